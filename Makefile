@@ -1,0 +1,37 @@
+# The two commands a newcomer needs: `make run` plays the game, `make test` runs every test (plain,
+# then under AddressSanitizer and UndefinedBehaviorSanitizer). Both install what is missing first.
+JOBS ?= $(shell nproc)
+WERROR ?= OFF
+BUILD := build
+BUILD_SAN := build-sanitize
+
+.PHONY: setup build run test test-plain test-sanitize bench assets clean
+
+setup:
+	@tools/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/driftle
+
+test: test-plain test-sanitize
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-sanitize: setup
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DDRIFTLE_SANITIZE=ON -DDRIFTLE_BENCH=OFF -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD_SAN) -j$(JOBS)
+	ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bench/driftle-bench-window
+
+assets:
+	/usr/bin/python3 tools/make_assets.py
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN)

@@ -1,0 +1,99 @@
+// One frame's update and render, each one switch on the game state.
+#include "app/frame.h"
+
+#include "app/globals.h"
+#include "app/load_game.h"
+
+namespace {
+
+bool EscapePressed() { return IsKeyPressed(keys, previousKeys, DIK_ESCAPE); }
+
+// An unloaded level has no grid: it is neither updated nor drawn.
+bool CurrentLevelLoaded() { return levels[currentLevel].grid != nullptr; }
+
+void UpdatePlaying() {
+    if (gameTimer.GetSeconds() <= 0) {
+        gameState = STATE_RESTART;
+    }
+    if (EscapePressed()) {
+        gameState = STATE_PAUSED;
+    }
+    if (CurrentLevelLoaded()) {
+        levels[currentLevel].Update(keys);
+    }
+    gameTimer.Update();
+}
+
+void UpdateEndScreen() {
+    endMessage.SetText(END_MESSAGE, endMessageRect);
+    endScreenTimer.Update();
+    if (endScreenTimer.GetSeconds() <= 0) {
+        gameState = STATE_MAIN_MENU;
+        PrepareNewGame();
+    }
+}
+
+void RenderLevelAndTimer() {
+    if (CurrentLevelLoaded()) {
+        levels[currentLevel].Render();
+    }
+    gameTimer.Render();
+}
+
+}  // namespace
+
+void UpdateFrame() {
+    previousKeys = keys;
+    ReadKeyboard(keyboard, keys);
+    switch (gameState) {
+        case STATE_MAIN_MENU:
+            mainMenu.Update(keyboard, keys, previousKeys, gameState);
+            break;
+        case STATE_PLAYING:
+            UpdatePlaying();
+            break;
+        case STATE_PAUSED:
+            if (EscapePressed()) {
+                gameState = STATE_PLAYING;
+            }
+            pauseMenu.Update(keyboard, keys, previousKeys, gameState);
+            break;
+        case STATE_RESTART:
+            levels[currentLevel].Reset(gameTimer);
+            gameState = STATE_PLAYING;
+            break;
+        case STATE_END_SCREEN:
+            UpdateEndScreen();
+            break;
+        case STATE_QUIT:
+            running = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void RenderFrame(IDirect3DDevice9* device) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    switch (gameState) {
+        case STATE_MAIN_MENU:
+            mainMenu.Render();
+            break;
+        case STATE_PLAYING:
+            RenderLevelAndTimer();
+            break;
+        case STATE_PAUSED:
+            RenderLevelAndTimer();
+            pauseMenu.Render();
+            break;
+        case STATE_END_SCREEN:
+            score.Render();
+            endMessage.Draw(0xFFFFD700);
+            break;
+        default:
+            break;
+    }
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,127 @@
+// The per-frame physics step: keys, fan pushes, tile collisions and the goal test.
+#include "gameplay/physics_step.h"
+
+#include <cmath>
+
+#include "gameplay/pixel.h"
+#include "level/level.h"
+
+namespace {
+
+// The grid cell holding a box edge: the quotient is taken to single precision before rounding.
+int CellFloor(std::int32_t edge) {
+    return static_cast<int>(std::floor(static_cast<float>(edge / static_cast<double>(TILE_SIZE))));
+}
+int CellCeil(std::int32_t edge) {
+    return static_cast<int>(std::ceil(static_cast<float>(edge / static_cast<double>(TILE_SIZE))));
+}
+
+// Which side of the edge from a to b the point p lies on, in double from the float coordinates.
+double Cross(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) -
+           (static_cast<double>(p.x) - a.x) * (static_cast<double>(b.y) - a.y);
+}
+
+bool InsideColumn(const std::array<D3DXVECTOR3, 4>& a, const D3DXVECTOR3& p) {
+    const bool nonNegative = Cross(p, a[0], a[1]) >= 0.0;
+    for (int k = 1; k < 4; ++k) {
+        const double cross = Cross(p, a[k], a[(k + 1) % 4]);
+        if ((nonNegative && cross < 0.0) || (!nonNegative && cross > 0.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CellRange CellRangeOf(const RECT& box) {
+    CellRange range{CellFloor(box.left), CellCeil(box.right) - 1, CellFloor(box.top),
+                    CellCeil(box.bottom) - 1};
+    if (range.firstColumn < 0) {
+        range.firstColumn = 0;
+    }
+    if (range.lastColumn >= GRID_COLUMNS) {
+        range.lastColumn = GRID_COLUMNS - 1;
+    }
+    if (range.firstRow < 0) {
+        range.firstRow = 0;
+    }
+    if (range.lastRow >= GRID_ROWS) {
+        range.lastRow = GRID_ROWS - 1;
+    }
+    return range;
+}
+
+void Level::Update(const KeyboardState& keys) {
+    // An unloaded level has no cells to stand on: there is nothing to simulate.
+    if (!grid) {
+        return;
+    }
+    player.MoveFromKeys(keys);
+
+    D3DXVECTOR3 tFanTotal(0.0f, 0.0f, 0.0f);
+    D3DXVECTOR3 tPos = player.GetPosition();
+    tFanTotal += FanForce(placedFans, tPos);
+    tPos += tFanTotal;
+    tPos.x = RoundToPixel(tPos.x);
+    tPos.y = RoundToPixel(tPos.y);
+    player.SetPosition(tPos);
+
+    RECT playerRec = player.GetRect();
+    player.SetOnGround(0);
+
+    const CellRange range = CellRangeOf(playerRec);
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            const Tile& tile = (*grid)[row][column];
+            if (tile.solid != 0) {
+                const D3DXVECTOR3 push = PushOut(playerRec, tile.rect);
+                player.Collide(tile.rect, push);
+                playerRec = player.GetRect();
+            }
+            if (static_cast<float>(playerRec.right) == flagPosition.x + 64.0f &&
+                static_cast<float>(playerRec.bottom) == flagPosition.y + 64.0f) {
+                finished = 1;
+            }
+        }
+    }
+
+    player.EndFrame();
+    player.StopIfStill();
+}
+
+D3DXVECTOR3 Level::FanForce(const std::vector<Fan>& fans, D3DXVECTOR3 point) {
+    D3DXVECTOR3 totalForce(0.0f, 0.0f, 0.0f);
+    for (const Fan& fan : fans) {
+        const D3DXVECTOR3 fanPos = fan.GetPosition();
+        const D3DXVECTOR3 fanDir = fan.GetDirection();
+        if (!InsideColumn(fan.GetCorners(), point)) {
+            continue;
+        }
+        const double dx = static_cast<double>(point.x) - fanPos.x;
+        const double dy = static_cast<double>(point.y) - fanPos.y;
+        const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        D3DXVECTOR3 force;
+        if (distance < FAN_NEAR_DISTANCE) {
+            force = fanDir / FAN_NEAR_DIVISOR;
+        } else {
+            force = FAN_FAR_FACTOR * (fanDir / (distance * distance));
+        }
+        totalForce += force;
+    }
+    return totalForce;
+}
+
+D3DXVECTOR3 Level::PushOut(RECT a, RECT b) {
+    D3DXVECTOR3 temp(0.0f, 0.0f, 0.0f);
+    const D3DXVECTOR3 centerA(static_cast<float>(a.left + 32), static_cast<float>(a.top + 32), 0.0f);
+    const D3DXVECTOR3 centerB(static_cast<float>(b.left + 32), static_cast<float>(b.top + 32), 0.0f);
+    const float dx = centerA.x - centerB.x;
+    const float dy = centerA.y - centerB.y;
+    if (std::fabs(dx) < 64.0f && std::fabs(dy) < 64.0f) {
+        temp.x = dx > 0.0f ? 64.0f - dx : -64.0f - dx;
+        temp.y = dy > 0.0f ? 64.0f - dy : -64.0f - dy;
+    }
+    return temp;
+}

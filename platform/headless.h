@@ -1,0 +1,47 @@
+// Controls of the headless backend, for the replay program and the tests: scripted keys and clicks,
+// the simulated clock, failure injection and the presented picture. Not available in the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace headless {
+
+// Holds or releases a key by its DIK_ code.
+void SetKey(BYTE code, bool down);
+void ReleaseAllKeys();
+
+// Whether the game window is in front; while it is not, the keyboard cannot be read.
+void SetFocus(bool focused);
+
+// Queues a left-button press at client pixel (x, y), as the window would.
+void PostClick(int x, int y);
+// Queues a close request, as the window's close box does.
+void PostClose();
+
+// The clock reads T0 + floor(pass / 60) whole seconds, T0 being its reading at program start.
+void SetPass(std::int64_t pass);
+std::int64_t StartSeconds();
+
+// Makes the next device creations of that kind fail (HAL, REF) and the input objects fail.
+void FailDevices(bool hal, bool ref);
+void FailInput(bool fail);
+
+// The last presented picture, 0xAARRGGBB per pixel, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+const Picture& PresentedPicture();
+int PresentCount();
+bool SavePicturePng(const Picture& picture, const std::string& path);
+
+// Texts of the message boxes shown so far, "caption: text".
+const std::vector<std::string>& MessagesShown();
+
+}  // namespace headless

@@ -1,0 +1,180 @@
+// The replay program: the real game on the headless backend, driven by a script, writing a trace of
+// every pass and screenshots of chosen passes.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "app/main_loop.h"
+#include "platform/assets.h"
+#include "platform/headless.h"
+#include "tools/replay/script.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--trace FILE] [--screenshot FRAME=FILE.png]... SCRIPT";
+
+struct Options {
+    std::string assets;
+    std::string maps;
+    std::string trace;
+    std::map<std::int64_t, std::string> screenshots;
+    std::string script;
+};
+
+int BadUsage(const std::string& what) {
+    std::fprintf(stderr, "driftle-replay: %s\n%s\n", what.c_str(), kUsage);
+    return 2;
+}
+
+// Returns 0 when the options are good, else the exit status.
+int ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (word == "--assets" || word == "--maps" || word == "--trace") {
+            std::string& into = word == "--assets" ? options.assets : word == "--maps" ? options.maps : options.trace;
+            if (!value(into)) {
+                return BadUsage(word + " needs a value");
+            }
+        } else if (word == "--screenshot") {
+            std::string spec;
+            if (!value(spec)) {
+                return BadUsage("--screenshot needs FRAME=FILE.png");
+            }
+            const auto equals = spec.find('=');
+            std::int64_t frame = -1;
+            try {
+                std::size_t used = 0;
+                frame = equals == std::string::npos ? -1 : std::stoll(spec.substr(0, equals), &used);
+                if (used != equals) {
+                    frame = -1;
+                }
+            } catch (const std::exception&) {
+                frame = -1;
+            }
+            if (frame < 0 || equals + 1 >= spec.size()) {
+                return BadUsage("--screenshot needs FRAME=FILE.png, not \"" + spec + "\"");
+            }
+            options.screenshots[frame] = spec.substr(equals + 1);
+        } else if (!word.empty() && word[0] == '-' && word != "-") {
+            return BadUsage("unknown option " + word);
+        } else if (options.script.empty()) {
+            options.script = word;
+        } else {
+            return BadUsage("only one script may be given");
+        }
+    }
+    if (options.script.empty()) {
+        return BadUsage("no script given");
+    }
+    return 0;
+}
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+void WriteTraceRow(std::ostream& out, std::int64_t frame) {
+    const Level& level = levels[currentLevel];
+    const Player& player = level.player;
+    out << frame << ',' << gameState << ',' << currentLevel << ',' << (levelLoaded ? 1 : 0) << ','
+        << Number(player.position.x) << ',' << Number(player.position.y) << ',' << Number(player.velocity.y) << ','
+        << (player.onGround ? 1 : 0) << ',' << Number(player.jumpCounter) << ',' << gameTimer.GetSeconds() << ','
+        << (level.finished ? 1 : 0) << ',' << level.placedFans.size() << ',' << (aimingFan ? 1 : 0) << ','
+        << score.text << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = ParseOptions(argc, argv, options); status != 0) {
+        return status;
+    }
+    std::ifstream scriptFile(options.script);
+    if (!scriptFile) {
+        std::fprintf(stderr, "driftle-replay: %s:0: cannot be opened\n", options.script.c_str());
+        return 2;
+    }
+    std::string error;
+    const auto script = replay::ParseScript(scriptFile, options.script, error);
+    if (!script) {
+        std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (!options.maps.empty()) {
+        mapsPath = options.maps;
+    }
+    if (!UseAssetDirectory(options.assets.empty() ? platform::FindAssetDirectory() : options.assets)) {
+        return 1;
+    }
+    std::ofstream traceFile;
+    std::ostream* trace = nullptr;
+    if (options.trace == "-") {
+        trace = &std::cout;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace);
+        if (!traceFile) {
+            std::fprintf(stderr, "driftle-replay: cannot write the trace to %s\n", options.trace.c_str());
+            return 1;
+        }
+        trace = &traceFile;
+    }
+    if (trace != nullptr) {
+        *trace << "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
+    }
+
+    headless::SetPass(0);
+    if (!StartUp(GetModuleHandleA(nullptr))) {
+        return 1;
+    }
+    int status = 0;
+    std::size_t next = 0;
+    for (std::int64_t frame = 0; frame <= script->lastFrame && running; ++frame) {
+        headless::SetPass(frame);
+        for (; next < script->events.size() && script->events[next].frame == frame; ++next) {
+            const replay::Event& event = script->events[next];
+            switch (event.kind) {
+                case replay::Event::Kind::KeyDown: headless::SetKey(event.key, true); break;
+                case replay::Event::Kind::KeyUp: headless::SetKey(event.key, false); break;
+                case replay::Event::Kind::Click: headless::PostClick(event.x, event.y); break;
+                case replay::Event::Kind::End: break;
+            }
+        }
+        RunPass();
+        if (trace != nullptr) {
+            WriteTraceRow(*trace, frame);
+        }
+        if (const auto shot = options.screenshots.find(frame); shot != options.screenshots.end()) {
+            if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second)) {
+                std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s\n", shot->second.c_str());
+                status = 1;
+            }
+            options.screenshots.erase(shot);
+        }
+    }
+    ShutDown();
+    for (const auto& [frame, file] : options.screenshots) {
+        std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
+                     static_cast<long long>(frame));
+        status = 1;
+    }
+    if (trace != nullptr) {
+        trace->flush();
+    }
+    return status;
+}
