@@ -65,6 +65,8 @@ void RunPass() {
     }
 }
 
+HWND GameWindow() { return gameWindow; }
+
 void ShutDown() {
     device->Release();
     device = nullptr;

@@ -15,6 +15,9 @@ void RunPass();
 // Releases the device and destroys the window.
 void ShutDown();
 
+// The game's window, once StartUp has made it.
+HWND GameWindow();
+
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 // Uses directory for every asset (and its "maps.txt" unless mapsPath is already set). False, with a

@@ -19,6 +19,7 @@ struct Headless {
     bool failRef = false;
     bool failInput = false;
     headless::Picture picture;
+    std::function<void()> pumpHook;
     int presents = 0;
     std::vector<std::string> shown;
 };
@@ -33,14 +34,6 @@ crt::Time64 StartTime() {
     return start;
 }
 
-HWND GameWindow() {
-    for (const auto& window : platform::GetState().windows) {
-        if (!window->destroyed) {
-            return window.get();
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -48,7 +41,11 @@ namespace platform::backend {
 
 bool OpenWindow(WindowObject&) { return true; }
 void HideWindow(WindowObject&) {}
-void PumpEvents(std::deque<MSG>&) {}
+void PumpEvents(std::deque<MSG>&) {
+    if (Self().pumpHook) {
+        Self().pumpHook();
+    }
+}
 bool HasKeyboardFocus(const WindowObject&) { return Self().focused; }
 void ReadKeys(BYTE keys[256]) { std::memcpy(keys, Self().keys, 256); }
 bool InputFails() { return Self().failInput; }
@@ -99,12 +96,13 @@ void SetKey(BYTE code, bool down) { Self().keys[code] = down ? 0x80 : 0x00; }
 void ReleaseAllKeys() { std::memset(Self().keys, 0, sizeof Self().keys); }
 void SetFocus(bool focused) { Self().focused = focused; }
 
-void PostClick(int x, int y) {
-    PostMessageA(GameWindow(), WM_LBUTTONDOWN, 0x0001,
-                 MAKELPARAM(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
+void PostClick(HWND window, int x, int y) {
+    PostMessageA(window, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
 }
 
-void PostClose() { PostMessageA(GameWindow(), WM_CLOSE, 0, 0); }
+void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+
+void SetMessagePumpHook(std::function<void()> hook) { Self().pumpHook = std::move(hook); }
 
 void SetPass(std::int64_t pass) { Self().pass = pass < 0 ? 0 : pass; }
 std::int64_t StartSeconds() { return StartTime(); }

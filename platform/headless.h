@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@ void ReleaseAllKeys();
 // Whether the game window is in front; while it is not, the keyboard cannot be read.
 void SetFocus(bool focused);
 
-// Queues a left-button press at client pixel (x, y), as the window would.
-void PostClick(int x, int y);
+// Queues a left-button press at client pixel (x, y) of window, as the window would.
+void PostClick(HWND window, int x, int y);
 // Queues a close request, as the window's close box does.
-void PostClose();
+void PostClose(HWND window);
+
+// Called at every look into the message queue, which the game makes once per pass: lets a test
+// script input pass by pass while the game's own loop runs. An empty function removes it.
+void SetMessagePumpHook(std::function<void()> hook);
 
 // The clock reads T0 + floor(pass / 60) whole seconds, T0 being its reading at program start.
 void SetPass(std::int64_t pass);

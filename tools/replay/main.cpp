@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
             switch (event.kind) {
                 case replay::Event::Kind::KeyDown: headless::SetKey(event.key, true); break;
                 case replay::Event::Kind::KeyUp: headless::SetKey(event.key, false); break;
-                case replay::Event::Kind::Click: headless::PostClick(event.x, event.y); break;
+                case replay::Event::Kind::Click: headless::PostClick(GameWindow(), event.x, event.y); break;
                 case replay::Event::Kind::End: break;
             }
         }
