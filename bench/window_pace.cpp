@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/globals.h"
 #include "app/main_loop.h"
@@ -10,7 +11,8 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    if (!UseAssetDirectory(platform::FindAssetDirectory()) || !StartUp(GetModuleHandleA(nullptr))) {
+    const std::string found = platform::FindAssetDirectory();
+    if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) || !StartUp(GetModuleHandleA(nullptr))) {
         return 1;
     }
     gameState = STATE_PLAYING;

@@ -1,6 +1,7 @@
 // The real-window backend: an SDL window, its events turned into window messages, the physical
 // keyboard, the wall clock, and a present that holds the loop at 60 passes per second.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -86,6 +87,11 @@ WORD ClientCoordinate(Sint32 v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFF
 namespace platform::backend {
 
 bool OpenWindow(WindowObject& w) {
+    // Only drivers that show a window: left to itself SDL would fall back to an invisible
+    // offscreen one when there is no display, and the game would run unseen.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr,
                      "driftle: cannot open a window: %s\n"
