@@ -105,6 +105,8 @@ bool DeviceFails(bool accelerated);
 void Present(RenderContext& context);
 crt::Time64 Now();
 void ShowMessage(WindowObject* owner, const char* caption, const char* text);
+// Last thing at exit, after every window and renderer is gone.
+void Shutdown();
 
 }  // namespace backend
 }  // namespace platform

@@ -88,6 +88,8 @@ void ShowMessage(WindowObject*, const char* caption, const char* text) {
     Self().shown.push_back(std::string(caption) + ": " + text);
 }
 
+void Shutdown() { SDL_Quit(); }
+
 }  // namespace platform::backend
 
 namespace headless {

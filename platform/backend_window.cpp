@@ -200,4 +200,8 @@ void ShowMessage(WindowObject* owner, const char* caption, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, owner != nullptr ? owner->sdlWindow : nullptr);
 }
 
+// The display and GL libraries SDL loaded stay mapped until the process ends: unloading them here
+// gains nothing at exit and would leave the leak checker unable to tell whose leftovers it sees.
+void Shutdown() {}
+
 }  // namespace platform::backend

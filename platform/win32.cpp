@@ -49,7 +49,7 @@ State::~State() {
         TTF_Quit();
     }
     IMG_Quit();
-    SDL_Quit();
+    backend::Shutdown();
 }
 
 State& GetState() {
