@@ -1,0 +1,278 @@
+// Reading levels from the map file: characters, line ends, row lengths, skipped levels, bad files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+#include "tests/test_support.h"
+
+namespace {
+
+IDirect3DTexture9* Token(std::uintptr_t n) {
+    return reinterpret_cast<IDirect3DTexture9*>(n * 0x1000);
+}
+const TextureTable kTextures{Token(1), Token(2), Token(3), Token(4)};
+IDirect3DTexture9* const kFlag = Token(1);
+IDirect3DTexture9* const kTile = Token(2);
+
+// Twelve lines of a level: walls around, the start, a "z", an unknown character and the flag.
+const std::vector<std::string> kLevel = {
+    "################",  //
+    "#x             #",  //
+    "#   z     Q    #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#          y   #",  //
+    "################",  //
+};
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + end;
+    }
+    return text;
+}
+
+// A level whose first row says which level it is: "x" in column n + 1 of row 0.
+std::vector<std::string> Marked(int n) {
+    std::vector<std::string> lines = kLevel;
+    lines[1] = "#              #";
+    lines[0][n + 1] = 'x';
+    return lines;
+}
+
+Level LoadFrom(const std::string& text, int levelIndex, const char* name = "maps.txt") {
+    Level level;
+    level.SetTextures(kTextures);
+    level.LoadMap(testing_support::WriteTempFile(name, text), levelIndex);
+    return level;
+}
+
+bool IsEmptyCell(const Tile& tile) {
+    return tile.solid == 0 && tile.hidden == 1 && tile.texture == nullptr &&
+           static_cast<DWORD>(tile.color) == 0x00FFFFFFu;
+}
+
+void ExpectSameGrids(const Level& a, const Level& b) {
+    ASSERT_TRUE(a.grid);
+    ASSERT_TRUE(b.grid);
+    for (int r = 0; r < 12; ++r) {
+        for (int c = 0; c < 16; ++c) {
+            const Tile& x = (*a.grid)[r][c];
+            const Tile& y = (*b.grid)[r][c];
+            EXPECT_EQ(x.solid, y.solid) << r << "," << c;
+            EXPECT_EQ(x.hidden, y.hidden) << r << "," << c;
+            EXPECT_EQ(x.texture, y.texture) << r << "," << c;
+            EXPECT_EQ(static_cast<DWORD>(x.color), static_cast<DWORD>(y.color)) << r << "," << c;
+            EXPECT_EQ(x.position, y.position) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(a.playerStart, b.playerStart);
+    EXPECT_EQ(a.flagPosition, b.flagPosition);
+}
+
+}  // namespace
+
+TEST(MapFile, EachCharacterMakesItsTile) {
+    const Level level = LoadFrom(Join(kLevel, "\n"), 0);
+    ASSERT_TRUE(level.grid);
+    struct Case {
+        const char* name;
+        int row, column;
+        BYTE solid, hidden;
+        IDirect3DTexture9* texture;
+        DWORD color;
+    };
+    const Case cases[] = {
+        {"wall", 0, 0, 1, 0, kTile, 0xFFFFFFFF},
+        {"empty", 1, 2, 0, 1, nullptr, 0x00FFFFFF},
+        {"passable wall look", 2, 4, 0, 0, kTile, 0xFFFFFFFF},
+        {"flag", 10, 11, 0, 0, kFlag, 0xFFFFFFFF},
+        {"unknown character: an empty cell", 2, 10, 0, 1, nullptr, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        const Tile& tile = (*level.grid)[c.row][c.column];
+        EXPECT_EQ(tile.solid, c.solid) << c.name;
+        EXPECT_EQ(tile.hidden, c.hidden) << c.name;
+        EXPECT_EQ(tile.texture, c.texture) << c.name;
+        EXPECT_EQ(static_cast<DWORD>(tile.color), c.color) << c.name;
+        const float x = 64.0f * c.column, y = 64.0f * c.row;
+        EXPECT_EQ(tile.position, D3DXVECTOR3(x, y, 0)) << c.name;
+        EXPECT_EQ(tile.rect.left, 64 * c.column) << c.name;
+        EXPECT_EQ(tile.rect.top, 64 * c.row) << c.name;
+        EXPECT_EQ(tile.rect.right, 64 * c.column + 64) << c.name;
+        EXPECT_EQ(tile.rect.bottom, 64 * c.row + 64) << c.name;
+    }
+    const Tile& start = (*level.grid)[1][1];
+    EXPECT_EQ(start.solid, 0);
+    EXPECT_EQ(start.hidden, 1);
+    EXPECT_EQ(level.playerStart, D3DXVECTOR3(64, 64, 0));
+    EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(64, 64, 0));
+    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(704, 640, 0));
+}
+
+TEST(MapFile, CrLfLineEndsReadLikeLineFeeds) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 3; ++n) {
+        const std::vector<std::string> level = Marked(n);
+        lines.insert(lines.end(), level.begin(), level.end());
+    }
+    for (int n = 0; n < 3; ++n) {
+        const Level lf = LoadFrom(Join(lines, "\n"), n, "lf.txt");
+        const Level crlf = LoadFrom(Join(lines, "\r\n"), n, "crlf.txt");
+        ExpectSameGrids(lf, crlf);
+        EXPECT_EQ(crlf.playerStart, D3DXVECTOR3(64.0f * (n + 1), 0, 0)) << n;
+    }
+}
+
+TEST(MapFile, ALoneCarriageReturnIsACharacterOfItsOwn) {
+    std::vector<std::string> lines = kLevel;
+    lines[3] = "#\r#             #";  // 17 bytes: the CR takes a cell, the row's last "#" moves on
+    const Level level = LoadFrom(Join(lines, "\n"), 0);
+    EXPECT_TRUE(IsEmptyCell((*level.grid)[3][1]));
+    EXPECT_EQ((*level.grid)[3][2].solid, 1);
+    EXPECT_EQ((*level.grid)[4][0].solid, 1) << "row 3's last wall";
+    EXPECT_EQ((*level.grid)[4][1].solid, 1) << "row 4's own first wall, one cell late";
+    EXPECT_TRUE(IsEmptyCell((*level.grid)[4][2]));
+}
+
+TEST(MapFile, AFifteenCharacterRowTakesTheNextLinesFirstCharacter) {
+    std::vector<std::string> lines = kLevel;
+    lines[1] = "#x            z";         // 15 characters
+    lines[2] = "y   z     Q    #";        // its "y" becomes cell (1, 15)
+    lines.push_back("zzzzzzzzzzzzzzzz");  // the next level's first line
+    const Level level = LoadFrom(Join(lines, "\n"), 0);
+    EXPECT_EQ((*level.grid)[1][14].texture, kTile);  // the "z" ending the short row
+    EXPECT_EQ((*level.grid)[1][15].texture, kFlag);  // the next line's first character
+    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(640, 640, 0)) << "the last flag, one cell earlier";
+    EXPECT_TRUE(IsEmptyCell((*level.grid)[2][0]));  // every later cell moves on by one
+    EXPECT_EQ((*level.grid)[2][3].texture, kTile);
+    EXPECT_EQ((*level.grid)[11][14].solid, 1);
+    EXPECT_EQ((*level.grid)[11][15].solid, 0) << "the last row ends one character into the next line";
+    EXPECT_EQ((*level.grid)[11][15].texture, kTile);
+    EXPECT_EQ((*level.grid)[11][15].position, D3DXVECTOR3(960, 704, 0));
+}
+
+TEST(MapFile, LaterLevelsStartAtLines12And24WhateverTheEarlierLinesHold) {
+    std::vector<std::string> lines = {"",  "#", "   ", "################", "\r\r", "x", "y", "", "",
+                                      "z", "",  "q"};
+    const std::vector<std::string> one = Marked(1);
+    const std::vector<std::string> two = Marked(2);
+    lines.insert(lines.end(), one.begin(), one.end());
+    lines.insert(lines.end(), two.begin(), two.end());
+    const Level levelOne = LoadFrom(Join(lines, "\n"), 1);
+    const Level levelTwo = LoadFrom(Join(lines, "\n"), 2);
+    EXPECT_EQ(levelOne.playerStart, D3DXVECTOR3(128, 0, 0));
+    EXPECT_EQ(levelTwo.playerStart, D3DXVECTOR3(192, 0, 0));
+    EXPECT_EQ(levelTwo.flagPosition, D3DXVECTOR3(704, 640, 0));
+    EXPECT_EQ((*levelTwo.grid)[11][15].solid, 1);
+}
+
+TEST(MapFile, BlankLinesInsideALevelFillNoCell) {
+    std::vector<std::string> lines = kLevel;
+    lines.insert(lines.begin() + 5, {"", ""});
+    const Level spaced = LoadFrom(Join(lines, "\n"), 0, "spaced.txt");
+    const Level plain = LoadFrom(Join(kLevel, "\n"), 0, "plain.txt");
+    ExpectSameGrids(spaced, plain);
+}
+
+TEST(MapFile, LastStartAndLastFlagInReadingOrderCount) {
+    std::vector<std::string> lines = kLevel;
+    lines[5] = "#  y     x     #";
+    lines[11] = "x###############";
+    const Level level = LoadFrom(Join(lines, "\n"), 0);
+    EXPECT_EQ(level.playerStart, D3DXVECTOR3(0, 704, 0));
+    EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(0, 704, 0));
+    EXPECT_EQ(level.player.GetRect().top, 704);
+    EXPECT_EQ(level.player.GetRect().left, -32);
+    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(704, 640, 0)) << "row 10's flag comes after row 5's";
+    EXPECT_EQ((*level.grid)[5][3].texture, kFlag) << "both flags are shown";
+    EXPECT_EQ((*level.grid)[10][11].texture, kFlag);
+}
+
+TEST(MapFile, UnreadableInputStillGivesAWholeGridOfEmptyCells) {
+    struct Case {
+        const char* name;
+        std::string text;  // empty name: no file at all
+        int levelIndex;
+        int firstEmptyRow;  // rows from here on are all empty cells
+    };
+    std::vector<std::string> longLine = kLevel;
+    longLine[3] = "#################";  // 17 characters in a skipped line
+    const std::vector<std::string> shortFile(kLevel.begin(), kLevel.begin() + 5);
+    const Case cases[] = {
+        {"missing file", "", 0, 0},
+        {"file ends after five rows", Join(shortFile, "\n"), 0, 5},
+        {"file ends before the level", Join(kLevel, "\n"), 2, 0},
+        {"skipped line longer than 16 characters", Join(longLine, "\n") + Join(kLevel, "\n"), 1, 0},
+    };
+    for (const Case& c : cases) {
+        Level level;
+        level.SetTextures(kTextures);
+        level.player.SetPosition(D3DXVECTOR3(500, 500, 0));
+        const std::string path = c.text.empty() ? testing_support::WriteTempFile("unused", "") + ".missing"
+                                                : testing_support::WriteTempFile("bad.txt", c.text);
+        level.LoadMap(path, c.levelIndex);
+        ASSERT_TRUE(level.grid) << c.name;
+        for (int r = c.firstEmptyRow; r < 12; ++r) {
+            for (int col = 0; col < 16; ++col) {
+                EXPECT_TRUE(IsEmptyCell((*level.grid)[r][col])) << c.name << " " << r << "," << col;
+            }
+        }
+        if (c.firstEmptyRow == 0) {
+            // Chosen: no start cell puts the player at (0, 0); no flag cell matches no box.
+            EXPECT_EQ(level.playerStart, D3DXVECTOR3(0, 0, 0)) << c.name;
+            EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(0, 0, 0)) << c.name;
+            EXPECT_TRUE(std::isnan(level.flagPosition.x)) << c.name;
+        }
+    }
+}
+
+TEST(MapFile, ALevelWithoutAFlagCannotBeFinished) {
+    std::vector<std::string> lines(12, "                ");
+    lines[1] = "################";
+    Level level = LoadFrom(Join(lines, "\n"), 0);
+    // Standing on the floor with the box at (0, 0, 64, 64), where an unset flag would lie.
+    level.player.SetPosition(D3DXVECTOR3(32, 0, 0));
+    level.player.EndFrame();
+    for (int step = 0; step < 3; ++step) {
+        level.Update(KeyboardState{});
+        EXPECT_EQ(level.player.GetRect().top, 0);
+        EXPECT_EQ(level.player.GetRect().left, 0);
+    }
+    EXPECT_FALSE(level.IsFinished());
+}
+
+TEST(MapFile, ReadingChangesNothingButGridStartAndFlag) {
+    Level level;
+    level.SetTextures(kTextures);
+    level.finished = 1;
+    bool aiming = false;
+    PlaceFan(level.placedFans, aiming, 5, 5);
+    level.player.SetVelocity(D3DXVECTOR3(5, -3, 0));
+    level.player.jumpCounter = 20.0f;
+    level.LoadMap(testing_support::WriteTempFile("maps.txt", Join(kLevel, "\n")), 0);
+    EXPECT_EQ(level.finished, 1);
+    EXPECT_EQ(level.placedFans.size(), 1u);
+    EXPECT_EQ(level.player.velocity, D3DXVECTOR3(5, -3, 0));
+    EXPECT_EQ(level.player.jumpCounter, 20.0f);
+    EXPECT_EQ(*level.textures, kTextures);
+}
+
+TEST(MapFile, WithoutATextureTableTilesHaveNoImage) {
+    Level level;
+    level.LoadMap(testing_support::WriteTempFile("maps.txt", Join(kLevel, "\n")), 0);
+    ASSERT_TRUE(level.grid);
+    EXPECT_EQ((*level.grid)[0][0].solid, 1);
+    EXPECT_EQ((*level.grid)[0][0].texture, nullptr);
+    EXPECT_EQ((*level.grid)[10][11].texture, nullptr);
+}

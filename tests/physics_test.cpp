@@ -1,0 +1,309 @@
+// The physics step: fan pushes, the overlap rule, the scanned cells, collisions and the goal.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "gameplay/physics_step.h"
+#include "level/level.h"
+
+namespace {
+
+using Rows = std::array<std::string, 12>;
+
+// Builds the level's grid cell by cell from twelve rows (short rows are padded with " ").
+void FillGrid(Level& level, const Rows& rows) {
+    level.grid = std::make_unique<Grid>();
+    for (int r = 0; r < 12; ++r) {
+        const std::string row = rows[r] + std::string(16, ' ');
+        for (int c = 0; c < 16; ++c) {
+            (*level.grid)[r][c] = level.TileFromChar(static_cast<std::int16_t>(64 * c),
+                                                     static_cast<std::int16_t>(64 * r), row[c]);
+        }
+    }
+}
+
+// Puts the player at a whole-pixel position at rest, its previous step ended there.
+void StandAt(Level& level, float x, float y) {
+    level.player.SetPosition(D3DXVECTOR3(x, y, 0.0f));
+    level.player.velocity = D3DXVECTOR3(5.0f, 0.0f, 0.0f);
+    level.player.EndFrame();
+}
+
+KeyboardState Keys(std::initializer_list<BYTE> down) {
+    KeyboardState keys{};
+    for (BYTE code : down) {
+        keys[code] = 0x80;
+    }
+    return keys;
+}
+
+Fan AimedFan(int x, int y, int aimX, int aimY) {
+    std::vector<Fan> fans;
+    bool aiming = false;
+    PlaceFan(fans, aiming, x, y);
+    AimFan(fans, aiming, aimX, aimY);
+    return fans.back();
+}
+
+}  // namespace
+
+TEST(PhysicsPushOut, OverlapRule) {
+    struct Case {
+        const char* name;
+        RECT a, b;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"side by side, touching", {0, 0, 64, 64}, {64, 0, 128, 64}, 0, 0},
+        {"one above the other, touching", {0, 0, 64, 64}, {0, 64, 64, 128}, 0, 0},
+        {"far apart", {0, 0, 64, 64}, {500, 500, 564, 564}, 0, 0},
+        {"same box: up and left", {10, 10, 74, 74}, {10, 10, 74, 74}, -64, -64},
+        {"walked 5 into a wall on the right", {5, 0, 69, 64}, {64, 0, 128, 64}, -5, -64},
+        {"one pixel on the floor's right end", {127, 65, 191, 129}, {64, 128, 128, 192}, 1, -1},
+        {"one pixel on the floor's left end", {1, 65, 65, 129}, {64, 128, 128, 192}, -1, -1},
+        {"below a ceiling", {0, 60, 64, 124}, {0, 0, 64, 64}, -64, 4},
+        {"only left and top are read", {0, 0, 0, 0}, {63, 63, 0, 0}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const D3DXVECTOR3 push = Level::PushOut(c.a, c.b);
+        EXPECT_EQ(push, D3DXVECTOR3(c.x, c.y, 0.0f)) << c.name;
+    }
+}
+
+TEST(PhysicsCells, RangeOfABox) {
+    struct Case {
+        const char* name;
+        RECT box;
+        CellRange range;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"straddling four cells", {68, 200, 132, 264}, {1, 2, 3, 4}, false},
+        {"aligned with the grid", {64, 192, 128, 256}, {1, 1, 3, 3}, false},
+        {"partly left and above", {-32, -10, 32, 54}, {0, 0, 0, 0}, false},
+        {"partly right and below", {1000, 740, 1064, 804}, {15, 15, 11, 11}, false},
+        {"wholly left (right edge 0)", {-64, 0, 0, 64}, {}, true},
+        {"wholly left and above", {-100, -100, -36, -36}, {}, true},
+        {"wholly below (top 768)", {0, 768, 64, 832}, {}, true},
+        {"far right", {2000, 0, 2064, 64}, {}, true},
+    };
+    for (const Case& c : cases) {
+        const CellRange r = CellRangeOf(c.box);
+        if (c.empty) {
+            EXPECT_TRUE(r.firstColumn > r.lastColumn || r.firstRow > r.lastRow) << c.name;
+            EXPECT_GE(r.firstColumn, 0) << c.name;
+            EXPECT_LE(r.lastColumn, 15) << c.name;
+            EXPECT_GE(r.firstRow, 0) << c.name;
+            EXPECT_LE(r.lastRow, 11) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.firstColumn, c.range.firstColumn) << c.name;
+        EXPECT_EQ(r.lastColumn, c.range.lastColumn) << c.name;
+        EXPECT_EQ(r.firstRow, c.range.firstRow) << c.name;
+        EXPECT_EQ(r.lastRow, c.range.lastRow) << c.name;
+    }
+}
+
+TEST(PhysicsFanForce, NearAndFarLawsInsideTheColumn) {
+    // A fan at (100, 100) blowing right with strength 100: column x -400..600, y 70..130.
+    const std::vector<Fan> fans{AimedFan(100, 100, 400, 100)};
+    struct Case {
+        const char* name;
+        D3DXVECTOR3 point;
+        float x;
+    };
+    const Case cases[] = {
+        {"at distance 39.9: direction / 1.6", {139.9f, 100, 0}, 62.5f},
+        {"at exactly 40: 2000 / 1600 of it", {140, 100, 0}, 125.0f},
+        {"at 200 in front", {300, 100, 0}, 5.0f},
+        {"at 40 behind the fan, same law", {60, 100, 0}, 125.0f},
+        {"at 400 behind the fan", {-300, 100, 0}, 1.25f},
+        {"on the fan itself", {100, 100, 0}, 62.5f},
+        {"just inside the near edge", {300, 71, 0}, 4.897039f},
+        {"just inside the far edge", {300, 129, 0}, 4.897039f},
+        {"just outside the near edge", {300, 69, 0}, 0.0f},
+        {"just outside the far edge", {300, 131, 0}, 0.0f},
+        {"past the column's front end", {601, 100, 0}, 0.0f},
+        {"just before the front end", {599, 100, 0}, 2000.0f * 100.0f / (499.0f * 499.0f)},
+        {"past the column's back end", {-401, 100, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const D3DXVECTOR3 force = Level::FanForce(fans, c.point);
+        EXPECT_FLOAT_EQ(force.x, c.x) << c.name;
+        EXPECT_NEAR(force.y, 0.0f, 1e-6f) << c.name;
+    }
+}
+
+TEST(PhysicsFanForce, UnaimedFansPushNothingAndPushesAdd) {
+    std::vector<Fan> fans;
+    bool aiming = false;
+    PlaceFan(fans, aiming, 100, 100);
+    EXPECT_EQ(Level::FanForce(fans, D3DXVECTOR3(100, 120, 0)), D3DXVECTOR3(0, 0, 0));
+
+    fans.clear();
+    fans.push_back(AimedFan(100, 100, 100, 300));  // down, strength 100
+    fans.push_back(AimedFan(100, 130, 100, 130));  // on itself: strength 0
+    fans.push_back(AimedFan(100, 500, 100, 300));  // up, strength 100
+    // (100, 120): 20 below the first fan (near law, 62.5 down), 380 above the third (far law).
+    const D3DXVECTOR3 force = Level::FanForce(fans, D3DXVECTOR3(100, 120, 0));
+    EXPECT_NEAR(force.y, 62.5f - 2000.0f * 100.0f / (380.0f * 380.0f), 1e-4f);
+    EXPECT_NEAR(force.x, 0.0f, 1e-4f);
+}
+
+TEST(PhysicsStep, NoFansRoundsAfterTheKeyStage) {
+    struct Case {
+        float x, y;
+        float expectedX, expectedY;
+    };
+    // Mid-air at rest: gravity adds 0.5 to y before rounding; x is rounded by the step.
+    const Case cases[] = {
+        {100.49f, 300.0f, 100.0f, 301.0f},
+        {100.5f, 300.0f, 101.0f, 301.0f},
+        {-0.7f, 300.0f, 0.0f, 301.0f},
+        {-32.0f, 300.0f, -31.0f, 301.0f},  // toward zero: trunc(-31.5) is -31
+    };
+    for (const Case& c : cases) {
+        Level level;
+        FillGrid(level, Rows{});
+        StandAt(level, c.x, c.y);
+        level.Update(KeyboardState{});
+        EXPECT_EQ(level.player.position.x, c.expectedX) << c.x;
+        EXPECT_EQ(level.player.position.y, c.expectedY) << c.x;
+        EXPECT_EQ(level.player.velocity.y, 0.5f);
+        EXPECT_EQ(level.player.onGround, 0);
+    }
+}
+
+TEST(PhysicsStep, FanPushMovesThePositionNotTheSpeed) {
+    Level level;
+    FillGrid(level, Rows{});
+    level.placedFans.push_back(AimedFan(300, 400, 500, 400));
+    StandAt(level, 340.0f, 400.0f);
+    level.Update(KeyboardState{});
+    // Key stage: y 400.5 -> 401. Push at (340, 401): 2000 * 100 / 1601 = 124.92 -> x 465.
+    EXPECT_EQ(level.player.position, D3DXVECTOR3(465.0f, 401.0f, 0.0f));
+    EXPECT_EQ(level.player.velocity, D3DXVECTOR3(5.0f, 0.5f, 0.0f));
+}
+
+TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
+    Level level;
+    FillGrid(level, Rows{"", "", "", "   #", "################"});
+    StandAt(level, 160.0f, 192.0f);  // box (128, 192, 192, 256): touching the wall, on the floor
+    for (int step = 0; step < 3; ++step) {
+        level.Update(Keys({DIK_D}));
+        EXPECT_EQ(level.player.position, D3DXVECTOR3(160.0f, 192.0f, 0.0f)) << step;
+        EXPECT_EQ(level.player.rect.right, 192);
+        EXPECT_EQ(level.player.onGround, 1);
+        EXPECT_EQ(level.player.velocity.y, 0.0f);
+    }
+}
+
+TEST(PhysicsStep, StandingStillOnTwoFloorTiles) {
+    Level level;
+    FillGrid(level, Rows{"", "", "", "", "################"});
+    StandAt(level, 100.0f, 192.0f);  // box (68..132) over floor tiles 1 and 2
+    for (int step = 0; step < 4; ++step) {
+        level.Update(KeyboardState{});
+        EXPECT_EQ(level.player.position, D3DXVECTOR3(100.0f, 192.0f, 0.0f)) << step;
+        EXPECT_EQ(level.player.velocity.y, 0.0f) << step;
+        EXPECT_EQ(level.player.onGround, 1) << step;
+        EXPECT_EQ(level.player.groundCheckY, 256.0f) << step;
+    }
+}
+
+TEST(PhysicsStep, OnePixelOnAFloorEdgeSlidesOffAndFalls) {
+    struct Case {
+        const char* name;
+        float x;
+        float expectedX;
+    };
+    // The floor is the single tile at column 2 (x 128..192); the cells beside it are empty.
+    const Case cases[] = {
+        {"one pixel over the right end", 223.0f, 224.0f},
+        {"one pixel over the left end", 97.0f, 96.0f},
+    };
+    for (const Case& c : cases) {
+        Level level;
+        FillGrid(level, Rows{"", "", "", "", "  #"});
+        StandAt(level, c.x, 192.0f);
+        level.Update(KeyboardState{});
+        EXPECT_EQ(level.player.position, D3DXVECTOR3(c.expectedX, 193.0f, 0.0f)) << c.name;
+        EXPECT_EQ(level.player.onGround, 0) << c.name;
+        EXPECT_EQ(level.player.velocity.y, 0.5f) << c.name;
+    }
+}
+
+TEST(PhysicsStep, HittingACeilingIsNoLanding) {
+    Level level;
+    FillGrid(level, Rows{"", "", "  #"});
+    StandAt(level, 160.0f, 195.0f);   // box top 195, just below the ceiling tile (128..192)
+    level.player.velocity.y = -6.5f;  // -6 after gravity: top at 189, 3 pixels into the tile
+    level.player.onGround = 0;
+    level.Update(KeyboardState{});
+    EXPECT_EQ(level.player.position, D3DXVECTOR3(160.0f, 192.0f, 0.0f));
+    EXPECT_EQ(level.player.onGround, 0);
+    EXPECT_EQ(level.player.velocity.y, -6.0f);
+}
+
+TEST(PhysicsStep, GoalNeedsTheBoxExactlyOnTheFlag) {
+    struct Case {
+        const char* name;
+        float x;
+        bool finished;
+    };
+    // The flag is at column 5, row 3 (320, 192); the floor below it holds the box in place.
+    const Case cases[] = {
+        {"exactly on the flag", 352.0f, true},
+        {"one pixel to the right", 353.0f, false},
+        {"two pixels to the left", 350.0f, false},
+        // One pixel onto the floor tile on the left: the tie slides the box right, onto the flag.
+        {"one pixel to the left", 351.0f, true},
+    };
+    for (const Case& c : cases) {
+        Level level;
+        FillGrid(level, Rows{"", "", "", "     y", "################"});
+        StandAt(level, c.x, 192.0f);
+        level.Update(KeyboardState{});
+        EXPECT_EQ(level.player.position.y, 192.0f) << c.name;
+        EXPECT_EQ(level.IsFinished(), c.finished) << c.name;
+    }
+}
+
+TEST(PhysicsStep, GoalStaysReachedAndNeedsAVisitedCell) {
+    Level level;
+    FillGrid(level, Rows{"", "", "", "     y", "################"});
+    level.finished = 1;
+    StandAt(level, 200.0f, 192.0f);
+    level.Update(KeyboardState{});
+    EXPECT_TRUE(level.IsFinished()) << "the step never clears the flag";
+
+    // A box wholly left of the grid matching the flag position visits no cell: no goal, no ground.
+    Level offGrid;
+    FillGrid(offGrid, Rows{"", "################"});
+    StandAt(offGrid, -100.0f, 0.0f);  // after the step x -99, y 1: box (-131, 1, -67, 65)
+    offGrid.flagPosition = D3DXVECTOR3(-131.0f, 1.0f, 0.0f);
+    offGrid.Update(KeyboardState{});
+    EXPECT_EQ(offGrid.player.rect.right, -67);
+    EXPECT_EQ(offGrid.player.rect.top, 1);
+    EXPECT_FALSE(offGrid.IsFinished());
+    EXPECT_EQ(offGrid.player.onGround, 0);
+}
+
+TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
+    Level level;
+    FillGrid(level, Rows{"", "", "", "", "", "", "", "", "", "", "", "################"});
+    StandAt(level, 100.0f, 800.0f);
+    level.flagPosition = D3DXVECTOR3(68.0f, 801.0f, 0.0f);  // would match the box after the move
+    level.Update(KeyboardState{});
+    EXPECT_EQ(level.player.position.y, 801.0f);
+    EXPECT_FALSE(level.IsFinished());
+    EXPECT_EQ(level.player.onGround, 0);
+}
+
+TEST(PhysicsStep, AnUnloadedLevelIsNotSimulated) {
+    Level level;
+    level.player.SetPosition(D3DXVECTOR3(100.0f, 100.0f, 0.0f));
+    level.Update(Keys({DIK_D}));
+    EXPECT_EQ(level.player.position, D3DXVECTOR3(100.0f, 100.0f, 0.0f));
+}
