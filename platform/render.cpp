@@ -29,6 +29,7 @@ struct Texture final : IDirect3DTexture9, platform::Resource {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // no pixel lets anything through: blending it changes nothing
     ~Texture() override {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -106,6 +107,18 @@ struct Affine {
     }
     static Affine Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
 };
+
+bool IsOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 void SetColor(SDL_Texture* texture, D3DCOLOR color, bool blend) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -283,6 +296,7 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, LPCSTR path, IDirec
     object->context = context;
     object->width = pixels->w;
     object->height = pixels->h;
+    object->opaque = IsOpaque(pixels);
     object->texture = SDL_CreateTextureFromSurface(context->renderer, pixels);
     SDL_FreeSurface(pixels);
     if (object->texture == nullptr) {
@@ -363,8 +377,9 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect, co
     SDL_Renderer* renderer = self.context->renderer;
 
     if (m[0][0] == 1.0f && m[0][1] == 0.0f && m[1][0] == 0.0f && m[1][1] == 1.0f) {
-        // Pure translation: a straight copy keeps every pixel exact.
-        SetColor(image.texture, color, blend);
+        // Pure translation: a straight copy keeps every pixel exact, and an opaque image drawn
+        // without tint needs no blending at all.
+        SetColor(image.texture, color, blend && !(image.opaque && (color >> 24) == 0xFF));
         const SDL_FRect target{offsetX + m[3][0], offsetY + m[3][1], static_cast<float>(source.w),
                                static_cast<float>(source.h)};
         SDL_RenderCopyF(renderer, image.texture, &source, &target);
