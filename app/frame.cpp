@@ -6,10 +6,14 @@
 
 namespace {
 
-bool EscapePressed() { return IsKeyPressed(keys, previousKeys, DIK_ESCAPE); }
+bool EscapePressed() {
+    return IsKeyPressed(keys, previousKeys, DIK_ESCAPE);
+}
 
 // An unloaded level has no grid: it is neither updated nor drawn.
-bool CurrentLevelLoaded() { return levels[currentLevel].grid != nullptr; }
+bool CurrentLevelLoaded() {
+    return levels[currentLevel].grid != nullptr;
+}
 
 void UpdatePlaying() {
     if (gameTimer.GetSeconds() <= 0) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Asset(const char* name) { return platform::AssetPath(name); }
+std::string Asset(const char* name) {
+    return platform::AssetPath(name);
+}
 
 void InitButton(Button& button, IDirect3DDevice9* device, const char* unselected, const char* selected) {
     button.Init(device, Asset(unselected).c_str(), Asset(selected).c_str());
@@ -33,8 +35,10 @@ void LoadGame(IDirect3DDevice9* device) {
     pauseMenu.buttons.push_back(resumeButton);
     pauseMenu.buttons.push_back(restartButton);
     pauseMenu.buttons.push_back(pauseExitButton);
-    InitButton(pauseMenu.buttons[0], device, "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
-    InitButton(pauseMenu.buttons[1], device, "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
+    InitButton(pauseMenu.buttons[0], device, "PauseMenu/Resume_Unselected.png",
+               "PauseMenu/Resume_Selected.png");
+    InitButton(pauseMenu.buttons[1], device, "PauseMenu/Restart_Unselected.png",
+               "PauseMenu/Restart_Selected.png");
     InitButton(pauseMenu.buttons[2], device, "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
 
     D3DXCreateTextureFromFileA(device, Asset("Flag.png").c_str(), &levelTextures[TEXTURE_FLAG]);

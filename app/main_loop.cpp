@@ -65,7 +65,9 @@ void RunPass() {
     }
 }
 
-HWND GameWindow() { return gameWindow; }
+HWND GameWindow() {
+    return gameWindow;
+}
 
 void ShutDown() {
     device->Release();

@@ -22,8 +22,8 @@ HWND CreateGameWindow(LPCSTR title, int x, int y, int width, int height) {
 
     // No sizing border and no maximise box: the window's size never changes.
     return CreateWindowExA(WS_EX_CONTROLPARENT, "WindowClassName", title,
-                           WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height, nullptr,
-                           nullptr, wnd_Structure.hInstance, nullptr);
+                           WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height,
+                           nullptr, nullptr, wnd_Structure.hInstance, nullptr);
 }
 
 void InitializeDevice(HWND window) {

@@ -9,10 +9,10 @@
 namespace {
 
 bool Started() {
-    static const bool started = UseAssetDirectory(platform::FindAssetDirectory().empty()
-                                                      ? std::string(DRIFTLE_BENCH_ASSETS)
-                                                      : platform::FindAssetDirectory()) &&
-                                StartUp(GetModuleHandleA(nullptr));
+    static const bool started =
+        UseAssetDirectory(platform::FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
+                                                                 : platform::FindAssetDirectory()) &&
+        StartUp(GetModuleHandleA(nullptr));
     return started;
 }
 

@@ -33,10 +33,16 @@ std::string FindAssetDirectory() {
     return {};
 }
 
-void SetAssetDirectory(const std::string& directory) { Directory() = directory; }
+void SetAssetDirectory(const std::string& directory) {
+    Directory() = directory;
+}
 
-const std::string& AssetDirectory() { return Directory(); }
+const std::string& AssetDirectory() {
+    return Directory();
+}
 
-std::string AssetPath(const std::string& name) { return Directory() + "/" + name; }
+std::string AssetPath(const std::string& name) {
+    return Directory() + "/" + name;
+}
 
 }  // namespace platform

@@ -34,22 +34,31 @@ crt::Time64 StartTime() {
     return start;
 }
 
-
 }  // namespace
 
 namespace platform::backend {
 
-bool OpenWindow(WindowObject&) { return true; }
+bool OpenWindow(WindowObject&) {
+    return true;
+}
 void HideWindow(WindowObject&) {}
 void PumpEvents(std::deque<MSG>&) {
     if (Self().pumpHook) {
         Self().pumpHook();
     }
 }
-bool HasKeyboardFocus(const WindowObject&) { return Self().focused; }
-void ReadKeys(BYTE keys[256]) { std::memcpy(keys, Self().keys, 256); }
-bool InputFails() { return Self().failInput; }
-bool DeviceFails(bool accelerated) { return accelerated ? Self().failHal : Self().failRef; }
+bool HasKeyboardFocus(const WindowObject&) {
+    return Self().focused;
+}
+void ReadKeys(BYTE keys[256]) {
+    std::memcpy(keys, Self().keys, 256);
+}
+bool InputFails() {
+    return Self().failInput;
+}
+bool DeviceFails(bool accelerated) {
+    return accelerated ? Self().failHal : Self().failRef;
+}
 
 std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool) {
     auto context = std::make_shared<RenderContext>();
@@ -81,50 +90,75 @@ void Present(RenderContext& context) {
     ++Self().presents;
 }
 
-crt::Time64 Now() { return StartTime() + Self().pass / 60; }
+crt::Time64 Now() {
+    return StartTime() + Self().pass / 60;
+}
 
 void ShowMessage(WindowObject*, const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     Self().shown.push_back(std::string(caption) + ": " + text);
 }
 
-void Shutdown() { SDL_Quit(); }
+void Shutdown() {
+    SDL_Quit();
+}
 
 }  // namespace platform::backend
 
 namespace headless {
 
-void SetKey(BYTE code, bool down) { Self().keys[code] = down ? 0x80 : 0x00; }
-void ReleaseAllKeys() { std::memset(Self().keys, 0, sizeof Self().keys); }
-void SetFocus(bool focused) { Self().focused = focused; }
-
-void PostClick(HWND window, int x, int y) {
-    PostMessageA(window, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
+void SetKey(BYTE code, bool down) {
+    Self().keys[code] = down ? 0x80 : 0x00;
+}
+void ReleaseAllKeys() {
+    std::memset(Self().keys, 0, sizeof Self().keys);
+}
+void SetFocus(bool focused) {
+    Self().focused = focused;
 }
 
-void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+void PostClick(HWND window, int x, int y) {
+    PostMessageA(window, WM_LBUTTONDOWN, 0x0001,
+                 MAKELPARAM(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
+}
 
-void SetMessagePumpHook(std::function<void()> hook) { Self().pumpHook = std::move(hook); }
+void PostClose(HWND window) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
 
-void SetPass(std::int64_t pass) { Self().pass = pass < 0 ? 0 : pass; }
-std::int64_t StartSeconds() { return StartTime(); }
+void SetMessagePumpHook(std::function<void()> hook) {
+    Self().pumpHook = std::move(hook);
+}
+
+void SetPass(std::int64_t pass) {
+    Self().pass = pass < 0 ? 0 : pass;
+}
+std::int64_t StartSeconds() {
+    return StartTime();
+}
 
 void FailDevices(bool hal, bool ref) {
     Self().failHal = hal;
     Self().failRef = ref;
 }
-void FailInput(bool fail) { Self().failInput = fail; }
+void FailInput(bool fail) {
+    Self().failInput = fail;
+}
 
-const Picture& PresentedPicture() { return Self().picture; }
-int PresentCount() { return Self().presents; }
+const Picture& PresentedPicture() {
+    return Self().picture;
+}
+int PresentCount() {
+    return Self().presents;
+}
 
 bool SavePicturePng(const Picture& picture, const std::string& path) {
     if (picture.pixels.empty()) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32, picture.width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return false;
     }
@@ -133,6 +167,8 @@ bool SavePicturePng(const Picture& picture, const std::string& path) {
     return saved;
 }
 
-const std::vector<std::string>& MessagesShown() { return Self().shown; }
+const std::vector<std::string>& MessagesShown() {
+    return Self().shown;
+}
 
 }  // namespace headless

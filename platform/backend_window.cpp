@@ -80,7 +80,9 @@ HWND WindowOf(Uint32 id) {
     return nullptr;
 }
 
-WORD ClientCoordinate(Sint32 v) { return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v)); }
+WORD ClientCoordinate(Sint32 v) {
+    return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v));
+}
 
 }  // namespace
 
@@ -93,10 +95,11 @@ bool OpenWindow(WindowObject& w) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr,
-                     "driftle: cannot open a window: %s\n"
-                     "driftle: the game needs a graphical display (run it in a desktop session, or set DISPLAY).\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr,
+            "driftle: cannot open a window: %s\n"
+            "driftle: the game needs a graphical display (run it in a desktop session, or set DISPLAY).\n",
+            SDL_GetError());
         return false;
     }
     Uint32 flags = (w.style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -126,9 +129,10 @@ void PumpEvents(std::deque<MSG>& queue) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
             if (HWND window = WindowOf(event.button.windowID)) {
-                queue.push_back(MSG{window, WM_LBUTTONDOWN, 0x0001,
-                                    MAKELPARAM(ClientCoordinate(event.button.x), ClientCoordinate(event.button.y)),
-                                    event.button.timestamp, POINT{event.button.x, event.button.y}});
+                queue.push_back(
+                    MSG{window, WM_LBUTTONDOWN, 0x0001,
+                        MAKELPARAM(ClientCoordinate(event.button.x), ClientCoordinate(event.button.y)),
+                        event.button.timestamp, POINT{event.button.x, event.button.y}});
             }
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
             if (HWND window = WindowOf(event.window.windowID)) {
@@ -164,8 +168,12 @@ void ReadKeys(BYTE keys[256]) {
     }
 }
 
-bool InputFails() { return false; }
-bool DeviceFails(bool) { return false; }
+bool InputFails() {
+    return false;
+}
+bool DeviceFails(bool) {
+    return false;
+}
 
 std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool accelerated) {
     if (w.sdlWindow == nullptr) {
@@ -184,7 +192,8 @@ std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool accelerated)
         return nullptr;
     }
     SDL_RendererInfo info;
-    context->vsync = SDL_GetRendererInfo(context->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    context->vsync =
+        SDL_GetRendererInfo(context->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return context;
 }
 
@@ -193,11 +202,14 @@ void Present(RenderContext& context) {
     ThePacer().AfterPresent(context.vsync);
 }
 
-crt::Time64 Now() { return static_cast<crt::Time64>(std::time(nullptr)); }
+crt::Time64 Now() {
+    return static_cast<crt::Time64>(std::time(nullptr));
+}
 
 void ShowMessage(WindowObject* owner, const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, owner != nullptr ? owner->sdlWindow : nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text,
+                             owner != nullptr ? owner->sdlWindow : nullptr);
 }
 
 // The display and GL libraries SDL loaded stay mapped until the process ends: unloading them here

@@ -13,7 +13,9 @@ Time64 _time64(Time64* out) {
     return now;
 }
 
-double _difftime64(Time64 end, Time64 start) { return static_cast<double>(end - start); }
+double _difftime64(Time64 end, Time64 start) {
+    return static_cast<double>(end - start);
+}
 
 char* _itoa(int value, char* buffer, int radix) {
     if (buffer == nullptr) {
@@ -25,7 +27,8 @@ char* _itoa(int value, char* buffer, int radix) {
     }
     // Only decimal shows a sign; other radixes write the bits as an unsigned number.
     const bool negative = radix == 10 && value < 0;
-    unsigned int magnitude = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    unsigned int magnitude =
+        negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
     char digits[40];
     int count = 0;
     do {

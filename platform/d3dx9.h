@@ -43,10 +43,10 @@ struct D3DXCOLOR {
     float a = 0;
     D3DXCOLOR() = default;
     D3DXCOLOR(DWORD argb)  // NOLINT: converts implicitly, as the colour type does
-        : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
-          g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
-          b(static_cast<float>(argb & 0xFF) / 255.0f),
-          a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
+    : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
+      g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
+      b(static_cast<float>(argb & 0xFF) / 255.0f),
+      a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
     D3DXCOLOR(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     operator DWORD() const;  // NOLINT: back to 32-bit ARGB, each channel clamped and rounded
 };

@@ -7,7 +7,9 @@
 
 using KeyboardState = std::array<BYTE, 256>;
 
-inline bool IsKeyDown(const KeyboardState& keys, BYTE code) { return (keys[code] & 0x80) != 0; }
+inline bool IsKeyDown(const KeyboardState& keys, BYTE code) {
+    return (keys[code] & 0x80) != 0;
+}
 
 // Down now and up in the snapshot before: holding a key counts once.
 inline bool IsKeyPressed(const KeyboardState& keys, const KeyboardState& previousKeys, BYTE code) {

@@ -74,11 +74,21 @@ const void* Key(const Interface* object) {
     return static_cast<const PlatformObject*>(object);
 }
 
-Device& Self(IDirect3DDevice9* device) { return static_cast<Device&>(*device); }
-Sprite& Self(ID3DXSprite* sprite) { return static_cast<Sprite&>(*sprite); }
-Font& Self(ID3DXFont* font) { return static_cast<Font&>(*font); }
-const Texture& Self(const IDirect3DTexture9* texture) { return static_cast<const Texture&>(*texture); }
-const Font& Self(const ID3DXFont* font) { return static_cast<const Font&>(*font); }
+Device& Self(IDirect3DDevice9* device) {
+    return static_cast<Device&>(*device);
+}
+Sprite& Self(ID3DXSprite* sprite) {
+    return static_cast<Sprite&>(*sprite);
+}
+Font& Self(ID3DXFont* font) {
+    return static_cast<Font&>(*font);
+}
+const Texture& Self(const IDirect3DTexture9* texture) {
+    return static_cast<const Texture&>(*texture);
+}
+const Font& Self(const ID3DXFont* font) {
+    return static_cast<const Font&>(*font);
+}
 
 bool Usable(const platform::RenderContext& context) {
     return context.renderer != nullptr && platform::IsLiveWindow(context.window);
@@ -96,7 +106,7 @@ D3DXMATRIX Identity() {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Affine Then(const Affine& n) const {
-        return {a * n.a + b * n.c, a * n.b + b * n.d, c * n.a + d * n.c,
+        return {a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
                 c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
     }
     static Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
@@ -110,7 +120,8 @@ struct Affine {
 
 bool IsOpaque(const SDL_Surface* argb) {
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) != 0xFF) {
                 return false;
@@ -221,7 +232,8 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focus
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
+HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float,
+                                DWORD) {
     platform::RenderContext& context = *Self(this).context;
     if (!Usable(context)) {
         return D3DERR_DEVICELOST;
@@ -232,7 +244,8 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     SDL_Renderer* renderer = context.renderer;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, (color >> 24) & 0xFF);
+    SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+                           (color >> 24) & 0xFF);
     if (count == 0 || rects == nullptr) {
         SDL_RenderClear(renderer);
     } else {
@@ -271,8 +284,12 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
     return D3D_OK;
 }
 
-UINT IDirect3DTexture9::Width() const { return static_cast<UINT>(Self(this).width); }
-UINT IDirect3DTexture9::Height() const { return static_cast<UINT>(Self(this).height); }
+UINT IDirect3DTexture9::Width() const {
+    return static_cast<UINT>(Self(this).width);
+}
+UINT IDirect3DTexture9::Height() const {
+    return static_cast<UINT>(Self(this).height);
+}
 
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, LPCSTR path, IDirect3DTexture9** texture) {
     if (texture == nullptr) {
@@ -400,7 +417,8 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect, co
     for (int i = 0; i < 4; ++i) {
         const float x = corners[i][0] + offsetX;
         const float y = corners[i][1] + offsetY;
-        vertices[i].position = SDL_FPoint{x * m[0][0] + y * m[1][0] + m[3][0], x * m[0][1] + y * m[1][1] + m[3][1]};
+        vertices[i].position =
+            SDL_FPoint{x * m[0][0] + y * m[1][0] + m[3][0], x * m[0][1] + y * m[1][1] + m[3][1]};
         vertices[i].color = tint;
         vertices[i].tex_coord = SDL_FPoint{corners[i][2], corners[i][3]};
     }
@@ -443,7 +461,9 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT, UINT weight,
     return D3D_OK;
 }
 
-int ID3DXFont::LineHeight() const { return Self(this).lineHeight; }
+int ID3DXFont::LineHeight() const {
+    return Self(this).lineHeight;
+}
 
 int ID3DXFont::DrawTextA(ID3DXSprite*, LPCSTR text, int count, RECT* rect, DWORD, D3DCOLOR color) {
     Font& self = Self(this);
@@ -478,7 +498,8 @@ int ID3DXFont::DrawTextA(ID3DXSprite*, LPCSTR text, int count, RECT* rect, DWORD
             auto found = self.cache.find(line);
             if (found == self.cache.end()) {
                 TextLine rendered;
-                SDL_Surface* surface = TTF_RenderText_Blended(self.font, line.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* surface =
+                    TTF_RenderText_Blended(self.font, line.c_str(), SDL_Color{255, 255, 255, 255});
                 if (surface != nullptr) {
                     rendered.texture = SDL_CreateTextureFromSurface(renderer, surface);
                     rendered.width = surface->w;
@@ -499,9 +520,10 @@ int ID3DXFont::DrawTextA(ID3DXSprite*, LPCSTR text, int count, RECT* rect, DWORD
     return lines * self.lineHeight;
 }
 
-D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scalingCenter, float scalingRotation,
-                                       const D3DXVECTOR2* scaling, const D3DXVECTOR2* rotationCenter,
-                                       float rotation, const D3DXVECTOR2* translation) {
+D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scalingCenter,
+                                       float scalingRotation, const D3DXVECTOR2* scaling,
+                                       const D3DXVECTOR2* rotationCenter, float rotation,
+                                       const D3DXVECTOR2* translation) {
     if (out == nullptr) {
         return nullptr;
     }

@@ -57,7 +57,9 @@ State& GetState() {
     return state;
 }
 
-StateAnchor::StateAnchor() { GetState(); }
+StateAnchor::StateAnchor() {
+    GetState();
+}
 
 Resource* Find(const void* key) {
     auto& resources = GetState().resources;
@@ -105,13 +107,20 @@ bool StartFonts() {
 
 }  // namespace platform
 
-ULONG PlatformObject::AddRef() { return platform::AddReference(this); }
-ULONG PlatformObject::Release() { return platform::ReleaseReference(this); }
+ULONG PlatformObject::AddRef() {
+    return platform::AddReference(this);
+}
+ULONG PlatformObject::Release() {
+    return platform::ReleaseReference(this);
+}
 
-HMODULE GetModuleHandleA(LPCSTR) { return &theInstance; }
+HMODULE GetModuleHandleA(LPCSTR) {
+    return &theInstance;
+}
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr) {
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
+        windowClass->lpfnWndProc == nullptr) {
         return 0;
     }
     auto& classes = platform::GetState().classes;
@@ -160,9 +169,9 @@ BOOL DestroyWindow(HWND window) {
     window->destroyed = true;
     platform::backend::HideWindow(*window);
     auto& messages = platform::GetState().messages;
-    messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [window](const MSG& m) { return m.hwnd == window; }),
-                   messages.end());
+    messages.erase(
+        std::remove_if(messages.begin(), messages.end(), [window](const MSG& m) { return m.hwnd == window; }),
+        messages.end());
     // The handle stays valid memory until exit, so late calls on it simply fail.
     window->procedure(window, WM_DESTROY, 0, 0);
     return TRUE;
@@ -175,7 +184,9 @@ HBRUSH GetSysColorBrush(int index) {
     return &systemBrushes[index];
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR) { return &applicationIcon; }
+HICON LoadIconA(HINSTANCE, LPCSTR) {
+    return &applicationIcon;
+}
 
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr) {
@@ -187,8 +198,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     auto& messages = platform::GetState().messages;
     platform::backend::PumpEvents(messages);
     for (auto it = messages.begin(); it != messages.end(); ++it) {
-        const bool inRange = (filterMin == 0 && filterMax == 0) ||
-                             (it->message >= filterMin && it->message <= filterMax);
+        const bool inRange =
+            (filterMin == 0 && filterMax == 0) || (it->message >= filterMin && it->message <= filterMax);
         if ((window == nullptr || it->hwnd == window) && inRange && platform::IsLiveWindow(it->hwnd)) {
             *message = *it;
             if ((removeFlags & PM_REMOVE) != 0) {

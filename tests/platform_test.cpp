@@ -128,7 +128,9 @@ TEST(Matrix, TransformationMapsPointsAsRotationThenTranslation) {
     EXPECT_NEAR(m.m[3][3], 1, 0);
 }
 
-bool IsGold(std::uint32_t p) { return Red(p) > 200 && Green(p) > 150 && Blue(p) < 80; }
+bool IsGold(std::uint32_t p) {
+    return Red(p) > 200 && Green(p) > 150 && Blue(p) < 80;
+}
 
 bool AnyIn(const headless::Picture& picture, int x0, int y0, int x1, int y1, bool (*test)(std::uint32_t)) {
     for (int y = y0; y < y1; ++y) {
@@ -165,9 +167,9 @@ TEST(Keyboard, PhysicalKeysMapToTheirKeyCodes) {
     const struct {
         int scancode;
         BYTE code;
-    } cases[] = {{41, DIK_ESCAPE}, {26, DIK_W}, {40, DIK_RETURN}, {4, DIK_A}, {22, DIK_S}, {7, DIK_D},
-                 {20, DIK_Q},      {29, DIK_Z}, {44, DIK_SPACE}, {30, DIK_1}, {39, DIK_0}, {225, DIK_LSHIFT},
-                 {82, DIK_UP},     {0, 0},      {300, 0}};
+    } cases[] = {{41, DIK_ESCAPE}, {26, DIK_W},       {40, DIK_RETURN}, {4, DIK_A},      {22, DIK_S},
+                 {7, DIK_D},       {20, DIK_Q},       {29, DIK_Z},      {44, DIK_SPACE}, {30, DIK_1},
+                 {39, DIK_0},      {225, DIK_LSHIFT}, {82, DIK_UP},     {0, 0},          {300, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DikFromScancode(c.scancode), c.code) << "scancode " << c.scancode;
     }
@@ -191,9 +193,7 @@ TEST(Keyboard, ReadsFailAndClearWhileTheWindowIsNotInFront) {
 }
 
 TEST(Messages, ClicksCarryXInTheLowAndYInTheHighSixteenBits) {
-    const struct {
-        int x, y;
-    } cases[] = {{0, 0}, {1023, 874}, {65535, 1}, {7, 65535}};
+    const struct { int x, y; } cases[] = {{0, 0}, {1023, 874}, {65535, 1}, {7, 65535}};
     HWND window = testing_support::TestWindow();
     for (const auto& c : cases) {
         headless::PostClick(window, c.x, c.y);
@@ -248,7 +248,8 @@ TEST(Layout, OnlyThePlatformLayerIncludesSdl) {
             int number = 0;
             while (std::getline(in, line)) {
                 ++number;
-                EXPECT_FALSE(std::regex_search(line, include)) << entry.path() << ":" << number << ": " << line;
+                EXPECT_FALSE(std::regex_search(line, include))
+                    << entry.path() << ":" << number << ": " << line;
             }
             ++checked;
         }

@@ -27,7 +27,9 @@ const char* const kMaps =
     "# x          y #\n"
     "################\n";
 
-std::string ThreeLevels() { return std::string(kMaps) + kMaps + kMaps; }
+std::string ThreeLevels() {
+    return std::string(kMaps) + kMaps + kMaps;
+}
 
 void StartGame() {
     static bool started = false;
@@ -282,7 +284,8 @@ TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
     bool gold = false;
     for (int y = 10; y < 30 && !gold; ++y) {
         for (int x = 10; x < 60 && !gold; ++x) {
-            gold = testing_support::Red(picture.At(x, y)) > 200 && testing_support::Green(picture.At(x, y)) > 150 &&
+            gold = testing_support::Red(picture.At(x, y)) > 200 &&
+                   testing_support::Green(picture.At(x, y)) > 150 &&
                    testing_support::Blue(picture.At(x, y)) < 80;
         }
     }
@@ -378,12 +381,13 @@ TEST_F(EntryPoint, WithoutAnyDeviceTheMessageShowsAndNoFrameRuns) {
             PassScript script;
             script.onPass = [](int) {};
             const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "passes=%d presents=%d messages=%zu\n", script.passes, headless::PresentCount(),
-                         headless::MessagesShown().size());
+            std::fprintf(stderr, "passes=%d presents=%d messages=%zu\n", script.passes,
+                         headless::PresentCount(), headless::MessagesShown().size());
             std::exit(status);
         },
         ::testing::ExitedWithCode(1),
-        "InitializeDevice\\(\\): Failed to create even the reference device!(.|\n)*passes=0 presents=0 messages=1");
+        "InitializeDevice\\(\\): Failed to create even the reference device!(.|\n)*passes=0 presents=0 "
+        "messages=1");
 }
 
 TEST_F(EntryPoint, WithoutTheAcceleratedDeviceTheSoftwareOneIsUsedSilently) {

@@ -1,10 +1,10 @@
 // Shared fixtures for the tests: one headless window, device and keyboard per process.
 #include "tests/test_support.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -48,8 +48,8 @@ IDirect3DDevice9* TestDevice() {
         parameters.Windowed = TRUE;
         parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
         Direct3DCreate9(D3D_SDK_VERSION)
-            ->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, TestWindow(), D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                           &parameters, &made);
+            ->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, TestWindow(),
+                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &made);
         return made;
     }();
     return device;
@@ -79,7 +79,9 @@ const headless::Picture& DrawFrame(const std::function<void()>& draw) {
     return headless::PresentedPicture();
 }
 
-std::string AssetFile(const std::string& name) { return std::string(DRIFTLE_ASSET_DIR) + "/" + name; }
+std::string AssetFile(const std::string& name) {
+    return std::string(DRIFTLE_ASSET_DIR) + "/" + name;
+}
 
 std::string WriteTempFile(const std::string& name, const std::string& text) {
     static TempDirectory directory;

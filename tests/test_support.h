@@ -26,8 +26,14 @@ std::string AssetFile(const std::string& name);
 std::string WriteTempFile(const std::string& name, const std::string& text);
 
 // Channels of a 0xAARRGGBB pixel.
-inline int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
-inline int Green(std::uint32_t p) { return (p >> 8) & 0xFF; }
-inline int Blue(std::uint32_t p) { return p & 0xFF; }
+inline int Red(std::uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+inline int Green(std::uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+inline int Blue(std::uint32_t p) {
+    return p & 0xFF;
+}
 
 }  // namespace testing_support

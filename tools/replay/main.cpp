@@ -16,7 +16,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle-replay [--assets DIR] [--maps FILE] [--trace FILE] [--screenshot FRAME=FILE.png]... SCRIPT";
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--trace FILE] [--screenshot FRAME=FILE.png]... "
+    "SCRIPT";
 
 struct Options {
     std::string assets;
@@ -43,7 +44,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return true;
         };
         if (word == "--assets" || word == "--maps" || word == "--trace") {
-            std::string& into = word == "--assets" ? options.assets : word == "--maps" ? options.maps : options.trace;
+            std::string& into = word == "--assets" ? options.assets
+                                : word == "--maps" ? options.maps
+                                                   : options.trace;
             if (!value(into)) {
                 return BadUsage(word + " needs a value");
             }
@@ -91,10 +94,10 @@ void WriteTraceRow(std::ostream& out, std::int64_t frame) {
     const Level& level = levels[currentLevel];
     const Player& player = level.player;
     out << frame << ',' << gameState << ',' << currentLevel << ',' << (levelLoaded ? 1 : 0) << ','
-        << Number(player.position.x) << ',' << Number(player.position.y) << ',' << Number(player.velocity.y) << ','
-        << (player.onGround ? 1 : 0) << ',' << Number(player.jumpCounter) << ',' << gameTimer.GetSeconds() << ','
-        << (level.finished ? 1 : 0) << ',' << level.placedFans.size() << ',' << (aimingFan ? 1 : 0) << ','
-        << score.text << '\n';
+        << Number(player.position.x) << ',' << Number(player.position.y) << ',' << Number(player.velocity.y)
+        << ',' << (player.onGround ? 1 : 0) << ',' << Number(player.jumpCounter) << ','
+        << gameTimer.GetSeconds() << ',' << (level.finished ? 1 : 0) << ',' << level.placedFans.size() << ','
+        << (aimingFan ? 1 : 0) << ',' << score.text << '\n';
 }
 
 }  // namespace
@@ -135,7 +138,8 @@ int main(int argc, char** argv) {
         trace = &traceFile;
     }
     if (trace != nullptr) {
-        *trace << "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
+        *trace
+            << "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
     }
 
     headless::SetPass(0);
@@ -149,10 +153,17 @@ int main(int argc, char** argv) {
         for (; next < script->events.size() && script->events[next].frame == frame; ++next) {
             const replay::Event& event = script->events[next];
             switch (event.kind) {
-                case replay::Event::Kind::KeyDown: headless::SetKey(event.key, true); break;
-                case replay::Event::Kind::KeyUp: headless::SetKey(event.key, false); break;
-                case replay::Event::Kind::Click: headless::PostClick(GameWindow(), event.x, event.y); break;
-                case replay::Event::Kind::End: break;
+                case replay::Event::Kind::KeyDown:
+                    headless::SetKey(event.key, true);
+                    break;
+                case replay::Event::Kind::KeyUp:
+                    headless::SetKey(event.key, false);
+                    break;
+                case replay::Event::Kind::Click:
+                    headless::PostClick(GameWindow(), event.x, event.y);
+                    break;
+                case replay::Event::Kind::End:
+                    break;
             }
         }
         RunPass();

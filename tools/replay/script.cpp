@@ -21,7 +21,8 @@ bool KeyCode(const std::string& name, unsigned char& code) {
     static const struct {
         const char* name;
         unsigned char code;
-    } kKeys[] = {{"A", DIK_A}, {"D", DIK_D}, {"W", DIK_W}, {"S", DIK_S}, {"ENTER", DIK_RETURN}, {"ESCAPE", DIK_ESCAPE}};
+    } kKeys[] = {{"A", DIK_A}, {"D", DIK_D},          {"W", DIK_W},
+                 {"S", DIK_S}, {"ENTER", DIK_RETURN}, {"ESCAPE", DIK_ESCAPE}};
     for (const auto& key : kKeys) {
         if (name == key.name) {
             code = key.code;
@@ -81,7 +82,8 @@ std::optional<Script> ParseScript(std::istream& in, const std::string& fileName,
             event.kind = Event::Kind::Click;
             std::int64_t x = 0;
             std::int64_t y = 0;
-            if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) || !ParseInteger(parts[3], 0, 65535, y)) {
+            if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) ||
+                !ParseInteger(parts[3], 0, 65535, y)) {
                 return fail("\"click\" takes two whole numbers X Y from 0 to 65535");
             }
             event.x = static_cast<int>(x);
