@@ -10,11 +10,6 @@ bool EscapePressed() {
     return IsKeyPressed(keys, previousKeys, DIK_ESCAPE);
 }
 
-// An unloaded level has no grid: it is neither updated nor drawn.
-bool CurrentLevelLoaded() {
-    return levels[currentLevel].grid != nullptr;
-}
-
 void UpdatePlaying() {
     if (gameTimer.GetSeconds() <= 0) {
         gameState = STATE_RESTART;
@@ -22,9 +17,7 @@ void UpdatePlaying() {
     if (EscapePressed()) {
         gameState = STATE_PAUSED;
     }
-    if (CurrentLevelLoaded()) {
-        levels[currentLevel].Update(keys);
-    }
+    levels[currentLevel].Update(keys);
     gameTimer.Update();
 }
 
@@ -38,9 +31,7 @@ void UpdateEndScreen() {
 }
 
 void RenderLevelAndTimer() {
-    if (CurrentLevelLoaded()) {
-        levels[currentLevel].Render();
-    }
+    levels[currentLevel].Render();
     gameTimer.Render();
 }
 
