@@ -5,18 +5,7 @@
 #include <cmath>
 
 #include "gameplay/fan.h"
-
-namespace {
-
-Fan PlacedAndAimed(int x, int y, int aimX, int aimY) {
-    std::vector<Fan> fans;
-    bool aiming = false;
-    PlaceFan(fans, aiming, x, y);
-    AimFan(fans, aiming, aimX, aimY);
-    return fans.back();
-}
-
-}  // namespace
+#include "tests/fan_fixture.h"
 
 TEST(FanPlace, AppendsAnUnaimedFanAtTheClick) {
     std::vector<Fan> fans;

@@ -6,6 +6,7 @@
 
 #include "gameplay/physics_step.h"
 #include "level/level.h"
+#include "tests/fan_fixture.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ KeyboardState Keys(std::initializer_list<BYTE> down) {
         keys[code] = 0x80;
     }
     return keys;
-}
-
-Fan AimedFan(int x, int y, int aimX, int aimY) {
-    std::vector<Fan> fans;
-    bool aiming = false;
-    PlaceFan(fans, aiming, x, y);
-    AimFan(fans, aiming, aimX, aimY);
-    return fans.back();
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ TEST(PhysicsCells, RangeOfABox) {
 
 TEST(PhysicsFanForce, NearAndFarLawsInsideTheColumn) {
     // A fan at (100, 100) blowing right with strength 100: column x -400..600, y 70..130.
-    const std::vector<Fan> fans{AimedFan(100, 100, 400, 100)};
+    const std::vector<Fan> fans{PlacedAndAimed(100, 100, 400, 100)};
     struct Case {
         const char* name;
         D3DXVECTOR3 point;
@@ -142,9 +135,9 @@ TEST(PhysicsFanForce, UnaimedFansPushNothingAndPushesAdd) {
     EXPECT_EQ(Level::FanForce(fans, D3DXVECTOR3(100, 120, 0)), D3DXVECTOR3(0, 0, 0));
 
     fans.clear();
-    fans.push_back(AimedFan(100, 100, 100, 300));  // down, strength 100
-    fans.push_back(AimedFan(100, 130, 100, 130));  // on itself: strength 0
-    fans.push_back(AimedFan(100, 500, 100, 300));  // up, strength 100
+    fans.push_back(PlacedAndAimed(100, 100, 100, 300));  // down, strength 100
+    fans.push_back(PlacedAndAimed(100, 130, 100, 130));  // on itself: strength 0
+    fans.push_back(PlacedAndAimed(100, 500, 100, 300));  // up, strength 100
     // (100, 120): 20 below the first fan (near law, 62.5 down), 380 above the third (far law).
     const D3DXVECTOR3 force = Level::FanForce(fans, D3DXVECTOR3(100, 120, 0));
     EXPECT_NEAR(force.y, 62.5f - 2000.0f * 100.0f / (380.0f * 380.0f), 1e-4f);
@@ -178,7 +171,7 @@ TEST(PhysicsStep, NoFansRoundsAfterTheKeyStage) {
 TEST(PhysicsStep, FanPushMovesThePositionNotTheSpeed) {
     Level level;
     FillGrid(level, Rows{});
-    level.placedFans.push_back(AimedFan(300, 400, 500, 400));
+    level.placedFans.push_back(PlacedAndAimed(300, 400, 500, 400));
     StandAt(level, 340.0f, 400.0f);
     level.Update(KeyboardState{});
     // Key stage: y 400.5 -> 401. Push at (340, 401): 2000 * 100 / 1601 = 124.92 -> x 465.
