@@ -87,11 +87,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 }
 
 bool UseAssetDirectory(const std::string& directory) {
-    if (!platform::DirectoryExists(directory)) {
+    if (directory.empty()) {
         std::fprintf(stderr,
-                     "driftle: cannot find the asset directory%s%s (looked for assets/ beside the executable "
-                     "and share/driftle/ under the install prefix)\n",
-                     directory.empty() ? "" : " ", directory.c_str());
+                     "driftle: cannot find the asset directory (looked for assets/ beside the executable "
+                     "and share/driftle/ under the install prefix)\n");
+        return false;
+    }
+    if (!platform::DirectoryExists(directory)) {
+        std::fprintf(stderr, "driftle: the asset directory %s does not exist\n", directory.c_str());
         return false;
     }
     platform::SetAssetDirectory(directory);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "platform/crt.h"
 #include "platform/d3dx9.h"
@@ -230,9 +229,19 @@ TEST(Crt, ItoaWritesDecimalWithSign) {
     }
 }
 
+// "#include <SDL...>" or "#include "SDL...", with any blanks between the parts.
+bool IncludesSdl(const std::string& line) {
+    std::string compact;
+    for (char c : line) {
+        if (c != ' ' && c != '\t') {
+            compact += c;
+        }
+    }
+    return compact.rfind("#include<SDL", 0) == 0 || compact.rfind("#include\"SDL", 0) == 0;
+}
+
 TEST(Layout, OnlyThePlatformLayerIncludesSdl) {
     const std::filesystem::path root = DRIFTLE_SOURCE_DIR;
-    const std::regex include(R"(#\s*include\s*[<"]\s*SDL)");
     int checked = 0;
     for (const char* top : {"app", "level", "gameplay", "ui", "tests", "tools", "bench"}) {
         if (!std::filesystem::exists(root / top)) {
@@ -248,8 +257,7 @@ TEST(Layout, OnlyThePlatformLayerIncludesSdl) {
             int number = 0;
             while (std::getline(in, line)) {
                 ++number;
-                EXPECT_FALSE(std::regex_search(line, include))
-                    << entry.path() << ":" << number << ": " << line;
+                EXPECT_FALSE(IncludesSdl(line)) << entry.path() << ":" << number << ": " << line;
             }
             ++checked;
         }

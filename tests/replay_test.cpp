@@ -1,0 +1,581 @@
+// End-to-end tests of the whole game through the replay program: the committed level solutions and
+// small scripted situations, checked on the trace rows and by pixel probes of screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "platform/d3dx9.h"
+#include "platform/headless.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row of the replay trace.
+struct Row {
+    long frame = 0;
+    unsigned state = 0;
+    int level = 0;
+    int loaded = 0;
+    float x = 0;
+    float y = 0;
+    int seconds = 0;
+    int finished = 0;
+    int fans = 0;
+    int aiming = 0;
+    std::string score;
+};
+
+struct ReplayRun {
+    int status = -1;
+    std::string errors;  // what the program wrote on standard error
+    std::vector<Row> rows;
+    std::string directory;  // where the trace and the screenshots are
+    std::string Shot(long frame) const { return directory + "/shot" + std::to_string(frame) + ".png"; }
+};
+
+std::string Quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::vector<Row> ParseTrace(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::vector<Row> rows;
+    if (!std::getline(in, line)) {
+        return rows;
+    }
+    EXPECT_EQ(line,
+              "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score");
+    while (std::getline(in, line)) {
+        const auto f = SplitCsv(line);
+        if (f.size() != 14) {
+            ADD_FAILURE() << "trace row with " << f.size() << " fields: " << line;
+            continue;
+        }
+        Row row;
+        row.frame = std::stol(f[0]);
+        row.state = static_cast<unsigned>(std::stoul(f[1]));
+        row.level = std::stoi(f[2]);
+        row.loaded = std::stoi(f[3]);
+        row.x = std::stof(f[4]);
+        row.y = std::stof(f[5]);
+        row.seconds = std::stoi(f[9]);
+        row.finished = std::stoi(f[10]);
+        row.fans = std::stoi(f[11]);
+        row.aiming = std::stoi(f[12]);
+        row.score = f[13];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Runs the replay program on script with the extra options and a screenshot of each pass in shots.
+ReplayRun RunReplay(const std::string& script, const std::vector<std::string>& options = {},
+                    const std::vector<long>& shots = {}) {
+    static int runs = 0;
+    ReplayRun run;
+    run.directory =
+        fs::path(testing_support::WriteTempFile("run" + std::to_string(++runs) + "/.keep", "")).parent_path();
+    const std::string trace = run.directory + "/trace.csv";
+    const std::string errors = run.directory + "/errors.txt";
+    std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --trace " + Quoted(trace);
+    for (const std::string& option : options) {
+        command += " " + Quoted(option);
+    }
+    for (long frame : shots) {
+        command += " --screenshot " + Quoted(std::to_string(frame) + "=" + run.Shot(frame));
+    }
+    command += " " + Quoted(script) + " >/dev/null 2>" + Quoted(errors);
+    const int result = std::system(command.c_str());
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.errors = ReadAll(errors);
+    run.rows = ParseTrace(trace);
+    return run;
+}
+
+std::string Replay(const std::string& name) {
+    return std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/" + name;
+}
+
+std::string Fixture(const std::string& name, const std::string& text) {
+    return testing_support::WriteTempFile("scripts/" + name, text);
+}
+
+// The row of pass `frame`; the trace has one row per pass from 0 on.
+const Row& RowAt(const ReplayRun& run, long frame) {
+    static const Row missing;
+    if (frame < 0 || static_cast<std::size_t>(frame) >= run.rows.size() || run.rows[frame].frame != frame) {
+        ADD_FAILURE() << "the trace has no row for pass " << frame;
+        return missing;
+    }
+    return run.rows[frame];
+}
+
+// The first pass after `after` whose row satisfies the condition, or -1.
+long FirstFrame(const ReplayRun& run, const std::function<bool(const Row&)>& condition, long after = -1) {
+    for (const Row& row : run.rows) {
+        if (row.frame > after && condition(row)) {
+            return row.frame;
+        }
+    }
+    return -1;
+}
+
+// The pass in which level `number` (1, 2 or 3) is finished: its row already shows the next level,
+// or the end screen after the third.
+long FinishFrame(const ReplayRun& run, int number) {
+    for (std::size_t i = 1; i < run.rows.size(); ++i) {
+        const Row& before = run.rows[i - 1];
+        const Row& row = run.rows[i];
+        const bool wasPlaying =
+            before.level == number - 1 && before.loaded == 1 && before.state == STATE_PLAYING;
+        const bool next = number < 3 ? row.level == number : row.state == STATE_END_SCREEN;
+        if (wasPlaying && next) {
+            return row.frame;
+        }
+    }
+    return -1;
+}
+
+// A screenshot read back through the game's own image loader and drawn unchanged on the test device.
+headless::Picture LoadShot(const std::string& path) {
+    IDirect3DTexture9* texture = nullptr;
+    ID3DXSprite* sprite = nullptr;
+    D3DXCreateTextureFromFileA(testing_support::TestDevice(), path.c_str(), &texture);
+    D3DXCreateSprite(testing_support::TestDevice(), &sprite);
+    EXPECT_NE(texture, nullptr) << "no screenshot " << path;
+    headless::Picture picture = testing_support::DrawFrame([&] {
+        sprite->Begin(0);
+        sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        sprite->End();
+    });
+    if (texture != nullptr) {
+        EXPECT_EQ(texture->Width(), 1024u);
+        EXPECT_EQ(texture->Height(), 875u);
+        texture->Release();
+    }
+    sprite->Release();
+    return picture;
+}
+
+std::uint32_t Rgb(const headless::Picture& picture, int x, int y) {
+    return picture.At(x, y) & 0xFFFFFFu;
+}
+
+struct Probe {
+    int x;
+    int y;
+    std::uint32_t rgb;
+    const char* what;
+};
+
+void ExpectProbes(const headless::Picture& picture, const std::vector<Probe>& probes,
+                  const std::string& shot) {
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(Rgb(picture, probe.x, probe.y), probe.rgb)
+            << shot << ": " << probe.what << " at (" << probe.x << ", " << probe.y << ")";
+    }
+}
+
+// Main-menu button fills: Start red when selected, Exit slate when not.
+const std::vector<Probe> kMainMenuStartSelected = {{424, 430, 0xD02828, "Start button, selected"},
+                                                   {424, 510, 0x2F3B4C, "Exit button, not selected"}};
+constexpr std::uint32_t kSky = 0x8BB3D5;     // background.png at (512, 384)
+constexpr std::uint32_t kBrick = 0x8A6E4B;   // tile.png at (20, 8)
+constexpr std::uint32_t kFanHub = 0xE0502A;  // Fan.png at (32, 32)
+constexpr std::uint32_t kFanMotor = 0x5C6670;
+constexpr std::uint32_t kShirt = 0x2E6BD9;  // player.png at (32, 32)
+constexpr std::uint32_t kGold = 0xFFD700;
+
+// ---------------------------------------------------------------------------------------------
+// The committed level solutions.
+
+struct LevelCase {
+    const char* script;
+    int level;  // 1, 2 or 3: the level the script finishes
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.script;
+}
+
+class LevelReplay : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelReplay, FinishesItsLevelAfterPlayingTheEarlierOnes) {
+    const LevelCase& c = GetParam();
+    const ReplayRun run = RunReplay(Replay(c.script));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.rows.empty());
+    EXPECT_EQ(run.rows.front().state, STATE_MAIN_MENU);
+    long previous = 0;
+    for (int number = 1; number <= c.level; ++number) {
+        const long finish = FinishFrame(run, number);
+        ASSERT_GT(finish, previous) << "level " << number << " is never finished";
+        // The level's points: 9 for every second left in the pass that finished it.
+        const Row& row = RowAt(run, finish);
+        EXPECT_EQ(row.score, std::to_string(9 * row.seconds)) << "level " << number;
+        previous = finish;
+    }
+    if (c.level < 3) {
+        EXPECT_EQ(FinishFrame(run, c.level + 1), -1);
+        EXPECT_EQ(run.rows.back().state, STATE_PLAYING);
+        EXPECT_EQ(run.rows.back().level, c.level);
+    } else {
+        EXPECT_EQ(run.rows.back().state, STATE_END_SCREEN);
+    }
+}
+
+// The same keys with the clicks of the level's own part taken out: walking and jumping alone must not
+// reach its flag.
+TEST_P(LevelReplay, DoesNotFinishItsLevelWithoutItsFans) {
+    const LevelCase& c = GetParam();
+    const ReplayRun full = RunReplay(Replay(c.script));
+    ASSERT_EQ(full.status, 0) << full.errors;
+    const long levelStart = c.level == 1 ? 0 : FinishFrame(full, c.level - 1);
+    ASSERT_GE(levelStart, 0);
+    std::istringstream in(ReadAll(Replay(c.script)));
+    std::string text;
+    int removed = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        long frame = -1;
+        std::string command;
+        if (words >> frame >> command && command == "click" && frame > levelStart) {
+            ++removed;
+            continue;
+        }
+        text += line + "\n";
+    }
+    ASSERT_GE(removed, 2) << "the level is solved without placing a fan";
+    const ReplayRun run = RunReplay(Fixture(std::string("nofans-") + c.script, text));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.rows.empty());
+    EXPECT_EQ(FinishFrame(run, c.level), -1) << "level " << c.level << " finished without fans";
+    EXPECT_EQ(run.rows.back().level, c.level - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
+                         testing::Values(LevelCase{"level1.txt", 1}, LevelCase{"level2.txt", 2},
+                                         LevelCase{"level3.txt", 3}),
+                         [](const testing::TestParamInfo<LevelCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// The whole game, with screenshots at passes chosen in whole_game.txt; the trace confirms what each
+// one shows.
+
+constexpr long kMenuShot = 2;          // the main menu at start-up
+constexpr long kFanShot = 190;         // level 1: riding the fan up the cliff
+constexpr long kEndShot = 1126;        // the end screen
+constexpr long kMenuAgainShot = 1570;  // the main menu after the end screen
+
+TEST(WholeGameReplay, PlaysThreeLevelsShowsTheEndScreenAndStartsANewGame) {
+    const ReplayRun run =
+        RunReplay(Replay("whole_game.txt"), {}, {kMenuShot, kFanShot, kEndShot, kMenuAgainShot});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const long first = FinishFrame(run, 1);
+    const long second = FinishFrame(run, 2);
+    const long third = FinishFrame(run, 3);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    ASSERT_GT(third, second);
+
+    // The end screen shows the third level's points: 9 for each second left when it was finished.
+    const Row& finish = RowAt(run, third);
+    EXPECT_EQ(finish.score, std::to_string(9 * finish.seconds));
+    const long menu = FirstFrame(
+        run, [](const Row& r) { return r.state == STATE_MAIN_MENU; }, third);
+    ASSERT_GT(menu, third) << "the end screen never returns to the main menu";
+    for (long frame = third; frame < menu; ++frame) {
+        EXPECT_EQ(RowAt(run, frame).state, STATE_END_SCREEN) << "pass " << frame;
+        EXPECT_EQ(RowAt(run, frame).score, finish.score) << "pass " << frame;
+    }
+    // Nine counted seconds after the one taken off at once: eight to nine seconds of passes.
+    EXPECT_GE(menu - third, 8 * 60);
+    EXPECT_LE(menu - third, 9 * 60 + 1);
+
+    // A new game: level 1 is loaded again without the old game's fans, and it plays.
+    const long loaded = FirstFrame(
+        run, [](const Row& r) { return r.loaded == 1; }, menu);
+    ASSERT_GT(loaded, 0);
+    EXPECT_EQ(RowAt(run, loaded).level, 0);
+    EXPECT_EQ(RowAt(run, loaded).fans, 0);
+    const long playing = FirstFrame(
+        run, [](const Row& r) { return r.state == STATE_PLAYING; }, menu);
+    ASSERT_GT(playing, loaded);
+    const Row& start = RowAt(run, playing);
+    const Row& last = run.rows.back();
+    EXPECT_EQ(last.state, STATE_PLAYING);
+    EXPECT_EQ(last.level, 0);
+    EXPECT_GT(last.seconds, 290);
+    EXPECT_GT(last.x, start.x) << "the player did not walk in the new game";
+    EXPECT_EQ(last.fans, 1);
+    EXPECT_EQ(last.aiming, 0);
+
+    // The screenshots.
+    EXPECT_EQ(RowAt(run, kMenuShot).state, STATE_MAIN_MENU);
+    ExpectProbes(LoadShot(run.Shot(kMenuShot)), kMainMenuStartSelected, "main menu");
+    EXPECT_EQ(RowAt(run, kMenuAgainShot).state, STATE_MAIN_MENU);
+    ExpectProbes(LoadShot(run.Shot(kMenuAgainShot)), kMainMenuStartSelected, "main menu again");
+
+    // Level 1 with the fan at (544, 703) aimed straight up: the image is turned a quarter turn
+    // anticlockwise about its hub, so its motor (left of the hub in the image) lies below the hub.
+    const Row& riding = RowAt(run, kFanShot);
+    ASSERT_EQ(riding.state, STATE_PLAYING);
+    ASSERT_EQ(riding.level, 0);
+    ASSERT_EQ(riding.fans, 1);
+    ASSERT_EQ(riding.aiming, 0);
+    const headless::Picture level = LoadShot(run.Shot(kFanShot));
+    ExpectProbes(level,
+                 {{512, 384, kSky, "open sky"},
+                  {20, 712, kBrick, "floor tile"},
+                  {544, 703, kFanHub, "fan hub"},
+                  {544, 729, kFanMotor, "fan motor, turned below the hub"},
+                  {static_cast<int>(riding.x), static_cast<int>(riding.y) + 32, kShirt, "player"}},
+                 "level 1");
+    EXPECT_NE(Rgb(level, 518, 703), kFanMotor) << "the fan is drawn unturned";
+
+    // The end screen: gold text in the score box and in the message box, black everywhere else.
+    EXPECT_EQ(RowAt(run, kEndShot).state, STATE_END_SCREEN);
+    const headless::Picture end = LoadShot(run.Shot(kEndShot));
+    int scoreGold = 0;
+    int messageGold = 0;
+    int strayPixels = 0;
+    for (int y = 0; y < end.height; ++y) {
+        for (int x = 0; x < end.width; ++x) {
+            const std::uint32_t rgb = Rgb(end, x, y);
+            const bool inScore = x >= 10 && x < 500 && y >= 10 && y < 30;
+            const bool inMessage = x >= 100 && x < 1000 && y >= 50 && y < 600;
+            scoreGold += inScore && rgb == kGold;
+            messageGold += inMessage && rgb == kGold;
+            strayPixels += !inScore && !inMessage && rgb != 0;
+        }
+    }
+    EXPECT_GT(scoreGold, 0);
+    EXPECT_GT(messageGold, 0);
+    EXPECT_EQ(strayPixels, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fans placed outside play.
+
+TEST(Replay, FanPlacedInTheMainMenuIsThereWhenPlayBegins) {
+    // Placed and aimed under the player's feet before Start.
+    const ReplayRun run = RunReplay(Fixture("menu_fan.txt",
+                                            "2 click 128 700\n"
+                                            "3 click 128 500\n"
+                                            "10 down ENTER\n"
+                                            "13 up ENTER\n"
+                                            "60 end\n"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(RowAt(run, 2).state, STATE_MAIN_MENU);
+    EXPECT_EQ(RowAt(run, 2).aiming, 1);
+    EXPECT_EQ(RowAt(run, 3).aiming, 0);
+    const long playing = FirstFrame(run, [](const Row& r) { return r.state == STATE_PLAYING; });
+    ASSERT_EQ(playing, 10);
+    EXPECT_EQ(RowAt(run, playing).fans, 1);
+    EXPECT_EQ(RowAt(run, playing).y, 640.0f);
+    EXPECT_LT(run.rows.back().y, 600.0f) << "the fan does not lift the player";
+}
+
+constexpr long kPauseShot = 45;
+
+TEST(Replay, ClickWhilePausedAimsTheWaitingFan) {
+    const ReplayRun run = RunReplay(Fixture("pause_aim.txt",
+                                            "5 down ENTER\n"
+                                            "8 up ENTER\n"
+                                            "20 click 128 700\n"
+                                            "30 down ESCAPE\n"
+                                            "33 up ESCAPE\n"
+                                            "40 click 128 500\n"
+                                            "50 down ESCAPE\n"
+                                            "53 up ESCAPE\n"
+                                            "90 end\n"),
+                                    {}, {kPauseShot});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.rows.size(), 91u);
+    for (long frame = 30; frame < 50; ++frame) {
+        const Row& row = RowAt(run, frame);
+        EXPECT_EQ(row.state, STATE_PAUSED) << "pass " << frame;
+        EXPECT_EQ(row.fans, 1) << "pass " << frame;
+        EXPECT_EQ(row.aiming, frame < 40 ? 1 : 0) << "pass " << frame;
+        EXPECT_EQ(row.y, 640.0f) << "the player moves while paused, pass " << frame;
+    }
+    EXPECT_EQ(RowAt(run, 50).state, STATE_PLAYING);
+    EXPECT_LT(run.rows.back().y, 600.0f) << "the fan aimed while paused does not blow";
+
+    // Resume selected, the other two not, over the frozen level.
+    ExpectProbes(LoadShot(run.Shot(kPauseShot)),
+                 {{424, 330, 0xF0C030, "Resume button, selected"},
+                  {424, 410, 0x2F3B4C, "Restart button, not selected"},
+                  {424, 490, 0x2F3B4C, "Exit button, not selected"},
+                  {20, 712, kBrick, "floor tile of the level below"}},
+                 "pause menu");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level's time running out: about 18000 passes of five minutes, so the script stays minimal.
+
+TEST(Replay, LevelTimeRunningOutRestartsTheLevel) {
+    const ReplayRun run = RunReplay(Fixture("timeout.txt",
+                                            "5 down ENTER\n"
+                                            "8 up ENTER\n"
+                                            "20 click 128 700\n"
+                                            "21 click 128 500\n"
+                                            "18010 end\n"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const long restart = FirstFrame(run, [](const Row& r) { return r.state == STATE_RESTART; });
+    ASSERT_GT(restart, 0) << "the level never restarts";
+    // Five minutes of passes after Start, give or take the second in which the countdown began.
+    EXPECT_GE(restart, 300 * 60);
+    EXPECT_LE(restart, 301 * 60 + 10);
+    const Row& before = RowAt(run, restart - 1);
+    EXPECT_EQ(before.state, STATE_PLAYING);
+    EXPECT_LE(before.seconds, 0);
+    EXPECT_EQ(before.fans, 1);
+    EXPECT_LT(before.y, 600.0f) << "the fan should hold the player up, away from the start";
+    // The restart's update: the player back on the "x" cell (column 2, row 10), no fans, 300 s.
+    const Row& after = RowAt(run, restart + 1);
+    EXPECT_EQ(after.state, STATE_PLAYING);
+    EXPECT_EQ(after.level, 0);
+    EXPECT_EQ(after.x, 128.0f);
+    EXPECT_EQ(after.y, 640.0f);
+    EXPECT_EQ(after.fans, 0);
+    EXPECT_EQ(after.seconds, 300);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Missing files that the game lives with.
+
+std::string AssetsWithout(const std::string& missing) {
+    const fs::path copy = fs::path(testing_support::WriteTempFile("assets-without/.keep", "")).parent_path();
+    fs::copy(DRIFTLE_ASSET_DIR, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(copy / missing);
+    return copy.string();
+}
+
+TEST(Replay, MissingFanImageDrawsNoFanButTheGamePlaysOn) {
+    const ReplayRun run = RunReplay(Replay("level1.txt"), {"--assets", AssetsWithout("Fan.png")}, {kFanShot});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(FinishFrame(run, 1), 0) << "the fans blow without their image";
+    const headless::Picture level = LoadShot(run.Shot(kFanShot));
+    EXPECT_EQ(Rgb(level, 512, 384), kSky);
+    EXPECT_NE(Rgb(level, 544, 703), kFanHub);
+    EXPECT_NE(Rgb(level, 544, 729), kFanMotor);
+}
+
+TEST(Replay, MissingMapsFileRunsTheScriptToItsEnd) {
+    const ReplayRun run = RunReplay(Fixture("no_maps.txt",
+                                            "5 down ENTER\n"
+                                            "8 up ENTER\n"
+                                            "10 down D\n"
+                                            "20 click 300 300\n"
+                                            "21 click 300 100\n"
+                                            "30 down W\n"
+                                            "120 end\n"),
+                                    {"--maps", "/nonexistent/maps.txt"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.rows.size(), 121u);
+    EXPECT_EQ(run.rows.back().state, STATE_PLAYING);
+    EXPECT_EQ(run.rows.back().fans, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad scripts, bad options and a missing asset directory.
+
+struct BadScript {
+    const char* what;
+    const char* text;
+    int line;  // the line the message must name
+};
+
+void PrintTo(const BadScript& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BadScriptReplay : public testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptReplay, StopsWithStatusTwoAndOneLineNamingFileAndLine) {
+    const BadScript& c = GetParam();
+    const std::string script = Fixture(std::string("bad-") + c.what + ".txt", c.text);
+    const ReplayRun run = RunReplay(script);
+    EXPECT_EQ(run.status, 2);
+    const std::string where = script + ":" + std::to_string(c.line) + ":";
+    EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "more than one line: " << run.errors;
+    EXPECT_TRUE(run.rows.empty()) << "the game ran a bad script";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScriptReplay,
+    testing::Values(BadScript{"DecreasingFrame", "# walk\n10 down D\n\n5 up D\n", 4},
+                    BadScript{"UnknownKey", "3 down Q\n", 1}, BadScript{"LowerCaseKey", "3 down d\n", 1},
+                    BadScript{"ClickXOutOfRange", "1 down D\n2 click 65536 10\n", 2},
+                    BadScript{"ClickYNegative", "2 click 10 -1\n", 1},
+                    BadScript{"ClickMissingY", "2 click 10\n", 1}, BadScript{"UnknownCommand", "4 jump\n", 1},
+                    BadScript{"FrameNotANumber", "five down D\n", 1},
+                    BadScript{"NegativeFrame", "-1 down D\n", 1}, BadScript{"ExtraWord", "3 up D now\n", 1},
+                    BadScript{"FrameAlone", "3\n", 1}, BadScript{"LineAfterEnd", "5 end\n6 down D\n", 2}),
+    [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.what); });
+
+struct BadRun {
+    const char* what;
+    std::vector<std::string> options;  // given before the script
+    int status;
+};
+
+TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
+    const std::string script = Fixture("short.txt", "5 end\n");
+    const BadRun cases[] = {
+        {"screenshot without a frame", {"--screenshot", "shot.png"}, 2},
+        {"screenshot of a negative frame", {"--screenshot", "-3=shot.png"}, 2},
+        {"unknown option", {"--speed", "2"}, 2},
+        {"two scripts", {script}, 2},
+        {"asset directory that does not exist", {"--assets", "/nonexistent/driftle-assets"}, 1},
+    };
+    for (const BadRun& c : cases) {
+        const ReplayRun run = RunReplay(script, c.options);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors;
+        EXPECT_FALSE(run.errors.empty()) << c.what << ": no message";
+        EXPECT_TRUE(run.rows.empty()) << c.what << ": the game ran";
+    }
+}
+
+}  // namespace
