@@ -51,25 +51,25 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return BadUsage(word + " needs a value");
             }
         } else if (word == "--screenshot") {
-            std::string spec;
-            if (!value(spec)) {
+            std::string argument;
+            if (!value(argument)) {
                 return BadUsage("--screenshot needs FRAME=FILE.png");
             }
-            const auto equals = spec.find('=');
+            const auto equals = argument.find('=');
             std::int64_t frame = -1;
             try {
                 std::size_t used = 0;
-                frame = equals == std::string::npos ? -1 : std::stoll(spec.substr(0, equals), &used);
+                frame = equals == std::string::npos ? -1 : std::stoll(argument.substr(0, equals), &used);
                 if (used != equals) {
                     frame = -1;
                 }
             } catch (const std::exception&) {
                 frame = -1;
             }
-            if (frame < 0 || equals + 1 >= spec.size()) {
-                return BadUsage("--screenshot needs FRAME=FILE.png, not \"" + spec + "\"");
+            if (frame < 0 || equals + 1 >= argument.size()) {
+                return BadUsage("--screenshot needs FRAME=FILE.png, not \"" + argument + "\"");
             }
-            options.screenshots[frame] = spec.substr(equals + 1);
+            options.screenshots[frame] = argument.substr(equals + 1);
         } else if (!word.empty() && word[0] == '-' && word != "-") {
             return BadUsage("unknown option " + word);
         } else if (options.script.empty()) {
