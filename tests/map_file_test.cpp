@@ -276,3 +276,44 @@ TEST(MapFile, WithoutATextureTableTilesHaveNoImage) {
     EXPECT_EQ((*level.grid)[0][0].texture, nullptr);
     EXPECT_EQ((*level.grid)[10][11].texture, nullptr);
 }
+
+// Whatever bytes a map file holds, the level reads into a complete grid and plays on: random files
+// of every byte value, lengths and line shapes, each loaded and then played for a while.
+TEST(MapFile, AnyBytesGiveAPlayableLevel) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int file = 0; file < 40; ++file) {
+        std::string bytes;
+        const std::uint32_t length = next() % 1200;
+        for (std::uint32_t i = 0; i < length; ++i) {
+            const std::uint32_t pick = next() % 10;
+            bytes.push_back(pick < 2   ? '\n'
+                            : pick < 3 ? '\r'
+                            : pick < 7 ? " #xyz"[next() % 5]
+                                       : static_cast<char>(next()));
+        }
+        const std::string path =
+            testing_support::WriteTempFile("garbage/" + std::to_string(file) + ".txt", bytes);
+        for (int levelIndex : {0, 1, 2, 1000}) {
+            Level level;
+            level.LoadMap(path, levelIndex);
+            ASSERT_NE(level.grid, nullptr);
+            std::vector<Fan>& fans = level.placedFans;
+            bool aiming = false;
+            PlaceFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
+            AimFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
+            KeyboardState keys{};
+            for (int step = 0; step < 120; ++step) {
+                keys[DIK_A] = (step / 30) % 2 == 0 ? 0x80 : 0;
+                keys[DIK_D] = (step / 30) % 2 == 1 ? 0x80 : 0;
+                keys[DIK_W] = step % 7 == 0 ? 0x80 : 0;
+                level.Update(keys);
+            }
+            EXPECT_EQ(level.player.position.x, std::trunc(level.player.position.x)) << "file " << file;
+            EXPECT_EQ(level.player.position.y, std::trunc(level.player.position.y)) << "file " << file;
+        }
+    }
+}
