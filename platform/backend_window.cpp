@@ -12,27 +12,24 @@ namespace {
 constexpr double kPassesPerSecond = 60.0;
 
 // Every speed in the game is a distance per pass, so the loop must run at 60 passes per second on
-// any display: trust vsync only on a 60 Hz display and only while it really holds the loop there;
-// otherwise wait out each pass against a steady deadline.
+// any display: vsync is asked for only on a 60 Hz display and trusted only while each 60 passes
+// under it really take about a second (some drivers stop waiting, for example while the window is
+// minimised); otherwise each pass is waited out against a steady deadline.
 class Pacer {
 public:
     void AfterPresent(bool vsync) {
         const double now = Counter();
-        if (vsync && !checked_) {
-            if (vsyncFrames_ == 0) {
+        if (vsync && trustVsync_) {
+            if (vsyncFrames_++ == 0) {
                 vsyncStart_ = now;
             }
-            if (++vsyncFrames_ == 61) {
-                checked_ = true;
-                const double seconds = (now - vsyncStart_) / Frequency();
-                trustVsync_ = seconds >= 0.9;  // 60 passes took about a second
+            if (vsyncFrames_ == 61) {
+                trustVsync_ = (now - vsyncStart_) / Frequency() >= 0.9;
+                vsyncFrames_ = 0;
             }
-            if (!checked_) {
+            if (trustVsync_) {
                 return;
             }
-        }
-        if (vsync && trustVsync_) {
-            return;
         }
         Limit(now);
     }
@@ -60,8 +57,7 @@ private:
     }
 
     double deadline_ = 0;
-    bool checked_ = false;
-    bool trustVsync_ = false;
+    bool trustVsync_ = true;
     int vsyncFrames_ = 0;
     double vsyncStart_ = 0;
 };
