@@ -19,6 +19,7 @@ struct Headless {
     bool failRef = false;
     bool failInput = false;
     headless::Picture picture;
+    bool capture = true;
     std::function<void()> pumpHook;
     int presents = 0;
     std::vector<std::string> shown;
@@ -75,6 +76,10 @@ std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool) {
 
 void Present(RenderContext& context) {
     SDL_RenderFlush(context.renderer);
+    ++Self().presents;
+    if (!Self().capture) {
+        return;
+    }
     SDL_Surface* surface = context.target;
     headless::Picture& picture = Self().picture;
     picture.width = surface->w;
@@ -87,7 +92,6 @@ void Present(RenderContext& context) {
                     static_cast<std::size_t>(surface->w) * 4);
     }
     SDL_UnlockSurface(surface);
-    ++Self().presents;
 }
 
 crt::Time64 Now() {
@@ -148,6 +152,10 @@ void FailInput(bool fail) {
 const Picture& PresentedPicture() {
     return Self().picture;
 }
+void SetPictureCapture(bool capture) {
+    Self().capture = capture;
+}
+
 int PresentCount() {
     return Self().presents;
 }

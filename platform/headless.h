@@ -43,6 +43,9 @@ struct Picture {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 const Picture& PresentedPicture();
+// Whether Present keeps a copy of each picture (on by default); a long replay turns it off for the
+// passes it takes no screenshot of.
+void SetPictureCapture(bool capture);
 int PresentCount();
 bool SavePicturePng(const Picture& picture, const std::string& path);
 

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
                     break;
             }
         }
+        headless::SetPictureCapture(options.screenshots.count(frame) != 0);
         RunPass();
         if (trace != nullptr) {
             WriteTraceRow(*trace, frame);
