@@ -31,6 +31,7 @@ bench: build
 	$(BUILD)/bench/driftle-bench-window
 
 assets:
+	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
 
 clean:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and benchmarks need; does nothing when all are
-# present. Runs apt-get as root, or through sudo.
+# Installs the Debian packages the game, its tests and benchmarks need (with --assets, also what
+# tools/make_assets.py needs); does nothing when all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
 )
+if [ "${1:-}" = "--assets" ]; then
+  packages+=(python3 python3-pil fonts-liberation2)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
