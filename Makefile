@@ -27,8 +27,12 @@ test-sanitize: setup
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
 
+# The cost of a headless pass and of a physics step, then the real window's passes per second
+# (under Xvfb when there is no display).
 bench: build
-	$(BUILD)/bench/driftle-bench-window
+	$(BUILD)/bench/driftle-bench
+	if [ -n "$$DISPLAY" ]; then $(BUILD)/bench/driftle-bench-window; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/driftle-bench-window; fi
 
 assets:
 	@tools/setup.sh --assets
