@@ -10,6 +10,7 @@
 #include "platform/d3dx9.h"
 #include "platform/dinput.h"
 #include "platform/headless.h"
+#include "tests/png_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,18 +23,9 @@ using testing_support::TestDevice;
 
 // A 64 by 64 image: transparent, with a solid block of colour at [x0, x1) x [y0, y1).
 std::string BlockImage(const std::string& name, std::uint32_t argb, int x0, int y0, int x1, int y1) {
-    headless::Picture picture;
-    picture.width = 64;
-    picture.height = 64;
-    picture.pixels.assign(64 * 64, 0x00000000u);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            picture.pixels[static_cast<std::size_t>(y) * 64 + x] = argb;
-        }
-    }
-    const std::string path = testing_support::WriteTempFile(name, "");
-    EXPECT_TRUE(headless::SavePicturePng(picture, path));
-    return path;
+    return png_fixture::WritePng("platform/" + name, 64, 64, [=](int x, int y) {
+        return x >= x0 && x < x1 && y >= y0 && y < y1 ? argb : 0x00000000u;
+    });
 }
 
 IDirect3DTexture9* LoadTexture(const std::string& path) {
