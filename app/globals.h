@@ -48,7 +48,6 @@ extern IDirectInputDevice8A* keyboard;
 extern std::string mapsPath;
 
 inline constexpr int LEVEL_COUNT = 3;
-inline constexpr int LEVEL_SECONDS = 300;
 inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";

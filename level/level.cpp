@@ -54,5 +54,5 @@ void Level::Reset(CountdownTimer& timer) {
     player.SetVelocity(D3DXVECTOR3(PLAYER_WALK_SPEED, 0.0f, 0.0f));
     player.SetPosition(playerStart);
     placedFans.clear();
-    timer.Reset(300);
+    timer.Reset(LEVEL_SECONDS);
 }

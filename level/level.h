@@ -24,6 +24,8 @@ inline constexpr std::size_t TEXTURE_FAN = 3;
 inline constexpr int GRID_COLUMNS = 16;
 inline constexpr int GRID_ROWS = 12;
 inline constexpr int TILE_SIZE = 64;
+// Each level, and each restart of it, has five minutes.
+inline constexpr int LEVEL_SECONDS = 300;
 
 using Grid = std::array<std::array<Tile, 16>, 12>;
 using TextureTable = std::array<IDirect3DTexture9*, 4>;

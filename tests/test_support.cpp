@@ -79,10 +79,6 @@ const headless::Picture& DrawFrame(const std::function<void()>& draw) {
     return headless::PresentedPicture();
 }
 
-std::string AssetFile(const std::string& name) {
-    return std::string(DRIFTLE_ASSET_DIR) + "/" + name;
-}
-
 std::string WriteTempFile(const std::string& name, const std::string& text) {
     static TempDirectory directory;
     const std::filesystem::path path = directory.path / name;

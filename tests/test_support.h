@@ -19,9 +19,6 @@ IDirectInputDevice8A* TestKeyboard();  // the scripted keyboard, data format set
 // presented picture.
 const headless::Picture& DrawFrame(const std::function<void()>& draw);
 
-// Path of a file in the repository's assets directory.
-std::string AssetFile(const std::string& name);
-
 // A file in a fresh temporary directory holding text; the directory is removed at exit.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 

@@ -32,7 +32,6 @@ grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
 grep -q 'Height: 875$' <<<"$info" || fail "client area is not 875 high: $info"
 xdotool windowfocus --sync "$id"
 
-shot=0
 # Takes a picture of the window and prints the colour at (x, y) as RRGGBB.
 pixel() {
   import -window "$id" "$work/shot.png"

@@ -31,6 +31,12 @@ IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const char* path) {
     return texture;
 }
 
+void ReleaseAll(Button& button) {
+    ReleaseIfPresent(button.unselectedTexture);
+    ReleaseIfPresent(button.selectedTexture);
+    ReleaseIfPresent(button.sprite);
+}
+
 }  // namespace
 
 Button::Button(D3DXVECTOR3 position, GameState action) : position(position), action(action) {}
@@ -65,9 +71,7 @@ Button& Button::operator=(const Button& other) {
 
 Button& Button::operator=(Button&& other) noexcept {
     if (this != &other) {
-        ReleaseIfPresent(unselectedTexture);
-        ReleaseIfPresent(selectedTexture);
-        ReleaseIfPresent(sprite);
+        ReleaseAll(*this);
         sprite = std::exchange(other.sprite, nullptr);
         unselectedTexture = std::exchange(other.unselectedTexture, nullptr);
         selectedTexture = std::exchange(other.selectedTexture, nullptr);
@@ -79,16 +83,12 @@ Button& Button::operator=(Button&& other) noexcept {
 }
 
 Button::~Button() {
-    ReleaseIfPresent(unselectedTexture);
-    ReleaseIfPresent(selectedTexture);
-    ReleaseIfPresent(sprite);
+    ReleaseAll(*this);
 }
 
 // Load failures are not acted on: a missing image draws nothing.
 HRESULT Button::Init(IDirect3DDevice9* device, const char* unselectedPath, const char* selectedPath) {
-    ReleaseIfPresent(unselectedTexture);
-    ReleaseIfPresent(selectedTexture);
-    ReleaseIfPresent(sprite);
+    ReleaseAll(*this);
     unselectedTexture = LoadTexture(device, unselectedPath);
     selectedTexture = LoadTexture(device, selectedPath);
     return D3DXCreateSprite(device, &sprite);
