@@ -297,6 +297,45 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
                          });
 
 // ---------------------------------------------------------------------------------------------
+// Every committed replay plays exactly as it did when its trace was committed: a change that alters
+// one changes the rules of the game.
+
+TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(Replay(""))) {
+        const fs::path script = entry.path();
+        if (script.extension() != ".txt") {
+            continue;
+        }
+        fs::path expected = script;
+        expected.replace_extension(".trace.csv");
+        ASSERT_TRUE(fs::exists(expected)) << script << " has no committed trace beside it";
+        const ReplayRun run = RunReplay(script.string());
+        ASSERT_EQ(run.status, 0) << script << ": " << run.errors;
+        const std::string got = ReadAll(run.directory + "/trace.csv");
+        const std::string want = ReadAll(expected.string());
+        if (got != want) {
+            // Name the first pass that differs rather than dumping two whole traces.
+            std::istringstream a(got);
+            std::istringstream b(want);
+            std::string lineGot;
+            std::string lineWant;
+            int line = 0;
+            while (std::getline(b, lineWant)) {
+                ++line;
+                if (!std::getline(a, lineGot) || lineGot != lineWant) {
+                    break;
+                }
+            }
+            ADD_FAILURE() << script.filename() << ": line " << line << " differs\n  committed: " << lineWant
+                          << "\n  now:       " << lineGot;
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 4) << "the committed replays are missing";
+}
+
+// ---------------------------------------------------------------------------------------------
 // The whole game, with screenshots at passes chosen in whole_game.txt; the trace confirms what each
 // one shows.
 
