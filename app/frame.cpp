@@ -3,11 +3,12 @@
 
 #include "app/globals.h"
 #include "app/load_game.h"
+#include "platform/platform.h"
 
 namespace {
 
 bool EscapePressed() {
-    return IsKeyPressed(keys, previousKeys, DIK_ESCAPE);
+    return IsKeyPressed(keys, previousKeys, KEY_ESCAPE);
 }
 
 void UpdatePlaying() {
@@ -25,8 +26,7 @@ void UpdateEndScreen() {
     endMessage.SetText(END_MESSAGE, endMessageRect);
     endScreenTimer.Update();
     if (endScreenTimer.GetSeconds() <= 0) {
-        gameState = STATE_MAIN_MENU;
-        PrepareNewGame();
+        ResetGame();
     }
 }
 
@@ -39,10 +39,10 @@ void RenderLevelAndTimer() {
 
 void UpdateFrame() {
     previousKeys = keys;
-    ReadKeyboard(keyboard, keys);
+    platform::ReadKeys(keys);
     switch (gameState) {
         case STATE_MAIN_MENU:
-            mainMenu.Update(keyboard, keys, previousKeys, gameState);
+            mainMenu.RereadKeysAndUpdate(keys, previousKeys, gameState);
             break;
         case STATE_PLAYING:
             UpdatePlaying();
@@ -51,7 +51,7 @@ void UpdateFrame() {
             if (EscapePressed()) {
                 gameState = STATE_PLAYING;
             }
-            pauseMenu.Update(keyboard, keys, previousKeys, gameState);
+            pauseMenu.RereadKeysAndUpdate(keys, previousKeys, gameState);
             break;
         case STATE_RESTART:
             levels[currentLevel].Reset(gameTimer);
@@ -68,9 +68,8 @@ void UpdateFrame() {
     }
 }
 
-void RenderFrame(IDirect3DDevice9* device) {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    device->BeginScene();
+void RenderFrame() {
+    platform::BeginFrame(BLACK);
     switch (gameState) {
         case STATE_MAIN_MENU:
             mainMenu.Render();
@@ -84,11 +83,10 @@ void RenderFrame(IDirect3DDevice9* device) {
             break;
         case STATE_END_SCREEN:
             score.Render();
-            endMessage.Draw(0xFFFFD700);
+            endMessage.Draw(GOLD);
             break;
         default:
             break;
     }
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
+    platform::EndFrame();
 }

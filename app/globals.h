@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "level/level.h"
-#include "platform/d3dx9.h"
-#include "platform/dinput.h"
-#include "platform/keyboard_state.h"
+#include "platform/core.h"
+#include "platform/platform.h"
 #include "ui/countdown_timer.h"
 #include "ui/menu.h"
 #include "ui/score.h"
@@ -36,16 +34,19 @@ extern std::int16_t currentLevel;
 extern bool aimingFan;
 extern KeyboardState keys;
 extern KeyboardState previousKeys;
-extern RECT endMessageRect;
-extern std::array<IDirect3DTexture9*, 4> levelTextures;
-extern IDirect3D9* direct3D;
-extern IDirect3DDevice9* device;
-extern IDirectInput8A* directInput;
-extern IDirectInputDevice8A* keyboard;
+extern Rect endMessageRect;
+extern std::array<platform::Image, 4> levelTextures;
 
 // Where the levels are read from: "maps.txt" in the asset directory unless the replay program
 // names another file.
 extern std::string mapsPath;
+
+// The title carries the version the build is made with.
+inline constexpr const char* GAME_TITLE = "Driftle " DRIFTLE_VERSION;
+inline constexpr int WINDOW_X = 100;
+inline constexpr int WINDOW_Y = 0;
+inline constexpr int WINDOW_WIDTH = 1024;
+inline constexpr int WINDOW_HEIGHT = 875;
 
 inline constexpr int LEVEL_COUNT = 3;
 inline constexpr int END_SCREEN_SECONDS = 10;

@@ -12,39 +12,45 @@ std::string Asset(const char* name) {
     return platform::AssetPath(name);
 }
 
-void InitButton(Button& button, IDirect3DDevice9* device, const char* unselected, const char* selected) {
-    button.Init(device, Asset(unselected).c_str(), Asset(selected).c_str());
+void InitButton(Button& button, const char* unselected, const char* selected) {
+    button.Init(Asset(unselected), Asset(selected));
+}
+
+// The menu shows its first button, lit by its next update, as on the first visit.
+void ResetSelection(Menu& menu) {
+    menu.selectedIndex = 0;
+    for (Button& button : menu.buttons) {
+        button.selected = false;
+    }
 }
 
 }  // namespace
 
-void LoadGame(IDirect3DDevice9* device) {
-    levelTextures.fill(nullptr);
+void LoadGame() {
     Level temp;
     running = true;
     levelLoaded = false;
     gameState = STATE_MAIN_MENU;
 
-    mainMenu.Init(device, Asset("menuBackground.png").c_str());
+    mainMenu.Init(Asset("menuBackground.png"));
     mainMenu.buttons.push_back(startButton);
     mainMenu.buttons.push_back(exitButton);
-    InitButton(mainMenu.buttons[0], device, "Start_Unselected.png", "Red_Start_Selected.png");
-    InitButton(mainMenu.buttons[1], device, "Exit_Unselected.png", "Exit_Selected.png");
+    InitButton(mainMenu.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
+    InitButton(mainMenu.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
 
-    pauseMenu.Init(device, nullptr);
+    // The pause menu has no background: the paused level shows behind its buttons.
+    pauseMenu.Init("");
     pauseMenu.buttons.push_back(resumeButton);
     pauseMenu.buttons.push_back(restartButton);
     pauseMenu.buttons.push_back(pauseExitButton);
-    InitButton(pauseMenu.buttons[0], device, "PauseMenu/Resume_Unselected.png",
-               "PauseMenu/Resume_Selected.png");
-    InitButton(pauseMenu.buttons[1], device, "PauseMenu/Restart_Unselected.png",
-               "PauseMenu/Restart_Selected.png");
-    InitButton(pauseMenu.buttons[2], device, "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    InitButton(pauseMenu.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
+    InitButton(pauseMenu.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
+    InitButton(pauseMenu.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
 
-    D3DXCreateTextureFromFileA(device, Asset("Flag.png").c_str(), &levelTextures[TEXTURE_FLAG]);
-    D3DXCreateTextureFromFileA(device, Asset("tile.png").c_str(), &levelTextures[TEXTURE_TILE]);
-    D3DXCreateTextureFromFileA(device, Asset("background.png").c_str(), &levelTextures[TEXTURE_BACKGROUND]);
-    D3DXCreateTextureFromFileA(device, Asset("Fan.png").c_str(), &levelTextures[TEXTURE_FAN]);
+    levelTextures[TEXTURE_FLAG] = platform::LoadImage(Asset("Flag.png"));
+    levelTextures[TEXTURE_TILE] = platform::LoadImage(Asset("tile.png"));
+    levelTextures[TEXTURE_BACKGROUND] = platform::LoadImage(Asset("background.png"));
+    levelTextures[TEXTURE_FAN] = platform::LoadImage(Asset("Fan.png"));
 
     temp.SetTextures(levelTextures);
     for (int i = 0; i < LEVEL_COUNT; ++i) {
@@ -52,16 +58,16 @@ void LoadGame(IDirect3DDevice9* device) {
     }
     currentLevel = 0;
 
-    gameTimer.CreateFont(device);
-    score.CreateFont(device);
-    endMessage.CreateFont(device);
+    gameTimer.CreateFont();
+    score.CreateFont();
+    endMessage.CreateFont();
 
-    endMessageRect = RECT{100, 50, 1000, 600};
+    endMessageRect = Rect{100, 50, 1000, 600};
 }
 
 void LoadCurrentLevel() {
     Level& level = levels[currentLevel];
-    level.CreateResources(device);
+    level.CreateResources();
     level.LoadMap(mapsPath, currentLevel);
     gameTimer.Reset(LEVEL_SECONDS);
     levelLoaded = true;
@@ -79,16 +85,22 @@ void FinishCurrentLevel() {
     }
 }
 
-// A new game after the end screen plays like the first: each level gets its textures back and
-// loses the fans and the player's run of the last game, no fan waits for its aim, the end screen
-// will last its full time again, and the first level is loaded in the next pass while the main
-// menu shows, just as at start-up.
-void PrepareNewGame() {
+// A new game plays like the first: every level unloaded, with its textures back and without the
+// fans and the player's run of the last game, no fan waiting for its aim, both menus on their
+// first button, the end screen good for its full time again, and the first level loaded in the
+// next pass while the main menu shows. The score keeps its text: it is only drawn on the end
+// screen, which the next finished level rewrites.
+void ResetGame() {
+    running = true;
+    gameState = STATE_MAIN_MENU;
     for (Level& level : levels) {
+        level.Unload();
         level.SetTextures(levelTextures);
         level.Reset(gameTimer);
     }
     aimingFan = false;
+    ResetSelection(mainMenu);
+    ResetSelection(pauseMenu);
     endScreenTimer.Reset(END_SCREEN_SECONDS);
     currentLevel = 0;
     levelLoaded = false;

@@ -1,10 +1,8 @@
 // Start-up loading of the shared assets and game objects, and the level changes of the main loop.
 #pragma once
 
-#include "platform/d3d9.h"
-
-// Loads the shared images, fills the menus, builds the three levels and makes the fonts.
-void LoadGame(IDirect3DDevice9* device);
+// Loads the shared images, fills the menus, builds the levels and makes the fonts.
+void LoadGame();
 
 // The load step: the current level's resources and map, and a fresh level countdown.
 void LoadCurrentLevel();
@@ -13,5 +11,6 @@ void LoadCurrentLevel();
 // the end screen.
 void FinishCurrentLevel();
 
-// Makes the game ready to be played again once the end screen is over.
-void PrepareNewGame();
+// Puts the game back where start-up leaves it, in the main menu with no level loaded; a new game
+// after the end screen starts from here, and so does every shell test.
+void ResetGame();

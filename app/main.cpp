@@ -1,4 +1,4 @@
-// The game's program: finds its assets, then runs the entry point in a real window.
+// The game's program: finds its assets, then runs the game in a real window.
 #include "app/main_loop.h"
 #include "platform/assets.h"
 
@@ -6,5 +6,5 @@ int main() {
     if (!UseAssetDirectory(platform::FindAssetDirectory())) {
         return 1;
     }
-    return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 0);
+    return RunGame();
 }

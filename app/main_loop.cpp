@@ -1,4 +1,4 @@
-// The game's entry point, its window procedure and the main loop.
+// The game's main loop and its window procedure.
 #include "app/main_loop.h"
 
 #include <cstdio>
@@ -10,73 +10,59 @@
 #include "gameplay/fan.h"
 #include "platform/assets.h"
 
-namespace {
-HWND gameWindow = nullptr;
-MSG message;
-}  // namespace
-
-LRESULT WindowProc(HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
-    switch (code) {
-        case WM_DESTROY:
+void WindowProc(const platform::WindowEvent& event) {
+    switch (event.kind) {
+        case platform::WindowEvent::Kind::Close:
+            platform::CloseWindow();
             running = false;
             break;
-        case WM_LBUTTONDOWN:
+        case platform::WindowEvent::Kind::Click:
             // Clicks place and aim fans in the current level whatever the game state.
             if (currentLevel >= 0 && static_cast<std::size_t>(currentLevel) < levels.size()) {
-                const int x = LOWORD(static_cast<std::uintptr_t>(lParam));
-                const int y = HIWORD(static_cast<std::uintptr_t>(lParam));
                 std::vector<Fan>& fans = levels[currentLevel].placedFans;
                 if (aimingFan) {
-                    AimFan(fans, aimingFan, x, y);
+                    AimFan(fans, aimingFan, event.x, event.y);
                 } else {
-                    PlaceFan(fans, aimingFan, x, y);
+                    PlaceFan(fans, aimingFan, event.x, event.y);
                 }
             }
             break;
-        default:
-            break;
     }
-    return DefWindowProcA(window, code, wParam, lParam);
 }
 
-bool StartUp(HINSTANCE instance) {
-    gameWindow = CreateGameWindow("Driftle 0.0.1030", 100, 0, 1024, 875);
-    InitializeDevice(gameWindow);
-    if (device == nullptr) {
-        // Everything after this needs the device: end without running a frame.
+bool StartUp() {
+    CreateGameWindow(GAME_TITLE, WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (!InitializeDevice()) {
+        // Everything after this needs the renderer: end without running a frame.
         return false;
     }
-    InitializeInput(instance, gameWindow);
-    LoadGame(device);
+    InitializeInput();
+    LoadGame();
     return true;
 }
 
 void RunPass() {
-    if (PeekMessageA(&message, gameWindow, 0, 0, PM_REMOVE)) {
-        DispatchMessageA(&message);
+    // At most one event per pass, so two clicks of one moment reach the game in two passes.
+    if (const auto event = platform::NextWindowEvent()) {
+        WindowProc(*event);
     }
     if (!levelLoaded) {
         LoadCurrentLevel();
     }
     UpdateFrame();
-    RenderFrame(device);
+    RenderFrame();
     if (levels[currentLevel].IsFinished()) {
         FinishCurrentLevel();
     }
 }
 
-HWND GameWindow() {
-    return gameWindow;
-}
-
 void ShutDown() {
-    device->Release();
-    device = nullptr;
-    DestroyWindow(gameWindow);
+    platform::DestroyRenderer();
+    platform::CloseWindow();
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (!StartUp(instance)) {
+int RunGame() {
+    if (!StartUp()) {
         return 1;
     }
     while (running) {

@@ -1,24 +1,23 @@
-// The game's entry point, its window procedure and the main loop, split so the replay program can
-// run the very same passes one at a time.
+// The game's main loop and its window procedure, split so the replay program can run the very
+// same passes one at a time.
 #pragma once
 
 #include <string>
 
-#include "platform/win32.h"
+#include "platform/platform.h"
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What the window tells the game: a click places or aims a fan, a close request ends the loop.
+void WindowProc(const platform::WindowEvent& event);
 
-// Window, devices, keyboard and assets. False when no device could be made: then nothing may run.
-bool StartUp(HINSTANCE instance);
-// One pass of the main loop: one message, the load step, update, render, the level-finished step.
+// Window, renderer, keyboard and assets. False when no renderer could be made: then nothing may run.
+bool StartUp();
+// One pass of the main loop: one window event, the load step, update, render, the level-finished step.
 void RunPass();
-// Releases the device and destroys the window.
+// Frees the renderer, then the window.
 void ShutDown();
 
-// The game's window, once StartUp has made it.
-HWND GameWindow();
-
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+// The whole run: start-up, passes until the loop ends, shut-down. The exit status.
+int RunGame();
 
 // Uses directory for every asset (and its "maps.txt" unless mapsPath is already set). False, with a
 // message on standard error, when the directory does not exist.

@@ -1,13 +1,12 @@
-// The three set-up routines: the window, the graphics device and the keyboard.
+// The three set-up routines: the window, the renderer and the keyboard.
 #pragma once
 
-#include "platform/win32.h"
+// Opens the window; width and height are the client area's. False when no window can be shown.
+bool CreateGameWindow(const char* title, int x, int y, int width, int height);
 
-// Registers the window class and opens the window; width and height are the client area's.
-HWND CreateGameWindow(LPCSTR title, int x, int y, int width, int height);
+// Makes the renderer: the accelerated one, else the software one, else a message. False when
+// there is none.
+bool InitializeDevice();
 
-// Makes the graphics device: the accelerated one, else the software one, else a message.
-void InitializeDevice(HWND window);
-
-// Makes the keyboard device. When that fails the game plays on with no key down.
-void InitializeInput(HINSTANCE instance, HWND window);
+// Opens the keyboard. When that fails the game plays on with no key down.
+void InitializeInput();

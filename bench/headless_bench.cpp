@@ -12,7 +12,7 @@ bool Started() {
     static const bool started =
         UseAssetDirectory(platform::FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
                                                                  : platform::FindAssetDirectory()) &&
-        StartUp(GetModuleHandleA(nullptr));
+        StartUp();
     return started;
 }
 
@@ -35,8 +35,8 @@ void PlayingPass(benchmark::State& state) {
     PrepareLevel();
     std::int64_t pass = 0;
     for (auto _ : state) {
-        headless::SetKey(DIK_D, (pass / 120) % 2 == 0);
-        headless::SetKey(DIK_A, (pass / 120) % 2 == 1);
+        headless::SetKey(KEY_D, (pass / 120) % 2 == 0);
+        headless::SetKey(KEY_A, (pass / 120) % 2 == 1);
         headless::SetPass(pass++);
         RunPass();
         gameTimer.Reset(300);
@@ -52,7 +52,7 @@ void PhysicsStep(benchmark::State& state) {
     PrepareLevel();
     Level& level = levels[currentLevel];
     KeyboardState held{};
-    held[DIK_D] = 0x80;
+    held[KEY_D] = 0x80;
     for (auto _ : state) {
         level.Update(held);
         if (level.player.position.x > 900) {

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     const std::string found = platform::FindAssetDirectory();
     if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) ||
-        !StartUp(GetModuleHandleA(nullptr))) {
+        !StartUp()) {
         return 1;
     }
     gameState = STATE_PLAYING;

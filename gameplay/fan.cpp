@@ -14,26 +14,7 @@ Fan::Fan() {
     ComputeCorners();
 }
 
-Fan::Fan(const Fan& source)
-    : aimed(source.aimed),
-      direction(source.direction),
-      position(source.position),
-      corners(source.corners),
-      angle(source.angle) {
-    ComputeCorners();
-}
-
-Fan& Fan::operator=(const Fan& source) {
-    aimed = source.aimed;
-    direction = source.direction;
-    position = source.position;
-    corners = source.corners;
-    angle = source.angle;
-    ComputeCorners();
-    return *this;
-}
-
-void Fan::CornerPoint(D3DXVECTOR3 centre, D3DXVECTOR3& out, double angle, double radius) {
+void Fan::CornerPoint(Vector3 centre, Vector3& out, double angle, double radius) {
     out.x = static_cast<float>(std::cos(angle) * radius + centre.x);
     out.y = static_cast<float>(std::sin(angle) * radius + centre.y);
 }
@@ -46,7 +27,7 @@ void Fan::ComputeCorners() {
     } else {
         theta = direction.y < 0.0f ? 1.5 * FAN_PI : 0.5 * FAN_PI;
     }
-    for (D3DXVECTOR3& corner : corners) {
+    for (Vector3& corner : corners) {
         corner.z = 0.0f;
     }
     CornerPoint(position, corners[0], theta + FAN_CORNER_ANGLE, FAN_CORNER_RADIUS);
@@ -60,6 +41,7 @@ void PlaceFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     newFan.SetPosition(static_cast<float>(x), static_cast<float>(y), 0.0f);
     newFan.SetAngle(0.0f);
     newFan.aimed = 0;
+    newFan.ComputeCorners();  // around (x, y), with a zero direction
     fans.push_back(newFan);
     aiming = true;
 }
@@ -73,7 +55,7 @@ void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     }
     Fan newFan = fans.back();
     fans.pop_back();
-    const D3DXVECTOR3 temp = newFan.GetPosition();
+    const Vector3 temp = newFan.GetPosition();
     const double dx = static_cast<double>(x) - temp.x;
     const double dy = static_cast<double>(y) - temp.y;
     double distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));

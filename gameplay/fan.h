@@ -2,9 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
-#include "platform/d3dx9.h"
+#include "platform/core.h"
 
 inline constexpr double FAN_COLUMN_HALF_LENGTH = 500.0;
 inline constexpr double FAN_COLUMN_HALF_WIDTH = 30.0;
@@ -14,29 +15,29 @@ inline constexpr double FAN_MAX_AIM_DISTANCE = 200.0;
 extern const double FAN_CORNER_ANGLE;
 extern const double FAN_CORNER_RADIUS;
 
+// A plain value: a copy keeps the corners of its source, so whoever moves or aims a fan
+// recomputes them (ComputeCorners) before the fan is stored.
 class Fan {
 public:
-    BYTE aimed = 0;
-    D3DXVECTOR3 direction;               // push per step, strength 0..100 along the aim
-    D3DXVECTOR3 position;                // the click point the fan stands on
-    std::array<D3DXVECTOR3, 4> corners;  // the air column, in cyclic order
+    std::uint8_t aimed = 0;
+    Vector3 direction;               // push per step, strength 0..100 along the aim
+    Vector3 position;                // the click point the fan stands on
+    std::array<Vector3, 4> corners;  // the air column, in cyclic order
     float angle = 0.0f;                  // radians, for drawing only
 
     Fan();
-    Fan(const Fan& source);
-    Fan& operator=(const Fan& source);
 
-    D3DXVECTOR3 GetPosition() const { return position; }
-    D3DXVECTOR3 GetDirection() const { return direction; }
-    std::array<D3DXVECTOR3, 4> GetCorners() const { return corners; }
+    Vector3 GetPosition() const { return position; }
+    Vector3 GetDirection() const { return direction; }
+    std::array<Vector3, 4> GetCorners() const { return corners; }
     float GetAngle() const { return angle; }
 
-    void SetPosition(float x, float y, float z) { position = D3DXVECTOR3(x, y, z); }
-    void SetDirection(float x, float y, float z) { direction = D3DXVECTOR3(x, y, z); }
+    void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
+    void SetDirection(float x, float y, float z) { direction = Vector3(x, y, z); }
     void SetAngle(float value) { angle = value; }
 
     void ComputeCorners();
-    static void CornerPoint(D3DXVECTOR3 centre, D3DXVECTOR3& out, double angle, double radius);
+    static void CornerPoint(Vector3 centre, Vector3& out, double angle, double radius);
 };
 
 // First click: an unaimed fan at (x, y); sets aiming.

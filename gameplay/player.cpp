@@ -6,59 +6,37 @@
 #include "gameplay/pixel.h"
 #include "platform/assets.h"
 
-Player::~Player() {
-    // The sprite and texture live until the process ends; only our references go.
-    sprite = nullptr;
-    texture = nullptr;
-}
-
-HRESULT Player::CreateResources(IDirect3DDevice9* device) {
-    // A reload would otherwise leave the previous pair unreachable: give it back first.
-    if (texture != nullptr) {
-        texture->Release();
-        texture = nullptr;
-    }
-    if (sprite != nullptr) {
-        sprite->Release();
-        sprite = nullptr;
-    }
-    D3DXCreateTextureFromFileA(device, platform::AssetPath("player.png").c_str(), &texture);
-    return D3DXCreateSprite(device, &sprite);
+void Player::CreateResources() {
+    texture = platform::LoadImage(platform::AssetPath("player.png"));
 }
 
 void Player::Render() const {
-    // Without a sprite or an image there is nothing to draw.
-    if (sprite == nullptr || texture == nullptr) {
-        return;
-    }
-    const D3DXVECTOR3 centre(32.0f, 0.0f, 0.0f);
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    sprite->Draw(texture, nullptr, &centre, &position, 0xFFFFFFFF);
-    sprite->End();
+    // The image's top middle on the position.
+    platform::DrawImage(texture, position - Vector3(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f, 0.0f));
 }
 
-void Player::SetPosition(D3DXVECTOR3 p) {
+void Player::SetPosition(Vector3 p) {
     position = p;
     UpdateRect();
 }
 
 void Player::MoveFromKeys(const KeyboardState& keys) {
     previousPosition = position;
-    if (IsKeyDown(keys, DIK_A)) {
+    if (IsKeyDown(keys, KEY_A)) {
         position.x -= velocity.x;
     }
-    if (IsKeyDown(keys, DIK_D)) {
+    if (IsKeyDown(keys, KEY_D)) {
         position.x += velocity.x;
     }
-    jumpKeyDown = IsKeyDown(keys, DIK_W) ? 1 : 0;
+    jumpKeyDown = IsKeyDown(keys, KEY_W) ? 1 : 0;
     velocity.y += PLAYER_GRAVITY;
-    velocity.y = JumpVelocity(velocity.y);
+    velocity.y = AdvanceJump(velocity.y);
     position.y += velocity.y;
     position.y = RoundToPixel(position.y);
     UpdateRect();
 }
 
-float Player::JumpVelocity(float vy) {
+float Player::AdvanceJump(float vy) {
     if (jumpKeyDown != 0) {
         if ((jumpKeyWasDown == 0 && onGround != 0) || jumpCounter > 0.0f) {
             jumpCounter += JUMP_COUNTER_STEP;
@@ -79,13 +57,13 @@ float Player::JumpVelocity(float vy) {
 }
 
 void Player::UpdateRect() {
-    rect.left = TruncToInt32(position.x) - 32;
+    rect.left = TruncToInt32(position.x) - PLAYER_HALF_WIDTH;
     rect.top = TruncToInt32(position.y);
-    rect.right = TruncToInt32(position.x + 32.0f);
-    rect.bottom = TruncToInt32(position.y + 64.0f);
+    rect.right = TruncToInt32(position.x + static_cast<float>(PLAYER_HALF_WIDTH));
+    rect.bottom = TruncToInt32(position.y + PLAYER_SIZE);
 }
 
-void Player::Collide(const RECT& tileRect, D3DXVECTOR3 push) {
+void Player::Collide(const Rect& tileRect, Vector3 push) {
     if (push.x != 0.0f && push.y != 0.0f) {
         if (std::fabs(push.x) > std::fabs(push.y)) {
             // Resolved vertically: a landing only if we were above the tile's top before.

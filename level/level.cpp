@@ -1,40 +1,19 @@
-// The level's lifecycle: construction, deep copies, shared textures, resources, unloading, restart.
+// The level's lifecycle: shared textures, resources, unloading, restart.
 #include "level/level.h"
 
 #include "ui/countdown_timer.h"
 
-Level::Level() = default;
-
-Level::Level(const Level& source) : finished(source.finished) {
-    // A source without a texture table gives a copy without one, rather than a table of garbage.
-    if (source.textures) {
-        textures = std::make_unique<TextureTable>(*source.textures);
-    }
-    if (source.grid) {
-        grid = std::make_unique<Grid>(*source.grid);
-    }
+void Level::CreateResources() {
+    player.CreateResources();
 }
 
-Level::~Level() {
-    Unload();
-}
-
-HRESULT Level::CreateResources(IDirect3DDevice9* device) {
-    // A level loaded again would otherwise leave its earlier sprite unreachable: give it back.
-    if (sprite != nullptr) {
-        sprite->Release();
-        sprite = nullptr;
-    }
-    const HRESULT result = D3DXCreateSprite(device, &sprite);
-    player.CreateResources(device);
-    return result;
-}
-
-void Level::SetTextures(const std::array<IDirect3DTexture9*, 4>& table) {
+void Level::SetTextures(const std::array<platform::Image, 4>& images) {
     if (!textures) {
-        textures = std::make_unique<TextureTable>();
+        textures.emplace();
     }
-    *textures = table;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        (*textures)[i] = &images[i];
+    }
 }
 
 bool Level::IsFinished() const {
@@ -44,14 +23,11 @@ bool Level::IsFinished() const {
 void Level::Unload() {
     finished = 0;
     grid.reset();
-    if (textures) {
-        textures->fill(nullptr);
-        textures.reset();
-    }
+    textures.reset();
 }
 
 void Level::Reset(CountdownTimer& timer) {
-    player.SetVelocity(D3DXVECTOR3(PLAYER_WALK_SPEED, 0.0f, 0.0f));
+    player.SetVelocity(Vector3(PLAYER_WALK_SPEED, 0.0f, 0.0f));
     player.SetPosition(playerStart);
     placedFans.clear();
     timer.Reset(LEVEL_SECONDS);

@@ -4,15 +4,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gameplay/fan.h"
 #include "gameplay/player.h"
 #include "level/tile.h"
-#include "platform/d3dx9.h"
-#include "platform/keyboard_state.h"
+#include "platform/core.h"
+#include "platform/platform.h"
 
 class CountdownTimer;
 
@@ -21,44 +21,40 @@ inline constexpr std::size_t TEXTURE_TILE = 1;
 inline constexpr std::size_t TEXTURE_BACKGROUND = 2;
 inline constexpr std::size_t TEXTURE_FAN = 3;
 
-inline constexpr int GRID_COLUMNS = 16;
-inline constexpr int GRID_ROWS = 12;
-inline constexpr int TILE_SIZE = 64;
 // Each level, and each restart of it, has five minutes.
 inline constexpr int LEVEL_SECONDS = 300;
 
-using Grid = std::array<std::array<Tile, 16>, 12>;
-using TextureTable = std::array<IDirect3DTexture9*, 4>;
+using Grid = std::array<std::array<Tile, GRID_COLUMNS>, GRID_ROWS>;
+// The level's own table of the four shared images; the images belong to the game.
+using TextureTable = std::array<const platform::Image*, 4>;
 
+// A copy of a level has a grid and a table of its own; the images stay shared.
 class Level {
 public:
-    std::unique_ptr<Grid> grid;  // absent until LoadMap and after Unload
-    BYTE finished = 0;
-    D3DXVECTOR3 playerStart;
-    D3DXVECTOR3 flagPosition;
-    ID3DXSprite* sprite = nullptr;
-    std::unique_ptr<TextureTable> textures;  // the table is ours, the textures are shared
+    std::optional<Grid> grid;  // absent until LoadMap and after Unload
+    std::uint8_t finished = 0;
+    Vector3 playerStart;
+    Vector3 flagPosition;
+    std::optional<TextureTable> textures;
     Player player;
     std::vector<Fan> placedFans;
 
-    Level();
-    Level(const Level& source);
-    ~Level();
-    Level& operator=(const Level&) = delete;
+    void CreateResources();
+    void SetTextures(const std::array<platform::Image, 4>& images);
 
-    HRESULT CreateResources(IDirect3DDevice9* device);
-    void SetTextures(const std::array<IDirect3DTexture9*, 4>& table);
-
-    void LoadMap(std::string path, int levelIndex);
-    Tile TileFromChar(std::int16_t x, std::int16_t y, char input);
+    void LoadMap(const std::string& path, int levelIndex);
+    // The cell a map character makes at (x, y).
+    Tile TileFromChar(std::int16_t x, std::int16_t y, char input) const;
+    // The start "x" puts the player there; the flag "y" marks where the level is won.
+    void PlaceMarker(std::int16_t x, std::int16_t y, char input);
 
     bool IsFinished() const;
     void Unload();
     void Reset(CountdownTimer& timer);
 
     void Update(const KeyboardState& keys);
-    static D3DXVECTOR3 FanForce(const std::vector<Fan>& fans, D3DXVECTOR3 point);
-    static D3DXVECTOR3 PushOut(RECT a, RECT b);
+    static Vector3 FanForce(const std::vector<Fan>& fans, Vector3 point);
+    static Vector3 PushOut(Rect a, Rect b);
 
     void Render() const;
 };

@@ -26,22 +26,22 @@ std::string ReadAsText(const std::string& path) {
 
 }  // namespace
 
-void Level::LoadMap(std::string path, int levelIndex) {
+void Level::LoadMap(const std::string& path, int levelIndex) {
     std::istringstream ifInFile(ReadAsText(path));
     // Rebuilding a loaded level replaces its grid; the old one is freed.
-    grid = std::make_unique<Grid>();
+    grid.emplace();
 
     // A level without an "x" starts the player at (0, 0); without a "y" it has no flag, and a NaN
     // flag position is equal to no box edge, so such a level can never be finished.
-    playerStart = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    playerStart = Vector3(0.0f, 0.0f, 0.0f);
     player.SetPosition(playerStart);
     const float noFlag = std::numeric_limits<float>::quiet_NaN();
-    flagPosition = D3DXVECTOR3(noFlag, noFlag, 0.0f);
+    flagPosition = Vector3(noFlag, noFlag, 0.0f);
 
     // Earlier levels' lines, each at most 16 characters: a longer one fails the stream, and then
     // every cell still to come is read as empty.
-    char temp[17];
-    for (long skipped = 0; skipped < 12L * levelIndex && ifInFile; ++skipped) {
+    char temp[GRID_COLUMNS + 1];
+    for (long skipped = 0; skipped < static_cast<long>(GRID_ROWS) * levelIndex && ifInFile; ++skipped) {
         ifInFile.getline(temp, sizeof temp);
     }
 
@@ -54,51 +54,60 @@ void Level::LoadMap(std::string path, int levelIndex) {
                 input = ifInFile.get();
             }
             const char cell = input == std::char_traits<char>::eof() ? ' ' : static_cast<char>(input);
-            (*grid)[r][c] = TileFromChar(static_cast<std::int16_t>(TILE_SIZE * c),
-                                         static_cast<std::int16_t>(TILE_SIZE * r), cell);
+            const auto x = static_cast<std::int16_t>(TILE_SIZE * c);
+            const auto y = static_cast<std::int16_t>(TILE_SIZE * r);
+            (*grid)[r][c] = TileFromChar(x, y, cell);
+            PlaceMarker(x, y, cell);
         }
     }
 }
 
-Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) {
+Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
     Tile temp;
-    temp.position = D3DXVECTOR3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    temp.rect = RECT{x, y, x + TILE_SIZE, y + TILE_SIZE};
-    IDirect3DTexture9* const flagTexture = textures ? (*textures)[TEXTURE_FLAG] : nullptr;
-    IDirect3DTexture9* const tileTexture = textures ? (*textures)[TEXTURE_TILE] : nullptr;
+    temp.position = Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    temp.rect = Rect{x, y, x + TILE_SIZE, y + TILE_SIZE};
+    const platform::Image* const flagTexture = textures ? (*textures)[TEXTURE_FLAG] : nullptr;
+    const platform::Image* const tileTexture = textures ? (*textures)[TEXTURE_TILE] : nullptr;
     switch (input) {
         case '#':
             temp.solid = 1;
             temp.hidden = 0;
             temp.texture = tileTexture;
-            temp.color = D3DXCOLOR(0xFFFFFFFF);
+            temp.color = Color(WHITE);
             break;
         case 'x':
             temp.solid = 0;
             temp.hidden = 1;
-            playerStart = D3DXVECTOR3(static_cast<float>(x), static_cast<float>(y), 0.0f);
-            player.SetPosition(playerStart);
             break;
         case 'y':
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = flagTexture;
-            temp.color = D3DXCOLOR(0xFFFFFFFF);
-            flagPosition = D3DXVECTOR3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+            temp.color = Color(WHITE);
             break;
         case 'z':
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = tileTexture;
-            temp.color = D3DXCOLOR(0xFFFFFFFF);
+            temp.color = Color(WHITE);
             break;
         default:
             // " " and any character the map does not know: an empty cell.
             temp.solid = 0;
             temp.hidden = 1;
             temp.texture = nullptr;
-            temp.color = D3DXCOLOR(0x00FFFFFF);
+            temp.color = Color(0x00FFFFFF);
             break;
     }
     return temp;
+}
+
+void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
+    const Vector3 corner(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    if (input == 'x') {
+        playerStart = corner;
+        player.SetPosition(playerStart);
+    } else if (input == 'y') {
+        flagPosition = corner;
+    }
 }

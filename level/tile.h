@@ -1,13 +1,20 @@
-// One cell of a level's 16 by 12 grid: what it looks like and whether it blocks the player.
+// One cell of a level's grid: what it looks like and whether it blocks the player.
 #pragma once
 
-#include "platform/d3dx9.h"
+#include <cstdint>
+
+#include "platform/core.h"
+#include "platform/platform.h"
+
+inline constexpr int GRID_COLUMNS = 16;
+inline constexpr int GRID_ROWS = 12;
+inline constexpr int TILE_SIZE = 64;
 
 struct Tile {
-    BYTE solid = 0;        // non-zero: blocks the player
-    BYTE hidden = 0;       // non-zero: not drawn
-    D3DXVECTOR3 position;  // top-left corner in pixels
-    D3DXCOLOR color;
-    IDirect3DTexture9* texture = nullptr;  // shared with the level, never owned here
-    RECT rect{};                           // (x, y, x + 64, y + 64)
+    std::uint8_t solid = 0;   // non-zero: blocks the player
+    std::uint8_t hidden = 0;  // non-zero: not drawn
+    Vector3 position;         // top-left corner in pixels
+    Color color;
+    const platform::Image* texture = nullptr;  // shared with the level, never owned here
+    Rect rect{};                               // (x, y, x + TILE_SIZE, y + TILE_SIZE)
 };

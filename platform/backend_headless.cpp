@@ -12,12 +12,13 @@
 namespace {
 
 struct Headless {
-    BYTE keys[256] = {};
+    KeyboardState keys{};
     bool focused = true;
     std::int64_t pass = 0;
-    bool failHal = false;
-    bool failRef = false;
-    bool failInput = false;
+    bool failAccelerated = false;
+    bool failSoftware = false;
+    bool failKeyboard = false;
+    SDL_Surface* target = nullptr;
     headless::Picture picture;
     bool capture = true;
     std::function<void()> pumpHook;
@@ -30,58 +31,73 @@ Headless& Self() {
     return self;
 }
 
-crt::Time64 StartTime() {
-    static const crt::Time64 start = static_cast<crt::Time64>(std::time(nullptr));
+std::int64_t StartTime() {
+    static const std::int64_t start = static_cast<std::int64_t>(std::time(nullptr));
     return start;
 }
+
+// Taken when the program starts, as the game's global timers are built.
+[[maybe_unused]] const std::int64_t startAtLoad = StartTime();
 
 }  // namespace
 
 namespace platform::backend {
 
-bool OpenWindow(WindowObject&) {
+bool OpenWindow(const std::string&, int, int, int, int) {
     return true;
 }
-void HideWindow(WindowObject&) {}
-void PumpEvents(std::deque<MSG>&) {
+void HideWindow() {}
+void DestroyWindow() {}
+
+SDL_Renderer* CreateRenderer(bool accelerated) {
+    Headless& self = Self();
+    if (accelerated ? self.failAccelerated : self.failSoftware) {
+        return nullptr;
+    }
+    self.target = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (self.target == nullptr) {
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(self.target);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(self.target);
+        self.target = nullptr;
+    }
+    return renderer;
+}
+
+void RendererDestroyed() {
+    SDL_FreeSurface(Self().target);
+    Self().target = nullptr;
+}
+
+bool OpenKeyboard() {
+    return !Self().failKeyboard;
+}
+
+void PumpEvents(std::deque<WindowEvent>&) {
     if (Self().pumpHook) {
         Self().pumpHook();
     }
 }
-bool HasKeyboardFocus(const WindowObject&) {
+
+bool HasKeyboardFocus() {
     return Self().focused;
 }
-void ReadKeys(BYTE keys[256]) {
-    std::memcpy(keys, Self().keys, 256);
-}
-bool InputFails() {
-    return Self().failInput;
-}
-bool DeviceFails(bool accelerated) {
-    return accelerated ? Self().failHal : Self().failRef;
+
+void ReadKeys(KeyboardState& keys) {
+    keys = Self().keys;
 }
 
-std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool) {
-    auto context = std::make_shared<RenderContext>();
-    context->target = SDL_CreateRGBSurfaceWithFormat(0, w.width, w.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (context->target == nullptr) {
-        return nullptr;
-    }
-    context->renderer = SDL_CreateSoftwareRenderer(context->target);
-    if (context->renderer == nullptr) {
-        return nullptr;
-    }
-    return context;
-}
-
-void Present(RenderContext& context) {
-    SDL_RenderFlush(context.renderer);
-    ++Self().presents;
-    if (!Self().capture) {
+void Present() {
+    Headless& self = Self();
+    SDL_RenderFlush(screen.renderer);
+    ++self.presents;
+    if (!self.capture) {
         return;
     }
-    SDL_Surface* surface = context.target;
-    headless::Picture& picture = Self().picture;
+    SDL_Surface* surface = self.target;
+    headless::Picture& picture = self.picture;
     picture.width = surface->w;
     picture.height = surface->h;
     picture.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
@@ -94,43 +110,42 @@ void Present(RenderContext& context) {
     SDL_UnlockSurface(surface);
 }
 
-crt::Time64 Now() {
+std::int64_t Now() {
     return StartTime() + Self().pass / 60;
 }
 
-void ShowMessage(WindowObject*, const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    Self().shown.push_back(std::string(caption) + ": " + text);
-}
-
-void Shutdown() {
-    SDL_Quit();
+void ShowMessage(const std::string& caption, const std::string& text) {
+    Self().shown.push_back(caption + ": " + text);
 }
 
 }  // namespace platform::backend
 
 namespace headless {
 
-void SetKey(BYTE code, bool down) {
-    Self().keys[code] = down ? 0x80 : 0x00;
+void SetKey(Key key, bool down) {
+    Self().keys[key] = down ? 0x80 : 0x00;
 }
 void ReleaseAllKeys() {
-    std::memset(Self().keys, 0, sizeof Self().keys);
+    Self().keys.fill(0);
 }
 void SetFocus(bool focused) {
     Self().focused = focused;
 }
 
-void PostClick(HWND window, int x, int y) {
-    PostMessageA(window, WM_LBUTTONDOWN, 0x0001,
-                 MAKELPARAM(static_cast<WORD>(x & 0xFFFF), static_cast<WORD>(y & 0xFFFF)));
+void PostClick(int x, int y) {
+    if (platform::screen.windowOpen) {
+        platform::PendingEvents().push_back(
+            platform::WindowEvent{platform::WindowEvent::Kind::Click, x & 0xFFFF, y & 0xFFFF});
+    }
 }
 
-void PostClose(HWND window) {
-    PostMessageA(window, WM_CLOSE, 0, 0);
+void PostClose() {
+    if (platform::screen.windowOpen) {
+        platform::PendingEvents().push_back(platform::WindowEvent{platform::WindowEvent::Kind::Close, 0, 0});
+    }
 }
 
-void SetMessagePumpHook(std::function<void()> hook) {
+void SetEventPumpHook(std::function<void()> hook) {
     Self().pumpHook = std::move(hook);
 }
 
@@ -141,12 +156,12 @@ std::int64_t StartSeconds() {
     return StartTime();
 }
 
-void FailDevices(bool hal, bool ref) {
-    Self().failHal = hal;
-    Self().failRef = ref;
+void FailRenderers(bool accelerated, bool software) {
+    Self().failAccelerated = accelerated;
+    Self().failSoftware = software;
 }
-void FailInput(bool fail) {
-    Self().failInput = fail;
+void FailKeyboard(bool fail) {
+    Self().failKeyboard = fail;
 }
 
 const Picture& PresentedPicture() {
@@ -155,7 +170,6 @@ const Picture& PresentedPicture() {
 void SetPictureCapture(bool capture) {
     Self().capture = capture;
 }
-
 int PresentCount() {
     return Self().presents;
 }
@@ -175,7 +189,7 @@ bool SavePicturePng(const Picture& picture, const std::string& path) {
     return saved;
 }
 
-const std::vector<std::string>& MessagesShown() {
+const std::vector<std::string>& ErrorsShown() {
     return Self().shown;
 }
 

@@ -1,90 +1,56 @@
-// The real-window backend: an SDL window, its events turned into window messages, the physical
-// keyboard, the wall clock, and a present that holds the loop at 60 passes per second.
+// The real-window backend: an SDL window and its events, the physical keyboard, the wall clock,
+// and a present that holds the loop at 60 passes per second.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/backend.h"
-#include "platform/dinput.h"
+#include "platform/pacer.h"
 
 namespace {
 
-constexpr double kPassesPerSecond = 60.0;
+SDL_Window* window = nullptr;
+bool vsync = false;
 
-// Every speed in the game is a distance per pass, so the loop must run at 60 passes per second on
-// any display: vsync is asked for only on a 60 Hz display and trusted only while each 60 passes
-// under it really take about a second (some drivers stop waiting, for example while the window is
-// minimised); otherwise each pass is waited out against a steady deadline.
-class Pacer {
-public:
-    void AfterPresent(bool vsync) {
-        const double now = Counter();
-        if (vsync && trustVsync_) {
-            if (vsyncFrames_++ == 0) {
-                vsyncStart_ = now;
-            }
-            if (vsyncFrames_ == 61) {
-                trustVsync_ = (now - vsyncStart_) / Frequency() >= 0.9;
-                vsyncFrames_ = 0;
-            }
-            if (trustVsync_) {
-                return;
-            }
-        }
-        Limit(now);
+struct SdlClock final : platform::Pacer::Clock {
+    double Seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
-
-private:
-    static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
-    static double Counter() { return static_cast<double>(SDL_GetPerformanceCounter()); }
-
-    void Limit(double now) {
-        const double period = Frequency() / kPassesPerSecond;
-        if (deadline_ == 0) {
-            deadline_ = now + period;
-            return;
-        }
-        while (now < deadline_) {
-            if ((deadline_ - now) / Frequency() > 0.002) {
-                SDL_Delay(1);
-            }
-            now = Counter();
-        }
-        deadline_ += period;
-        if (now > deadline_) {
-            deadline_ = now + period;  // more than a pass behind: start afresh rather than rush
-        }
-    }
-
-    double deadline_ = 0;
-    bool trustVsync_ = true;
-    int vsyncFrames_ = 0;
-    double vsyncStart_ = 0;
+    void Sleep(double seconds) override { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); }
 };
 
-Pacer& ThePacer() {
-    static Pacer pacer;
+platform::Pacer& ThePacer() {
+    static SdlClock clock;
+    static platform::Pacer pacer(clock);
     return pacer;
 }
 
-HWND WindowOf(Uint32 id) {
-    for (const auto& window : platform::GetState().windows) {
-        if (window->sdlWindow != nullptr && SDL_GetWindowID(window->sdlWindow) == id && !window->destroyed) {
-            return window.get();
-        }
-    }
-    return nullptr;
+// The keys the game reads, by their place on the keyboard whatever its layout.
+constexpr struct {
+    SDL_Scancode scancode;
+    Key key;
+} kKeys[] = {{SDL_SCANCODE_A, KEY_A},          {SDL_SCANCODE_D, KEY_D},
+             {SDL_SCANCODE_W, KEY_W},          {SDL_SCANCODE_S, KEY_S},
+             {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
+
+int ClientCoordinate(Sint32 v) {
+    return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v);
 }
 
-WORD ClientCoordinate(Sint32 v) {
-    return static_cast<WORD>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v));
+bool IsOurs(Uint32 windowId) {
+    return window != nullptr && SDL_GetWindowID(window) == windowId;
 }
 
 }  // namespace
 
 namespace platform::backend {
 
-bool OpenWindow(WindowObject& w) {
+bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
+    if (window != nullptr) {
+        SDL_ShowWindow(window);
+        return true;
+    }
     // Only drivers that show a window: left to itself SDL would fall back to an invisible
     // offscreen one when there is no display, and the game would run unseen.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -98,118 +64,102 @@ bool OpenWindow(WindowObject& w) {
             SDL_GetError());
         return false;
     }
-    Uint32 flags = (w.style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if ((w.style & WS_THICKFRAME) != 0) {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
-    w.sdlWindow = SDL_CreateWindow(w.title.c_str(), w.x, w.y, w.width, w.height, flags);
-    if (w.sdlWindow == nullptr) {
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
         std::fprintf(stderr, "driftle: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    SDL_RaiseWindow(w.sdlWindow);
+    SDL_RaiseWindow(window);
     return true;
 }
 
-void HideWindow(WindowObject& w) {
-    if (w.sdlWindow != nullptr) {
-        SDL_HideWindow(w.sdlWindow);
+void HideWindow() {
+    if (window != nullptr) {
+        SDL_HideWindow(window);
     }
 }
 
-void PumpEvents(std::deque<MSG>& queue) {
+// SDL itself is never shut down: the display and GL libraries it loaded stay mapped until the
+// process ends, which gains nothing to undo at exit and lets the leak checker name their leftovers.
+void DestroyWindow() {
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+SDL_Renderer* CreateRenderer(bool accelerated) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SDL_DisplayMode mode;
+    const bool sixtyHertz =
+        SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+    if (accelerated && sixtyHertz) {
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return renderer;
+}
+
+void RendererDestroyed() {
+    vsync = false;
+}
+
+bool OpenKeyboard() {
+    return true;
+}
+
+void PumpEvents(std::deque<WindowEvent>& pending) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            if (HWND window = WindowOf(event.button.windowID)) {
-                queue.push_back(
-                    MSG{window, WM_LBUTTONDOWN, 0x0001,
-                        MAKELPARAM(ClientCoordinate(event.button.x), ClientCoordinate(event.button.y)),
-                        event.button.timestamp, POINT{event.button.x, event.button.y}});
-            }
-        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            if (HWND window = WindowOf(event.window.windowID)) {
-                queue.push_back(MSG{window, WM_CLOSE, 0, 0, event.window.timestamp, POINT{0, 0}});
-            }
-        } else if (event.type == SDL_QUIT) {
-            // Asked to quit from outside (a signal, the session ending): close every window.
-            for (const auto& window : platform::GetState().windows) {
-                if (!window->destroyed) {
-                    queue.push_back(MSG{window.get(), WM_CLOSE, 0, 0, event.quit.timestamp, POINT{0, 0}});
-                }
-            }
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+            IsOurs(event.button.windowID)) {
+            pending.push_back(WindowEvent{WindowEvent::Kind::Click, ClientCoordinate(event.button.x),
+                                          ClientCoordinate(event.button.y)});
+        } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                    IsOurs(event.window.windowID)) ||
+                   event.type == SDL_QUIT) {
+            // The close box, or a request to quit from outside (a signal, the session ending).
+            pending.push_back(WindowEvent{WindowEvent::Kind::Close, 0, 0});
         }
     }
 }
 
-bool HasKeyboardFocus(const WindowObject& w) {
-    return w.sdlWindow != nullptr && SDL_GetKeyboardFocus() == w.sdlWindow;
+bool HasKeyboardFocus() {
+    return window != nullptr && SDL_GetKeyboardFocus() == window;
 }
 
-void ReadKeys(BYTE keys[256]) {
+void ReadKeys(KeyboardState& keys) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < 256; ++i) {
-        keys[i] = 0;
-    }
-    for (int scancode = 0; scancode < count; ++scancode) {
-        if (state[scancode] != 0) {
-            if (const BYTE code = DikFromScancode(scancode)) {
-                keys[code] = 0x80;
-            }
+    for (const auto& entry : kKeys) {
+        if (entry.scancode < count && state[entry.scancode] != 0) {
+            keys[entry.key] = 0x80;
         }
     }
 }
 
-bool InputFails() {
-    return false;
-}
-bool DeviceFails(bool) {
-    return false;
+void Present() {
+    SDL_RenderPresent(screen.renderer);
+    ThePacer().AfterPresent(vsync);
 }
 
-std::shared_ptr<RenderContext> CreateRenderer(WindowObject& w, bool accelerated) {
-    if (w.sdlWindow == nullptr) {
-        return nullptr;
-    }
-    SDL_DisplayMode mode;
-    const bool sixtyHertz = SDL_GetWindowDisplayMode(w.sdlWindow, &mode) == 0 && mode.refresh_rate >= 59 &&
-                            mode.refresh_rate <= 61;
-    Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
-    if (accelerated && sixtyHertz) {
-        flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    auto context = std::make_shared<RenderContext>();
-    context->renderer = SDL_CreateRenderer(w.sdlWindow, -1, flags);
-    if (context->renderer == nullptr) {
-        return nullptr;
-    }
-    SDL_RendererInfo info;
-    context->vsync =
-        SDL_GetRendererInfo(context->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return context;
+std::int64_t Now() {
+    return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-void Present(RenderContext& context) {
-    SDL_RenderPresent(context.renderer);
-    ThePacer().AfterPresent(context.vsync);
+void ShowMessage(const std::string& caption, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window);
 }
-
-crt::Time64 Now() {
-    return static_cast<crt::Time64>(std::time(nullptr));
-}
-
-void ShowMessage(WindowObject* owner, const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text,
-                             owner != nullptr ? owner->sdlWindow : nullptr);
-}
-
-// The display and GL libraries SDL loaded stay mapped until the process ends: unloading them here
-// gains nothing at exit and would leave the leak checker unable to tell whose leftovers it sees.
-void Shutdown() {}
 
 }  // namespace platform::backend

@@ -1,5 +1,5 @@
-// Controls of the headless backend, for the replay program and the tests: scripted keys and clicks,
-// the simulated clock, failure injection and the presented picture. Not available in the game.
+// Controls of the headless backend, for the replay program and the tests: scripted keys and
+// clicks, the simulated clock, failure injection and the presented picture. Not in the game.
 #pragma once
 
 #include <cstdint>
@@ -7,33 +7,32 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
+#include "platform/core.h"
 
 namespace headless {
 
-// Holds or releases a key by its DIK_ code.
-void SetKey(BYTE code, bool down);
+void SetKey(Key key, bool down);
 void ReleaseAllKeys();
 
-// Whether the game window is in front; while it is not, the keyboard cannot be read.
+// Whether the window is in front; while it is not, no key can be read.
 void SetFocus(bool focused);
 
-// Queues a left-button press at client pixel (x, y) of window, as the window would.
-void PostClick(HWND window, int x, int y);
+// Queues a left-button press at client pixel (x, y), as the window would.
+void PostClick(int x, int y);
 // Queues a close request, as the window's close box does.
-void PostClose(HWND window);
+void PostClose();
 
-// Called at every look into the message queue, which the game makes once per pass: lets a test
+// Called at every look into the event queue, which the game makes once per pass: lets a test
 // script input pass by pass while the game's own loop runs. An empty function removes it.
-void SetMessagePumpHook(std::function<void()> hook);
+void SetEventPumpHook(std::function<void()> hook);
 
 // The clock reads T0 + floor(pass / 60) whole seconds, T0 being its reading at program start.
 void SetPass(std::int64_t pass);
 std::int64_t StartSeconds();
 
-// Makes the next device creations of that kind fail (HAL, REF) and the input objects fail.
-void FailDevices(bool hal, bool ref);
-void FailInput(bool fail);
+// Makes the next renderers of that kind fail, and the keyboard fail to open.
+void FailRenderers(bool accelerated, bool software);
+void FailKeyboard(bool fail);
 
 // The last presented picture, 0xAARRGGBB per pixel, row by row.
 struct Picture {
@@ -43,13 +42,17 @@ struct Picture {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 const Picture& PresentedPicture();
-// Whether Present keeps a copy of each picture (on by default); a long replay turns it off for the
-// passes it takes no screenshot of.
+// Whether each frame shown is copied for PresentedPicture (on by default); a long replay turns it
+// off for the passes it takes no screenshot of.
 void SetPictureCapture(bool capture);
 int PresentCount();
 bool SavePicturePng(const Picture& picture, const std::string& path);
 
-// Texts of the message boxes shown so far, "caption: text".
-const std::vector<std::string>& MessagesShown();
+// Texts of the errors shown so far, "caption: text".
+const std::vector<std::string>& ErrorsShown();
+
+// How many images and fonts hold pixels or a face right now.
+int LiveImages();
+int LiveFonts();
 
 }  // namespace headless

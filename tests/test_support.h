@@ -1,22 +1,21 @@
-// Shared fixtures for the tests: a headless window, device and keyboard made once per process, and
-// a way to draw one frame and read back the picture.
+// Shared fixtures for the tests: the headless window, renderer and keyboard made once per process,
+// and a way to draw one frame and read back the picture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/d3dx9.h"
-#include "platform/dinput.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 
 namespace testing_support {
 
-HWND TestWindow();                     // 1024 by 875 client area
-IDirect3DDevice9* TestDevice();        // a device on TestWindow()
-IDirectInputDevice8A* TestKeyboard();  // the scripted keyboard, data format set
+// Opens the 1024 by 875 window, its renderer and the scripted keyboard, once per process (the
+// game's own start-up then keeps them). Every test that loads or draws an image calls it first.
+void OpenScreen();
 
-// Clears to opaque black, runs draw between BeginScene and EndScene, presents, and returns the
-// presented picture.
+// Clears to opaque black, runs draw, ends the frame, and returns the presented picture.
 const headless::Picture& DrawFrame(const std::function<void()>& draw);
 
 // A file in a fresh temporary directory holding text; the directory is removed at exit.

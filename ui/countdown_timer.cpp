@@ -3,30 +3,31 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+#include "ui/decimal_text.h"
+
 namespace {
 
-constexpr D3DCOLOR TEXT_GOLD = 0xFFFFD700;
-constexpr D3DCOLOR TEXT_RED = 0xFFFF0000;
-constexpr RECT TIMER_RECT{10, 10, 50, 30};
+constexpr Rect TIMER_RECT{10, 10, 50, 30};
 
 }  // namespace
 
 CountdownTimer::CountdownTimer(std::int16_t initialSeconds) : seconds(initialSeconds) {
-    lastTick = crt::_time64(nullptr);
-    currentTime = crt::_time64(nullptr);
-    elapsed = crt::_difftime64(currentTime, lastTick);
+    lastTick = platform::WallSeconds();
+    currentTime = platform::WallSeconds();
+    elapsed = static_cast<double>(currentTime - lastTick);
     Format();
     rect = TIMER_RECT;
 }
 
-HRESULT CountdownTimer::CreateFont(IDirect3DDevice9* device) {
+bool CountdownTimer::CreateFont() {
     label = TextLabel(text, rect);
-    return label.CreateFont(device);
+    return label.CreateFont();
 }
 
 void CountdownTimer::Update() {
-    currentTime = crt::_time64(nullptr);
-    elapsed = crt::_difftime64(currentTime, lastTick);
+    currentTime = platform::WallSeconds();
+    elapsed = static_cast<double>(currentTime - lastTick);
     if (seconds >= 0 && elapsed >= 1.0) {
         elapsed = 0;
         --seconds;
@@ -46,7 +47,7 @@ void CountdownTimer::Reset(int newSeconds) {
 }
 
 void CountdownTimer::Render() const {
-    label.Draw(seconds > 30 ? TEXT_GOLD : TEXT_RED);
+    label.Draw(seconds > 30 ? GOLD : RED);
 }
 
 void CountdownTimer::Format() {
@@ -55,10 +56,10 @@ void CountdownTimer::Format() {
 
     // One character of minutes: from 600 seconds on only the first digit shows.
     char digits[12];
-    crt::_itoa(minutes, digits, 10);
+    WriteDecimal(minutes, digits);
     text[0] = digits[0];
     text[1] = ':';
-    crt::_itoa(secondsOfMinute, digits, 10);
+    WriteDecimal(secondsOfMinute, digits);
     if (std::strlen(digits) == 1) {
         text[2] = '0';
         text[3] = digits[0];

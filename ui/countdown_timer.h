@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/crt.h"
-#include "platform/d3d9.h"
-#include "platform/win32.h"
+#include "platform/core.h"
 #include "ui/text_label.h"
 
 class CountdownTimer {
@@ -15,17 +13,17 @@ public:
     std::int16_t secondsOfMinute;
     double elapsed;
     char text[5];
-    crt::Time64 lastTick;
-    crt::Time64 currentTime;
+    std::int64_t lastTick;
+    std::int64_t currentTime;
     TextLabel label;
-    RECT rect;
+    Rect rect;
 
     explicit CountdownTimer(std::int16_t initialSeconds);
     // The label points into this object's own text and rect, so a copy would draw the source's.
     CountdownTimer(const CountdownTimer&) = delete;
     CountdownTimer& operator=(const CountdownTimer&) = delete;
 
-    HRESULT CreateFont(IDirect3DDevice9* device);
+    bool CreateFont();
     void Update();
     int GetSeconds() const;
     void Reset(int seconds);

@@ -2,53 +2,46 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "platform/d3d9.h"
-#include "platform/d3dx9.h"
-#include "platform/dinput.h"
-#include "platform/keyboard_state.h"
+#include "platform/core.h"
+#include "platform/platform.h"
 
+// Owns its two images; a copy is a button of its own (the menus are filled with copies of buttons
+// that hold no images yet).
 class Button {
 public:
-    ID3DXSprite* sprite = nullptr;
-    IDirect3DTexture9* unselectedTexture = nullptr;
-    IDirect3DTexture9* selectedTexture = nullptr;
-    D3DXVECTOR3 position;
+    platform::Image unselectedTexture;
+    platform::Image selectedTexture;
+    Vector3 position;
     GameState action;
     bool selected = false;
 
-    Button(D3DXVECTOR3 position, GameState action);
-    // A copy shares the source's images and sprite and holds its own reference to each.
-    Button(const Button& other);
-    // Takes the resources over; the source is left holding none.
-    Button(Button&& other) noexcept;
-    Button& operator=(const Button& other);
-    Button& operator=(Button&& other) noexcept;
-    ~Button();
+    Button(Vector3 position, GameState action);
 
-    HRESULT Init(IDirect3DDevice9* device, const char* unselectedPath, const char* selectedPath);
+    // Loads the two images, giving back any loaded before. A missing image draws nothing.
+    void Init(const std::string& unselectedPath, const std::string& selectedPath);
     void Render() const;
     void GetAction(GameState& state) const;
 };
 
+// Owns its background and its buttons, and frees them when it goes.
 class Menu {
 public:
-    ID3DXSprite* sprite = nullptr;
-    IDirect3DTexture9* background = nullptr;
-    D3DXVECTOR3 position;
+    platform::Image background;
+    Vector3 position;
     std::int32_t selectedIndex = 0;
     std::vector<Button> buttons;
 
-    explicit Menu(D3DXVECTOR3 position);
+    explicit Menu(Vector3 position);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
-    ~Menu();
 
-    // backgroundPath nullptr: the menu has no background and draws only its buttons.
-    HRESULT Init(IDirect3DDevice9* device, const char* backgroundPath);
-    void Update(IDirectInputDevice8A* keyboard, KeyboardState& keys, const KeyboardState& previousKeys,
-                GameState& state);
+    // An empty path: the menu has no background and draws only its buttons.
+    void Init(const std::string& backgroundPath);
+    // Reads the keyboard again into keys (the frame has read it once already), then moves the
+    // selection with S and W and chooses with Enter, writing the chosen button's action to state.
+    void RereadKeysAndUpdate(KeyboardState& keys, const KeyboardState& previousKeys, GameState& state);
     void Render() const;
 };

@@ -3,20 +3,19 @@
 
 #include <cstdint>
 
-#include "platform/crt.h"
+#include "ui/decimal_text.h"
 
 namespace {
 
-constexpr D3DCOLOR TEXT_GOLD = 0xFFFFD700;
-constexpr RECT SCORE_RECT{10, 10, 500, 30};
+constexpr Rect SCORE_RECT{10, 10, 500, 30};
 
 }  // namespace
 
 Score::Score() : text{}, rect(SCORE_RECT) {}
 
-HRESULT Score::CreateFont(IDirect3DDevice9* device) {
+bool Score::CreateFont() {
     label = TextLabel(text, rect);
-    return label.CreateFont(device);
+    return label.CreateFont();
 }
 
 void Score::AddLevelPoints(int penalty, int secondsLeft, int divisor) {
@@ -28,10 +27,10 @@ void Score::AddLevelPoints(int penalty, int secondsLeft, int divisor) {
         const auto factor = static_cast<std::uint32_t>((10 - static_cast<std::int64_t>(penalty)) / divisor);
         points = static_cast<std::int32_t>(static_cast<std::uint32_t>(secondsLeft) * 3u * factor);
     }
-    crt::_itoa(points, text, 10);
+    WriteDecimal(points, text);
     label.SetText(text, rect);
 }
 
 void Score::Render() const {
-    label.Draw(TEXT_GOLD);
+    label.Draw(GOLD);
 }

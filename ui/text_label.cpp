@@ -3,23 +3,22 @@
 
 TextLabel::TextLabel() : text("") {}
 
-TextLabel::TextLabel(const char* text, RECT rect) : text(text), rect(rect) {}
+TextLabel::TextLabel(const char* text, Rect rect) : text(text), rect(rect) {}
 
-HRESULT TextLabel::CreateFont(IDirect3DDevice9* device) {
-    return D3DXCreateFontA(device, 20, 10, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial", &font);
+bool TextLabel::CreateFont() {
+    font = platform::OpenFont("Arial", 20, true);
+    return !font.Empty();
 }
 
-void TextLabel::SetText(const char* newText, RECT newRect) {
+void TextLabel::SetText(const char* newText, Rect newRect) {
     text = newText;
     rect = newRect;
 }
 
-void TextLabel::Draw(D3DCOLOR color) const {
+void TextLabel::Draw(Argb color) const {
     // A font that could not be made (or a label never given one) draws nothing; the game goes on.
-    if (font == nullptr || text == nullptr) {
+    if (font.Empty() || text == nullptr) {
         return;
     }
-    RECT box = rect;  // DrawTextA takes a writable rectangle
-    font->DrawTextA(nullptr, text, -1, &box, DT_TOP | DT_LEFT, color);
+    platform::DrawText(font, text, rect, color);
 }

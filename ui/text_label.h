@@ -1,20 +1,21 @@
 // A piece of text drawn through a font in a screen rectangle; the characters live elsewhere.
 #pragma once
 
-#include "platform/d3dx9.h"
+#include "platform/core.h"
+#include "platform/platform.h"
 
 class TextLabel {
 public:
-    ID3DXFont* font = nullptr;
+    platform::Font font;
     // Borrowed, never copied: the owner may change the characters in place.
     const char* text;
-    RECT rect{};
+    Rect rect{};
 
     TextLabel();
-    TextLabel(const char* text, RECT rect);
+    TextLabel(const char* text, Rect rect);
 
-    // The font is kept for the whole run; the platform frees it at exit.
-    HRESULT CreateFont(IDirect3DDevice9* device);
-    void SetText(const char* text, RECT rect);
-    void Draw(D3DCOLOR color) const;
+    // Bold Arial (or the nearest face installed) with 20-pixel lines. False when no font could be made.
+    bool CreateFont();
+    void SetText(const char* text, Rect rect);
+    void Draw(Argb color) const;
 };

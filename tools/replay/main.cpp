@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     }
 
     headless::SetPass(0);
-    if (!StartUp(GetModuleHandleA(nullptr))) {
+    if (!StartUp()) {
         return 1;
     }
     int status = 0;
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                     headless::SetKey(event.key, false);
                     break;
                 case replay::Event::Kind::Click:
-                    headless::PostClick(GameWindow(), event.x, event.y);
+                    headless::PostClick(event.x, event.y);
                     break;
                 case replay::Event::Kind::End:
                     break;

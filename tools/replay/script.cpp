@@ -4,7 +4,6 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/dinput.h"
 
 namespace replay {
 
@@ -17,12 +16,12 @@ bool ParseInteger(const std::string& word, std::int64_t low, std::int64_t high, 
     return status == std::errc() && end == last && value >= low && value <= high;
 }
 
-bool KeyCode(const std::string& name, unsigned char& code) {
+bool KeyCode(const std::string& name, Key& code) {
     static const struct {
         const char* name;
-        unsigned char code;
-    } kKeys[] = {{"A", DIK_A}, {"D", DIK_D},          {"W", DIK_W},
-                 {"S", DIK_S}, {"ENTER", DIK_RETURN}, {"ESCAPE", DIK_ESCAPE}};
+        Key code;
+    } kKeys[] = {{"A", KEY_A}, {"D", KEY_D},         {"W", KEY_W},
+                 {"S", KEY_S}, {"ENTER", KEY_ENTER}, {"ESCAPE", KEY_ESCAPE}};
     for (const auto& key : kKeys) {
         if (name == key.name) {
             code = key.code;

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core.h"
+
 namespace replay {
 
 struct Event {
     enum class Kind { KeyDown, KeyUp, Click, End };
     std::int64_t frame = 0;
     Kind kind = Kind::End;
-    unsigned char key = 0;  // DIK_ code for key events
+    Key key = KEY_A;  // for key events
     int x = 0;
     int y = 0;
 };

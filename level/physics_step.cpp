@@ -1,5 +1,5 @@
 // The per-frame physics step: keys, fan pushes, tile collisions and the goal test.
-#include "gameplay/physics_step.h"
+#include "level/physics_step.h"
 
 #include <cmath>
 
@@ -17,12 +17,12 @@ int CellCeil(std::int32_t edge) {
 }
 
 // Which side of the edge from a to b the point p lies on, in double from the float coordinates.
-double Cross(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+double Cross(const Vector3& p, const Vector3& a, const Vector3& b) {
     return (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) -
            (static_cast<double>(p.x) - a.x) * (static_cast<double>(b.y) - a.y);
 }
 
-bool InsideColumn(const std::array<D3DXVECTOR3, 4>& a, const D3DXVECTOR3& p) {
+bool InsideColumn(const std::array<Vector3, 4>& a, const Vector3& p) {
     const bool nonNegative = Cross(p, a[0], a[1]) >= 0.0;
     for (int k = 1; k < 4; ++k) {
         const double cross = Cross(p, a[k], a[(k + 1) % 4]);
@@ -35,7 +35,7 @@ bool InsideColumn(const std::array<D3DXVECTOR3, 4>& a, const D3DXVECTOR3& p) {
 
 }  // namespace
 
-CellRange CellRangeOf(const RECT& box) {
+CellRange CellRangeOf(const Rect& box) {
     CellRange range{CellFloor(box.left), CellCeil(box.right) - 1, CellFloor(box.top),
                     CellCeil(box.bottom) - 1};
     if (range.firstColumn < 0) {
@@ -60,15 +60,15 @@ void Level::Update(const KeyboardState& keys) {
     }
     player.MoveFromKeys(keys);
 
-    D3DXVECTOR3 tFanTotal(0.0f, 0.0f, 0.0f);
-    D3DXVECTOR3 tPos = player.GetPosition();
+    Vector3 tFanTotal(0.0f, 0.0f, 0.0f);
+    Vector3 tPos = player.GetPosition();
     tFanTotal += FanForce(placedFans, tPos);
     tPos += tFanTotal;
     tPos.x = RoundToPixel(tPos.x);
     tPos.y = RoundToPixel(tPos.y);
     player.SetPosition(tPos);
 
-    RECT playerRec = player.GetRect();
+    Rect playerRec = player.GetRect();
     player.SetOnGround(0);
 
     const CellRange range = CellRangeOf(playerRec);
@@ -76,12 +76,12 @@ void Level::Update(const KeyboardState& keys) {
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             const Tile& tile = (*grid)[row][column];
             if (tile.solid != 0) {
-                const D3DXVECTOR3 push = PushOut(playerRec, tile.rect);
+                const Vector3 push = PushOut(playerRec, tile.rect);
                 player.Collide(tile.rect, push);
                 playerRec = player.GetRect();
             }
-            if (static_cast<float>(playerRec.right) == flagPosition.x + 64.0f &&
-                static_cast<float>(playerRec.bottom) == flagPosition.y + 64.0f) {
+            if (static_cast<float>(playerRec.right) == flagPosition.x + static_cast<float>(TILE_SIZE) &&
+                static_cast<float>(playerRec.bottom) == flagPosition.y + static_cast<float>(TILE_SIZE)) {
                 finished = 1;
             }
         }
@@ -91,18 +91,18 @@ void Level::Update(const KeyboardState& keys) {
     player.StopIfStill();
 }
 
-D3DXVECTOR3 Level::FanForce(const std::vector<Fan>& fans, D3DXVECTOR3 point) {
-    D3DXVECTOR3 totalForce(0.0f, 0.0f, 0.0f);
+Vector3 Level::FanForce(const std::vector<Fan>& fans, Vector3 point) {
+    Vector3 totalForce(0.0f, 0.0f, 0.0f);
     for (const Fan& fan : fans) {
-        const D3DXVECTOR3 fanPos = fan.GetPosition();
-        const D3DXVECTOR3 fanDir = fan.GetDirection();
+        const Vector3 fanPos = fan.GetPosition();
+        const Vector3 fanDir = fan.GetDirection();
         if (!InsideColumn(fan.GetCorners(), point)) {
             continue;
         }
         const double dx = static_cast<double>(point.x) - fanPos.x;
         const double dy = static_cast<double>(point.y) - fanPos.y;
         const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-        D3DXVECTOR3 force;
+        Vector3 force;
         if (distance < FAN_NEAR_DISTANCE) {
             force = fanDir / FAN_NEAR_DIVISOR;
         } else {
@@ -113,15 +113,18 @@ D3DXVECTOR3 Level::FanForce(const std::vector<Fan>& fans, D3DXVECTOR3 point) {
     return totalForce;
 }
 
-D3DXVECTOR3 Level::PushOut(RECT a, RECT b) {
-    D3DXVECTOR3 temp(0.0f, 0.0f, 0.0f);
-    const D3DXVECTOR3 centerA(static_cast<float>(a.left + 32), static_cast<float>(a.top + 32), 0.0f);
-    const D3DXVECTOR3 centerB(static_cast<float>(b.left + 32), static_cast<float>(b.top + 32), 0.0f);
+Vector3 Level::PushOut(Rect a, Rect b) {
+    Vector3 temp(0.0f, 0.0f, 0.0f);
+    // Both boxes are a tile's size.
+    constexpr int half = TILE_SIZE / 2;
+    constexpr float size = static_cast<float>(TILE_SIZE);
+    const Vector3 centerA(static_cast<float>(a.left + half), static_cast<float>(a.top + half), 0.0f);
+    const Vector3 centerB(static_cast<float>(b.left + half), static_cast<float>(b.top + half), 0.0f);
     const float dx = centerA.x - centerB.x;
     const float dy = centerA.y - centerB.y;
-    if (std::fabs(dx) < 64.0f && std::fabs(dy) < 64.0f) {
-        temp.x = dx > 0.0f ? 64.0f - dx : -64.0f - dx;
-        temp.y = dy > 0.0f ? 64.0f - dy : -64.0f - dy;
+    if (std::fabs(dx) < size && std::fabs(dy) < size) {
+        temp.x = dx > 0.0f ? size - dx : -size - dx;
+        temp.y = dy > 0.0f ? size - dy : -size - dy;
     }
     return temp;
 }

@@ -1,0 +1,115 @@
+// The value types the whole game and its tests share: vectors, the matrix of a turned drawing,
+// colours, rectangles, the keyboard snapshot with its key codes, and the game state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct Vector2 {
+    float x = 0;
+    float y = 0;
+    Vector2() = default;
+    Vector2(float x_, float y_) : x(x_), y(y_) {}
+};
+
+// Positions, directions and pushes in pixels; z is always 0.
+struct Vector3 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    Vector3() = default;
+    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+    Vector3& operator+=(const Vector3& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vector3 operator+(const Vector3& v) const { return {x + v.x, y + v.y, z + v.z}; }
+    Vector3 operator-(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }
+    // Division multiplies by the reciprocal taken to single precision first: / 1.6 is * 0.625.
+    Vector3 operator/(float f) const {
+        const float inv = 1.0f / f;
+        return {x * inv, y * inv, z * inv};
+    }
+    Vector3 operator*(float f) const { return {x * f, y * f, z * f}; }
+    friend Vector3 operator*(float f, const Vector3& v) { return {f * v.x, f * v.y, f * v.z}; }
+    bool operator==(const Vector3&) const = default;
+};
+
+// Row-vector convention: a point (x, y) maps to (x m00 + y m10 + m30, x m01 + y m11 + m31).
+struct Matrix4 {
+    float m[4][4] = {};
+};
+
+Matrix4 Identity();
+// Rotation by angle (radians, clockwise on screen) about centre, then the translation.
+Matrix4 TurnAbout(Vector2 centre, float angle, Vector2 translation);
+Vector2 Apply(const Matrix4& matrix, Vector2 point);
+
+// A 32-bit colour, 0xAARRGGBB.
+using Argb = std::uint32_t;
+
+inline constexpr Argb WHITE = 0xFFFFFFFF;
+inline constexpr Argb BLACK = 0xFF000000;
+inline constexpr Argb GOLD = 0xFFFFD700;
+inline constexpr Argb RED = 0xFFFF0000;
+
+// A colour as four channels in 0..1.
+struct Color {
+    float r = 0;
+    float g = 0;
+    float b = 0;
+    float a = 0;
+    Color() = default;
+    explicit Color(Argb argb)
+    : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
+      g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
+      b(static_cast<float>(argb & 0xFF) / 255.0f),
+      a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
+    Color(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    // Each channel clamped to 0..1 and rounded to the nearest step of 1/255.
+    Argb ToArgb() const;
+};
+
+// Pixels; right and bottom lie just outside.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The keys the game and its tools read; each code is the key's own character.
+enum Key : std::uint8_t {
+    KEY_ENTER = '\r',
+    KEY_ESCAPE = 0x1B,
+    KEY_A = 'A',
+    KEY_D = 'D',
+    KEY_S = 'S',
+    KEY_W = 'W',
+};
+
+// One byte per key code; a key is down while bit 7 of its byte is set.
+using KeyboardState = std::array<std::uint8_t, 256>;
+
+inline bool IsKeyDown(const KeyboardState& keys, Key key) {
+    return (keys[key] & 0x80) != 0;
+}
+
+// Down now and up in the snapshot before: holding a key counts once.
+inline bool IsKeyPressed(const KeyboardState& keys, const KeyboardState& previousKeys, Key key) {
+    return IsKeyDown(keys, key) && !IsKeyDown(previousKeys, key);
+}
+
+// The game's state; a menu button's action is one of these.
+using GameState = std::uint32_t;
+
+inline constexpr GameState STATE_MAIN_MENU = 0;
+inline constexpr GameState STATE_PLAYING = 1;
+inline constexpr GameState STATE_PAUSED = 2;
+inline constexpr GameState STATE_RESTART = 4;
+inline constexpr GameState STATE_END_SCREEN = 5;
+inline constexpr GameState STATE_QUIT = 6;

@@ -1,0 +1,111 @@
+// Everything the game asks of the machine: one window, a renderer, the keyboard, the queued
+// clicks, images, fonts, drawing a frame, and the whole-second clock. Two backends stand behind
+// it, a real window and a headless one; the game cannot tell them apart.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core.h"
+
+namespace platform {
+
+// A picture loaded from a PNG file. An empty image (not loaded, or unreadable) draws nothing. A
+// copy is an image of its own, loaded again from the same file; the last owner frees it.
+class Image {
+public:
+    struct Data;
+
+    Image();
+    explicit Image(std::unique_ptr<Data> data);
+    Image(const Image& other);
+    Image(Image&& other) noexcept;
+    Image& operator=(const Image& other);
+    Image& operator=(Image&& other) noexcept;
+    ~Image();
+
+    bool Empty() const;
+    int Width() const;
+    int Height() const;
+    const Data* data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<Data> data_;
+};
+
+// A typeface at one cell height. An empty font draws nothing. A copy opens the same face again.
+class Font {
+public:
+    struct Data;
+
+    Font();
+    explicit Font(std::unique_ptr<Data> data);
+    Font(const Font& other);
+    Font(Font&& other) noexcept;
+    Font& operator=(const Font& other);
+    Font& operator=(Font&& other) noexcept;
+    ~Font();
+
+    bool Empty() const;
+    // Ascent plus descent in pixels: the distance from one line of text to the next.
+    int CellHeight() const;
+    Data* data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<Data> data_;
+};
+
+// The one window. width and height are its client area; it cannot be resized. False, with the
+// reason on standard error, when no window can be shown (no display).
+bool OpenWindow(const std::string& title, int x, int y, int width, int height);
+// Takes the window off the screen: no more events, and frames are no longer shown. Once the
+// renderer is gone it also frees the window. Closing a closed window does nothing.
+void CloseWindow();
+
+// Draws into the window: accelerated, or in software. False when that kind cannot be made.
+// Asking again while a renderer exists keeps the one there is.
+bool CreateRenderer(bool accelerated);
+// Frees the renderer and with it every image's pixels; images left over draw nothing.
+void DestroyRenderer();
+
+// Makes the keyboard readable. When this fails every read gives no key down.
+bool OpenKeyboard();
+// What the window system tells the game, oldest first.
+struct WindowEvent {
+    enum class Kind { Click, Close };
+    Kind kind = Kind::Click;
+    int x = 0;  // a left-button press in client pixels, 0..65535
+    int y = 0;
+};
+// Collects what happened since the last call without waiting and hands out at most one event: a
+// left click, or the player asking to close the window.
+std::optional<WindowEvent> NextWindowEvent();
+// The keys held now. While the window is not in front, or without a keyboard, no key is down.
+void ReadKeys(KeyboardState& keys);
+
+// A modal message; the same text goes to standard error as "caption: text".
+void ShowError(const std::string& caption, const std::string& text);
+
+Image LoadImage(const std::string& path);
+// The face is matched by name (a similar one stands in when it is not installed); cellHeight is
+// the height of a line in pixels.
+Font OpenFont(const std::string& face, int cellHeight, bool bold);
+
+// Starts a frame cleared to colour.
+void BeginFrame(Argb colour);
+// The whole image, unscaled, with its top-left corner at position, alpha-blended and modulated by
+// tint (WHITE leaves it unchanged).
+void DrawImage(const Image& image, Vector3 position, Argb tint = WHITE);
+// The whole image with its middle on centre, turned by angle (radians, clockwise) about it.
+void DrawImageTurned(const Image& image, Vector3 centre, float angle);
+// Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
+void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
+// Shows the frame, then holds the loop at 60 passes per second.
+void EndFrame();
+
+// Whole seconds of the wall clock.
+std::int64_t WallSeconds();
+
+}  // namespace platform

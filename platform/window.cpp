@@ -1,0 +1,104 @@
+// The window, the renderer, the keyboard and the event queue, over whichever backend is linked.
+#include <cstdio>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+constinit Screen screen;
+
+std::deque<WindowEvent>& PendingEvents() {
+    static std::deque<WindowEvent> pending;
+    return pending;
+}
+
+bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
+    // One window for the whole run: asking again keeps it.
+    if (screen.windowOpen) {
+        return true;
+    }
+    if (!backend::OpenWindow(title, x, y, width, height)) {
+        return false;
+    }
+    screen.windowOpen = true;
+    screen.width = width;
+    screen.height = height;
+    return true;
+}
+
+void CloseWindow() {
+    if (screen.windowOpen) {
+        screen.windowOpen = false;
+        PendingEvents().clear();
+        backend::HideWindow();
+    }
+    // The renderer draws into the window, so the window itself goes only after it.
+    if (screen.renderer == nullptr) {
+        backend::DestroyWindow();
+    }
+}
+
+bool CreateRenderer(bool accelerated) {
+    if (screen.renderer != nullptr) {
+        return true;
+    }
+    if (!screen.windowOpen) {
+        return false;
+    }
+    screen.renderer = backend::CreateRenderer(accelerated);
+    return screen.renderer != nullptr;
+}
+
+void DestroyRenderer() {
+    if (screen.renderer == nullptr) {
+        return;
+    }
+    SDL_DestroyRenderer(screen.renderer);  // its textures go with it
+    screen.renderer = nullptr;
+    ++screen.generation;
+    backend::RendererDestroyed();
+}
+
+bool OpenKeyboard() {
+    screen.keyboardOpen = screen.windowOpen && backend::OpenKeyboard();
+    return screen.keyboardOpen;
+}
+
+std::optional<WindowEvent> NextWindowEvent() {
+    if (!screen.windowOpen) {
+        return std::nullopt;
+    }
+    std::deque<WindowEvent>& pending = PendingEvents();
+    backend::PumpEvents(pending);
+    if (!screen.windowOpen || pending.empty()) {
+        return std::nullopt;
+    }
+    const WindowEvent event = pending.front();
+    pending.pop_front();
+    return event;
+}
+
+void ReadKeys(KeyboardState& keys) {
+    keys.fill(0);
+    // Keys pressed in another window never reach the game.
+    if (screen.keyboardOpen && screen.windowOpen && backend::HasKeyboardFocus()) {
+        backend::ReadKeys(keys);
+    }
+}
+
+void ShowError(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    backend::ShowMessage(caption, text);
+}
+
+void EndFrame() {
+    if (CanDraw()) {
+        backend::Present();
+    }
+}
+
+std::int64_t WallSeconds() {
+    return backend::Now();
+}
+
+}  // namespace platform
