@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/globals.h"
-#include "platform/assets.h"
+#include "app/asset_directory.h"
 
 namespace {
 
 std::string Asset(const char* name) {
-    return platform::AssetPath(name);
+    return AssetPath(name);
 }
 
 void InitButton(Button& button, const char* unselected, const char* selected) {
@@ -67,7 +67,7 @@ void LoadGame() {
 
 void LoadCurrentLevel() {
     Level& level = levels[currentLevel];
-    level.CreateResources();
+    level.CreateResources(Asset("player.png"));
     level.LoadMap(mapsPath, currentLevel);
     gameTimer.Reset(LEVEL_SECONDS);
     levelLoaded = true;

@@ -1,14 +1,11 @@
 // The game's main loop and its window procedure.
 #include "app/main_loop.h"
 
-#include <cstdio>
-
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/load_game.h"
 #include "app/setup.h"
 #include "gameplay/fan.h"
-#include "platform/assets.h"
 
 void WindowProc(const platform::WindowEvent& event) {
     switch (event.kind) {
@@ -70,22 +67,4 @@ int RunGame() {
     }
     ShutDown();
     return 0;
-}
-
-bool UseAssetDirectory(const std::string& directory) {
-    if (directory.empty()) {
-        std::fprintf(stderr,
-                     "driftle: cannot find the asset directory (looked for assets/ beside the executable "
-                     "and share/driftle/ under the install prefix)\n");
-        return false;
-    }
-    if (!platform::DirectoryExists(directory)) {
-        std::fprintf(stderr, "driftle: the asset directory %s does not exist\n", directory.c_str());
-        return false;
-    }
-    platform::SetAssetDirectory(directory);
-    if (mapsPath.empty()) {
-        mapsPath = platform::AssetPath("maps.txt");
-    }
-    return true;
 }

@@ -2,8 +2,6 @@
 // same passes one at a time.
 #pragma once
 
-#include <string>
-
 #include "platform/platform.h"
 
 // What the window tells the game: a click places or aims a fan, a close request ends the loop.
@@ -18,7 +16,3 @@ void ShutDown();
 
 // The whole run: start-up, passes until the loop ends, shut-down. The exit status.
 int RunGame();
-
-// Uses directory for every asset (and its "maps.txt" unless mapsPath is already set). False, with a
-// message on standard error, when the directory does not exist.
-bool UseAssetDirectory(const std::string& directory);

@@ -3,15 +3,15 @@
 
 #include "app/globals.h"
 #include "app/main_loop.h"
-#include "platform/assets.h"
+#include "app/asset_directory.h"
 #include "platform/headless.h"
 
 namespace {
 
 bool Started() {
     static const bool started =
-        UseAssetDirectory(platform::FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
-                                                                 : platform::FindAssetDirectory()) &&
+        UseAssetDirectory(FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
+                                                                 : FindAssetDirectory()) &&
         StartUp();
     return started;
 }

@@ -7,11 +7,11 @@
 
 #include "app/globals.h"
 #include "app/main_loop.h"
-#include "platform/assets.h"
+#include "app/asset_directory.h"
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    const std::string found = platform::FindAssetDirectory();
+    const std::string found = FindAssetDirectory();
     if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) ||
         !StartUp()) {
         return 1;

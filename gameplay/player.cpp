@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "gameplay/pixel.h"
-#include "platform/assets.h"
 
-void Player::CreateResources() {
-    texture = platform::LoadImage(platform::AssetPath("player.png"));
+void Player::CreateResources(const std::string& imagePath) {
+    texture = platform::LoadImage(imagePath);
 }
 
 void Player::Render() const {

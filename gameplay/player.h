@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -31,8 +32,8 @@ public:
     Rect rect{};
     platform::Image texture;
 
-    // Loads "player.png" again; the image loaded before is given back.
-    void CreateResources();
+    // Loads the player's image ("player.png") again; the image loaded before is given back.
+    void CreateResources(const std::string& imagePath);
     void Render() const;
 
     Rect GetRect() const { return rect; }

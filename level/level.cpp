@@ -3,8 +3,8 @@
 
 #include "ui/countdown_timer.h"
 
-void Level::CreateResources() {
-    player.CreateResources();
+void Level::CreateResources(const std::string& playerImagePath) {
+    player.CreateResources(playerImagePath);
 }
 
 void Level::SetTextures(const std::array<platform::Image, 4>& images) {

@@ -39,7 +39,8 @@ public:
     Player player;
     std::vector<Fan> placedFans;
 
-    void CreateResources();
+    // The player's image, loaded anew at every loading of the level.
+    void CreateResources(const std::string& playerImagePath);
     void SetTextures(const std::array<platform::Image, 4>& images);
 
     void LoadMap(const std::string& path, int levelIndex);

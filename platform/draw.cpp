@@ -1,10 +1,12 @@
 // Images from PNG files, fonts, and drawing a frame through the one renderer.
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/backend.h"
 
@@ -14,6 +16,46 @@ namespace {
 
 int liveImages = 0;
 int liveFonts = 0;
+
+struct TextLine {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace
+
+struct Image::Data {
+    SDL_Texture* texture = nullptr;
+    std::uint32_t generation = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;  // no pixel lets anything through: blending it changes nothing
+    std::string path;     // a copy loads the image again from here
+
+    Data() { ++liveImages; }
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data();
+    bool Usable() const { return texture != nullptr && generation == screen.generation; }
+};
+
+struct Font::Data {
+    TTF_Font* font = nullptr;
+    std::string face;
+    int cellHeight = 0;
+    bool bold = false;
+    std::uint32_t generation = 0;
+    std::unordered_map<std::string, TextLine> cache;  // lines rendered once, in white
+
+    Data() { ++liveFonts; }
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data();
+    void ClearCache();
+};
+
+namespace {
 
 bool IsOpaque(const SDL_Surface* argb) {
     for (int y = 0; y < argb->h; ++y) {
@@ -87,9 +129,6 @@ void FitCellHeight(TTF_Font* font, int cell) {
 
 }  // namespace
 
-Image::Data::Data() {
-    ++liveImages;
-}
 Image::Data::~Data() {
     FreeTexture(texture, generation);
     --liveImages;
@@ -122,9 +161,6 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-Font::Data::Data() {
-    ++liveFonts;
-}
 void Font::Data::ClearCache() {
     for (auto& entry : cache) {
         FreeTexture(entry.second.texture, generation);

@@ -9,7 +9,7 @@
 
 #include "app/globals.h"
 #include "app/main_loop.h"
-#include "platform/assets.h"
+#include "app/asset_directory.h"
 #include "platform/headless.h"
 #include "tools/replay/script.h"
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     if (!options.maps.empty()) {
         mapsPath = options.maps;
     }
-    if (!UseAssetDirectory(options.assets.empty() ? platform::FindAssetDirectory() : options.assets)) {
+    if (!UseAssetDirectory(options.assets.empty() ? FindAssetDirectory() : options.assets)) {
         return 1;
     }
     std::ofstream traceFile;
