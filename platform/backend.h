@@ -28,6 +28,19 @@ inline bool CanDraw() {
     return screen.renderer != nullptr && screen.windowOpen;
 }
 
+// A texture of this renderer is freed by us; one of an earlier renderer went with it.
+inline void FreeTexture(SDL_Texture* texture, std::uint32_t generation) {
+    if (texture != nullptr && generation == screen.generation && screen.renderer != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    SDL_SetTextureAlphaMod(texture, (colour >> 24) & 0xFF);
+}
+
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();
 

@@ -54,7 +54,8 @@ SDL_Renderer* CreateRenderer(bool accelerated) {
     if (accelerated ? self.failAccelerated : self.failSoftware) {
         return nullptr;
     }
-    self.target = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    self.target =
+        SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (self.target == nullptr) {
         return nullptr;
     }

@@ -30,9 +30,8 @@ platform::Pacer& ThePacer() {
 constexpr struct {
     SDL_Scancode scancode;
     Key key;
-} kKeys[] = {{SDL_SCANCODE_A, KEY_A},          {SDL_SCANCODE_D, KEY_D},
-             {SDL_SCANCODE_W, KEY_W},          {SDL_SCANCODE_S, KEY_S},
-             {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
+} kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
+             {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
 
 int ClientCoordinate(Sint32 v) {
     return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v);

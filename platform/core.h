@@ -64,10 +64,10 @@ struct Color {
     float a = 0;
     Color() = default;
     explicit Color(Argb argb)
-    : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
-      g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
-      b(static_cast<float>(argb & 0xFF) / 255.0f),
-      a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
+        : r(static_cast<float>((argb >> 16) & 0xFF) / 255.0f),
+          g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
+          b(static_cast<float>(argb & 0xFF) / 255.0f),
+          a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
     Color(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to 0..1 and rounded to the nearest step of 1/255.
     Argb ToArgb() const;

@@ -22,8 +22,7 @@ public:
     explicit Image(std::unique_ptr<Data> data);
     Image(const Image& other);
     Image(Image&& other) noexcept;
-    Image& operator=(const Image& other);
-    Image& operator=(Image&& other) noexcept;
+    Image& operator=(Image other) noexcept;
     ~Image();
 
     bool Empty() const;
@@ -44,8 +43,7 @@ public:
     explicit Font(std::unique_ptr<Data> data);
     Font(const Font& other);
     Font(Font&& other) noexcept;
-    Font& operator=(const Font& other);
-    Font& operator=(Font&& other) noexcept;
+    Font& operator=(Font other) noexcept;
     ~Font();
 
     bool Empty() const;

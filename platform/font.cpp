@@ -1,0 +1,171 @@
+// Fonts found by name and opened at a cell height, and text drawn with them.
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+
+namespace platform {
+
+namespace {
+
+int liveFonts = 0;
+
+struct TextLine {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The file of the installed face that best matches the name (fontconfig stands in a similar one).
+std::string MatchFontFile(const std::string& face, bool bold) {
+    const std::string name = face + (bold ? ":bold" : ":regular") + ":roman:scalable=true";
+    FcPattern* pattern =
+        FcInit() == FcTrue ? FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())) : nullptr;
+    if (pattern == nullptr) {
+        return {};
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    std::string file;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// The largest resolution at which the face's cell (ascent plus descent) is exactly the height asked
+// for, or the tallest below it.
+void FitCellHeight(TTF_Font* font, int cell) {
+    int best = 10;
+    for (int dpi = 10; dpi <= 600; ++dpi) {
+        TTF_SetFontSizeDPI(font, cell, dpi, dpi);
+        if (TTF_FontHeight(font) > cell) {
+            break;
+        }
+        best = dpi;
+    }
+    TTF_SetFontSizeDPI(font, cell, best, best);
+}
+
+}  // namespace
+
+struct Font::Data {
+    TTF_Font* font = nullptr;
+    std::string face;
+    int cellHeight = 0;
+    bool bold = false;
+    std::uint32_t generation = screen.generation;
+    std::unordered_map<std::string, TextLine> cache;  // lines rendered once, in white
+
+    Data() { ++liveFonts; }
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data() {
+        ClearCache();
+        TTF_CloseFont(font);
+        --liveFonts;
+    }
+    void ClearCache() {
+        for (auto& entry : cache) {
+            FreeTexture(entry.second.texture, generation);
+        }
+        cache.clear();
+        generation = screen.generation;
+    }
+};
+
+Font::Font() = default;
+Font::Font(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+Font::Font(const Font& other)
+    : Font(other.data_ ? OpenFont(other.data_->face, other.data_->cellHeight, other.data_->bold) : Font()) {}
+Font::Font(Font&& other) noexcept = default;
+Font& Font::operator=(Font other) noexcept {
+    data_ = std::move(other.data_);
+    return *this;
+}
+Font::~Font() = default;
+
+bool Font::Empty() const {
+    return !data_;
+}
+int Font::CellHeight() const {
+    return data_ ? TTF_FontHeight(data_->font) : 0;
+}
+
+Font OpenFont(const std::string& face, int cellHeight, bool bold) {
+    static const bool started = TTF_Init() == 0;
+    const std::string file = started && cellHeight != 0 ? MatchFontFile(face, bold) : std::string();
+    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), 12);
+    if (opened == nullptr) {
+        return Font();
+    }
+    // Only the height is asked for: glyphs keep the face's own proportions.
+    FitCellHeight(opened, std::abs(cellHeight));
+    const char* style = TTF_FontFaceStyleName(opened);
+    if (bold && (style == nullptr || std::strstr(style, "Bold") == nullptr)) {
+        TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    }
+    auto data = std::make_unique<Font::Data>();
+    data->font = opened;
+    data->face = face;
+    data->cellHeight = cellHeight;
+    data->bold = bold;
+    return Font(std::move(data));
+}
+
+void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) {
+    Font::Data* self = font.data();
+    const SDL_Rect clip{box.left, box.top, box.right - box.left, box.bottom - box.top};
+    if (!CanDraw() || self == nullptr || text == nullptr || clip.w <= 0 || clip.h <= 0) {
+        return;
+    }
+    // Textures of an earlier renderer went with it; a cache of every text ever shown would grow.
+    if (self->generation != screen.generation || self->cache.size() > 256) {
+        self->ClearCache();
+    }
+    const int lineHeight = TTF_FontHeight(self->font);
+    const std::string all(text);
+    SDL_RenderSetClipRect(screen.renderer, &clip);
+    std::size_t start = 0;
+    for (int top = box.top; start <= all.size() && top < box.bottom; top += lineHeight) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string line = all.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) {
+            continue;
+        }
+        auto found = self->cache.find(line);
+        if (found == self->cache.end()) {
+            TextLine rendered;
+            if (SDL_Surface* surface =
+                    TTF_RenderText_Blended(self->font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+                rendered =
+                    TextLine{SDL_CreateTextureFromSurface(screen.renderer, surface), surface->w, surface->h};
+                SDL_FreeSurface(surface);
+            }
+            found = self->cache.emplace(line, rendered).first;
+        }
+        if (found->second.texture != nullptr) {
+            SetColour(found->second.texture, colour, true);
+            const SDL_Rect target{box.left, top, found->second.width, found->second.height};
+            SDL_RenderCopy(screen.renderer, found->second.texture, nullptr, &target);
+        }
+    }
+    SDL_RenderSetClipRect(screen.renderer, nullptr);
+}
+
+}  // namespace platform
+
+int headless::LiveFonts() {
+    return platform::liveFonts;
+}
