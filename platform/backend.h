@@ -1,5 +1,6 @@
-// Inside the platform only: the state the two backends share, and the few operations each backend
-// (real window, headless) provides.
+// Inside the platform only: the state the two backends share, and the operations each backend (real
+// window, headless) provides for the shared code. Calls of the interface that are the backend's
+// alone (the clock, showing a frame, messages) each backend defines itself.
 #pragma once
 
 #include <SDL.h>
@@ -52,13 +53,9 @@ void HideWindow();
 void DestroyWindow();
 SDL_Renderer* CreateRenderer(bool accelerated);  // none on failure
 void RendererDestroyed();
-bool OpenKeyboard();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
 void ReadKeys(KeyboardState& keys);  // bit 0x80 at each key held
-void Present();                      // shows the frame and paces the loop
-std::int64_t Now();
-void ShowMessage(const std::string& caption, const std::string& text);
 
 }  // namespace backend
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -39,6 +38,13 @@ std::int64_t StartTime() {
 // Taken when the program starts, as the game's global timers are built.
 [[maybe_unused]] const std::int64_t startAtLoad = StartTime();
 
+// As the window would queue it; a closed window queues nothing.
+void Post(const platform::WindowEvent& event) {
+    if (platform::screen.windowOpen) {
+        platform::PendingEvents().push_back(event);
+    }
+}
+
 }  // namespace
 
 namespace platform::backend {
@@ -72,10 +78,6 @@ void RendererDestroyed() {
     Self().target = nullptr;
 }
 
-bool OpenKeyboard() {
-    return !Self().failKeyboard;
-}
-
 void PumpEvents(std::deque<WindowEvent>&) {
     if (Self().pumpHook) {
         Self().pumpHook();
@@ -90,36 +92,43 @@ void ReadKeys(KeyboardState& keys) {
     keys = Self().keys;
 }
 
-void Present() {
+}  // namespace platform::backend
+
+namespace platform {
+
+bool OpenKeyboard() {
+    screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;
+    return screen.keyboardOpen;
+}
+
+void EndFrame() {
     Headless& self = Self();
+    if (!CanDraw()) {
+        return;
+    }
     SDL_RenderFlush(screen.renderer);
     ++self.presents;
     if (!self.capture) {
         return;
     }
-    SDL_Surface* surface = self.target;
-    headless::Picture& picture = self.picture;
-    picture.width = surface->w;
-    picture.height = surface->h;
-    picture.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        std::memcpy(&picture.pixels[static_cast<std::size_t>(y) * surface->w],
-                    static_cast<const Uint8*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
-                    static_cast<std::size_t>(surface->w) * 4);
-    }
-    SDL_UnlockSurface(surface);
+    const SDL_Surface& surface = *self.target;
+    self.picture.width = surface.w;
+    self.picture.height = surface.h;
+    self.picture.pixels.resize(static_cast<std::size_t>(surface.w) * surface.h);
+    SDL_ConvertPixels(surface.w, surface.h, SDL_PIXELFORMAT_ARGB8888, surface.pixels, surface.pitch,
+                      SDL_PIXELFORMAT_ARGB8888, self.picture.pixels.data(), surface.w * 4);
 }
 
-std::int64_t Now() {
+std::int64_t WallSeconds() {
     return StartTime() + Self().pass / 60;
 }
 
-void ShowMessage(const std::string& caption, const std::string& text) {
+void ShowError(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     Self().shown.push_back(caption + ": " + text);
 }
 
-}  // namespace platform::backend
+}  // namespace platform
 
 namespace headless {
 
@@ -134,16 +143,10 @@ void SetFocus(bool focused) {
 }
 
 void PostClick(int x, int y) {
-    if (platform::screen.windowOpen) {
-        platform::PendingEvents().push_back(
-            platform::WindowEvent{platform::WindowEvent::Kind::Click, x & 0xFFFF, y & 0xFFFF});
-    }
+    Post(platform::WindowEvent{platform::WindowEvent::Kind::Click, x & 0xFFFF, y & 0xFFFF});
 }
-
 void PostClose() {
-    if (platform::screen.windowOpen) {
-        platform::PendingEvents().push_back(platform::WindowEvent{platform::WindowEvent::Kind::Close, 0, 0});
-    }
+    Post(platform::WindowEvent{platform::WindowEvent::Kind::Close, 0, 0});
 }
 
 void SetEventPumpHook(std::function<void()> hook) {

@@ -111,10 +111,6 @@ void RendererDestroyed() {
     vsync = false;
 }
 
-bool OpenKeyboard() {
-    return true;
-}
-
 void PumpEvents(std::deque<WindowEvent>& pending) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
@@ -148,17 +144,29 @@ void ReadKeys(KeyboardState& keys) {
     }
 }
 
-void Present() {
-    SDL_RenderPresent(screen.renderer);
-    ThePacer().AfterPresent(vsync);
+}  // namespace platform::backend
+
+namespace platform {
+
+bool OpenKeyboard() {
+    screen.keyboardOpen = screen.windowOpen;
+    return screen.keyboardOpen;
 }
 
-std::int64_t Now() {
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-void ShowMessage(const std::string& caption, const std::string& text) {
+void ShowError(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window);
 }
 
-}  // namespace platform::backend
+void EndFrame() {
+    if (CanDraw()) {
+        SDL_RenderPresent(screen.renderer);
+        ThePacer().AfterPresent(vsync);
+    }
+}
+
+std::int64_t WallSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+}  // namespace platform

@@ -13,7 +13,7 @@
 namespace platform {
 
 // A picture loaded from a PNG file. An empty image (not loaded, or unreadable) draws nothing. A
-// copy is an image of its own, loaded again from the same file; the last owner frees it.
+// copy is an image of its own, loaded again from the same file; its owner frees it when it goes.
 class Image {
 public:
     struct Data;

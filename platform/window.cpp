@@ -1,6 +1,4 @@
-// The window, the renderer, the keyboard and the event queue, over whichever backend is linked.
-#include <cstdio>
-
+// The window, the renderer, the event queue and the keys: the parts both backends share.
 #include "platform/backend.h"
 
 namespace platform {
@@ -59,11 +57,6 @@ void DestroyRenderer() {
     backend::RendererDestroyed();
 }
 
-bool OpenKeyboard() {
-    screen.keyboardOpen = screen.windowOpen && backend::OpenKeyboard();
-    return screen.keyboardOpen;
-}
-
 std::optional<WindowEvent> NextWindowEvent() {
     if (!screen.windowOpen) {
         return std::nullopt;
@@ -84,21 +77,6 @@ void ReadKeys(KeyboardState& keys) {
     if (screen.keyboardOpen && screen.windowOpen && backend::HasKeyboardFocus()) {
         backend::ReadKeys(keys);
     }
-}
-
-void ShowError(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    backend::ShowMessage(caption, text);
-}
-
-void EndFrame() {
-    if (CanDraw()) {
-        backend::Present();
-    }
-}
-
-std::int64_t WallSeconds() {
-    return backend::Now();
 }
 
 }  // namespace platform
