@@ -9,7 +9,9 @@
 
 namespace {
 
-// The headless clock reads its start time plus one second per 60 passes.
+// The headless clock reads its start time plus one second per 60 passes. The timers here are the
+// tests' own and the game's global timers read the clock only while the main loop runs, so each
+// test may set the second it needs from zero.
 void ClockAt(int second) {
     headless::SetPass(static_cast<std::int64_t>(second) * 60);
 }
@@ -20,9 +22,19 @@ struct FormatCase {
 };
 
 constexpr FormatCase FORMAT_CASES[] = {
-    {300, "5:00"}, {299, "4:59"}, {65, "1:05"}, {60, "1:00"}, {59, "0:59"},  {30, "0:30"},
-    {10, "0:10"},  {9, "0:09"},   {0, "0:00"},  {-1, "0:-1"}, {600, "1:00"},  // only the first digit of the
-                                                                              // minutes fits
+    {300, "5:00"},
+    {299, "4:59"},
+    {65, "1:05"},
+    {60, "1:00"},
+    {59, "0:59"},
+    {30, "0:30"},
+    {10, "0:10"},
+    {9, "0:09"},
+    {0, "0:00"},
+    {-1, "0:-1"},
+    // Only the first digit of the minutes fits.
+    {600, "1:00"},
+    {659, "1:59"},
 };
 
 TEST(CountdownTimerFormat, ShowsMinutesAndSeconds) {
@@ -42,14 +54,14 @@ TEST(CountdownTimerFormat, RemainderKeepsTheSign) {
 TEST(CountdownTimer, TicksOnceASecond) {
     ClockAt(0);
     CountdownTimer timer(300);
-    EXPECT_EQ(timer.rect.left, 10);
-    EXPECT_EQ(timer.rect.top, 10);
-    EXPECT_EQ(timer.rect.right, 50);
-    EXPECT_EQ(timer.rect.bottom, 30);
+    EXPECT_EQ(timer.rect, (Rect{10, 10, 50, 30}));
 
     timer.Update();  // same second as construction
     EXPECT_EQ(timer.GetSeconds(), 300);
     EXPECT_STREQ(timer.text, "5:00");
+    headless::SetPass(59);  // still the first second
+    timer.Update();
+    EXPECT_EQ(timer.GetSeconds(), 300);
 
     ClockAt(1);
     timer.Update();
@@ -74,6 +86,20 @@ TEST(CountdownTimer, TakesOffOneSecondHoweverLate) {
     ClockAt(6);
     timer.Update();
     EXPECT_EQ(timer.GetSeconds(), 298);
+}
+
+// Why a clock shared with the game's timers may only move forward: one that runs back stops them.
+TEST(CountdownTimer, ClockRunningBackTakesNothingOff) {
+    ClockAt(10);
+    CountdownTimer timer(300);
+    for (int second : {9, 0}) {
+        ClockAt(second);
+        timer.Update();
+        EXPECT_EQ(timer.GetSeconds(), 300) << second;
+    }
+    ClockAt(11);
+    timer.Update();
+    EXPECT_EQ(timer.GetSeconds(), 299);
 }
 
 TEST(CountdownTimer, StopsAtMinusOne) {
@@ -108,6 +134,17 @@ TEST(CountdownTimer, ResetKeepsTheLastTick) {
     timer.Reset(300);
     timer.Update();
     EXPECT_EQ(timer.GetSeconds(), 299);
+}
+
+TEST(CountdownTimer, CreateFontAgainKeepsOneFont) {
+    testing_support::OpenScreen();
+    CountdownTimer timer(300);
+    const int before = headless::LiveFonts();
+    ASSERT_TRUE(timer.CreateFont());
+    EXPECT_EQ(headless::LiveFonts(), before + 1);
+    ASSERT_TRUE(timer.CreateFont());
+    EXPECT_EQ(headless::LiveFonts(), before + 1);
+    EXPECT_EQ(timer.label.text, timer.text);
 }
 
 // Counts lit pixels of the timer's box by hue, against the black clear colour.
@@ -153,10 +190,11 @@ TEST(CountdownTimerRender, RedFromThirtySeconds) {
         std::int16_t seconds;
         bool gold;
     };
+    testing_support::OpenScreen();
     for (const ColourCase& c : {ColourCase{31, true}, ColourCase{30, false}, ColourCase{-1, false}}) {
         ClockAt(0);
         CountdownTimer timer(c.seconds);
-        ASSERT_TRUE(SUCCEEDED(timer.CreateFont(testing_support::TestDevice())));
+        ASSERT_TRUE(timer.CreateFont());
         EXPECT_EQ(timer.label.text, timer.text);
         timer.Update();
         const Hues hues = TimerHues(timer);
@@ -167,9 +205,10 @@ TEST(CountdownTimerRender, RedFromThirtySeconds) {
 }
 
 TEST(CountdownTimerRender, ResetShowsTheOldTextInTheNewColour) {
+    testing_support::OpenScreen();
     ClockAt(0);
     CountdownTimer timer(20);
-    ASSERT_TRUE(SUCCEEDED(timer.CreateFont(testing_support::TestDevice())));
+    ASSERT_TRUE(timer.CreateFont());
     timer.Update();
     const headless::Picture before = testing_support::DrawFrame([&] { timer.Render(); });
     timer.Reset(300);

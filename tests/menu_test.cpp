@@ -1,8 +1,10 @@
-// Menus: W/S/Enter navigation with the late highlight, shared button resources, and what is drawn.
+// Menus: W/S/Enter navigation with the late highlight, who owns the button images, and what is drawn.
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +14,25 @@
 
 namespace {
 
-// Three buttons as in the pause menu; textures are not needed to navigate.
+// Three buttons as in the pause menu; images are not needed to navigate.
 void AddPauseButtons(Menu& menu) {
     for (GameState action : {STATE_PLAYING, STATE_RESTART, STATE_QUIT}) {
-        menu.buttons.push_back(Button(D3DXVECTOR3(0, 0, 0), action));
+        menu.buttons.push_back(Button(Vector3(0, 0, 0), action));
     }
 }
+
+// A readable keyboard in a window in front, with nothing held: what every test here starts from.
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::FailKeyboard(false);
+        testing_support::OpenScreen();
+        platform::OpenKeyboard();
+        headless::SetFocus(true);
+        headless::ReleaseAllKeys();
+    }
+    void TearDown() override { headless::ReleaseAllKeys(); }
+};
 
 // Frames as the shell runs them: hold the keys, take the frame's snapshot, then (while the menu is
 // shown) let the menu update, which reads the keyboard a second time.
@@ -27,15 +42,15 @@ struct MenuDriver {
     KeyboardState keys{};
     KeyboardState previousKeys{};
 
-    void Frame(const std::vector<BYTE>& down, bool shown = true) {
+    void Frame(const std::vector<Key>& down, bool shown = true) {
         headless::ReleaseAllKeys();
-        for (BYTE key : down) {
+        for (Key key : down) {
             headless::SetKey(key, true);
         }
         previousKeys = keys;
-        ReadKeyboard(testing_support::TestKeyboard(), keys);
+        platform::ReadKeys(keys);
         if (shown) {
-            menu.Update(testing_support::TestKeyboard(), keys, previousKeys, state);
+            menu.RereadKeysAndUpdate(keys, previousKeys, state);
         }
     }
 };
@@ -50,7 +65,7 @@ std::string Highlight(const Menu& menu) {
 
 struct NavigationCase {
     const char* name;
-    std::vector<std::vector<BYTE>> frames;
+    std::vector<std::vector<Key>> frames;
     std::int32_t index;
     const char* highlight;  // after the last frame
     GameState state;
@@ -58,99 +73,125 @@ struct NavigationCase {
 
 const NavigationCase NAVIGATION_CASES[] = {
     {"first update lights the first", {{}}, 0, "100", STATE_PAUSED},
-    {"S twice", {{}, {DIK_S}, {}, {DIK_S}, {}}, 2, "001", STATE_PAUSED},
-    {"third S clamps, dark for a frame", {{}, {DIK_S}, {}, {DIK_S}, {}, {DIK_S}}, 2, "000", STATE_PAUSED},
-    {"third S clamps, lit again", {{}, {DIK_S}, {}, {DIK_S}, {}, {DIK_S}, {}}, 2, "001", STATE_PAUSED},
-    {"W at the top", {{}, {DIK_W}}, 0, "100", STATE_PAUSED},
-    {"W goes back", {{}, {DIK_S}, {}, {DIK_S}, {}, {DIK_W}, {}}, 1, "010", STATE_PAUSED},
-    {"S held counts once", {{}, {DIK_S}, {DIK_S}, {DIK_S}, {DIK_S}}, 1, "010", STATE_PAUSED},
-    {"S and W together", {{}, {DIK_S, DIK_W}}, 0, "000", STATE_PAUSED},
-    {"S clamped then W", {{}, {DIK_S}, {}, {DIK_S}, {}, {DIK_S, DIK_W}}, 1, "000", STATE_PAUSED},
-    {"S and Enter together", {{}, {DIK_S, DIK_RETURN}}, 0, "000", STATE_RESTART},
-    {"Enter resets the selection", {{}, {DIK_S}, {}, {DIK_RETURN}, {}}, 0, "100", STATE_RESTART},
-    {"Enter on the last", {{}, {DIK_S}, {}, {DIK_S}, {}, {DIK_RETURN}}, 0, "000", STATE_QUIT},
-    {"Enter held counts once", {{}, {DIK_S}, {}, {DIK_RETURN}, {DIK_RETURN}}, 0, "100", STATE_RESTART},
+    {"S twice", {{}, {KEY_S}, {}, {KEY_S}, {}}, 2, "001", STATE_PAUSED},
+    {"third S clamps, dark for a frame", {{}, {KEY_S}, {}, {KEY_S}, {}, {KEY_S}}, 2, "000", STATE_PAUSED},
+    {"third S clamps, lit again", {{}, {KEY_S}, {}, {KEY_S}, {}, {KEY_S}, {}}, 2, "001", STATE_PAUSED},
+    {"W at the top", {{}, {KEY_W}}, 0, "100", STATE_PAUSED},
+    {"W goes back", {{}, {KEY_S}, {}, {KEY_S}, {}, {KEY_W}, {}}, 1, "010", STATE_PAUSED},
+    {"S held counts once", {{}, {KEY_S}, {KEY_S}, {KEY_S}, {KEY_S}}, 1, "010", STATE_PAUSED},
+    {"S and W together", {{}, {KEY_S, KEY_W}}, 0, "000", STATE_PAUSED},
+    {"S clamped then W", {{}, {KEY_S}, {}, {KEY_S}, {}, {KEY_S, KEY_W}}, 1, "000", STATE_PAUSED},
+    {"S and Enter together", {{}, {KEY_S, KEY_ENTER}}, 0, "000", STATE_RESTART},
+    {"Enter resets the selection", {{}, {KEY_S}, {}, {KEY_ENTER}, {}}, 0, "100", STATE_RESTART},
+    {"Enter on the last", {{}, {KEY_S}, {}, {KEY_S}, {}, {KEY_ENTER}}, 0, "000", STATE_QUIT},
+    {"Enter held counts once", {{}, {KEY_S}, {}, {KEY_ENTER}, {KEY_ENTER}}, 0, "100", STATE_RESTART},
 };
 
-TEST(MenuUpdate, Navigation) {
+using MenuUpdate = MenuTest;
+
+TEST_F(MenuUpdate, Navigation) {
     for (const NavigationCase& c : NAVIGATION_CASES) {
-        Menu menu(D3DXVECTOR3(0, 0, 0));
+        Menu menu(Vector3(0, 0, 0));
         AddPauseButtons(menu);
         MenuDriver driver{menu};
-        for (const std::vector<BYTE>& frame : c.frames) {
+        for (const std::vector<Key>& frame : c.frames) {
             driver.Frame(frame);
         }
         EXPECT_EQ(menu.selectedIndex, c.index) << c.name;
         EXPECT_EQ(Highlight(menu), c.highlight) << c.name;
         EXPECT_EQ(driver.state, c.state) << c.name;
     }
-    headless::ReleaseAllKeys();
 }
 
-TEST(MenuUpdate, ReadsTheKeyboardItself) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
-    AddPauseButtons(menu);
-    KeyboardState keys{};  // a stale snapshot with nothing held
-    const KeyboardState previousKeys{};
-    GameState state = STATE_PAUSED;
-    headless::SetKey(DIK_S, true);
-    menu.Update(testing_support::TestKeyboard(), keys, previousKeys, state);
-    headless::ReleaseAllKeys();
-    EXPECT_TRUE(IsKeyDown(keys, DIK_S));
-    EXPECT_EQ(menu.selectedIndex, 1);
+// The snapshot handed in is overwritten by a fresh read: what is held now decides, not what the
+// caller saw before.
+TEST_F(MenuUpdate, ReadsTheKeyboardItself) {
+    struct RereadCase {
+        const char* name;
+        bool staleS;  // S down in the snapshot handed in
+        bool heldS;   // S down on the keyboard
+        bool focused;
+        std::int32_t index;
+    };
+    const RereadCase cases[] = {
+        {"held, not in the snapshot", false, true, true, 1},
+        {"in the snapshot, no longer held", true, false, true, 0},
+        {"held in another window", true, true, false, 0},
+    };
+    for (const RereadCase& c : cases) {
+        Menu menu(Vector3(0, 0, 0));
+        AddPauseButtons(menu);
+        KeyboardState keys{};
+        keys[KEY_S] = c.staleS ? 0x80 : 0x00;
+        const KeyboardState previousKeys{};
+        GameState state = STATE_PAUSED;
+        headless::SetFocus(c.focused);
+        headless::SetKey(KEY_S, c.heldS);
+        menu.RereadKeysAndUpdate(keys, previousKeys, state);
+        headless::SetFocus(true);
+        headless::ReleaseAllKeys();
+        EXPECT_EQ(IsKeyDown(keys, KEY_S), c.heldS && c.focused) << c.name;
+        EXPECT_EQ(menu.selectedIndex, c.index) << c.name;
+        EXPECT_EQ(state, STATE_PAUSED) << c.name;
+    }
 }
 
-TEST(MenuUpdate, PauseMenuKeepsItsSelectionWhileAway) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
+TEST_F(MenuUpdate, PauseMenuKeepsItsSelectionWhileAway) {
+    Menu menu(Vector3(0, 0, 0));
     AddPauseButtons(menu);
     MenuDriver driver{menu};
     driver.Frame({});
-    driver.Frame({DIK_S});
+    driver.Frame({KEY_S});
     driver.Frame({});
     // Escape back to play: the menu is not updated while keys come and go.
-    driver.Frame({DIK_ESCAPE}, false);
-    driver.Frame({DIK_S}, false);
-    driver.Frame({DIK_W}, false);
+    driver.Frame({KEY_ESCAPE}, false);
+    driver.Frame({KEY_S}, false);
+    driver.Frame({KEY_W}, false);
     driver.Frame({}, false);
     // Escape again: the pause menu is shown with the same button lit.
-    driver.Frame({DIK_ESCAPE});
+    driver.Frame({KEY_ESCAPE});
     EXPECT_EQ(menu.selectedIndex, 1);
     EXPECT_EQ(Highlight(menu), "010");
     EXPECT_EQ(driver.state, STATE_PAUSED);
-    headless::ReleaseAllKeys();
 }
 
-TEST(MenuUpdate, EmptyMenuDoesNothing) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
+bool AnyLit(const headless::Picture& picture) {
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                       [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+}
+
+TEST_F(MenuUpdate, EmptyMenuDoesNothing) {
+    Menu menu(Vector3(0, 0, 0));
     MenuDriver driver{menu};
-    for (BYTE key : {DIK_S, DIK_W, DIK_RETURN}) {
+    for (Key key : {KEY_S, KEY_W, KEY_ENTER}) {
         driver.Frame({});
         driver.Frame({key});
     }
     EXPECT_EQ(menu.selectedIndex, 0);
     EXPECT_EQ(driver.state, STATE_PAUSED);
-    menu.Render();  // no sprite, no buttons
-    headless::ReleaseAllKeys();
+    EXPECT_FALSE(AnyLit(testing_support::DrawFrame([&] { menu.Render(); })));  // no background, no buttons
 }
 
-TEST(MenuUpdate, StrayIndexIsBroughtBackIntoRange) {
+TEST_F(MenuUpdate, StrayIndexIsBroughtBackIntoRange) {
     for (auto [stray, index] : {std::pair{7, 2}, std::pair{-3, 0}}) {
-        Menu menu(D3DXVECTOR3(0, 0, 0));
+        Menu menu(Vector3(0, 0, 0));
         AddPauseButtons(menu);
         menu.selectedIndex = stray;
         MenuDriver driver{menu};
         driver.Frame({});
         EXPECT_EQ(menu.selectedIndex, index) << stray;
+        EXPECT_EQ(menu.buttons[static_cast<std::size_t>(index)].selected, true) << stray;
     }
 }
 
 TEST(Button, GetActionWritesTheAction) {
-    const Button button(D3DXVECTOR3(0, 0, 0), STATE_QUIT);
+    const Button button(Vector3(0, 0, 0), STATE_QUIT);
     GameState state = STATE_MAIN_MENU;
     button.GetAction(state);
     EXPECT_EQ(state, STATE_QUIT);
     EXPECT_FALSE(button.selected);
-    EXPECT_EQ(button.sprite, nullptr);
+    EXPECT_TRUE(button.unselectedTexture.Empty());
+    EXPECT_TRUE(button.selectedTexture.Empty());
 }
 
 // Images drawn from the window's top-left corner, as the game's are: button k's opaque square
@@ -191,8 +232,7 @@ const Fixtures& Images() {
 
 void InitButtons(Menu& menu) {
     for (std::size_t k = 0; k < menu.buttons.size(); ++k) {
-        menu.buttons[k].Init(testing_support::TestDevice(), Images().unselected[k].c_str(),
-                             Images().selected[k].c_str());
+        menu.buttons[k].Init(Images().unselected[k], Images().selected[k]);
     }
 }
 
@@ -200,14 +240,17 @@ std::uint32_t Rgb(const headless::Picture& picture, int x, int y) {
     return picture.At(x, y) & 0xFFFFFF;
 }
 
-TEST(MenuRender, BackgroundThenButtonsWithTheSelectedOneLit) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
-    ASSERT_TRUE(SUCCEEDED(menu.Init(testing_support::TestDevice(), Images().background.c_str())));
+using MenuRender = MenuTest;
+
+TEST_F(MenuRender, BackgroundThenButtonsWithTheSelectedOneLit) {
+    Menu menu(Vector3(0, 0, 0));
+    menu.Init(Images().background);
+    ASSERT_FALSE(menu.background.Empty());
     AddPauseButtons(menu);
     InitButtons(menu);
     MenuDriver driver{menu};
     driver.Frame({});
-    driver.Frame({DIK_S});
+    driver.Frame({KEY_S});
     driver.Frame({});  // the second button is lit from this update on
 
     const headless::Picture& picture = testing_support::DrawFrame([&] { menu.Render(); });
@@ -217,20 +260,21 @@ TEST(MenuRender, BackgroundThenButtonsWithTheSelectedOneLit) {
     EXPECT_EQ(Rgb(picture, 90, 40), BACKGROUND & 0xFFFFFF);    // a transparent gap of the button images
     EXPECT_EQ(Rgb(picture, 350, 150), BACKGROUND & 0xFFFFFF);  // background only
     EXPECT_EQ(Rgb(picture, 500, 500), 0u);                     // outside everything
-    headless::ReleaseAllKeys();
 }
 
-TEST(MenuRender, NoBackgroundLeavesWhatIsBehind) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
-    ASSERT_TRUE(SUCCEEDED(menu.Init(testing_support::TestDevice(), nullptr)));
-    EXPECT_EQ(menu.background, nullptr);
+TEST_F(MenuRender, PauseMenuHasNoBackgroundAndLeavesWhatIsBehind) {
+    const int before = headless::LiveImages();
+    Menu menu(Vector3(0, 0, 0));
+    menu.Init("");
+    EXPECT_TRUE(menu.background.Empty());
+    EXPECT_EQ(headless::LiveImages(), before);
     AddPauseButtons(menu);
     InitButtons(menu);
-    Button level(D3DXVECTOR3(0, 0, 0), STATE_PLAYING);  // stands in for the paused level's picture
-    level.Init(testing_support::TestDevice(), Images().level.c_str(), Images().level.c_str());
+    const platform::Image level = platform::LoadImage(Images().level);  // the paused level's picture
+    ASSERT_FALSE(level.Empty());
 
     const headless::Picture& picture = testing_support::DrawFrame([&] {
-        level.Render();
+        platform::DrawImage(level, Vector3(0, 0, 0));
         menu.Render();
     });
     EXPECT_EQ(Rgb(picture, 40, 40), UNSELECTED & 0xFFFFFF);
@@ -238,83 +282,136 @@ TEST(MenuRender, NoBackgroundLeavesWhatIsBehind) {
     EXPECT_EQ(Rgb(picture, 350, 150), LEVEL & 0xFFFFFF);
 }
 
-TEST(MenuRender, MissingImagesDrawNothing) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
-    menu.Init(testing_support::TestDevice(), "/nonexistent/menu.png");
-    menu.buttons.push_back(Button(D3DXVECTOR3(0, 0, 0), STATE_PLAYING));
-    menu.buttons.back().Init(testing_support::TestDevice(), "/nonexistent/a.png", nullptr);
-    menu.buttons.push_back(Button(D3DXVECTOR3(0, 0, 0), STATE_QUIT));  // never initialised: no sprite
+TEST_F(MenuRender, MissingImagesDrawNothing) {
+    const int before = headless::LiveImages();
+    Menu menu(Vector3(0, 0, 0));
+    menu.Init("/nonexistent/menu.png");
+    menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_PLAYING));
+    menu.buttons.back().Init("/nonexistent/a.png", "");
+    menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_QUIT));  // never initialised: no images
+    EXPECT_EQ(headless::LiveImages(), before);
     MenuDriver driver{menu};
     driver.Frame({});
-    const headless::Picture& picture = testing_support::DrawFrame([&] { menu.Render(); });
-    int lit = 0;
-    for (std::uint32_t p : picture.pixels) {
-        lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
-    }
-    EXPECT_EQ(lit, 0);
+    EXPECT_FALSE(AnyLit(testing_support::DrawFrame([&] { menu.Render(); })));
 }
 
-// References the platform counts for a live object: one AddRef and Release pair to read it.
-ULONG References(PlatformObject* object) {
-    object->AddRef();
-    return object->Release();
-}
+using ButtonImages = MenuTest;
 
-TEST(ButtonResources, CopyHoldsItsOwnReferences) {
-    Button source(D3DXVECTOR3(0, 0, 0), STATE_PLAYING);
-    source.Init(testing_support::TestDevice(), Images().unselected[0].c_str(), Images().selected[0].c_str());
-    ASSERT_NE(source.sprite, nullptr);
-    ASSERT_NE(source.unselectedTexture, nullptr);
-    ASSERT_NE(source.selectedTexture, nullptr);
+TEST_F(ButtonImages, MenuGivesBackAllItHeldWhenItGoes) {
+    const int before = headless::LiveImages();
     {
-        const Button copy(source);
-        EXPECT_EQ(copy.sprite, source.sprite);
-        EXPECT_EQ(References(source.sprite), 2u);
-        EXPECT_EQ(References(source.unselectedTexture), 2u);
-        EXPECT_EQ(References(source.selectedTexture), 2u);
-        Button assigned(D3DXVECTOR3(0, 0, 0), STATE_QUIT);
-        assigned = copy;
-        const Button& alias = assigned;
-        assigned = alias;  // self-assignment keeps the count
-        EXPECT_EQ(assigned.action, STATE_PLAYING);
-        EXPECT_EQ(References(source.sprite), 3u);
+        Menu menu(Vector3(0, 0, 0));
+        menu.Init(Images().background);
+        AddPauseButtons(menu);
+        InitButtons(menu);
+        EXPECT_EQ(headless::LiveImages(), before + 1 + 2 * 3);
     }
-    // The copies gave back only their own references: the source still draws.
-    EXPECT_EQ(References(source.sprite), 1u);
-    EXPECT_EQ(References(source.unselectedTexture), 1u);
-    EXPECT_EQ(References(source.selectedTexture), 1u);
-    const headless::Picture& picture = testing_support::DrawFrame([&] { source.Render(); });
-    EXPECT_EQ(Rgb(picture, 40, 40), UNSELECTED & 0xFFFFFF);
+    EXPECT_EQ(headless::LiveImages(), before);
 }
 
-TEST(ButtonResources, MoveTakesThemOver) {
-    Button source(D3DXVECTOR3(0, 0, 0), STATE_RESTART);
-    source.Init(testing_support::TestDevice(), Images().unselected[1].c_str(), Images().selected[1].c_str());
-    IDirect3DTexture9* texture = source.unselectedTexture;
-    Button moved(std::move(source));
-    EXPECT_EQ(source.sprite, nullptr);
-    EXPECT_EQ(source.unselectedTexture, nullptr);
-    EXPECT_EQ(source.selectedTexture, nullptr);
-    EXPECT_EQ(moved.unselectedTexture, texture);
-    EXPECT_EQ(References(texture), 1u);
-    source.Render();  // nothing to draw with, and no crash
-    const headless::Picture& picture = testing_support::DrawFrame([&] { moved.Render(); });
+TEST_F(ButtonImages, InitAgainGivesBackWhatTheEarlierCallLoaded) {
+    Button button(Vector3(0, 0, 0), STATE_PLAYING);
+    const int before = headless::LiveImages();
+    button.Init(Images().unselected[0], Images().selected[0]);
+    EXPECT_EQ(headless::LiveImages(), before + 2);
+    button.Init(Images().unselected[1], Images().selected[1]);
+    EXPECT_EQ(headless::LiveImages(), before + 2);
+    // Only the second pair draws: button 1's square, none of button 0's.
+    const headless::Picture& picture = testing_support::DrawFrame([&] { button.Render(); });
+    EXPECT_EQ(Rgb(picture, 40, 40), 0u);
     EXPECT_EQ(Rgb(picture, 140, 40), UNSELECTED & 0xFFFFFF);
+    // Nothing named: the earlier pair is given back and nothing takes its place.
+    button.Init("", "");
+    EXPECT_EQ(headless::LiveImages(), before);
+    EXPECT_TRUE(button.unselectedTexture.Empty());
+    EXPECT_TRUE(button.selectedTexture.Empty());
+
+    Menu menu(Vector3(0, 0, 0));
+    menu.Init(Images().background);
+    menu.Init(Images().level);
+    EXPECT_EQ(headless::LiveImages(), before + 1);
+    menu.Init("");
+    EXPECT_EQ(headless::LiveImages(), before);
 }
 
-TEST(ButtonResources, ButtonsSurviveTheirMenuGrowingAndBeingCopied) {
-    Menu menu(D3DXVECTOR3(0, 0, 0));
-    menu.Init(testing_support::TestDevice(), nullptr);
+// The game fills its menus with copies of buttons that hold no images yet, then loads the copies.
+TEST_F(ButtonImages, CopyOfAnUninitialisedButtonIsLoadedOnItsOwn) {
+    const Button prototype(Vector3(0, 0, 0), STATE_RESTART);
+    const int before = headless::LiveImages();
+    Menu menu(Vector3(0, 0, 0));
+    menu.buttons.push_back(prototype);
+    EXPECT_EQ(headless::LiveImages(), before);
+    EXPECT_TRUE(menu.buttons[0].unselectedTexture.Empty());
+    EXPECT_EQ(menu.buttons[0].action, STATE_RESTART);
+
+    menu.buttons[0].Init(Images().unselected[0], Images().selected[0]);
+    EXPECT_EQ(headless::LiveImages(), before + 2);
+    EXPECT_TRUE(prototype.unselectedTexture.Empty());
+    EXPECT_TRUE(prototype.selectedTexture.Empty());
+    EXPECT_FALSE(AnyLit(testing_support::DrawFrame([&] { prototype.Render(); })));
+    EXPECT_EQ(Rgb(testing_support::DrawFrame([&] { menu.Render(); }), 40, 40), UNSELECTED & 0xFFFFFF);
+}
+
+TEST_F(ButtonImages, CopyOfAnInitialisedButtonHoldsImagesOfItsOwn) {
+    auto source = std::make_unique<Button>(Vector3(0, 0, 0), STATE_PLAYING);
+    source->Init(Images().unselected[0], Images().selected[0]);
+    const int loaded = headless::LiveImages();
+    Button copy(*source);
+    EXPECT_EQ(headless::LiveImages(), loaded + 2);
+    EXPECT_NE(copy.unselectedTexture.data(), source->unselectedTexture.data());
+    EXPECT_NE(copy.selectedTexture.data(), source->selectedTexture.data());
+
+    source.reset();
+    EXPECT_EQ(headless::LiveImages(), loaded);
+    EXPECT_EQ(Rgb(testing_support::DrawFrame([&] { copy.Render(); }), 40, 40), UNSELECTED & 0xFFFFFF);
+    copy.selected = true;
+    EXPECT_EQ(Rgb(testing_support::DrawFrame([&] { copy.Render(); }), 40, 40), SELECTED & 0xFFFFFF);
+}
+
+TEST_F(ButtonImages, AssignmentGivesBackWhatTheTargetHeld) {
+    Button source(Vector3(0, 0, 0), STATE_PLAYING);
+    source.Init(Images().unselected[0], Images().selected[0]);
+    Button target(Vector3(0, 0, 0), STATE_QUIT);
+    target.Init(Images().unselected[1], Images().selected[1]);
+    const int loaded = headless::LiveImages();
+    target = source;
+    EXPECT_EQ(headless::LiveImages(), loaded);
+    EXPECT_EQ(target.action, STATE_PLAYING);
+    const Button& alias = target;
+    target = alias;  // assigning a button to itself keeps its images
+    EXPECT_EQ(headless::LiveImages(), loaded);
+    const headless::Picture& picture = testing_support::DrawFrame([&] { target.Render(); });
+    EXPECT_EQ(Rgb(picture, 40, 40), UNSELECTED & 0xFFFFFF);
+    EXPECT_EQ(Rgb(picture, 140, 40), 0u);
+}
+
+TEST_F(ButtonImages, MoveTakesThemOver) {
+    Button source(Vector3(0, 0, 0), STATE_RESTART);
+    source.Init(Images().unselected[1], Images().selected[1]);
+    const platform::Image::Data* image = source.unselectedTexture.data();
+    const int loaded = headless::LiveImages();
+    Button moved(std::move(source));
+    EXPECT_EQ(headless::LiveImages(), loaded);
+    EXPECT_EQ(moved.unselectedTexture.data(), image);
+    EXPECT_FALSE(AnyLit(testing_support::DrawFrame([&] { source.Render(); })));  // nothing left to draw
+    EXPECT_EQ(Rgb(testing_support::DrawFrame([&] { moved.Render(); }), 140, 40), UNSELECTED & 0xFFFFFF);
+}
+
+TEST_F(ButtonImages, ButtonsSurviveTheirMenuGrowingAndBeingCopied) {
+    Menu menu(Vector3(0, 0, 0));
+    menu.Init("");
+    const int before = headless::LiveImages();
     // Initialised before the next one is appended, so every append may move or copy them.
     for (int k = 0; k < 3; ++k) {
-        menu.buttons.push_back(Button(D3DXVECTOR3(0, 0, 0), STATE_PLAYING));
-        menu.buttons.back().Init(testing_support::TestDevice(), Images().unselected[k].c_str(),
-                                 Images().selected[k].c_str());
+        menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_PLAYING));
+        menu.buttons.back().Init(Images().unselected[k], Images().selected[k]);
     }
-    { const std::vector<Button> copies = menu.buttons; }
-    for (const Button& button : menu.buttons) {
-        EXPECT_EQ(References(button.sprite), 1u);
+    EXPECT_EQ(headless::LiveImages(), before + 2 * 3);
+    {
+        const std::vector<Button> copies = menu.buttons;
+        EXPECT_EQ(headless::LiveImages(), before + 2 * 2 * 3);
     }
+    EXPECT_EQ(headless::LiveImages(), before + 2 * 3);
     const headless::Picture& picture = testing_support::DrawFrame([&] { menu.Render(); });
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(Rgb(picture, 100 * k + 40, 40), UNSELECTED & 0xFFFFFF) << k;

@@ -33,10 +33,7 @@ constexpr PointsCase POINTS_CASES[] = {
 TEST(Score, StartsEmpty) {
     Score score;
     EXPECT_STREQ(score.text, "");
-    EXPECT_EQ(score.rect.left, 10);
-    EXPECT_EQ(score.rect.top, 10);
-    EXPECT_EQ(score.rect.right, 500);
-    EXPECT_EQ(score.rect.bottom, 30);
+    EXPECT_EQ(score.rect, (Rect{10, 10, 500, 30}));
 }
 
 TEST(Score, PointsForOneLevel) {
@@ -58,8 +55,9 @@ TEST(Score, ShowsOnlyTheLastLevelsPoints) {
 }
 
 TEST(Score, DrawsItsNumberInGold) {
+    testing_support::OpenScreen();
     Score score;
-    ASSERT_TRUE(SUCCEEDED(score.CreateFont(testing_support::TestDevice())));
+    ASSERT_TRUE(score.CreateFont());
     EXPECT_EQ(score.label.text, score.text);
     score.AddLevelPoints(1, 300, 3);
 

@@ -1,4 +1,5 @@
-// Text drawing: colours, the borrowed text, clipping at the rectangle and the second line of a "\n".
+// Text drawing: the face, colours, the borrowed text, clipping at the rectangle and the second line of a
+// "\n".
 #include "ui/text_label.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@
 #include "test_support.h"
 
 namespace {
-
-constexpr D3DCOLOR GOLD = 0xFFFFD700;
-constexpr D3DCOLOR RED = 0xFFFF0000;
 
 bool Lit(std::uint32_t pixel) {
     return (pixel & 0xFFFFFF) != 0;
@@ -33,31 +31,43 @@ int LitTotal(const headless::Picture& picture) {
     return LitIn(picture, 0, 0, picture.width, picture.height);
 }
 
-// One label with a font, made once: fonts live for the whole run.
-TextLabel& SharedLabel() {
-    static TextLabel label = [] {
-        TextLabel made;
-        made.CreateFont(testing_support::TestDevice());
-        return made;
-    }();
-    return label;
+// One label with the game's font, opened afresh for each test.
+class TextLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::OpenScreen();
+        ASSERT_TRUE(label.CreateFont());
+        lineHeight = label.font.CellHeight();
+    }
+
+    const headless::Picture& Draw(const char* text, Rect rect, Argb color) {
+        label.SetText(text, rect);
+        return testing_support::DrawFrame([&] { label.Draw(color); });
+    }
+
+    TextLabel label;
+    int lineHeight = 0;
+};
+
+TEST_F(TextLabelTest, FontHasTwentyPixelLines) {
+    ASSERT_FALSE(label.font.Empty());
+    EXPECT_EQ(lineHeight, 20);
 }
 
-const headless::Picture& DrawLabel(const char* text, RECT rect, D3DCOLOR color) {
-    TextLabel& label = SharedLabel();
-    label.SetText(text, rect);
-    return testing_support::DrawFrame([&] { label.Draw(color); });
+TEST_F(TextLabelTest, FontIsBold) {
+    // The same face at the same height without bold: thinner strokes light fewer pixels.
+    TextLabel regular("MMMM", Rect{100, 100, 400, 200});
+    regular.font = platform::OpenFont("Arial", 20, false);
+    ASSERT_FALSE(regular.font.Empty());
+    const int thin = LitTotal(testing_support::DrawFrame([&] { regular.Draw(GOLD); }));
+    const int bold = LitTotal(Draw("MMMM", Rect{100, 100, 400, 200}, GOLD));
+    EXPECT_GT(thin, 0);
+    EXPECT_GT(bold, thin);
 }
 
-TEST(TextLabel, FontIsBoldArialTwentyHigh) {
-    TextLabel& label = SharedLabel();
-    ASSERT_NE(label.font, nullptr);
-    EXPECT_GE(label.font->LineHeight(), 20);
-}
-
-TEST(TextLabel, DrawsInTheGivenColour) {
-    for (D3DCOLOR color : {GOLD, RED}) {
-        const headless::Picture& picture = DrawLabel("MMMM", RECT{100, 100, 400, 200}, color);
+TEST_F(TextLabelTest, DrawsInTheGivenColour) {
+    for (Argb color : {GOLD, RED}) {
+        const headless::Picture& picture = Draw("MMMM", Rect{100, 100, 400, 200}, color);
         int exact = 0;
         int offHue = 0;
         for (int y = 100; y < 200; ++y) {
@@ -81,61 +91,58 @@ TEST(TextLabel, DrawsInTheGivenColour) {
     }
 }
 
-TEST(TextLabel, StartsAtTheTopLeftCorner) {
-    const headless::Picture& picture = DrawLabel("M", RECT{300, 200, 600, 400}, GOLD);
-    const int lineHeight = SharedLabel().font->LineHeight();
+TEST_F(TextLabelTest, StartsAtTheTopLeftCorner) {
+    const headless::Picture& picture = Draw("M", Rect{300, 200, 600, 400}, GOLD);
     EXPECT_GT(LitIn(picture, 300, 200, 320, 200 + lineHeight), 0);
     EXPECT_EQ(LitTotal(picture), LitIn(picture, 300, 200, 320, 200 + lineHeight));
 }
 
-TEST(TextLabel, ClipsAtTheRightEdgeWithoutWrapping) {
+TEST_F(TextLabelTest, ClipsAtTheRightEdgeWithoutWrapping) {
     // Far wider than 60 pixels in a box tall enough for several lines.
-    const headless::Picture& picture =
-        DrawLabel("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", RECT{100, 100, 160, 300}, GOLD);
-    const int lineHeight = SharedLabel().font->LineHeight();
+    const headless::Picture& picture = Draw("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", Rect{100, 100, 160, 300}, GOLD);
     EXPECT_GT(LitIn(picture, 150, 100, 160, 100 + lineHeight), 0);  // runs up to the edge
     EXPECT_EQ(LitIn(picture, 160, 0, picture.width, picture.height), 0);
     EXPECT_EQ(LitIn(picture, 0, 100 + lineHeight, picture.width, picture.height), 0);  // no second line
 }
 
-TEST(TextLabel, ClipsAtTheBottomEdge) {
-    const headless::Picture& picture = DrawLabel("MMMM\nMMMM", RECT{100, 100, 400, 108}, GOLD);
+TEST_F(TextLabelTest, ClipsAtTheBottomEdge) {
+    const headless::Picture& picture = Draw("MMMM\nMMMM", Rect{100, 100, 400, 108}, GOLD);
     EXPECT_GT(LitIn(picture, 100, 100, 400, 108), 0);
     EXPECT_EQ(LitIn(picture, 0, 108, picture.width, picture.height), 0);
 }
 
-TEST(TextLabel, NewlineStartsASecondLineAtTheLeftEdge) {
-    // The first line is one narrow glyph; the second begins with a wide one at the left edge.
-    const headless::Picture& picture = DrawLabel("\nMMMM", RECT{100, 100, 400, 300}, GOLD);
-    const int lineHeight = SharedLabel().font->LineHeight();
+TEST_F(TextLabelTest, NewlineStartsASecondLineAtTheLeftEdge) {
+    // The first line is empty; the second begins with a wide glyph at the left edge.
+    const headless::Picture& picture = Draw("\nMMMM", Rect{100, 100, 400, 300}, GOLD);
     EXPECT_EQ(LitIn(picture, 0, 0, picture.width, 100 + lineHeight), 0);
     EXPECT_GT(LitIn(picture, 100, 100 + lineHeight, 110, 100 + 2 * lineHeight), 0);
     EXPECT_EQ(LitTotal(picture), LitIn(picture, 100, 100 + lineHeight, 400, 100 + 2 * lineHeight));
 
-    const headless::Picture& twoLines = DrawLabel("MMMM\nMMMM", RECT{100, 100, 400, 300}, GOLD);
+    const headless::Picture& twoLines = Draw("MMMM\nMMMM", Rect{100, 100, 400, 300}, GOLD);
     EXPECT_GT(LitIn(twoLines, 100, 100, 400, 100 + lineHeight), 0);
     EXPECT_GT(LitIn(twoLines, 100, 100 + lineHeight, 110, 100 + 2 * lineHeight), 0);
 }
 
-TEST(TextLabel, DefaultLabelDrawsNothing) {
-    TextLabel label;
-    ASSERT_NE(label.text, nullptr);
-    EXPECT_STREQ(label.text, "");
-    label.font = SharedLabel().font;  // borrowed for the draw, not released
-    label.rect = RECT{0, 0, 1024, 875};
-    EXPECT_EQ(LitTotal(testing_support::DrawFrame([&] { label.Draw(GOLD); })), 0);
+TEST_F(TextLabelTest, DefaultLabelDrawsNothing) {
+    TextLabel empty;
+    ASSERT_NE(empty.text, nullptr);
+    EXPECT_STREQ(empty.text, "");
+    empty.font = label.font;  // a face of its own, opened again
+    ASSERT_FALSE(empty.font.Empty());
+    empty.rect = Rect{0, 0, 1024, 875};
+    EXPECT_EQ(LitTotal(testing_support::DrawFrame([&] { empty.Draw(GOLD); })), 0);
 }
 
-TEST(TextLabel, WithoutAFontDrawsNothing) {
-    TextLabel label("MMMM", RECT{0, 0, 400, 100});
-    EXPECT_EQ(label.font, nullptr);
-    EXPECT_EQ(LitTotal(testing_support::DrawFrame([&] { label.Draw(GOLD); })), 0);
+TEST_F(TextLabelTest, WithoutAFontOrTextDrawsNothing) {
+    TextLabel fontless("MMMM", Rect{0, 0, 400, 100});
+    EXPECT_TRUE(fontless.font.Empty());
+    EXPECT_EQ(LitTotal(testing_support::DrawFrame([&] { fontless.Draw(GOLD); })), 0);
+    EXPECT_EQ(LitTotal(Draw(nullptr, Rect{0, 0, 400, 100}, GOLD)), 0);
 }
 
-TEST(TextLabel, TextIsBorrowed) {
+TEST_F(TextLabelTest, TextIsBorrowed) {
     char buffer[8] = "";
-    TextLabel& label = SharedLabel();
-    label.SetText(buffer, RECT{100, 100, 400, 200});
+    label.SetText(buffer, Rect{100, 100, 400, 200});
     EXPECT_EQ(label.text, buffer);
     EXPECT_EQ(LitTotal(testing_support::DrawFrame([&] { label.Draw(GOLD); })), 0);
     std::snprintf(buffer, sizeof buffer, "MMMM");  // no SetText in between
