@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <vector>
 
 #include "gameplay/fan.h"
 #include "tests/fan_fixture.h"
@@ -14,11 +18,11 @@ TEST(FanPlace, AppendsAnUnaimedFanAtTheClick) {
     ASSERT_EQ(fans.size(), 1u);
     EXPECT_TRUE(aiming);
     EXPECT_EQ(fans[0].aimed, 0);
-    EXPECT_EQ(fans[0].GetPosition(), D3DXVECTOR3(120.0f, 340.0f, 0.0f));
-    EXPECT_EQ(fans[0].GetDirection(), D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(fans[0].GetPosition(), Vector3(120.0f, 340.0f, 0.0f));
+    EXPECT_EQ(fans[0].GetDirection(), Vector3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(fans[0].GetAngle(), 0.0f);
     // Corners around the click: a zero direction gives the vertical column.
-    for (const D3DXVECTOR3& corner : fans[0].GetCorners()) {
+    for (const Vector3& corner : fans[0].GetCorners()) {
         EXPECT_NEAR(std::fabs(corner.x - 120.0f), 30.0f, 0.001f);
         EXPECT_NEAR(std::fabs(corner.y - 340.0f), 500.0f, 0.001f);
     }
@@ -48,7 +52,7 @@ TEST(FanAim, AnglesDirectionsAndStrength) {
         EXPECT_NEAR(fan.GetDirection().x, c.dirX, 1e-4f) << c.name;
         EXPECT_NEAR(fan.GetDirection().y, c.dirY, 1e-4f) << c.name;
         EXPECT_EQ(fan.GetDirection().z, 0.0f) << c.name;
-        EXPECT_EQ(fan.GetPosition(), D3DXVECTOR3(100.0f, 100.0f, 0.0f)) << c.name;
+        EXPECT_EQ(fan.GetPosition(), Vector3(100.0f, 100.0f, 0.0f)) << c.name;
     }
 }
 
@@ -73,7 +77,7 @@ TEST(FanColumn, CornersOfAimedColumns) {
     for (const Case& c : cases) {
         const auto corners = PlacedAndAimed(100, 100, c.aimX, c.aimY).GetCorners();
         float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (const D3DXVECTOR3& p : corners) {
+        for (const Vector3& p : corners) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y);
@@ -97,17 +101,47 @@ TEST(FanColumn, CornersAreInCyclicOrder) {
     }
 }
 
-TEST(FanCopy, ACopyRecomputesStaleCorners) {
+TEST(FanColumn, EveryPlacedFanStandsInAColumnAroundItsOwnClick) {
+    // Placed one after another, so the list's growth copies the earlier fans along the way.
+    std::vector<Fan> fans;
+    bool aiming = false;
+    const int clicks[][2] = {{120, 340}, {0, 0}, {1000, 20}, {512, 767}, {-40, 900}};
+    for (const auto& click : clicks) {
+        PlaceFan(fans, aiming, click[0], click[1]);
+    }
+    ASSERT_EQ(fans.size(), std::size(clicks));
+    for (std::size_t i = 0; i < fans.size(); ++i) {
+        const float x = static_cast<float>(clicks[i][0]);
+        const float y = static_cast<float>(clicks[i][1]);
+        // Unaimed, the column is upright: the zero direction reads as straight down.
+        const float expected[4][2] = {
+            {x - 30, y + 500}, {x - 30, y - 500}, {x + 30, y - 500}, {x + 30, y + 500}};
+        const auto corners = fans[i].GetCorners();
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(corners[k].x, expected[k][0], 0.001f) << "fan " << i << " corner " << k;
+            EXPECT_NEAR(corners[k].y, expected[k][1], 0.001f) << "fan " << i << " corner " << k;
+            EXPECT_EQ(corners[k].z, 0.0f);
+        }
+    }
+}
+
+TEST(FanCopy, ACopyKeepsItsSourcesCorners) {
+    // Moved and aimed without recomputing: the corners still stand around the old point.
     Fan fan;
+    fan.SetPosition(100.0f, 100.0f, 0.0f);
+    fan.ComputeCorners();
+    const std::array<Vector3, 4> computed = fan.GetCorners();
     fan.SetPosition(300.0f, 200.0f, 0.0f);
     fan.SetDirection(10.0f, 0.0f, 0.0f);
+
     const Fan copy(fan);
-    EXPECT_NEAR(copy.GetCorners()[0].x, 800.0f, 0.001f);
-    EXPECT_NEAR(copy.GetCorners()[0].y, 230.0f, 0.001f);
     Fan assigned;
     assigned = fan;
-    EXPECT_NEAR(assigned.GetCorners()[2].x, -200.0f, 0.001f);
-    EXPECT_NEAR(assigned.GetCorners()[2].y, 170.0f, 0.001f);
+    for (const Fan* made : std::array<const Fan*, 2>{&copy, &assigned}) {
+        EXPECT_EQ(made->GetCorners(), computed);
+        EXPECT_EQ(made->GetPosition(), Vector3(300.0f, 200.0f, 0.0f));
+        EXPECT_EQ(made->GetDirection(), Vector3(10.0f, 0.0f, 0.0f));
+    }
 }
 
 TEST(FanAim, EmptyArrayIgnoresTheClickAndEndsAiming) {

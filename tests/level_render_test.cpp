@@ -1,11 +1,14 @@
-// Drawing a level on the headless device: background, tiles, upright and turned fans, the player.
+// Drawing a level on the headless screen: background, tiles, upright and turned fans, the player.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "level/level.h"
+#include "platform/headless.h"
+#include "tests/level_fixture.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
 
@@ -19,30 +22,6 @@ constexpr std::uint32_t kFanBottom = 0xFF0000FF;
 constexpr std::uint32_t kPlayer = 0xFFFF00FF;
 constexpr std::uint32_t kBlack = 0xFF000000;
 
-// The test images, made once: a full-size background, solid tiles, a fan whose top half is red and
-// bottom half blue (so a turn shows), and a magenta player.
-struct Images {
-    TextureTable table{};
-    IDirect3DTexture9* player = nullptr;
-};
-
-const Images& TestImages() {
-    static const Images images = [] {
-        IDirect3DDevice9* device = testing_support::TestDevice();
-        Images made;
-        auto solid = [](std::uint32_t colour) { return [colour](int, int) { return colour; }; };
-        made.table[TEXTURE_BACKGROUND] =
-            png_fixture::LoadPng(device, "render_bg.png", 1024, 768, solid(kBackground));
-        made.table[TEXTURE_TILE] = png_fixture::LoadPng(device, "render_tile.png", 64, 64, solid(kTile));
-        made.table[TEXTURE_FLAG] = png_fixture::LoadPng(device, "render_flag.png", 64, 64, solid(kFlag));
-        made.table[TEXTURE_FAN] = png_fixture::LoadPng(
-            device, "render_fan.png", 64, 64, [](int, int y) { return y < 32 ? kFanTop : kFanBottom; });
-        made.player = png_fixture::LoadPng(device, "render_player.png", 64, 64, solid(kPlayer));
-        return made;
-    }();
-    return images;
-}
-
 bool Looks(std::uint32_t pixel, std::uint32_t expected) {
     using testing_support::Blue;
     using testing_support::Green;
@@ -51,46 +30,37 @@ bool Looks(std::uint32_t pixel, std::uint32_t expected) {
            std::abs(Blue(pixel) - Blue(expected)) <= 8;
 }
 
-// A loaded level drawn by its own sprite, the player with its own sprite and the magenta image.
+// A loaded level with its own images: a full-size background, solid tiles, a fan whose top half is
+// red and bottom half blue (so a turn shows), and a magenta player. The images are loaded for each
+// test, so a renderer made again by an earlier test cannot leave them blank.
 class LevelRender : public ::testing::Test {
 protected:
+    std::array<platform::Image, 4> images;
     Level level;
 
     void SetUp() override {
-        ASSERT_NE(testing_support::TestDevice(), nullptr);
-        const Images& images = TestImages();
-        ASSERT_NE(images.table[TEXTURE_FAN], nullptr);
-        level.SetTextures(images.table);
-        D3DXCreateSprite(testing_support::TestDevice(), &level.sprite);
-        D3DXCreateSprite(testing_support::TestDevice(), &level.player.sprite);
-        level.player.texture = images.player;
+        using level_fixture::SolidImage;
+        images[TEXTURE_BACKGROUND] = SolidImage("render_bg.png", 1024, 768, kBackground);
+        images[TEXTURE_TILE] = SolidImage("render_tile.png", 64, 64, kTile);
+        images[TEXTURE_FLAG] = SolidImage("render_flag.png", 64, 64, kFlag);
+        images[TEXTURE_FAN] = platform::LoadImage(png_fixture::WritePng(
+            "render_fan.png", 64, 64, [](int, int y) { return y < 32 ? kFanTop : kFanBottom; }));
+        for (const platform::Image& image : images) {
+            ASSERT_FALSE(image.Empty());
+        }
+        level.SetTextures(images);
+        level.player.texture = SolidImage("render_player.png", 64, 64, kPlayer);
+        ASSERT_FALSE(level.player.texture.Empty());
         // Keep the player off the probes unless a test moves it.
-        level.player.SetPosition(D3DXVECTOR3(992, 704, 0));
-    }
-
-    void TearDown() override {
-        if (level.sprite != nullptr) {
-            level.sprite->Release();
-            level.sprite = nullptr;
-        }
-        if (level.player.sprite != nullptr) {
-            level.player.sprite->Release();
-            level.player.sprite = nullptr;
-        }
+        level.player.SetPosition(Vector3(992, 704, 0));
     }
 
     // Row 2: "#", " ", "z", "y", "x" in columns 1 to 5; every other cell is empty.
     void LoadGrid() {
-        const std::string row2 = " # zyx          ";
-        level.grid = std::make_unique<Grid>();
-        for (int r = 0; r < 12; ++r) {
-            for (int c = 0; c < 16; ++c) {
-                (*level.grid)[r][c] =
-                    level.TileFromChar(static_cast<std::int16_t>(64 * c), static_cast<std::int16_t>(64 * r),
-                                       r == 2 ? row2[c] : ' ');
-            }
-        }
-        level.player.SetPosition(D3DXVECTOR3(992, 704, 0));
+        level_fixture::Rows rows;
+        rows[2] = " # zyx";
+        level_fixture::FillGrid(level, rows);
+        level.player.SetPosition(Vector3(992, 704, 0));
     }
 
     const headless::Picture& Draw() {
@@ -181,8 +151,8 @@ TEST_F(LevelRender, LaterFansCoverEarlierOnes) {
 TEST_F(LevelRender, PlayerIsDrawnOverFansAndTiles) {
     LoadGrid();
     bool aiming = false;
-    PlaceFan(level.placedFans, aiming, 64, 128);        // an upright fan over the wall tile
-    level.player.SetPosition(D3DXVECTOR3(96, 128, 0));  // the box (64, 128, 128, 192) covers both
+    PlaceFan(level.placedFans, aiming, 64, 128);    // an upright fan over the wall tile
+    level.player.SetPosition(Vector3(96, 128, 0));  // the box (64, 128, 128, 192) covers both
     const headless::Picture& picture = Draw();
     EXPECT_TRUE(Looks(picture.At(64, 128), kPlayer));
     EXPECT_TRUE(Looks(picture.At(96, 140), kPlayer));
@@ -191,57 +161,60 @@ TEST_F(LevelRender, PlayerIsDrawnOverFansAndTiles) {
 }
 
 TEST_F(LevelRender, LevelWithoutGridOrTableDrawsNothing) {
-    // Not loaded: no grid.
+    // Not loaded: a table but no grid. Nothing of the level is drawn, its player included.
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 100, 100);
-    level.player.SetPosition(D3DXVECTOR3(132, 100, 0));
+    level.player.SetPosition(Vector3(132, 100, 0));
     const headless::Picture& bare = Draw();
-    for (auto [x, y] : {std::pair{5, 5}, std::pair{110, 110}, std::pair{500, 400}}) {
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{110, 110}, std::pair{140, 150}, std::pair{500, 400}}) {
         EXPECT_TRUE(Looks(bare.At(x, y), kBlack)) << x << "," << y;
     }
+    // A grid without a table.
+    LoadGrid();
+    level.textures.reset();
+    level.player.SetPosition(Vector3(132, 100, 0));
+    const headless::Picture& noTable = Draw();
+    EXPECT_TRUE(Looks(noTable.At(96, 160), kBlack));
+    EXPECT_TRUE(Looks(noTable.At(140, 150), kBlack));
     // Unloaded after a game: grid and table gone.
+    level.SetTextures(images);
     LoadGrid();
     level.Unload();
     EXPECT_TRUE(Looks(Draw().At(96, 160), kBlack));
 }
 
-TEST_F(LevelRender, MissingSpriteOrImagesDrawNothingOfThemAndDoNotCrash) {
+TEST_F(LevelRender, EmptyImagesDrawNothingOfThemAndDoNotCrash) {
     LoadGrid();
-    TextureTable noFan = TestImages().table;
-    noFan[TEXTURE_FAN] = nullptr;
-    level.SetTextures(noFan);
+    images[TEXTURE_FAN] = platform::Image();
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 600, 300);
     PlaceFan(level.placedFans, aiming, 700, 300);
     AimFan(level.placedFans, aiming, 800, 300);
     const headless::Picture& withoutFanImage = Draw();
     EXPECT_TRUE(Looks(withoutFanImage.At(610, 310), kBackground));
+    EXPECT_TRUE(Looks(withoutFanImage.At(700, 300), kBackground));
     EXPECT_TRUE(Looks(withoutFanImage.At(96, 160), kTile));
 
-    // No level sprite: the level draws nothing, the player with its own sprite still shows.
-    level.sprite->Release();
-    level.sprite = nullptr;
-    level.player.SetPosition(D3DXVECTOR3(500, 500, 0));
-    const headless::Picture& withoutSprite = Draw();
-    EXPECT_TRUE(Looks(withoutSprite.At(5, 5), kBlack));
-    EXPECT_TRUE(Looks(withoutSprite.At(500, 510), kPlayer));
-
-    // No player image or sprite: nothing of the player.
-    level.player.texture = nullptr;
-    EXPECT_TRUE(Looks(Draw().At(500, 510), kBlack));
-    level.player.texture = TestImages().player;
-    level.player.sprite->Release();
-    level.player.sprite = nullptr;
-    EXPECT_TRUE(Looks(Draw().At(500, 510), kBlack));
+    // No player image: nothing of the player, the level still shows.
+    level.player.SetPosition(Vector3(500, 500, 0));
+    level.player.texture = platform::Image();
+    const headless::Picture& withoutPlayerImage = Draw();
+    EXPECT_TRUE(Looks(withoutPlayerImage.At(500, 510), kBackground));
+    EXPECT_TRUE(Looks(withoutPlayerImage.At(96, 160), kTile));
 }
 
-TEST(LevelResources, CreateResourcesMakesTheLevelAndPlayerSprites) {
+// The level's resources are its player's image, from the path the game gives it.
+TEST(LevelResources, CreateResourcesLoadsThePlayersImageOnce) {
+    const std::string playerImage = std::string(DRIFTLE_ASSET_DIR) + "/player.png";
+    testing_support::OpenScreen();
     Level level;
-    EXPECT_EQ(level.CreateResources(testing_support::TestDevice()), S_OK);
-    EXPECT_NE(level.sprite, nullptr);
-    EXPECT_NE(level.player.sprite, nullptr);
-    // Loading the level again makes new ones in their place.
-    EXPECT_EQ(level.CreateResources(testing_support::TestDevice()), S_OK);
-    EXPECT_NE(level.sprite, nullptr);
-    EXPECT_NE(level.player.sprite, nullptr);
+    const int live = headless::LiveImages();
+    level.CreateResources(playerImage);
+    EXPECT_FALSE(level.player.texture.Empty());
+    EXPECT_EQ(level.player.texture.Width(), 64);
+    EXPECT_EQ(headless::LiveImages(), live + 1);
+    // Loading the level again puts a new image in the old one's place.
+    level.CreateResources(playerImage);
+    EXPECT_FALSE(level.player.texture.Empty());
+    EXPECT_EQ(headless::LiveImages(), live + 1);
 }

@@ -1,29 +1,31 @@
-// The level's lifecycle: deep copies, the shared texture table, unloading and restarting.
+// The level's lifecycle: copies, the table of the caller's images, unloading and restarting.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "level/level.h"
+#include "platform/headless.h"
+#include "tests/level_fixture.h"
+#include "tests/test_support.h"
 #include "ui/countdown_timer.h"
 
 namespace {
 
-// Stand-ins for the shared textures: only their identity matters here, they are never drawn.
-IDirect3DTexture9* Token(std::uintptr_t n) {
-    return reinterpret_cast<IDirect3DTexture9*>(n * 0x1000);
-}
+using level_fixture::FillGrid;
+using level_fixture::Rows;
+using level_fixture::SolidImage;
+using Images = std::array<platform::Image, 4>;
 
-const TextureTable kTextures{Token(1), Token(2), Token(3), Token(4)};
+// Walls along row 0, every other cell empty.
+const Rows kWallOnTop{"################"};
 
-// A level holding a grid of walls (row 0) and empty cells, as the map reader would build it.
-void GiveGrid(Level& level) {
-    level.grid = std::make_unique<Grid>();
-    for (int r = 0; r < 12; ++r) {
-        for (int c = 0; c < 16; ++c) {
-            (*level.grid)[r][c] = level.TileFromChar(static_cast<std::int16_t>(64 * c),
-                                                     static_cast<std::int16_t>(64 * r), r == 0 ? '#' : ' ');
-        }
+// The level's table points at exactly these four images, in order.
+void ExpectTableOf(const Level& level, const Images& images) {
+    ASSERT_TRUE(level.textures);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ((*level.textures)[i], &images[i]) << "entry " << i;
     }
 }
 
@@ -33,93 +35,113 @@ TEST(LevelObject, NewLevelIsEmptyAndNotFinished) {
     const Level level;
     EXPECT_FALSE(level.grid);
     EXPECT_FALSE(level.textures);
-    EXPECT_EQ(level.sprite, nullptr);
     EXPECT_FALSE(level.IsFinished());
     EXPECT_TRUE(level.placedFans.empty());
-    EXPECT_EQ(level.playerStart, D3DXVECTOR3(0, 0, 0));
-    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(0, 0, 0));
+    EXPECT_EQ(level.playerStart, Vector3(0, 0, 0));
+    EXPECT_EQ(level.flagPosition, Vector3(0, 0, 0));
+    EXPECT_TRUE(level.player.texture.Empty());
 }
 
-TEST(LevelObject, SetTexturesCreatesOrOverwritesTheTable) {
+TEST(LevelObject, SetTexturesPointsAtTheCallersImagesWithoutCopyingThem) {
+    const Images first{SolidImage("table_0.png", 4, 4, RED), SolidImage("table_1.png", 4, 4, GOLD),
+                       SolidImage("table_2.png", 4, 4, WHITE), SolidImage("table_3.png", 4, 4, BLACK)};
+    ASSERT_FALSE(first[3].Empty());
+    const int live = headless::LiveImages();
     Level level;
-    level.SetTextures(kTextures);
-    ASSERT_TRUE(level.textures);
-    EXPECT_EQ(*level.textures, kTextures);
-    const TextureTable* table = level.textures.get();
-    const TextureTable other{Token(5), Token(6), Token(7), Token(8)};
-    level.SetTextures(other);
-    EXPECT_EQ(level.textures.get(), table) << "an existing table is kept";
-    EXPECT_EQ(*level.textures, other);
+    level.SetTextures(first);
+    ExpectTableOf(level, first);
+    EXPECT_EQ(headless::LiveImages(), live) << "the level holds no image of its own";
+
+    // Another set replaces every entry of the table there is.
+    const Images second{};
+    level.SetTextures(second);
+    ExpectTableOf(level, second);
+    EXPECT_FALSE(first[0].Empty()) << "the images pointed at before are the caller's, left alone";
 }
 
-TEST(LevelCopy, GridAndTableAreCopiedDeep) {
+TEST(LevelCopy, GridIsItsOwnAndTablePointsAtTheSameImages) {
+    const Images images{};  // only where they lie matters here
+    const Images others{};
     Level source;
-    source.SetTextures(kTextures);
-    GiveGrid(source);
+    source.SetTextures(images);
+    FillGrid(source, kWallOnTop);
     source.finished = 1;
-    source.player.SetPosition(D3DXVECTOR3(500, 300, 0));
-    bool aiming = false;
-    PlaceFan(source.placedFans, aiming, 10, 10);
 
-    Level copy(source);
-    ASSERT_TRUE(copy.grid);
-    ASSERT_TRUE(copy.textures);
-    EXPECT_NE(copy.grid.get(), source.grid.get());
-    EXPECT_NE(copy.textures.get(), source.textures.get());
-    EXPECT_EQ(*copy.textures, kTextures);
-    EXPECT_EQ((*copy.grid)[0][3].solid, 1);
-    EXPECT_EQ((*copy.grid)[0][3].texture, Token(2));
-    EXPECT_EQ((*copy.grid)[5][3].rect.top, 320);
-    EXPECT_EQ(copy.finished, 1);
-    // Not copied: the fans and the player start afresh.
-    EXPECT_TRUE(copy.placedFans.empty());
-    EXPECT_EQ(copy.player.GetPosition(), D3DXVECTOR3(0, 0, 0));
-    EXPECT_EQ(copy.sprite, nullptr);
+    Level assigned;
+    assigned = source;
+    Level constructed(source);
+    for (Level* copy : {&constructed, &assigned}) {
+        ASSERT_TRUE(copy->grid);
+        ExpectTableOf(*copy, images);
+        EXPECT_EQ((*copy->grid)[0][3].solid, 1);
+        EXPECT_EQ((*copy->grid)[0][3].texture, &images[TEXTURE_TILE]);
+        EXPECT_EQ((*copy->grid)[5][3].rect.top, 320);
+        EXPECT_EQ(copy->finished, 1);
 
-    (*copy.grid)[0][3].solid = 0;
-    EXPECT_EQ((*source.grid)[0][3].solid, 1) << "changing the copy leaves the source";
-    copy.Unload();
-    ASSERT_TRUE(source.grid);
-    ASSERT_TRUE(source.textures);
-    EXPECT_EQ(*source.textures, kTextures);
+        (*copy->grid)[0][3].solid = 0;
+        copy->SetTextures(others);
+        EXPECT_EQ((*source.grid)[0][3].solid, 1) << "changing a copy's grid leaves the source's";
+        ExpectTableOf(source, images);
+        copy->Unload();
+        ASSERT_TRUE(source.grid) << "unloading a copy leaves the source loaded";
+        ExpectTableOf(source, images);
+    }
 }
 
 TEST(LevelCopy, AbsentGridOrTableStaysAbsent) {
-    Level bare;
+    const Level bare;
     const Level bareCopy(bare);
     EXPECT_FALSE(bareCopy.grid);
-    EXPECT_FALSE(bareCopy.textures) << "chosen: no table in, no table out";
+    EXPECT_FALSE(bareCopy.textures) << "no table in, no table out";
 
+    const Images images{};
     Level withTable;
-    withTable.SetTextures(kTextures);
+    withTable.SetTextures(images);
     const Level tableCopy(withTable);
     EXPECT_FALSE(tableCopy.grid);
-    ASSERT_TRUE(tableCopy.textures);
+    ExpectTableOf(tableCopy, images);
 }
 
-TEST(LevelCopy, GrowingListOfLevelsKeepsEveryTable) {
+// The game fills its list of levels by copying one template; copies made and destroyed on the way
+// (the template, the list's growth) must leave every remaining level drawing its images.
+TEST(LevelCopy, DestroyingCopiesLeavesTheOthersImagesUsable) {
+    constexpr Argb kTile = 0xFF00C000;
+    constexpr Argb kPlayer = 0xFFFF00FF;
+    const Images images{
+        SolidImage("copies_flag.png", 64, 64, GOLD), SolidImage("copies_tile.png", 64, 64, kTile),
+        SolidImage("copies_bg.png", 64, 64, 0xFF203040), SolidImage("copies_fan.png", 64, 64, RED)};
+    ASSERT_FALSE(images[TEXTURE_TILE].Empty());
+    const int live = headless::LiveImages();
+
     std::vector<Level> levels;
     {
         Level temp;
-        temp.SetTextures(kTextures);
+        temp.SetTextures(images);
+        temp.player.texture = SolidImage("copies_player.png", 64, 64, kPlayer);
         for (int i = 0; i < 3; ++i) {
-            levels.push_back(temp);  // each growth copies and destroys the earlier copies
+            levels.push_back(temp);
         }
+        const Level extra(levels[1]);
     }
-    ASSERT_EQ(levels.size(), 3u);
-    for (const Level& level : levels) {
-        ASSERT_TRUE(level.textures);
-        EXPECT_EQ(*level.textures, kTextures);
-        EXPECT_FALSE(level.grid);
+    EXPECT_EQ(headless::LiveImages(), live + 3) << "one player image per level, the others given back";
+
+    for (Level& level : levels) {
+        ExpectTableOf(level, images);
+        FillGrid(level, Rows{"", "################"});
+        level.player.SetPosition(Vector3(532, 300, 0));
+        const headless::Picture& picture = testing_support::DrawFrame([&level] { level.Render(); });
+        EXPECT_EQ(picture.At(96, 96), kTile);
+        EXPECT_EQ(picture.At(532, 332), kPlayer);
     }
 }
 
-TEST(LevelUnload, FreesGridAndTableOnlyOnce) {
+TEST(LevelUnload, FreesGridAndTableAndMayBeRepeated) {
+    const Images images{};
     Level level;
-    level.SetTextures(kTextures);
-    GiveGrid(level);
+    level.SetTextures(images);
+    FillGrid(level, kWallOnTop);
     level.finished = 1;
-    level.playerStart = D3DXVECTOR3(64, 128, 0);
+    level.playerStart = Vector3(64, 128, 0);
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 10, 10);
 
@@ -128,19 +150,20 @@ TEST(LevelUnload, FreesGridAndTableOnlyOnce) {
     EXPECT_FALSE(level.grid);
     EXPECT_FALSE(level.textures);
     EXPECT_EQ(level.placedFans.size(), 1u) << "fans stay";
-    EXPECT_EQ(level.playerStart, D3DXVECTOR3(64, 128, 0));
+    EXPECT_EQ(level.playerStart, Vector3(64, 128, 0));
 
     level.Unload();
+    EXPECT_FALSE(level.IsFinished());
     EXPECT_FALSE(level.grid);
     EXPECT_FALSE(level.textures);
 }
 
 TEST(LevelReset, AfterFansAndMovement) {
     Level level;
-    GiveGrid(level);
-    level.playerStart = D3DXVECTOR3(96, 448, 0);
-    level.player.SetPosition(D3DXVECTOR3(700, 100, 0));
-    level.player.SetVelocity(D3DXVECTOR3(5, -7.5f, 0));
+    FillGrid(level, kWallOnTop);
+    level.playerStart = Vector3(96, 448, 0);
+    level.player.SetPosition(Vector3(700, 100, 0));
+    level.player.SetVelocity(Vector3(5, -7.5f, 0));
     level.player.jumpCounter = 40.0f;
     level.finished = 1;
     bool aiming = false;
@@ -151,10 +174,10 @@ TEST(LevelReset, AfterFansAndMovement) {
     CountdownTimer timer(17);
     level.Reset(timer);
     EXPECT_TRUE(level.placedFans.empty());
-    EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(96, 448, 0));
+    EXPECT_EQ(level.player.GetPosition(), Vector3(96, 448, 0));
     EXPECT_EQ(level.player.GetRect().left, 64);
     EXPECT_EQ(level.player.GetRect().top, 448);
-    EXPECT_EQ(level.player.velocity, D3DXVECTOR3(5, 0, 0));
+    EXPECT_EQ(level.player.velocity, Vector3(5, 0, 0));
     EXPECT_EQ(level.player.jumpCounter, 40.0f) << "the jump state is left alone";
     EXPECT_EQ(timer.GetSeconds(), 300);
     EXPECT_TRUE(level.IsFinished()) << "a restart does not touch the flag";

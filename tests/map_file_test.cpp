@@ -1,7 +1,10 @@
-// Reading levels from the map file: characters, line ends, row lengths, skipped levels, bad files.
+// Reading levels from the map file: the cell and marker of each character, line ends, row lengths,
+// skipped levels, bad files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,12 +14,10 @@
 
 namespace {
 
-IDirect3DTexture9* Token(std::uintptr_t n) {
-    return reinterpret_cast<IDirect3DTexture9*>(n * 0x1000);
-}
-const TextureTable kTextures{Token(1), Token(2), Token(3), Token(4)};
-IDirect3DTexture9* const kFlag = Token(1);
-IDirect3DTexture9* const kTile = Token(2);
+// Only where the images lie matters here: they are never drawn.
+const std::array<platform::Image, 4> kImages{};
+const platform::Image* const kFlag = &kImages[TEXTURE_FLAG];
+const platform::Image* const kTile = &kImages[TEXTURE_TILE];
 
 // Twelve lines of a level: walls around, the start, a "z", an unknown character and the flag.
 const std::vector<std::string> kLevel = {
@@ -52,14 +53,14 @@ std::vector<std::string> Marked(int n) {
 
 Level LoadFrom(const std::string& text, int levelIndex, const char* name = "maps.txt") {
     Level level;
-    level.SetTextures(kTextures);
+    level.SetTextures(kImages);
     level.LoadMap(testing_support::WriteTempFile(name, text), levelIndex);
     return level;
 }
 
 bool IsEmptyCell(const Tile& tile) {
     return tile.solid == 0 && tile.hidden == 1 && tile.texture == nullptr &&
-           static_cast<DWORD>(tile.color) == 0x00FFFFFFu;
+           tile.color.ToArgb() == 0x00FFFFFFu;
 }
 
 void ExpectSameGrids(const Level& a, const Level& b) {
@@ -72,7 +73,7 @@ void ExpectSameGrids(const Level& a, const Level& b) {
             EXPECT_EQ(x.solid, y.solid) << r << "," << c;
             EXPECT_EQ(x.hidden, y.hidden) << r << "," << c;
             EXPECT_EQ(x.texture, y.texture) << r << "," << c;
-            EXPECT_EQ(static_cast<DWORD>(x.color), static_cast<DWORD>(y.color)) << r << "," << c;
+            EXPECT_EQ(x.color.ToArgb(), y.color.ToArgb()) << r << "," << c;
             EXPECT_EQ(x.position, y.position) << r << "," << c;
         }
     }
@@ -88,9 +89,9 @@ TEST(MapFile, EachCharacterMakesItsTile) {
     struct Case {
         const char* name;
         int row, column;
-        BYTE solid, hidden;
-        IDirect3DTexture9* texture;
-        DWORD color;
+        std::uint8_t solid, hidden;
+        const platform::Image* texture;
+        Argb color;
     };
     const Case cases[] = {
         {"wall", 0, 0, 1, 0, kTile, 0xFFFFFFFF},
@@ -104,9 +105,9 @@ TEST(MapFile, EachCharacterMakesItsTile) {
         EXPECT_EQ(tile.solid, c.solid) << c.name;
         EXPECT_EQ(tile.hidden, c.hidden) << c.name;
         EXPECT_EQ(tile.texture, c.texture) << c.name;
-        EXPECT_EQ(static_cast<DWORD>(tile.color), c.color) << c.name;
+        EXPECT_EQ(tile.color.ToArgb(), c.color) << c.name;
         const float x = 64.0f * c.column, y = 64.0f * c.row;
-        EXPECT_EQ(tile.position, D3DXVECTOR3(x, y, 0)) << c.name;
+        EXPECT_EQ(tile.position, Vector3(x, y, 0)) << c.name;
         EXPECT_EQ(tile.rect.left, 64 * c.column) << c.name;
         EXPECT_EQ(tile.rect.top, 64 * c.row) << c.name;
         EXPECT_EQ(tile.rect.right, 64 * c.column + 64) << c.name;
@@ -115,9 +116,74 @@ TEST(MapFile, EachCharacterMakesItsTile) {
     const Tile& start = (*level.grid)[1][1];
     EXPECT_EQ(start.solid, 0);
     EXPECT_EQ(start.hidden, 1);
-    EXPECT_EQ(level.playerStart, D3DXVECTOR3(64, 64, 0));
-    EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(64, 64, 0));
-    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(704, 640, 0));
+    EXPECT_EQ(level.playerStart, Vector3(64, 64, 0));
+    EXPECT_EQ(level.player.GetPosition(), Vector3(64, 64, 0)) << "the player waits on the start";
+    EXPECT_EQ(level.player.GetRect(), (Rect{32, 64, 96, 128}));
+    EXPECT_EQ(level.flagPosition, Vector3(704, 640, 0));
+}
+
+TEST(MapCell, EachCharacterMakesItsCell) {
+    Level source;
+    source.SetTextures(kImages);
+    const Level& level = source;  // making a cell changes nothing of the level
+    struct Case {
+        const char* name;
+        char input;
+        std::uint8_t solid, hidden;
+        const platform::Image* texture;
+        Argb color;
+    };
+    const Case cases[] = {
+        {"wall", '#', 1, 0, kTile, 0xFFFFFFFF},
+        {"start: an empty look", 'x', 0, 1, nullptr, 0x00000000},
+        {"flag", 'y', 0, 0, kFlag, 0xFFFFFFFF},
+        {"passable wall look", 'z', 0, 0, kTile, 0xFFFFFFFF},
+        {"space", ' ', 0, 1, nullptr, 0x00FFFFFF},
+        {"unknown letter", 'Q', 0, 1, nullptr, 0x00FFFFFF},
+        {"capital start is unknown", 'X', 0, 1, nullptr, 0x00FFFFFF},
+        {"lone carriage return", '\r', 0, 1, nullptr, 0x00FFFFFF},
+        {"byte above 127", static_cast<char>(0xE9), 0, 1, nullptr, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        const Tile tile = level.TileFromChar(192, 320, c.input);
+        EXPECT_EQ(tile.solid, c.solid) << c.name;
+        EXPECT_EQ(tile.hidden, c.hidden) << c.name;
+        EXPECT_EQ(tile.texture, c.texture) << c.name;
+        EXPECT_EQ(tile.color.ToArgb(), c.color) << c.name;
+        EXPECT_EQ(tile.position, Vector3(192, 320, 0)) << c.name;
+        EXPECT_EQ(tile.rect, (Rect{192, 320, 256, 384})) << c.name;
+    }
+    EXPECT_EQ(level.playerStart, Vector3(0, 0, 0)) << "no cell moves the start";
+    EXPECT_EQ(level.flagPosition, Vector3(0, 0, 0));
+}
+
+TEST(MapCell, OnlyTheStartAndTheFlagMarkAnything) {
+    struct Case {
+        const char* name;
+        char input;
+        bool movesStart;
+        bool movesFlag;
+    };
+    const Case cases[] = {
+        {"start", 'x', true, false},     {"flag", 'y', false, true},   {"wall", '#', false, false},
+        {"passable", 'z', false, false}, {"space", ' ', false, false}, {"capital start", 'X', false, false},
+    };
+    const Vector3 oldStart(7, 9, 0);
+    const Vector3 oldFlag(11, 13, 0);
+    const Vector3 oldPlayer(500, 500, 0);
+    for (const Case& c : cases) {
+        Level level;
+        level.playerStart = oldStart;
+        level.flagPosition = oldFlag;
+        level.player.SetPosition(oldPlayer);
+        level.PlaceMarker(192, 320, c.input);
+        const Vector3 corner(192, 320, 0);
+        EXPECT_EQ(level.playerStart, c.movesStart ? corner : oldStart) << c.name;
+        EXPECT_EQ(level.player.GetPosition(), c.movesStart ? corner : oldPlayer) << c.name;
+        EXPECT_EQ(level.player.GetRect().left, c.movesStart ? 160 : 468) << c.name << ": the box follows";
+        EXPECT_EQ(level.flagPosition, c.movesFlag ? corner : oldFlag) << c.name;
+        EXPECT_FALSE(level.grid) << c.name << ": no cell is made";
+    }
 }
 
 TEST(MapFile, CrLfLineEndsReadLikeLineFeeds) {
@@ -130,7 +196,7 @@ TEST(MapFile, CrLfLineEndsReadLikeLineFeeds) {
         const Level lf = LoadFrom(Join(lines, "\n"), n, "lf.txt");
         const Level crlf = LoadFrom(Join(lines, "\r\n"), n, "crlf.txt");
         ExpectSameGrids(lf, crlf);
-        EXPECT_EQ(crlf.playerStart, D3DXVECTOR3(64.0f * (n + 1), 0, 0)) << n;
+        EXPECT_EQ(crlf.playerStart, Vector3(64.0f * (n + 1), 0, 0)) << n;
     }
 }
 
@@ -153,13 +219,13 @@ TEST(MapFile, AFifteenCharacterRowTakesTheNextLinesFirstCharacter) {
     const Level level = LoadFrom(Join(lines, "\n"), 0);
     EXPECT_EQ((*level.grid)[1][14].texture, kTile);  // the "z" ending the short row
     EXPECT_EQ((*level.grid)[1][15].texture, kFlag);  // the next line's first character
-    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(640, 640, 0)) << "the last flag, one cell earlier";
+    EXPECT_EQ(level.flagPosition, Vector3(640, 640, 0)) << "the last flag, one cell earlier";
     EXPECT_TRUE(IsEmptyCell((*level.grid)[2][0]));  // every later cell moves on by one
     EXPECT_EQ((*level.grid)[2][3].texture, kTile);
     EXPECT_EQ((*level.grid)[11][14].solid, 1);
     EXPECT_EQ((*level.grid)[11][15].solid, 0) << "the last row ends one character into the next line";
     EXPECT_EQ((*level.grid)[11][15].texture, kTile);
-    EXPECT_EQ((*level.grid)[11][15].position, D3DXVECTOR3(960, 704, 0));
+    EXPECT_EQ((*level.grid)[11][15].position, Vector3(960, 704, 0));
 }
 
 TEST(MapFile, LaterLevelsStartAtLines12And24WhateverTheEarlierLinesHold) {
@@ -171,9 +237,9 @@ TEST(MapFile, LaterLevelsStartAtLines12And24WhateverTheEarlierLinesHold) {
     lines.insert(lines.end(), two.begin(), two.end());
     const Level levelOne = LoadFrom(Join(lines, "\n"), 1);
     const Level levelTwo = LoadFrom(Join(lines, "\n"), 2);
-    EXPECT_EQ(levelOne.playerStart, D3DXVECTOR3(128, 0, 0));
-    EXPECT_EQ(levelTwo.playerStart, D3DXVECTOR3(192, 0, 0));
-    EXPECT_EQ(levelTwo.flagPosition, D3DXVECTOR3(704, 640, 0));
+    EXPECT_EQ(levelOne.playerStart, Vector3(128, 0, 0));
+    EXPECT_EQ(levelTwo.playerStart, Vector3(192, 0, 0));
+    EXPECT_EQ(levelTwo.flagPosition, Vector3(704, 640, 0));
     EXPECT_EQ((*levelTwo.grid)[11][15].solid, 1);
 }
 
@@ -190,11 +256,11 @@ TEST(MapFile, LastStartAndLastFlagInReadingOrderCount) {
     lines[5] = "#  y     x     #";
     lines[11] = "x###############";
     const Level level = LoadFrom(Join(lines, "\n"), 0);
-    EXPECT_EQ(level.playerStart, D3DXVECTOR3(0, 704, 0));
-    EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(0, 704, 0));
+    EXPECT_EQ(level.playerStart, Vector3(0, 704, 0));
+    EXPECT_EQ(level.player.GetPosition(), Vector3(0, 704, 0));
     EXPECT_EQ(level.player.GetRect().top, 704);
     EXPECT_EQ(level.player.GetRect().left, -32);
-    EXPECT_EQ(level.flagPosition, D3DXVECTOR3(704, 640, 0)) << "row 10's flag comes after row 5's";
+    EXPECT_EQ(level.flagPosition, Vector3(704, 640, 0)) << "row 10's flag comes after row 5's";
     EXPECT_EQ((*level.grid)[5][3].texture, kFlag) << "both flags are shown";
     EXPECT_EQ((*level.grid)[10][11].texture, kFlag);
 }
@@ -217,8 +283,8 @@ TEST(MapFile, UnreadableInputStillGivesAWholeGridOfEmptyCells) {
     };
     for (const Case& c : cases) {
         Level level;
-        level.SetTextures(kTextures);
-        level.player.SetPosition(D3DXVECTOR3(500, 500, 0));
+        level.SetTextures(kImages);
+        level.player.SetPosition(Vector3(500, 500, 0));
         const std::string path = c.text.empty() ? testing_support::WriteTempFile("unused", "") + ".missing"
                                                 : testing_support::WriteTempFile("bad.txt", c.text);
         level.LoadMap(path, c.levelIndex);
@@ -230,8 +296,8 @@ TEST(MapFile, UnreadableInputStillGivesAWholeGridOfEmptyCells) {
         }
         if (c.firstEmptyRow == 0) {
             // Chosen: no start cell puts the player at (0, 0); no flag cell matches no box.
-            EXPECT_EQ(level.playerStart, D3DXVECTOR3(0, 0, 0)) << c.name;
-            EXPECT_EQ(level.player.GetPosition(), D3DXVECTOR3(0, 0, 0)) << c.name;
+            EXPECT_EQ(level.playerStart, Vector3(0, 0, 0)) << c.name;
+            EXPECT_EQ(level.player.GetPosition(), Vector3(0, 0, 0)) << c.name;
             EXPECT_TRUE(std::isnan(level.flagPosition.x)) << c.name;
         }
     }
@@ -242,7 +308,7 @@ TEST(MapFile, ALevelWithoutAFlagCannotBeFinished) {
     lines[1] = "################";
     Level level = LoadFrom(Join(lines, "\n"), 0);
     // Standing on the floor with the box at (0, 0, 64, 64), where an unset flag would lie.
-    level.player.SetPosition(D3DXVECTOR3(32, 0, 0));
+    level.player.SetPosition(Vector3(32, 0, 0));
     level.player.EndFrame();
     for (int step = 0; step < 3; ++step) {
         level.Update(KeyboardState{});
@@ -254,18 +320,21 @@ TEST(MapFile, ALevelWithoutAFlagCannotBeFinished) {
 
 TEST(MapFile, ReadingChangesNothingButGridStartAndFlag) {
     Level level;
-    level.SetTextures(kTextures);
+    level.SetTextures(kImages);
     level.finished = 1;
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 5, 5);
-    level.player.SetVelocity(D3DXVECTOR3(5, -3, 0));
+    level.player.SetVelocity(Vector3(5, -3, 0));
     level.player.jumpCounter = 20.0f;
     level.LoadMap(testing_support::WriteTempFile("maps.txt", Join(kLevel, "\n")), 0);
     EXPECT_EQ(level.finished, 1);
     EXPECT_EQ(level.placedFans.size(), 1u);
-    EXPECT_EQ(level.player.velocity, D3DXVECTOR3(5, -3, 0));
+    EXPECT_EQ(level.player.velocity, Vector3(5, -3, 0));
     EXPECT_EQ(level.player.jumpCounter, 20.0f);
-    EXPECT_EQ(*level.textures, kTextures);
+    ASSERT_TRUE(level.textures);
+    for (std::size_t i = 0; i < kImages.size(); ++i) {
+        EXPECT_EQ((*level.textures)[i], &kImages[i]) << i;
+    }
 }
 
 TEST(MapFile, WithoutATextureTableTilesHaveNoImage) {
@@ -300,16 +369,16 @@ TEST(MapFile, AnyBytesGiveAPlayableLevel) {
         for (int levelIndex : {0, 1, 2, 1000}) {
             Level level;
             level.LoadMap(path, levelIndex);
-            ASSERT_NE(level.grid, nullptr);
+            ASSERT_TRUE(level.grid);
             std::vector<Fan>& fans = level.placedFans;
             bool aiming = false;
             PlaceFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
             AimFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
             KeyboardState keys{};
             for (int step = 0; step < 120; ++step) {
-                keys[DIK_A] = (step / 30) % 2 == 0 ? 0x80 : 0;
-                keys[DIK_D] = (step / 30) % 2 == 1 ? 0x80 : 0;
-                keys[DIK_W] = step % 7 == 0 ? 0x80 : 0;
+                keys[KEY_A] = (step / 30) % 2 == 0 ? 0x80 : 0;
+                keys[KEY_D] = (step / 30) % 2 == 1 ? 0x80 : 0;
+                keys[KEY_W] = step % 7 == 0 ? 0x80 : 0;
                 level.Update(keys);
             }
             EXPECT_EQ(level.player.position.x, std::trunc(level.player.position.x)) << "file " << file;

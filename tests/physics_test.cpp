@@ -2,38 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
-#include "gameplay/physics_step.h"
 #include "level/level.h"
+#include "level/physics_step.h"
 #include "tests/fan_fixture.h"
+#include "tests/level_fixture.h"
 
 namespace {
 
-using Rows = std::array<std::string, 12>;
-
-// Builds the level's grid cell by cell from twelve rows (short rows are padded with " ").
-void FillGrid(Level& level, const Rows& rows) {
-    level.grid = std::make_unique<Grid>();
-    for (int r = 0; r < 12; ++r) {
-        const std::string row = rows[r] + std::string(16, ' ');
-        for (int c = 0; c < 16; ++c) {
-            (*level.grid)[r][c] = level.TileFromChar(static_cast<std::int16_t>(64 * c),
-                                                     static_cast<std::int16_t>(64 * r), row[c]);
-        }
-    }
-}
+using level_fixture::FillGrid;
+using level_fixture::Rows;
 
 // Puts the player at a whole-pixel position at rest, its previous step ended there.
 void StandAt(Level& level, float x, float y) {
-    level.player.SetPosition(D3DXVECTOR3(x, y, 0.0f));
-    level.player.velocity = D3DXVECTOR3(5.0f, 0.0f, 0.0f);
+    level.player.SetPosition(Vector3(x, y, 0.0f));
+    level.player.velocity = Vector3(5.0f, 0.0f, 0.0f);
     level.player.EndFrame();
 }
 
-KeyboardState Keys(std::initializer_list<BYTE> down) {
+KeyboardState Keys(std::initializer_list<Key> down) {
     KeyboardState keys{};
-    for (BYTE code : down) {
+    for (Key code : down) {
         keys[code] = 0x80;
     }
     return keys;
@@ -44,7 +36,7 @@ KeyboardState Keys(std::initializer_list<BYTE> down) {
 TEST(PhysicsPushOut, OverlapRule) {
     struct Case {
         const char* name;
-        RECT a, b;
+        Rect a, b;
         float x, y;
     };
     const Case cases[] = {
@@ -59,15 +51,15 @@ TEST(PhysicsPushOut, OverlapRule) {
         {"only left and top are read", {0, 0, 0, 0}, {63, 63, 0, 0}, -1, -1},
     };
     for (const Case& c : cases) {
-        const D3DXVECTOR3 push = Level::PushOut(c.a, c.b);
-        EXPECT_EQ(push, D3DXVECTOR3(c.x, c.y, 0.0f)) << c.name;
+        const Vector3 push = Level::PushOut(c.a, c.b);
+        EXPECT_EQ(push, Vector3(c.x, c.y, 0.0f)) << c.name;
     }
 }
 
 TEST(PhysicsCells, RangeOfABox) {
     struct Case {
         const char* name;
-        RECT box;
+        Rect box;
         CellRange range;
         bool empty;
     };
@@ -103,7 +95,7 @@ TEST(PhysicsFanForce, NearAndFarLawsInsideTheColumn) {
     const std::vector<Fan> fans{PlacedAndAimed(100, 100, 400, 100)};
     struct Case {
         const char* name;
-        D3DXVECTOR3 point;
+        Vector3 point;
         float x;
     };
     const Case cases[] = {
@@ -122,7 +114,7 @@ TEST(PhysicsFanForce, NearAndFarLawsInsideTheColumn) {
         {"past the column's back end", {-401, 100, 0}, 0.0f},
     };
     for (const Case& c : cases) {
-        const D3DXVECTOR3 force = Level::FanForce(fans, c.point);
+        const Vector3 force = Level::FanForce(fans, c.point);
         EXPECT_FLOAT_EQ(force.x, c.x) << c.name;
         EXPECT_NEAR(force.y, 0.0f, 1e-6f) << c.name;
     }
@@ -132,14 +124,14 @@ TEST(PhysicsFanForce, UnaimedFansPushNothingAndPushesAdd) {
     std::vector<Fan> fans;
     bool aiming = false;
     PlaceFan(fans, aiming, 100, 100);
-    EXPECT_EQ(Level::FanForce(fans, D3DXVECTOR3(100, 120, 0)), D3DXVECTOR3(0, 0, 0));
+    EXPECT_EQ(Level::FanForce(fans, Vector3(100, 120, 0)), Vector3(0, 0, 0));
 
     fans.clear();
     fans.push_back(PlacedAndAimed(100, 100, 100, 300));  // down, strength 100
     fans.push_back(PlacedAndAimed(100, 130, 100, 130));  // on itself: strength 0
     fans.push_back(PlacedAndAimed(100, 500, 100, 300));  // up, strength 100
     // (100, 120): 20 below the first fan (near law, 62.5 down), 380 above the third (far law).
-    const D3DXVECTOR3 force = Level::FanForce(fans, D3DXVECTOR3(100, 120, 0));
+    const Vector3 force = Level::FanForce(fans, Vector3(100, 120, 0));
     EXPECT_NEAR(force.y, 62.5f - 2000.0f * 100.0f / (380.0f * 380.0f), 1e-4f);
     EXPECT_NEAR(force.x, 0.0f, 1e-4f);
 }
@@ -175,8 +167,8 @@ TEST(PhysicsStep, FanPushMovesThePositionNotTheSpeed) {
     StandAt(level, 340.0f, 400.0f);
     level.Update(KeyboardState{});
     // Key stage: y 400.5 -> 401. Push at (340, 401): 2000 * 100 / 1601 = 124.92 -> x 465.
-    EXPECT_EQ(level.player.position, D3DXVECTOR3(465.0f, 401.0f, 0.0f));
-    EXPECT_EQ(level.player.velocity, D3DXVECTOR3(5.0f, 0.5f, 0.0f));
+    EXPECT_EQ(level.player.position, Vector3(465.0f, 401.0f, 0.0f));
+    EXPECT_EQ(level.player.velocity, Vector3(5.0f, 0.5f, 0.0f));
 }
 
 TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
@@ -184,8 +176,8 @@ TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
     FillGrid(level, Rows{"", "", "", "   #", "################"});
     StandAt(level, 160.0f, 192.0f);  // box (128, 192, 192, 256): touching the wall, on the floor
     for (int step = 0; step < 3; ++step) {
-        level.Update(Keys({DIK_D}));
-        EXPECT_EQ(level.player.position, D3DXVECTOR3(160.0f, 192.0f, 0.0f)) << step;
+        level.Update(Keys({KEY_D}));
+        EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f)) << step;
         EXPECT_EQ(level.player.rect.right, 192);
         EXPECT_EQ(level.player.onGround, 1);
         EXPECT_EQ(level.player.velocity.y, 0.0f);
@@ -198,7 +190,7 @@ TEST(PhysicsStep, StandingStillOnTwoFloorTiles) {
     StandAt(level, 100.0f, 192.0f);  // box (68..132) over floor tiles 1 and 2
     for (int step = 0; step < 4; ++step) {
         level.Update(KeyboardState{});
-        EXPECT_EQ(level.player.position, D3DXVECTOR3(100.0f, 192.0f, 0.0f)) << step;
+        EXPECT_EQ(level.player.position, Vector3(100.0f, 192.0f, 0.0f)) << step;
         EXPECT_EQ(level.player.velocity.y, 0.0f) << step;
         EXPECT_EQ(level.player.onGround, 1) << step;
         EXPECT_EQ(level.player.groundCheckY, 256.0f) << step;
@@ -221,7 +213,7 @@ TEST(PhysicsStep, OnePixelOnAFloorEdgeSlidesOffAndFalls) {
         FillGrid(level, Rows{"", "", "", "", "  #"});
         StandAt(level, c.x, 192.0f);
         level.Update(KeyboardState{});
-        EXPECT_EQ(level.player.position, D3DXVECTOR3(c.expectedX, 193.0f, 0.0f)) << c.name;
+        EXPECT_EQ(level.player.position, Vector3(c.expectedX, 193.0f, 0.0f)) << c.name;
         EXPECT_EQ(level.player.onGround, 0) << c.name;
         EXPECT_EQ(level.player.velocity.y, 0.5f) << c.name;
     }
@@ -234,7 +226,7 @@ TEST(PhysicsStep, HittingACeilingIsNoLanding) {
     level.player.velocity.y = -6.5f;  // -6 after gravity: top at 189, 3 pixels into the tile
     level.player.onGround = 0;
     level.Update(KeyboardState{});
-    EXPECT_EQ(level.player.position, D3DXVECTOR3(160.0f, 192.0f, 0.0f));
+    EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f));
     EXPECT_EQ(level.player.onGround, 0);
     EXPECT_EQ(level.player.velocity.y, -6.0f);
 }
@@ -275,7 +267,7 @@ TEST(PhysicsStep, GoalStaysReachedAndNeedsAVisitedCell) {
     Level offGrid;
     FillGrid(offGrid, Rows{"", "################"});
     StandAt(offGrid, -100.0f, 0.0f);  // after the step x -99, y 1: box (-131, 1, -67, 65)
-    offGrid.flagPosition = D3DXVECTOR3(-131.0f, 1.0f, 0.0f);
+    offGrid.flagPosition = Vector3(-131.0f, 1.0f, 0.0f);
     offGrid.Update(KeyboardState{});
     EXPECT_EQ(offGrid.player.rect.right, -67);
     EXPECT_EQ(offGrid.player.rect.top, 1);
@@ -287,7 +279,7 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
     Level level;
     FillGrid(level, Rows{"", "", "", "", "", "", "", "", "", "", "", "################"});
     StandAt(level, 100.0f, 800.0f);
-    level.flagPosition = D3DXVECTOR3(68.0f, 801.0f, 0.0f);  // would match the box after the move
+    level.flagPosition = Vector3(68.0f, 801.0f, 0.0f);  // would match the box after the move
     level.Update(KeyboardState{});
     EXPECT_EQ(level.player.position.y, 801.0f);
     EXPECT_FALSE(level.IsFinished());
@@ -296,7 +288,7 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
 
 TEST(PhysicsStep, AnUnloadedLevelIsNotSimulated) {
     Level level;
-    level.player.SetPosition(D3DXVECTOR3(100.0f, 100.0f, 0.0f));
-    level.Update(Keys({DIK_D}));
-    EXPECT_EQ(level.player.position, D3DXVECTOR3(100.0f, 100.0f, 0.0f));
+    level.player.SetPosition(Vector3(100.0f, 100.0f, 0.0f));
+    level.Update(Keys({KEY_D}));
+    EXPECT_EQ(level.player.position, Vector3(100.0f, 100.0f, 0.0f));
 }

@@ -1,16 +1,23 @@
-// The player's movement, jump curve, box and collision response, against hand-worked values.
+// The player: movement, jump curve, box and collision response against hand-worked values; its image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <type_traits>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "gameplay/player.h"
+#include "platform/headless.h"
+#include "tests/test_support.h"
 
 namespace {
 
-KeyboardState Keys(std::initializer_list<BYTE> down) {
+KeyboardState Keys(std::initializer_list<Key> down) {
     KeyboardState keys{};
-    for (BYTE code : down) {
+    for (Key code : down) {
         keys[code] = 0x80;
     }
     return keys;
@@ -18,23 +25,20 @@ KeyboardState Keys(std::initializer_list<BYTE> down) {
 
 // A player in mid-air at a whole-pixel position with no vertical speed.
 void PlaceAt(Player& player, float x, float y) {
-    player.SetPosition(D3DXVECTOR3(x, y, 0.0f));
+    player.SetPosition(Vector3(x, y, 0.0f));
     player.velocity.y = 0.0f;
 }
 
 }  // namespace
 
-static_assert(!std::is_copy_constructible_v<Player>, "a level's player is built anew, never copied");
-
 TEST(PlayerStart, ChosenStartingValues) {
     const Player player;
-    EXPECT_EQ(player.velocity, D3DXVECTOR3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(player.velocity, Vector3(5.0f, 0.0f, 0.0f));
     EXPECT_EQ(player.onGround, 1);
     // Chosen: a W held from the first step starts a jump; a first-step landing counts.
     EXPECT_EQ(player.jumpKeyWasDown, 0);
     EXPECT_EQ(player.groundCheckY, 0.0f);
-    EXPECT_EQ(player.sprite, nullptr);
-    EXPECT_EQ(player.texture, nullptr);
+    EXPECT_TRUE(player.texture.Empty());
 }
 
 TEST(PlayerJump, SpeedByCounter) {
@@ -50,7 +54,7 @@ TEST(PlayerJump, SpeedByCounter) {
         player.jumpKeyDown = 1;
         player.jumpCounter = c.counterAfter - 5.0f;
         player.onGround = c.counterAfter == 5.0f ? 1 : 0;  // the first step needs the ground
-        const float vy = player.JumpVelocity(3.0f);
+        const float vy = player.AdvanceJump(3.0f);
         EXPECT_EQ(player.jumpCounter, c.counterAfter);
         EXPECT_NEAR(vy, c.speed, 0.0006f) << "counter " << c.counterAfter;
         EXPECT_EQ(player.jumpKeyWasDown, 1);
@@ -61,19 +65,19 @@ TEST(PlayerJump, CounterOf150GivesNegativeZeroAndThenEnds) {
     Player player;
     player.jumpKeyDown = 1;
     player.jumpCounter = 145.0f;
-    const float last = player.JumpVelocity(3.0f);
+    const float last = player.AdvanceJump(3.0f);
     EXPECT_EQ(last, 0.0f);
     EXPECT_TRUE(std::signbit(last));
     // One more step reaches 155: the counter drops to 0 and the speed is left alone.
-    EXPECT_EQ(player.JumpVelocity(2.5f), 2.5f);
+    EXPECT_EQ(player.AdvanceJump(2.5f), 2.5f);
     EXPECT_EQ(player.jumpCounter, 0.0f);
 }
 
 TEST(PlayerJump, NoStartWithoutFreshPressOnGround) {
     struct Case {
         const char* name;
-        BYTE wasDown;
-        BYTE onGround;
+        std::uint8_t wasDown;
+        std::uint8_t onGround;
         float expectedCounter;
     };
     const Case cases[] = {
@@ -86,7 +90,7 @@ TEST(PlayerJump, NoStartWithoutFreshPressOnGround) {
         player.jumpKeyDown = 1;
         player.jumpKeyWasDown = c.wasDown;
         player.onGround = c.onGround;
-        const float vy = player.JumpVelocity(1.5f);
+        const float vy = player.AdvanceJump(1.5f);
         EXPECT_EQ(player.jumpCounter, c.expectedCounter) << c.name;
         if (c.expectedCounter == 0.0f) {
             EXPECT_EQ(vy, 1.5f) << c.name;
@@ -97,7 +101,7 @@ TEST(PlayerJump, NoStartWithoutFreshPressOnGround) {
 TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeyboardState w = Keys({DIK_W});
+    const KeyboardState w = Keys({KEY_W});
     for (int step = 0; step < 10; ++step) {
         player.MoveFromKeys(w);
     }
@@ -115,7 +119,7 @@ TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
 TEST(PlayerJump, HoldingWThroughTheWholeJumpAndAfterLanding) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeyboardState w = Keys({DIK_W});
+    const KeyboardState w = Keys({KEY_W});
     for (int step = 1; step <= 30; ++step) {
         player.MoveFromKeys(w);
         EXPECT_EQ(player.jumpCounter, 5.0f * step);
@@ -147,16 +151,16 @@ TEST(PlayerMove, WalkingKeys) {
     };
     const Case cases[] = {
         {"no key", Keys({}), 100.0f},
-        {"A", Keys({DIK_A}), 95.0f},
-        {"D", Keys({DIK_D}), 105.0f},
-        {"A and D cancel", Keys({DIK_A, DIK_D}), 100.0f},
+        {"A", Keys({KEY_A}), 95.0f},
+        {"D", Keys({KEY_D}), 105.0f},
+        {"A and D cancel", Keys({KEY_A, KEY_D}), 100.0f},
     };
     for (const Case& c : cases) {
         Player player;
         PlaceAt(player, 100.0f, 200.0f);
         player.MoveFromKeys(c.keys);
         EXPECT_EQ(player.position.x, c.x) << c.name;
-        EXPECT_EQ(player.previousPosition, D3DXVECTOR3(100.0f, 200.0f, 0.0f)) << c.name;
+        EXPECT_EQ(player.previousPosition, Vector3(100.0f, 200.0f, 0.0f)) << c.name;
     }
 }
 
@@ -170,7 +174,7 @@ TEST(PlayerMove, VerticalPositionRoundsToWholePixels) {
                           {0.49f, 0.0f},  {-0.5f, 0.0f},  {-2.5f, -2.0f}};
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(D3DXVECTOR3(100.0f, c.yBeforeRounding, 0.0f));
+        player.SetPosition(Vector3(100.0f, c.yBeforeRounding, 0.0f));
         player.velocity.y = -0.5f;  // gravity brings it to 0: the move adds nothing
         player.MoveFromKeys(KeyboardState{});
         EXPECT_EQ(player.position.y, c.y) << c.yBeforeRounding;
@@ -181,7 +185,7 @@ TEST(PlayerMove, VerticalPositionRoundsToWholePixels) {
 TEST(PlayerBox, RectangleOfAPosition) {
     struct Case {
         float x, y;
-        RECT box;
+        Rect box;
     };
     const Case cases[] = {
         {100.0f, 200.0f, {68, 200, 132, 264}},
@@ -191,8 +195,8 @@ TEST(PlayerBox, RectangleOfAPosition) {
     };
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(D3DXVECTOR3(c.x, c.y, 0.0f));
-        const RECT r = player.GetRect();
+        player.SetPosition(Vector3(c.x, c.y, 0.0f));
+        const Rect r = player.GetRect();
         EXPECT_EQ(r.left, c.box.left) << c.x << "," << c.y;
         EXPECT_EQ(r.top, c.box.top);
         EXPECT_EQ(r.right, c.box.right);
@@ -203,10 +207,10 @@ TEST(PlayerBox, RectangleOfAPosition) {
 TEST(PlayerCollide, ResolvesAlongTheSmallerPush) {
     struct Case {
         const char* name;
-        D3DXVECTOR3 push;
+        Vector3 push;
         float groundCheckY;
-        D3DXVECTOR3 position;
-        BYTE onGround;
+        Vector3 position;
+        std::uint8_t onGround;
     };
     // The player starts at (100, 200) with onGround clear; the tile's top is 260.
     const Case cases[] = {
@@ -219,10 +223,10 @@ TEST(PlayerCollide, ResolvesAlongTheSmallerPush) {
     };
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(D3DXVECTOR3(100.0f, 200.0f, 0.0f));
+        player.SetPosition(Vector3(100.0f, 200.0f, 0.0f));
         player.onGround = 0;
         player.groundCheckY = c.groundCheckY;
-        const RECT tile{64, 260, 128, 324};
+        const Rect tile{64, 260, 128, 324};
         player.Collide(tile, c.push);
         EXPECT_EQ(player.position, c.position) << c.name;
         EXPECT_EQ(player.onGround, c.onGround) << c.name;
@@ -234,11 +238,11 @@ TEST(PlayerCollide, ResolvesAlongTheSmallerPush) {
 
 TEST(PlayerStep, EndFrameAndStopIfStill) {
     Player player;
-    player.SetPosition(D3DXVECTOR3(100.0f, 200.0f, 0.0f));
+    player.SetPosition(Vector3(100.0f, 200.0f, 0.0f));
     player.EndFrame();
     EXPECT_EQ(player.groundCheckY, 264.0f);
 
-    player.previousPosition = D3DXVECTOR3(100.0f, 200.0f, 0.0f);
+    player.previousPosition = Vector3(100.0f, 200.0f, 0.0f);
     player.velocity.y = 3.5f;
     player.StopIfStill();
     EXPECT_EQ(player.velocity.y, 0.0f);
@@ -249,7 +253,56 @@ TEST(PlayerStep, EndFrameAndStopIfStill) {
     EXPECT_EQ(player.velocity.y, 3.5f);
 }
 
-TEST(PlayerRender, NoSpriteOrTextureDrawsNothingAndDoesNotCrash) {
-    const Player player;
-    player.Render();
+// The player's own image, "player.png" of the game's assets.
+class PlayerImage : public ::testing::Test {
+protected:
+    const std::string playerImage = std::string(DRIFTLE_ASSET_DIR) + "/player.png";
+
+    void SetUp() override { testing_support::OpenScreen(); }
+};
+
+TEST_F(PlayerImage, CreateResourcesLoadsPlayerPngAndAReloadGivesTheOldOneBack) {
+    Player player;
+    const int live = headless::LiveImages();
+    player.CreateResources(playerImage);
+    ASSERT_FALSE(player.texture.Empty());
+    EXPECT_EQ(player.texture.Width(), 64);
+    EXPECT_EQ(player.texture.Height(), 64);
+    EXPECT_EQ(headless::LiveImages(), live + 1);
+    for (int reload = 0; reload < 3; ++reload) {
+        player.CreateResources(playerImage);
+        EXPECT_FALSE(player.texture.Empty()) << reload;
+        EXPECT_EQ(headless::LiveImages(), live + 1) << reload;
+    }
+
+    // The asset's own picture, its top middle on the position.
+    player.SetPosition(Vector3(300, 200, 0));
+    const std::vector<std::uint32_t> drawn =
+        testing_support::DrawFrame([&player] { player.Render(); }).pixels;
+    const platform::Image asset = platform::LoadImage(playerImage);
+    const std::vector<std::uint32_t> expected =
+        testing_support::DrawFrame([&asset] { platform::DrawImage(asset, Vector3(268, 200, 0)); }).pixels;
+    EXPECT_TRUE(drawn == expected);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p != BLACK; }))
+        << "the image shows";
+}
+
+TEST_F(PlayerImage, WithoutPlayerPngThePlayerHasNoImageAndKeepsNoneOfTheOld) {
+    Player player;
+    player.CreateResources(playerImage);
+    ASSERT_FALSE(player.texture.Empty());
+    const int live = headless::LiveImages();
+    const std::string elsewhere =
+        std::filesystem::path(testing_support::WriteTempFile("no-player/.keep", "")).parent_path().string();
+    player.CreateResources(elsewhere + "/player.png");
+    EXPECT_TRUE(player.texture.Empty());
+    EXPECT_EQ(headless::LiveImages(), live - 1);
+}
+
+TEST(PlayerRender, WithoutAnImageNothingIsDrawn) {
+    Player player;
+    player.SetPosition(Vector3(300, 200, 0));
+    const headless::Picture& picture = testing_support::DrawFrame([&player] { player.Render(); });
+    EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                            [](std::uint32_t p) { return p == BLACK; }));
 }

@@ -92,12 +92,4 @@ inline std::string WritePng(const std::string& name, int width, int height,
     return testing_support::WriteTempFile(name, png);
 }
 
-// A texture made from such an image on the given device; none if it could not be loaded.
-inline IDirect3DTexture9* LoadPng(IDirect3DDevice9* device, const std::string& name, int width, int height,
-                                  const std::function<std::uint32_t(int x, int y)>& argb) {
-    IDirect3DTexture9* texture = nullptr;
-    D3DXCreateTextureFromFileA(device, WritePng(name, width, height, argb).c_str(), &texture);
-    return texture;
-}
-
 }  // namespace png_fixture
