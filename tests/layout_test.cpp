@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 // A folder may include its own headers and those of folders of a lower rank; folders of one rank
 // know nothing of each other.
-const std::map<std::string, int> kRank = {{"platform", 0}, {"gameplay", 1}, {"ui", 1}, {"level", 2}, {"app", 3}};
+const std::map<std::string, int> kRank = {
+    {"platform", 0}, {"gameplay", 1}, {"ui", 1}, {"level", 2}, {"app", 3}};
 
 TEST(Layout, IncludesRunDownTheLayers) {
     const std::regex include("^\\s*#\\s*include\\s*\"([a-z_]+)/[^\"]+\"");
