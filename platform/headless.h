@@ -51,7 +51,7 @@ bool SavePicturePng(const Picture& picture, const std::string& path);
 // Texts of the errors shown so far, "caption: text".
 const std::vector<std::string>& ErrorsShown();
 
-// How many images and fonts hold pixels or a face right now.
+// How many images and fonts are alive right now (an image whose renderer went still counts).
 int LiveImages();
 int LiveFonts();
 

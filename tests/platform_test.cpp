@@ -1,25 +1,37 @@
-// The platform layer: drawing through sprites and fonts, key codes, message packing and the rule
-// that only the platform layer sees SDL.
+// The platform layer: drawing images and text, image and font handles, keys, window events, the
+// headless clock, decimal text, and the rules that only the platform layer sees SDL and that no
+// Windows names are left.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/crt.h"
-#include "platform/d3dx9.h"
-#include "platform/dinput.h"
+#include "platform/core.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
+#include "ui/decimal_text.h"
 
 namespace {
 
 using testing_support::Blue;
 using testing_support::DrawFrame;
 using testing_support::Green;
+using testing_support::OpenScreen;
 using testing_support::Red;
-using testing_support::TestDevice;
 
 // A 64 by 64 image: transparent, with a solid block of colour at [x0, x1) x [y0, y1).
 std::string BlockImage(const std::string& name, std::uint32_t argb, int x0, int y0, int x1, int y1) {
@@ -28,99 +40,17 @@ std::string BlockImage(const std::string& name, std::uint32_t argb, int x0, int 
     });
 }
 
-IDirect3DTexture9* LoadTexture(const std::string& path) {
-    IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DXCreateTextureFromFileA(TestDevice(), path.c_str(), &texture), D3D_OK);
-    return texture;
-}
-
-ID3DXSprite* MakeSprite() {
-    ID3DXSprite* sprite = nullptr;
-    EXPECT_EQ(D3DXCreateSprite(TestDevice(), &sprite), D3D_OK);
-    return sprite;
-}
-
-TEST(Sprite, AlphaBlendsOverWhatIsBelowAndModulatesByColour) {
-    IDirect3DTexture9* half = LoadTexture(BlockImage("half.png", 0x80FF0000u, 0, 0, 64, 64));
-    IDirect3DTexture9* white = LoadTexture(BlockImage("white.png", 0xFFFFFFFFu, 0, 0, 64, 64));
-    ASSERT_NE(half, nullptr);
-    ASSERT_EQ(half->Width(), 64u);
-    ID3DXSprite* sprite = MakeSprite();
-    const D3DXVECTOR3 left(0, 0, 0);
-    const D3DXVECTOR3 right(100, 0, 0);
-    const auto& picture = DrawFrame([&] {
-        sprite->Begin(D3DXSPRITE_ALPHABLEND);
-        sprite->Draw(half, nullptr, nullptr, &left, 0xFFFFFFFF);
-        sprite->Draw(white, nullptr, nullptr, &right, 0xFF00FF00);  // tinted green
-        sprite->End();
-    });
-    EXPECT_NEAR(Red(picture.At(32, 32)), 128, 2);
-    EXPECT_EQ(Green(picture.At(32, 32)), 0);
-    EXPECT_EQ(picture.At(132, 32), 0xFF00FF00u);
-    EXPECT_EQ(picture.At(70, 32), 0xFF000000u);
-    half->Release();
-    white->Release();
-    sprite->Release();
-}
-
-TEST(Sprite, PutsTheCentrePointOnThePositionAndDrawsNothingForAnAbsentTexture) {
-    IDirect3DTexture9* marker = LoadTexture(BlockImage("marker.png", 0xFF00FF00u, 32, 0, 33, 1));
-    ID3DXSprite* sprite = MakeSprite();
-    const D3DXVECTOR3 centre(32, 0, 0);
-    const D3DXVECTOR3 position(100, 200, 0);
-    const auto& picture = DrawFrame([&] {
-        sprite->Begin(D3DXSPRITE_ALPHABLEND);
-        sprite->Draw(marker, nullptr, &centre, &position, 0xFFFFFFFF);
-        EXPECT_LT(sprite->Draw(nullptr, nullptr, nullptr, &position, 0xFFFFFFFF), 0);
-        sprite->End();
-    });
-    EXPECT_EQ(picture.At(100, 200), 0xFF00FF00u);
-    EXPECT_EQ(picture.At(132, 200), 0xFF000000u);
-    marker->Release();
-    sprite->Release();
-}
-
-TEST(Sprite, TransformTurnsTheImageAboutItsCentre) {
-    // A marker at the image's right middle; turned a quarter clockwise about (32, 32) and moved so
-    // that (32, 32) lands on (200, 200), it must end up straight below that point.
-    IDirect3DTexture9* marker = LoadTexture(BlockImage("arrow.png", 0xFFFF00FFu, 52, 28, 60, 36));
-    ID3DXSprite* sprite = MakeSprite();
-    D3DXMATRIX turn;
-    const D3DXVECTOR2 centre(32, 32);
-    const D3DXVECTOR2 translation(200 - 32, 200 - 32);
-    D3DXMatrixTransformation2D(&turn, nullptr, 0, nullptr, &centre, 1.5707963f, &translation);
-    D3DXMATRIX identity;
-    D3DXMatrixRotationZ(&identity, 0);
-    const D3DXVECTOR3 upright(300, 300, 0);
-    const auto& picture = DrawFrame([&] {
-        sprite->Begin(D3DXSPRITE_ALPHABLEND);
-        sprite->SetTransform(&turn);
-        sprite->Draw(marker, nullptr, nullptr, nullptr, 0xFFFFFFFF);
-        sprite->SetTransform(&identity);
-        sprite->Draw(marker, nullptr, nullptr, &upright, 0xFFFFFFFF);
-        sprite->End();
-    });
-    EXPECT_EQ(picture.At(200, 224), 0xFFFF00FFu);
-    EXPECT_EQ(picture.At(224, 200), 0xFF000000u);
-    EXPECT_EQ(picture.At(300 + 56, 300 + 32), 0xFFFF00FFu) << "the identity restores upright drawing";
-    marker->Release();
-    sprite->Release();
-}
-
-TEST(Matrix, TransformationMapsPointsAsRotationThenTranslation) {
-    D3DXMATRIX m;
-    const D3DXVECTOR2 centre(10, 20);
-    const D3DXVECTOR2 translation(5, 7);
-    D3DXMatrixTransformation2D(&m, nullptr, 0, nullptr, &centre, 3.1415926f, &translation);
-    // (x, y) -> (x m00 + y m10 + m30, x m01 + y m11 + m31); a half turn about (10, 20) sends (0, 0)
-    // to (20, 40), then the translation adds (5, 7).
-    EXPECT_NEAR(0 * m.m[0][0] + 0 * m.m[1][0] + m.m[3][0], 25, 1e-4);
-    EXPECT_NEAR(0 * m.m[0][1] + 0 * m.m[1][1] + m.m[3][1], 47, 1e-4);
-    EXPECT_NEAR(m.m[3][3], 1, 0);
+platform::Image LoadBlock(const std::string& name, std::uint32_t argb, int x0, int y0, int x1, int y1) {
+    OpenScreen();
+    return platform::LoadImage(BlockImage(name, argb, x0, y0, x1, y1));
 }
 
 bool IsGold(std::uint32_t p) {
     return Red(p) > 200 && Green(p) > 150 && Blue(p) < 80;
+}
+
+bool IsNotBlack(std::uint32_t p) {
+    return p != BLACK;
 }
 
 bool AnyIn(const headless::Picture& picture, int x0, int y0, int x1, int y1, bool (*test)(std::uint32_t)) {
@@ -134,91 +64,437 @@ bool AnyIn(const headless::Picture& picture, int x0, int y0, int x1, int y1, boo
     return false;
 }
 
-TEST(Font, DrawsLinesFromTheCornerBreaksAtNewlinesAndClipsToTheRectangle) {
-    ID3DXFont* font = nullptr;
-    ASSERT_EQ(D3DXCreateFontA(TestDevice(), 20, 10, FW_BOLD, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial", &font),
-              D3D_OK);
-    EXPECT_EQ(font->LineHeight(), 20) << "the height asked for is the cell height";
-    RECT rect{100, 100, 160, 140};
+bool AllBlack(const headless::Picture& picture) {
+    return !AnyIn(picture, 0, 0, picture.width, picture.height, IsNotBlack);
+}
+
+TEST(DrawImage, BlendsByAlphaOverWhatIsBelowAndModulatesByTheTint) {
+    const platform::Image blue = LoadBlock("blue.png", 0xFF0000FFu, 0, 0, 64, 64);
+    const platform::Image half = LoadBlock("half.png", 0x80FF0000u, 0, 0, 64, 64);
+    const platform::Image white = LoadBlock("white.png", 0xFFFFFFFFu, 0, 0, 64, 64);
+    ASSERT_FALSE(half.Empty());
+    ASSERT_EQ(half.Width(), 64);
+    ASSERT_EQ(half.Height(), 64);
     const auto& picture = DrawFrame([&] {
-        font->DrawTextA(nullptr, "WWWWWWWWWWWWWWWW\nWWWWWWWW\nhidden line", -1, &rect, 0, 0xFFFFD700);
+        platform::DrawImage(blue, Vector3(0, 0, 0));
+        platform::DrawImage(half, Vector3(0, 0, 0));
+        platform::DrawImage(white, Vector3(100, 0, 0), 0xFF00FF00u);  // tinted green
+        // An opaque image under a see-through tint still lets what is below show.
+        platform::DrawImage(blue, Vector3(200, 0, 0));
+        platform::DrawImage(white, Vector3(200, 0, 0), 0x80FFFFFFu);
     });
+    EXPECT_NEAR(Red(picture.At(32, 32)), 128, 2);
+    EXPECT_EQ(Green(picture.At(32, 32)), 0);
+    EXPECT_NEAR(Blue(picture.At(32, 32)), 127, 2) << "the blue below shows through half";
+    EXPECT_EQ(picture.At(132, 32), 0xFF00FF00u);
+    EXPECT_EQ(picture.At(70, 32), BLACK);
+    EXPECT_NEAR(Red(picture.At(232, 32)), 128, 2);
+    EXPECT_NEAR(Blue(picture.At(232, 32)), 255, 2);
+}
+
+TEST(DrawImage, PutsTheTopLeftCornerOnThePosition) {
+    const platform::Image marker = LoadBlock("marker.png", 0xFF00FF00u, 32, 0, 33, 1);
+    const auto& picture = DrawFrame([&] { platform::DrawImage(marker, Vector3(100, 200, 0)); });
+    EXPECT_EQ(picture.At(132, 200), 0xFF00FF00u);
+    EXPECT_EQ(picture.At(100, 200), BLACK);
+    EXPECT_EQ(picture.At(131, 200), BLACK);
+    EXPECT_EQ(picture.At(132, 201), BLACK);
+}
+
+TEST(DrawImageTurned, TurnsTheImageClockwiseAboutItsMiddle) {
+    // A marker 24 pixels right of the image's middle; the middle goes on (200, 200).
+    const platform::Image marker = LoadBlock("arrow.png", 0xFFFF00FFu, 52, 28, 60, 36);
+    const float pi = std::numbers::pi_v<float>;
+    const struct {
+        float angle;
+        int dx, dy;  // where the marker ends up from the middle
+    } cases[] = {{0, 24, 0}, {pi / 2, 0, 24}, {pi, -24, 0}, {-pi / 2, 0, -24}};
+    const std::pair<int, int> places[] = {{24, 0}, {0, 24}, {-24, 0}, {0, -24}};
+    for (const auto& c : cases) {
+        const auto& picture = DrawFrame([&] {
+            platform::DrawImageTurned(marker, Vector3(200, 200, 0), c.angle);
+            platform::DrawImage(marker, Vector3(300, 300, 0));
+        });
+        for (const auto& [dx, dy] : places) {
+            const bool expected = dx == c.dx && dy == c.dy;
+            EXPECT_EQ(picture.At(200 + dx, 200 + dy) == 0xFFFF00FFu, expected)
+                << "angle " << c.angle << ", marker looked for at " << dx << ", " << dy;
+        }
+        EXPECT_EQ(picture.At(300 + 56, 300 + 32), 0xFFFF00FFu) << "a turned draw leaves the next one upright";
+    }
+}
+
+TEST(Matrix, TurnAboutIsRotationAboutTheCentreThenTranslation) {
+    const float pi = std::numbers::pi_v<float>;
+    const struct {
+        Vector2 centre;
+        float angle;
+        Vector2 translation;
+        Vector2 point;
+        Vector2 expected;
+    } cases[] = {
+        // A half turn about (10, 20) sends (0, 0) to (20, 40), then the translation adds (5, 7).
+        {{10, 20}, pi, {5, 7}, {0, 0}, {25, 47}},
+        {{10, 20}, pi / 2, {0, 0}, {10, 20}, {10, 20}},  // the centre stays put
+        {{10, 20}, pi / 2, {0, 0}, {11, 20}, {10, 21}},  // clockwise on screen: right goes down
+        {{0, 0}, 0, {3, -4}, {1, 1}, {4, -3}},
+    };
+    for (const auto& c : cases) {
+        const Matrix4 m = TurnAbout(c.centre, c.angle, c.translation);
+        const Vector2 p = Apply(m, c.point);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4) << "angle " << c.angle;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4) << "angle " << c.angle;
+        EXPECT_EQ(m.m[3][3], 1.0f);
+        EXPECT_EQ(m.m[2][2], 1.0f);
+    }
+    const Vector2 same = Apply(Identity(), Vector2(-3.5f, 8));
+    EXPECT_EQ(same.x, -3.5f);
+    EXPECT_EQ(same.y, 8.0f);
+}
+
+TEST(DrawText, DrawsLinesFromTheCornerBreaksAtNewlinesAndClipsToTheBox) {
+    OpenScreen();
+    const platform::Font font = platform::OpenFont("Arial", 20, true);
+    ASSERT_FALSE(font.Empty());
+    EXPECT_EQ(font.CellHeight(), 20) << "the height asked for is the cell height";
+    const Rect box{100, 100, 160, 140};
+    const auto& picture =
+        DrawFrame([&] { platform::DrawText(font, "WWWWWWWWWWWWWWWW\nWWWWWWWW\nhidden line", box, GOLD); });
     EXPECT_TRUE(AnyIn(picture, 100, 100, 160, 120, IsGold)) << "first line";
     EXPECT_TRUE(AnyIn(picture, 100, 120, 160, 140, IsGold)) << "second line, below the first";
-    EXPECT_FALSE(AnyIn(picture, 160, 95, 400, 160, [](std::uint32_t p) { return p != 0xFF000000u; }))
-        << "nothing right of the rectangle: no wrap";
-    EXPECT_FALSE(AnyIn(picture, 95, 140, 400, 200, [](std::uint32_t p) { return p != 0xFF000000u; }))
-        << "nothing below the rectangle";
-    EXPECT_FALSE(AnyIn(picture, 95, 95, 100, 140, [](std::uint32_t p) { return p != 0xFF000000u; }));
+    EXPECT_FALSE(AnyIn(picture, 160, 95, 400, 160, IsNotBlack)) << "nothing right of the box: no wrap";
+    EXPECT_FALSE(AnyIn(picture, 95, 140, 400, 200, IsNotBlack)) << "nothing below the box";
+    EXPECT_FALSE(AnyIn(picture, 95, 95, 100, 140, IsNotBlack)) << "nothing left of the box";
+    EXPECT_FALSE(AnyIn(picture, 95, 95, 400, 100, IsNotBlack)) << "nothing above the box";
 }
 
-TEST(Keyboard, PhysicalKeysMapToTheirKeyCodes) {
-    // SDL scancodes are USB HID usages: positions, not letters, whatever the layout.
+TEST(DrawText, AnEmptyLineStillTakesItsCell) {
+    OpenScreen();
+    const platform::Font font = platform::OpenFont("Arial", 20, true);
+    const auto& picture = DrawFrame([&] {
+        platform::DrawText(font, "W\n\nW", Rect{100, 100, 300, 200}, GOLD);
+    });
+    EXPECT_TRUE(AnyIn(picture, 100, 100, 300, 120, IsGold));
+    EXPECT_FALSE(AnyIn(picture, 100, 120, 300, 140, IsNotBlack));
+    EXPECT_TRUE(AnyIn(picture, 100, 140, 300, 160, IsGold));
+}
+
+TEST(Handles, EmptyImagesAndFontsDrawNothing) {
+    OpenScreen();
+    const platform::Image none;
+    const platform::Font noFont;
+    EXPECT_TRUE(none.Empty());
+    EXPECT_EQ(none.Width(), 0);
+    EXPECT_TRUE(noFont.Empty());
+    EXPECT_EQ(noFont.CellHeight(), 0);
+    const platform::Font font = platform::OpenFont("Arial", 20, true);
+    const auto& picture = DrawFrame([&] {
+        platform::DrawImage(none, Vector3(10, 10, 0));
+        platform::DrawImageTurned(none, Vector3(300, 300, 0), 1.0f);
+        platform::DrawText(noFont, "WWWW", Rect{100, 100, 400, 200}, GOLD);
+        platform::DrawText(font, nullptr, Rect{100, 100, 400, 200}, GOLD);
+    });
+    EXPECT_TRUE(AllBlack(picture));
+}
+
+TEST(Handles, AMissingOrCorruptFileGivesAnEmptyImage) {
+    OpenScreen();
+    const std::string good = BlockImage("whole.png", 0xFF00FF00u, 0, 0, 64, 64);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const struct {
-        int scancode;
-        BYTE code;
-    } cases[] = {{41, DIK_ESCAPE}, {26, DIK_W},       {40, DIK_RETURN}, {4, DIK_A},      {22, DIK_S},
-                 {7, DIK_D},       {20, DIK_Q},       {29, DIK_Z},      {44, DIK_SPACE}, {30, DIK_1},
-                 {39, DIK_0},      {225, DIK_LSHIFT}, {82, DIK_UP},     {0, 0},          {300, 0}};
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing", (std::filesystem::path(good).parent_path() / "no such file.png").string()},
+        {"empty file", testing_support::WriteTempFile("platform/empty.png", "")},
+        {"text", testing_support::WriteTempFile("platform/text.png", "not a picture\n")},
+        {"cut short",
+         testing_support::WriteTempFile("platform/short.png", bytes.substr(0, bytes.size() / 2))},
+    };
+    const int before = headless::LiveImages();
     for (const auto& c : cases) {
-        EXPECT_EQ(DikFromScancode(c.scancode), c.code) << "scancode " << c.scancode;
+        const platform::Image image = platform::LoadImage(c.path);
+        EXPECT_TRUE(image.Empty()) << c.name;
+        EXPECT_EQ(image.Width(), 0) << c.name;
+        EXPECT_EQ(headless::LiveImages(), before) << c.name;
+        EXPECT_TRUE(AllBlack(DrawFrame([&] { platform::DrawImage(image, Vector3(0, 0, 0)); }))) << c.name;
+    }
+    EXPECT_FALSE(platform::LoadImage(good).Empty()) << "the file the broken ones were made from loads";
+}
+
+TEST(Handles, ACopiedImageIsAnImageOfItsOwn) {
+    const int before = headless::LiveImages();
+    // Copy-constructed and copy-assigned: each must outlive its source.
+    for (const bool assign : {false, true}) {
+        auto source = std::make_unique<platform::Image>(LoadBlock("copied.png", 0xFF00FF00u, 0, 0, 64, 64));
+        std::optional<platform::Image> copy;
+        if (assign) {
+            copy.emplace();
+            *copy = *source;
+        } else {
+            copy.emplace(*source);
+        }
+        EXPECT_EQ(headless::LiveImages(), before + 2) << "assign " << assign;
+        source.reset();
+        EXPECT_EQ(headless::LiveImages(), before + 1) << "assign " << assign;
+        ASSERT_FALSE(copy->Empty()) << "assign " << assign;
+        EXPECT_EQ(copy->Width(), 64);
+        const auto& picture = DrawFrame([&] { platform::DrawImage(*copy, Vector3(10, 10, 0)); });
+        EXPECT_EQ(picture.At(40, 40), 0xFF00FF00u) << "assign " << assign;
+        copy.reset();
+        EXPECT_EQ(headless::LiveImages(), before) << "assign " << assign;
+    }
+    const platform::Image none;
+    const platform::Image noneCopy(none);
+    EXPECT_TRUE(noneCopy.Empty());
+    EXPECT_EQ(headless::LiveImages(), before);
+}
+
+TEST(Handles, ACopiedFontIsAFontOfItsOwn) {
+    OpenScreen();
+    const int before = headless::LiveFonts();
+    auto source = std::make_unique<platform::Font>(platform::OpenFont("Arial", 20, true));
+    const platform::Font copy(*source);
+    EXPECT_EQ(headless::LiveFonts(), before + 2);
+    source.reset();
+    EXPECT_EQ(headless::LiveFonts(), before + 1);
+    EXPECT_EQ(copy.CellHeight(), 20);
+    const auto& picture = DrawFrame([&] { platform::DrawText(copy, "W", Rect{100, 100, 200, 140}, GOLD); });
+    EXPECT_TRUE(AnyIn(picture, 100, 100, 200, 120, IsGold));
+}
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenScreen();
+        headless::ReleaseAllKeys();
+        headless::SetFocus(true);
+    }
+    // Whether the keyboard opened is shared by the whole process: give it back open.
+    void TearDown() override {
+        headless::FailKeyboard(false);
+        platform::OpenKeyboard();
+        headless::SetFocus(true);
+        headless::ReleaseAllKeys();
+    }
+};
+
+TEST_F(Keys, AKeySetIsTheOnlyOneReadAsDown) {
+    for (const Key key : {KEY_ENTER, KEY_ESCAPE, KEY_A, KEY_D, KEY_S, KEY_W}) {
+        headless::SetKey(key, true);
+        KeyboardState keys;
+        platform::ReadKeys(keys);
+        for (int code = 0; code < 256; ++code) {
+            EXPECT_EQ(keys[code], code == key ? 0x80 : 0x00) << "key " << int{key} << ", code " << code;
+        }
+        EXPECT_TRUE(IsKeyDown(keys, key));
+        headless::SetKey(key, false);
+        platform::ReadKeys(keys);
+        EXPECT_FALSE(IsKeyDown(keys, key)) << "key " << int{key} << " let go";
     }
 }
 
-TEST(Keyboard, ReadsFailAndClearWhileTheWindowIsNotInFront) {
-    IDirectInputDevice8A* keyboard = testing_support::TestKeyboard();
-    BYTE state[256];
-    headless::SetKey(DIK_W, true);
-    ASSERT_EQ(keyboard->Acquire(), DI_OK);
-    ASSERT_EQ(keyboard->GetDeviceState(256, state), DI_OK);
-    EXPECT_EQ(state[DIK_W], 0x80);
-    EXPECT_EQ(state[DIK_S], 0x00);
-    headless::SetFocus(false);
-    EXPECT_LT(keyboard->GetDeviceState(256, state), 0);
-    EXPECT_EQ(state[DIK_W], 0x00);
-    EXPECT_LT(keyboard->Acquire(), 0);
-    headless::SetFocus(true);
-    headless::SetKey(DIK_W, false);
-    EXPECT_LT(keyboard->GetDeviceState(100, state), 0) << "only whole 256-byte snapshots";
+TEST_F(Keys, NoKeyIsDownWhileTheWindowIsNotInFrontOrWithoutAKeyboard) {
+    const struct {
+        const char* name;
+        bool focused;
+        bool keyboardFails;
+        bool wDown;
+    } cases[] = {
+        {"in front, with a keyboard", true, false, true},
+        {"behind another window", false, false, false},
+        {"without a keyboard", true, true, false},
+    };
+    for (const auto& c : cases) {
+        headless::SetFocus(c.focused);
+        headless::FailKeyboard(c.keyboardFails);
+        EXPECT_EQ(platform::OpenKeyboard(), !c.keyboardFails) << c.name;
+        headless::SetKey(KEY_W, true);
+        KeyboardState keys;
+        keys.fill(0xFF);  // whatever the snapshot held before is gone
+        platform::ReadKeys(keys);
+        for (int code = 0; code < 256; ++code) {
+            EXPECT_EQ(keys[code], c.wDown && code == KEY_W ? 0x80 : 0x00) << c.name << ", code " << code;
+        }
+    }
 }
 
-TEST(Messages, ClicksCarryXInTheLowAndYInTheHighSixteenBits) {
-    const struct { int x, y; } cases[] = {{0, 0}, {1023, 874}, {65535, 1}, {7, 65535}};
-    HWND window = testing_support::TestWindow();
-    for (const auto& c : cases) {
-        headless::PostClick(window, c.x, c.y);
-        MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
-        EXPECT_EQ(message.message, WM_LBUTTONDOWN);
-        EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(message.lParam)), c.x);
-        EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(message.lParam)), c.y);
-        EXPECT_EQ(MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)), message.lParam);
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenScreen();
+        headless::SetEventPumpHook({});
+        while (platform::NextWindowEvent()) {
+        }
     }
-    MSG none;
-    EXPECT_FALSE(PeekMessageA(&none, window, 0, 0, PM_REMOVE)) << "one message taken per call, none left";
+    void TearDown() override { headless::SetEventPumpHook({}); }
+};
+
+TEST_F(WindowEvents, ClicksComeOutOnePerCallOldestFirstWithTheirCoordinates) {
+    const struct { int x, y; } clicks[] = {{0, 0}, {1023, 874}, {65535, 1}, {7, 65535}};
+    for (const auto& c : clicks) {
+        headless::PostClick(c.x, c.y);
+    }
+    for (const auto& c : clicks) {
+        const auto event = platform::NextWindowEvent();
+        ASSERT_TRUE(event.has_value());
+        EXPECT_EQ(event->kind, platform::WindowEvent::Kind::Click);
+        EXPECT_EQ(event->x, c.x);
+        EXPECT_EQ(event->y, c.y);
+    }
+    EXPECT_FALSE(platform::NextWindowEvent().has_value()) << "none left";
+}
+
+TEST_F(WindowEvents, WhatHappensWhileTheQueueIsLookedIntoComesOutInThatCall) {
+    // As a click arriving since the last pass is handed to this pass, not the next.
+    int looks = 0;
+    headless::SetEventPumpHook([&looks] {
+        if (++looks == 2) {
+            headless::PostClick(40, 50);
+        }
+    });
+    EXPECT_FALSE(platform::NextWindowEvent().has_value());
+    const auto event = platform::NextWindowEvent();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->x, 40);
+    EXPECT_EQ(event->y, 50);
+    EXPECT_FALSE(platform::NextWindowEvent().has_value());
+}
+
+// The window, renderer and keyboard are one per process and the other tests need them open, so
+// what closes or frees them runs in a process of its own.
+class ProcessWideDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ProcessWideDeathTest, OnceTheWindowIsClosedNothingIsShownAndNoEventComes) {
+    EXPECT_EXIT(
+        {
+            const platform::Image image = LoadBlock("closing.png", 0xFF00FF00u, 0, 0, 64, 64);
+            headless::PostClose();
+            headless::PostClick(5, 6);
+            const auto first = platform::NextWindowEvent();
+            const bool closeFirst = first && first->kind == platform::WindowEvent::Kind::Close;
+            platform::CloseWindow();
+            const int presents = headless::PresentCount();
+            platform::BeginFrame(WHITE);
+            platform::DrawImage(image, Vector3(0, 0, 0));
+            platform::EndFrame();
+            headless::PostClick(7, 8);
+            const bool anyEvent = platform::NextWindowEvent().has_value();
+            headless::SetKey(KEY_W, true);
+            KeyboardState keys;
+            platform::ReadKeys(keys);
+            platform::CloseWindow();  // closing again does nothing
+            std::fprintf(stderr, "close-first=%d presents-added=%d event=%d w=%d\n", closeFirst,
+                         headless::PresentCount() - presents, anyEvent, IsKeyDown(keys, KEY_W));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "close-first=1 presents-added=0 event=0 w=0");
+}
+
+TEST_F(ProcessWideDeathTest, WhenTheRendererGoesImagesAndFontsDrawNothingAndFreeNothing) {
+    // No handle may use or free a texture that went with the renderer, nor one of the next renderer.
+    EXPECT_EXIT(
+        {
+            const std::string path = BlockImage("renderer.png", 0xFF00FF00u, 0, 0, 64, 64);
+            OpenScreen();
+            auto image = std::make_unique<platform::Image>(platform::LoadImage(path));
+            auto font = std::make_unique<platform::Font>(platform::OpenFont("Arial", 20, true));
+            DrawFrame([&] { platform::DrawText(*font, "W", Rect{100, 100, 200, 140}, GOLD); });
+            platform::DestroyRenderer();
+            const int presents = headless::PresentCount();
+            platform::BeginFrame(WHITE);
+            platform::DrawImage(*image, Vector3(0, 0, 0));
+            platform::DrawImageTurned(*image, Vector3(100, 100, 0), 1.0f);
+            platform::DrawText(*font, "W", Rect{100, 100, 200, 140}, GOLD);
+            platform::EndFrame();
+            const int presentsAdded = headless::PresentCount() - presents;
+            const bool lateEmpty = platform::LoadImage(path).Empty();
+
+            const bool renderer = platform::CreateRenderer(true);
+            const bool staleDrawn = !AllBlack(DrawFrame([&] {
+                platform::DrawImage(*image, Vector3(0, 0, 0));
+                platform::DrawImageTurned(*image, Vector3(300, 300, 0), 0.5f);
+            }));
+            // A texture of the new renderer may be made where an old one lay: giving back the stale
+            // handles must leave it alone.
+            const platform::Image fresh = platform::LoadImage(path);
+            // A font keeps its face; only its rendered lines went with the renderer.
+            const bool textDrawn = AnyIn(DrawFrame([&] {
+                                             platform::DrawText(*font, "W", Rect{100, 100, 200, 140}, GOLD);
+                                         }),
+                                         100, 100, 200, 120, IsGold);
+            const bool staleEmpty = image->Empty();
+            const int live = headless::LiveImages();
+            const int liveFonts = headless::LiveFonts();
+            image.reset();
+            font.reset();
+            const bool freshDrawn =
+                DrawFrame([&] { platform::DrawImage(fresh, Vector3(0, 0, 0)); }).At(32, 32) == 0xFF00FF00u;
+            std::fprintf(stderr,
+                         "presents-added=%d late-empty=%d renderer=%d stale-empty=%d stale-drawn=%d "
+                         "text-drawn=%d images-freed=%d fonts-freed=%d fresh-drawn=%d\n",
+                         presentsAdded, lateEmpty, renderer, staleEmpty, staleDrawn, textDrawn,
+                         live - headless::LiveImages(), liveFonts - headless::LiveFonts(), freshDrawn);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "presents-added=0 late-empty=1 renderer=1 stale-empty=1 stale-drawn=0 text-drawn=1 images-freed=1 "
+        "fonts-freed=1 fresh-drawn=1");
 }
 
 TEST(Clock, HeadlessSecondsFollowThePassNumber) {
     const struct {
         std::int64_t pass;
-        crt::Time64 seconds;
-    } cases[] = {{0, 0}, {59, 0}, {60, 1}, {119, 1}, {6000, 100}};
+        std::int64_t seconds;
+    } cases[] = {{0, 0}, {59, 0}, {60, 1}, {119, 1}, {6000, 100}, {-5, 0}};
     for (const auto& c : cases) {
         headless::SetPass(c.pass);
-        EXPECT_EQ(crt::_time64(nullptr) - headless::StartSeconds(), c.seconds) << "pass " << c.pass;
+        EXPECT_EQ(platform::WallSeconds() - headless::StartSeconds(), c.seconds) << "pass " << c.pass;
     }
+    headless::SetPass(0);
 }
 
-TEST(Crt, ItoaWritesDecimalWithSign) {
+TEST(DecimalText, WritesTheValueWithASignWhenNegative) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {2700, "2700"}, {-9, "-9"}, {-2147483647 - 1, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {7, "7"}, {2700, "2700"}, {-9, "-9"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
-        char buffer[16];
-        EXPECT_STREQ(crt::_itoa(c.value, buffer, 10), c.text);
+        char buffer[12];  // what the header promises is always enough
+        EXPECT_EQ(WriteDecimal(c.value, buffer), buffer);
+        EXPECT_STREQ(buffer, c.text);
     }
+}
+
+// Calls line(path, number, text) for every line of every file under the given top directories.
+template <typename Check>
+int ScanSources(std::initializer_list<const char*> tops, bool sourcesOnly, Check line) {
+    const std::filesystem::path root = DRIFTLE_SOURCE_DIR;
+    int files = 0;
+    for (const char* top : tops) {
+        if (!std::filesystem::exists(root / top)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (sourcesOnly && extension != ".h" && extension != ".cpp")) {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            std::string text;
+            int number = 0;
+            while (std::getline(in, text)) {
+                line(entry.path(), ++number, text);
+            }
+            ++files;
+        }
+    }
+    return files;
 }
 
 // "#include <SDL...>" or "#include "SDL...", with any blanks between the parts.
@@ -233,28 +509,24 @@ bool IncludesSdl(const std::string& line) {
 }
 
 TEST(Layout, OnlyThePlatformLayerIncludesSdl) {
-    const std::filesystem::path root = DRIFTLE_SOURCE_DIR;
-    int checked = 0;
-    for (const char* top : {"app", "level", "gameplay", "ui", "tests", "tools", "bench"}) {
-        if (!std::filesystem::exists(root / top)) {
-            continue;
-        }
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
-            const auto extension = entry.path().extension();
-            if (extension != ".h" && extension != ".cpp") {
-                continue;
-            }
-            std::ifstream in(entry.path());
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                ++number;
-                EXPECT_FALSE(IncludesSdl(line)) << entry.path() << ":" << number << ": " << line;
-            }
-            ++checked;
-        }
-    }
-    EXPECT_GT(checked, 10);
+    const int files = ScanSources({"app", "level", "gameplay", "ui", "tests", "tools", "bench"}, true,
+                                  [](const std::filesystem::path& path, int number, const std::string& text) {
+                                      EXPECT_FALSE(IncludesSdl(text))
+                                          << path.string() << ":" << number << ": " << text;
+                                  });
+    EXPECT_GT(files, 10) << "the source tree was not found under " << DRIFTLE_SOURCE_DIR;
+}
+
+TEST(Layout, NoWindowsNamesAreLeftInTheGameOrItsTools) {
+    const std::regex windowsName(
+        R"(HWND|HRESULT|DWORD|LPARAM|AddRef|Release\(|D3D|DIK_|WinMain|PeekMessage)");
+    const int files =
+        ScanSources({"app", "level", "gameplay", "ui", "platform", "tools", "bench"}, false,
+                    [&](const std::filesystem::path& path, int number, const std::string& text) {
+                        EXPECT_FALSE(std::regex_search(text, windowsName))
+                            << path.string() << ":" << number << ": " << text;
+                    });
+    EXPECT_GT(files, 10) << "the source tree was not found under " << DRIFTLE_SOURCE_DIR;
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The pacing rules, on a fake clock: 60 passes per second with or without a vsync that waits, a
+// vsync that does not wait found out, and no rush to catch up after a stall.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/pacer.h"
+
+namespace {
+
+constexpr double PERIOD = 1.0 / platform::Pacer::PASSES_PER_SECOND;
+// Each look at the clock costs this much, so watching it until a deadline comes to an end.
+constexpr double READ_STEP = 1e-5;
+
+// Time moves only when the pacer sleeps or reads it, and when the simulated pass spends it.
+struct FakeClock final : platform::Pacer::Clock {
+    double now = 1000.0;
+    int sleeps = 0;
+    double Seconds() override {
+        now += READ_STEP;
+        return now;
+    }
+    void Sleep(double seconds) override {
+        ++sleeps;
+        now += seconds;
+    }
+};
+
+// How long a present takes: returns at once, or waits for the next vertical blank of a display
+// refreshing hertz times a second.
+using Display = std::function<void(FakeClock&, int pass)>;
+
+void Instant(FakeClock&, int) {}
+
+Display Vblank(double hertz, int untilPass = 1 << 30) {
+    return [=](FakeClock& clock, int pass) {
+        if (pass <= untilPass) {
+            clock.now = (std::floor(clock.now * hertz + 1e-9) + 1) / hertz;
+        }
+    };
+}
+
+struct Pass {
+    double end;     // when AfterPresent returned
+    double inside;  // time spent in AfterPresent
+    int sleeps;     // sleeps in AfterPresent
+};
+
+// Runs passes 1, 2, ... of work(pass) seconds each, then a present and the pacer, until the clock
+// has gone past the given time.
+std::vector<Pass> RunPasses(bool vsync, const std::function<double(int)>& work, const Display& display,
+                            double seconds) {
+    FakeClock clock;
+    platform::Pacer pacer(clock);
+    const double start = clock.now;
+    std::vector<Pass> passes(1, Pass{start, 0, 0});  // pass 0: the start
+    for (int pass = 1; clock.now < start + seconds && pass < 100000; ++pass) {
+        clock.now += work(pass);
+        display(clock, pass);
+        const double before = clock.now;
+        const int sleepsBefore = clock.sleeps;
+        pacer.AfterPresent(vsync);
+        passes.push_back(Pass{clock.now, clock.now - before, clock.sleeps - sleepsBefore});
+    }
+    return passes;
+}
+
+// Passes ending in the ten seconds after pass from ended.
+int PassesInTenSecondsAfter(const std::vector<Pass>& passes, int from) {
+    int count = 0;
+    for (std::size_t i = from + 1; i < passes.size(); ++i) {
+        count += passes[i].end <= passes[from].end + 10.0 ? 1 : 0;
+    }
+    return count;
+}
+
+std::function<double(int)> Work(double seconds) {
+    return [=](int) { return seconds; };
+}
+
+TEST(Pacer, HoldsTheLoopAtSixtyPassesPerSecond) {
+    const struct {
+        const char* name;
+        bool vsync;
+        std::function<double(int)> work;
+        Display display;
+        int settledBy;         // the pass from which the loop must run at 60 per second
+        bool pacerAddsNoWait;  // the present already waited its pass out
+    } cases[] = {
+        {"no vsync, no work", false, Work(0), Instant, 1, false},
+        {"no vsync, 5 ms of work", false, Work(0.005), Instant, 1, false},
+        {"no vsync, work just under a pass", false, Work(0.016), Instant, 1, false},
+        // A pass late by less than a pass keeps the deadline steady: the next one makes up for it.
+        {"no vsync, work now 5 ms now 20 ms", false, [](int pass) { return pass % 2 == 0 ? 0.020 : 0.005; },
+         Instant, 1, false},
+        {"a vsync that waits", true, Work(0.005), Vblank(60), 1, true},
+        // A display a shade fast: a deadline of the pacer's own would soon fall after its vblanks.
+        {"a vsync that waits, at 60.05 Hz", true, Work(0.005), Vblank(60.05), 1, true},
+        {"a vsync reported that does not wait", true, Work(0.001), Instant, 61, false},
+        {"a vsync at twice the rate", true, Work(0.001), Vblank(120), 61, false},
+        // As when a driver stops waiting while the window is minimised.
+        {"a vsync that stops waiting after 300 passes", true, Work(0.001), Vblank(60, 300), 300 + 2 * 61,
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Pass> passes = RunPasses(c.vsync, c.work, c.display, 40.0);
+        ASSERT_GT(passes.size(), static_cast<std::size_t>(c.settledBy + 700)) << c.name;
+        EXPECT_NEAR(PassesInTenSecondsAfter(passes, c.settledBy), 600, 1) << c.name;
+        if (c.pacerAddsNoWait) {
+            for (std::size_t i = 1; i < passes.size(); ++i) {
+                ASSERT_EQ(passes[i].sleeps, 0) << c.name << ", pass " << i;
+                ASSERT_LE(passes[i].inside, 2 * READ_STEP) << c.name << ", pass " << i;
+            }
+        }
+    }
+}
+
+TEST(Pacer, APassMoreThanAPassLateStartsAfreshInsteadOfRushing) {
+    const int stalled = 100;
+    const std::vector<Pass> passes = RunPasses(
+        false, [](int pass) { return pass == stalled ? 0.100 : 0.005; }, Instant, 5.0);
+    ASSERT_GT(passes.size(), static_cast<std::size_t>(stalled + 60));
+    EXPECT_GE(passes[stalled].end - passes[stalled - 1].end, 0.100);
+    // The pass after the stall gets a whole period of its own, and so does every one after it.
+    for (int i = stalled + 1; i < stalled + 60; ++i) {
+        EXPECT_NEAR(passes[i].end - passes[i - 1].end, PERIOD, 2 * READ_STEP) << "pass " << i;
+    }
+}
+
+}  // namespace
