@@ -8,8 +8,6 @@
 struct Vector2 {
     float x = 0;
     float y = 0;
-    Vector2() = default;
-    Vector2(float x_, float y_) : x(x_), y(y_) {}
 };
 
 // Positions, directions and pushes in pixels; z is always 0.
@@ -17,8 +15,6 @@ struct Vector3 {
     float x = 0;
     float y = 0;
     float z = 0;
-    Vector3() = default;
-    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     Vector3& operator+=(const Vector3& v) {
         x += v.x;
@@ -68,7 +64,6 @@ struct Color {
           g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
           b(static_cast<float>(argb & 0xFF) / 255.0f),
           a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
-    Color(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to 0..1 and rounded to the nearest step of 1/255.
     Argb ToArgb() const;
 };
