@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "platform/d3dx9.h"
+#include "platform/core.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -172,25 +172,16 @@ long FinishFrame(const ReplayRun& run, int number) {
     return -1;
 }
 
-// A screenshot read back through the game's own image loader and drawn unchanged on the test device.
+// A screenshot read back through the game's own image loader and drawn unchanged on the test screen.
 headless::Picture LoadShot(const std::string& path) {
-    IDirect3DTexture9* texture = nullptr;
-    ID3DXSprite* sprite = nullptr;
-    D3DXCreateTextureFromFileA(testing_support::TestDevice(), path.c_str(), &texture);
-    D3DXCreateSprite(testing_support::TestDevice(), &sprite);
-    EXPECT_NE(texture, nullptr) << "no screenshot " << path;
-    headless::Picture picture = testing_support::DrawFrame([&] {
-        sprite->Begin(0);
-        sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
-        sprite->End();
-    });
-    if (texture != nullptr) {
-        EXPECT_EQ(texture->Width(), 1024u);
-        EXPECT_EQ(texture->Height(), 875u);
-        texture->Release();
+    testing_support::OpenScreen();
+    const platform::Image shot = platform::LoadImage(path);
+    EXPECT_FALSE(shot.Empty()) << "no screenshot " << path;
+    if (!shot.Empty()) {
+        EXPECT_EQ(shot.Width(), 1024);
+        EXPECT_EQ(shot.Height(), 875);
     }
-    sprite->Release();
-    return picture;
+    return testing_support::DrawFrame([&] { platform::DrawImage(shot, Vector3(0, 0, 0)); });
 }
 
 std::uint32_t Rgb(const headless::Picture& picture, int x, int y) {

@@ -1,61 +1,182 @@
-// The game shell on the headless backend: start-up, the state machine, the message pump and the
-// level changes of the main loop, driven pass by pass.
+// The game shell on the headless backend: start-up, the state machine, the window events, the
+// level changes of the main loop and the reset for a new game, driven pass by pass.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <vector>
 
+#include "app/asset_directory.h"
 #include "app/globals.h"
+#include "app/load_game.h"
 #include "app/main_loop.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/shell_maps.h"
 #include "tests/test_support.h"
 
 namespace {
 
-// Three small levels: the player starts on the floor at (128, 640), the flag stands far away.
-const char* const kMaps =
-    "################\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "# x          y #\n"
-    "################\n";
-
-std::string ThreeLevels() {
-    return std::string(kMaps) + kMaps + kMaps;
-}
-
-void StartGame() {
-    static bool started = false;
-    if (started) {
-        return;
+// The table every level holds while it has its textures: each entry the game's own image.
+TextureTable GameTextureTable() {
+    TextureTable table{};
+    for (std::size_t i = 0; i < levelTextures.size(); ++i) {
+        table[i] = &levelTextures[i];
     }
-    started = true;
-    mapsPath = testing_support::WriteTempFile("shell/maps.txt", ThreeLevels());
-    ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
-    ASSERT_TRUE(StartUp(GetModuleHandleA(nullptr)));
+    return table;
 }
+
+struct MenuState {
+    std::int32_t selectedIndex = 0;
+    std::vector<bool> lit;  // each button's selected flag
+    bool operator==(const MenuState&) const = default;
+};
+
+MenuState MenuOf(const Menu& menu) {
+    MenuState state{menu.selectedIndex, {}};
+    for (const Button& button : menu.buttons) {
+        state.lit.push_back(button.selected);
+    }
+    return state;
+}
+
+struct LevelState {
+    bool hasGrid = false;
+    std::uint8_t finished = 0;
+    std::optional<TextureTable> textures;
+    std::size_t fans = 0;
+    bool operator==(const LevelState&) const = default;
+};
+
+// Everything of the shell a new game starts from, as one value to compare.
+struct ShellState {
+    bool running = false;
+    bool levelLoaded = false;
+    GameState state = STATE_MAIN_MENU;
+    int currentLevel = 0;
+    bool aimingFan = false;
+    std::vector<LevelState> levels;
+    MenuState mainMenu;
+    MenuState pauseMenu;
+    int endScreenSeconds = 0;
+    bool operator==(const ShellState&) const = default;
+};
+
+ShellState CurrentShell() {
+    ShellState shell;
+    shell.running = running;
+    shell.levelLoaded = levelLoaded;
+    shell.state = gameState;
+    shell.currentLevel = currentLevel;
+    shell.aimingFan = aimingFan;
+    for (const Level& level : levels) {
+        shell.levels.push_back(
+            {level.grid.has_value(), level.finished, level.textures, level.placedFans.size()});
+    }
+    shell.mainMenu = MenuOf(mainMenu);
+    shell.pauseMenu = MenuOf(pauseMenu);
+    shell.endScreenSeconds = endScreenTimer.GetSeconds();
+    return shell;
+}
+
+// The shell once a pass has loaded the first level, with the probes of the frame it showed.
+struct LoadedState {
+    ShellState shell;
+    int levelSeconds = 0;
+    Vector3 playerPosition;
+    Vector3 playerVelocity;
+    std::uint32_t startButton = 0;
+    std::uint32_t exitButton = 0;
+    bool operator==(const LoadedState&) const = default;
+};
+
+LoadedState CurrentLoaded() {
+    const headless::Picture& picture = headless::PresentedPicture();
+    return {CurrentShell(),
+            gameTimer.GetSeconds(),
+            levels[0].player.position,
+            levels[0].player.velocity,
+            picture.At(424, 430) & 0xFFFFFFu,
+            picture.At(424, 510) & 0xFFFFFFu};
+}
+
+void PrintTo(const ShellState& s, std::ostream* out) {
+    auto menu = [out](const char* name, const MenuState& m) {
+        *out << "\n  " << name << ": index " << m.selectedIndex << ", lit";
+        for (bool lit : m.lit) {
+            *out << ' ' << lit;
+        }
+    };
+    *out << "running " << s.running << ", levelLoaded " << s.levelLoaded << ", state " << s.state
+         << ", currentLevel " << s.currentLevel << ", aimingFan " << s.aimingFan << ", end screen "
+         << s.endScreenSeconds << " s";
+    for (std::size_t i = 0; i < s.levels.size(); ++i) {
+        const LevelState& level = s.levels[i];
+        *out << "\n  level " << i << ": grid " << level.hasGrid << ", finished " << int{level.finished}
+             << ", textures "
+             << (!level.textures                         ? "none"
+                 : *level.textures == GameTextureTable() ? "the game's"
+                                                         : "others")
+             << ", fans " << level.fans;
+    }
+    menu("main menu", s.mainMenu);
+    menu("pause menu", s.pauseMenu);
+}
+
+void PrintTo(const LoadedState& s, std::ostream* out) {
+    PrintTo(s.shell, out);
+    *out << "\n  timer " << s.levelSeconds << " s, player at (" << s.playerPosition.x << ", "
+         << s.playerPosition.y << ") moving (" << s.playerVelocity.x << ", " << s.playerVelocity.y
+         << "), Start button " << std::hex << s.startButton << ", Exit button " << s.exitButton << std::dec;
+}
+
+// Start-up runs once per process; what it left, and what the pass after it left, are kept here
+// before any test plays.
+struct StartUpRecord {
+    bool started = false;
+    ShellState afterStartUp;
+    LoadedState afterFirstPass;
+};
+
+void RunStartUp(StartUpRecord& record) {
+    mapsPath = testing_support::WriteTempFile("shell/maps.txt", shell_maps::ThreeLevels());
+    ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+    ASSERT_TRUE(StartUp());
+    record.afterStartUp = CurrentShell();
+    headless::SetPictureCapture(true);
+    RunPass();
+    record.afterFirstPass = CurrentLoaded();
+    record.started = true;
+}
+
+const StartUpRecord& StartGame() {
+    static StartUpRecord record;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        RunStartUp(record);
+    }
+    return record;
+}
+
+constexpr std::uint32_t kStartLit = 0xD02828;   // the Start button, selected
+constexpr std::uint32_t kExitUnlit = 0x2F3B4C;  // the Exit button, not selected
 
 class Shell : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { StartGame(); }
-
+    // Every test starts from a new game with the first level loaded under the main menu.
     void SetUp() override {
+        ASSERT_TRUE(StartGame().started);
+        ResetGame();
+        running = true;
         headless::ReleaseAllKeys();
         headless::SetFocus(true);
-        MSG stale;
-        while (PeekMessageA(&stale, GameWindow(), 0, 0, PM_REMOVE)) {
+        headless::SetPictureCapture(true);
+        while (platform::NextWindowEvent()) {
         }
-        running = true;
-        if (!levelLoaded) {
-            RunPass();
-        }
+        RunPass();
     }
 
     // Moves the simulated clock: 60 passes are one second.
@@ -69,7 +190,7 @@ protected:
             RunPass();
         }
     }
-    void Press(BYTE key) {
+    void Press(Key key) {
         headless::SetKey(key, true);
         Passes(1);
         headless::SetKey(key, false);
@@ -84,16 +205,10 @@ protected:
 };
 
 TEST(ShellStartUp, LoadsEverythingButNoLevel) {
-    StartGame();
-    ASSERT_EQ(levels.size(), 3u);
-    for (const Level& level : levels) {
-        ASSERT_NE(level.textures, nullptr);
-        EXPECT_EQ(*level.textures, levelTextures);
-        EXPECT_EQ(level.grid, nullptr);
-    }
-    EXPECT_NE(levels[0].textures.get(), levels[1].textures.get());
-    for (IDirect3DTexture9* texture : levelTextures) {
-        EXPECT_NE(texture, nullptr);
+    const StartUpRecord& record = StartGame();
+    ASSERT_TRUE(record.started);
+    for (const platform::Image& image : levelTextures) {
+        EXPECT_FALSE(image.Empty());
     }
     ASSERT_EQ(mainMenu.buttons.size(), 2u);
     EXPECT_EQ(mainMenu.buttons[0].action, STATE_PLAYING);
@@ -102,52 +217,93 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
     EXPECT_EQ(pauseMenu.buttons[0].action, STATE_PLAYING);
     EXPECT_EQ(pauseMenu.buttons[1].action, STATE_RESTART);
     EXPECT_EQ(pauseMenu.buttons[2].action, STATE_QUIT);
-    EXPECT_EQ(pauseMenu.background, nullptr);
-    EXPECT_EQ(gameState, STATE_MAIN_MENU);
-    EXPECT_FALSE(levelLoaded);
-    EXPECT_TRUE(running);
-    EXPECT_EQ(currentLevel, 0);
+    EXPECT_TRUE(pauseMenu.background.Empty());
+
+    const ShellState& start = record.afterStartUp;
+    ASSERT_EQ(start.levels.size(), 3u);
+    for (const LevelState& level : start.levels) {
+        EXPECT_EQ(level.textures, GameTextureTable()) << "each level points at the game's own images";
+        EXPECT_FALSE(level.hasGrid);
+    }
+    EXPECT_EQ(start.state, STATE_MAIN_MENU);
+    EXPECT_FALSE(start.levelLoaded);
+    EXPECT_TRUE(start.running);
+    EXPECT_EQ(start.currentLevel, 0);
 
     // The first pass loads the first level while the main menu shows.
+    const LoadedState& first = record.afterFirstPass;
+    EXPECT_TRUE(first.shell.levelLoaded);
+    EXPECT_TRUE(first.shell.levels[0].hasGrid);
+    EXPECT_FALSE(first.shell.levels[1].hasGrid);
+    EXPECT_EQ(first.levelSeconds, 300);
+    EXPECT_EQ(first.shell.state, STATE_MAIN_MENU);
+    EXPECT_EQ(first.startButton, kStartLit);
+    EXPECT_EQ(first.exitButton, kExitUnlit);
+}
+
+TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {
+    // The first level: a fan placed and aimed, then the level finished, which unloads it and
+    // takes its textures but leaves its fan.
+    Play();
+    headless::PostClick(300, 600);
+    headless::PostClick(300, 500);
+    Passes(2);
+    levels[0].finished = 1;
+    Passes(2);
+    ASSERT_EQ(currentLevel, 1);
+    ASSERT_TRUE(levelLoaded);
+    ASSERT_FALSE(levels[0].textures.has_value());
+    ASSERT_EQ(levels[0].placedFans.size(), 1u);
+    // The second level: a fan waiting for its aim, and the pause menu with Restart lit.
+    headless::PostClick(400, 300);
+    Passes(1);
+    Press(KEY_ESCAPE);
+    Press(KEY_S);
+    Passes(1);
+    ASSERT_EQ(gameState, STATE_PAUSED);
+    ASSERT_TRUE(aimingFan);
+    ASSERT_EQ(pauseMenu.selectedIndex, 1);
+    ASSERT_TRUE(pauseMenu.buttons[1].selected);
+    // As the last end screen leaves its timer.
+    endScreenTimer.Reset(0);
+
+    ResetGame();
+    EXPECT_EQ(CurrentShell(), StartGame().afterStartUp);
     RunPass();
-    EXPECT_TRUE(levelLoaded);
-    EXPECT_NE(levels[0].grid, nullptr);
-    EXPECT_EQ(levels[1].grid, nullptr);
-    EXPECT_EQ(gameTimer.GetSeconds(), 300);
+    EXPECT_TRUE(levels[0].grid.has_value());
     EXPECT_EQ(gameState, STATE_MAIN_MENU);
+    EXPECT_EQ(CurrentLoaded(), StartGame().afterFirstPass);
 }
 
 TEST_F(Shell, EscapeHeldPausesOnceAndAFreshPressResumes) {
     Play();
-    headless::SetKey(DIK_ESCAPE, true);
+    headless::SetKey(KEY_ESCAPE, true);
     Passes(1);
     EXPECT_EQ(gameState, STATE_PAUSED);
     Passes(5);
     EXPECT_EQ(gameState, STATE_PAUSED) << "holding Escape must not toggle every frame";
-    headless::SetKey(DIK_ESCAPE, false);
+    headless::SetKey(KEY_ESCAPE, false);
     Passes(1);
     EXPECT_EQ(gameState, STATE_PAUSED);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PLAYING);
 }
 
 TEST_F(Shell, EscapeDoesNothingInTheMainMenuOrOnTheEndScreen) {
     for (GameState state : {STATE_MAIN_MENU, STATE_END_SCREEN}) {
         gameState = state;
-        endScreenTimer.Reset(10);
-        Press(DIK_ESCAPE);
+        Press(KEY_ESCAPE);
         EXPECT_EQ(gameState, state);
     }
-    gameState = STATE_MAIN_MENU;
 }
 
 TEST_F(Shell, EscapeOnTheTimeOutFramePausesAndTheRestartWaitsForPlay) {
     Play();
     gameTimer.Reset(0);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PAUSED);
     Passes(1);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PLAYING);
     Passes(1);
     EXPECT_EQ(gameState, STATE_RESTART);
@@ -159,11 +315,11 @@ TEST_F(Shell, EscapeOnTheTimeOutFramePausesAndTheRestartWaitsForPlay) {
 TEST_F(Shell, TimeOutShowsOneBlackFrameThenRestartsTheLevel) {
     Play();
     Level& level = levels[currentLevel];
-    headless::SetKey(DIK_D, true);
+    headless::SetKey(KEY_D, true);
     Passes(10);
-    headless::SetKey(DIK_D, false);
-    headless::PostClick(GameWindow(), 300, 600);
-    headless::PostClick(GameWindow(), 400, 600);
+    headless::SetKey(KEY_D, false);
+    headless::PostClick(300, 600);
+    headless::PostClick(400, 600);
     Passes(2);
     ASSERT_EQ(level.placedFans.size(), 1u);
     ASSERT_NE(level.player.position.x, level.playerStart.x);
@@ -189,43 +345,37 @@ TEST_F(Shell, QuitEndsTheLoopAfterTheNextUpdate) {
     EXPECT_EQ(headless::PresentedPicture().At(512, 430), 0xFF000000u);
 }
 
-TEST_F(Shell, OneQueuedMessagePerPass) {
+TEST_F(Shell, OneQueuedEventPerPass) {
     gameState = STATE_PAUSED;
-    aimingFan = false;
     std::vector<Fan>& fans = levels[currentLevel].placedFans;
-    const std::size_t before = fans.size();
     for (int i = 0; i < 3; ++i) {
-        headless::PostClick(GameWindow(), 200 + 10 * i, 300);
+        headless::PostClick(200 + 10 * i, 300);
     }
     Passes(1);
-    EXPECT_EQ(fans.size(), before + 1);
+    EXPECT_EQ(fans.size(), 1u);
     EXPECT_TRUE(aimingFan);
     Passes(1);
-    EXPECT_EQ(fans.size(), before + 1);
+    EXPECT_EQ(fans.size(), 1u);
     EXPECT_FALSE(aimingFan);
     EXPECT_TRUE(fans.back().aimed);
     Passes(1);
-    EXPECT_EQ(fans.size(), before + 2);
+    EXPECT_EQ(fans.size(), 2u);
     EXPECT_TRUE(aimingFan);
     Passes(1);
-    EXPECT_EQ(fans.size(), before + 2) << "no fourth message was queued";
-    gameState = STATE_MAIN_MENU;
+    EXPECT_EQ(fans.size(), 2u) << "no fourth click was queued";
 }
 
 TEST_F(Shell, AFanPlacedInTheMenuIsThereWhenPlayBeginsAndAimsWhilePaused) {
-    gameState = STATE_MAIN_MENU;
-    aimingFan = false;
     std::vector<Fan>& fans = levels[currentLevel].placedFans;
-    fans.clear();
-    headless::PostClick(GameWindow(), 500, 600);
+    headless::PostClick(500, 600);
     Passes(1);
-    Press(DIK_RETURN);
+    Press(KEY_ENTER);
     ASSERT_EQ(gameState, STATE_PLAYING);
     ASSERT_EQ(fans.size(), 1u);
     EXPECT_FALSE(fans[0].aimed);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     ASSERT_EQ(gameState, STATE_PAUSED);
-    headless::PostClick(GameWindow(), 500, 500);
+    headless::PostClick(500, 500);
     Passes(1);
     EXPECT_TRUE(fans[0].aimed);
     EXPECT_FALSE(aimingFan);
@@ -235,26 +385,25 @@ TEST_F(Shell, AFanPlacedInTheMenuIsThereWhenPlayBeginsAndAimsWhilePaused) {
 TEST_F(Shell, KeysPressedWhileTheWindowIsNotInFrontNeverReachTheGame) {
     Play();
     headless::SetFocus(false);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PLAYING);
     headless::SetFocus(true);
-    Press(DIK_ESCAPE);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PAUSED);
 }
 
 TEST_F(Shell, AFinishedLevelBooksItsPointsAndTheNextOneLoadsInTheNextPass) {
     Play();
-    ASSERT_EQ(currentLevel, 0);
     gameTimer.Reset(200);
     levels[0].finished = 1;
     RunPass();
     EXPECT_STREQ(score.text, "1800");
     EXPECT_EQ(currentLevel, 1);
     EXPECT_FALSE(levelLoaded);
-    EXPECT_EQ(levels[0].grid, nullptr);
+    EXPECT_FALSE(levels[0].grid.has_value());
     RunPass();
     EXPECT_TRUE(levelLoaded);
-    EXPECT_NE(levels[1].grid, nullptr);
+    EXPECT_TRUE(levels[1].grid.has_value());
     EXPECT_EQ(gameTimer.GetSeconds(), 300);
     EXPECT_EQ(gameState, STATE_PLAYING);
 }
@@ -276,10 +425,9 @@ TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
     EXPECT_STREQ(score.text, "918") << "the end screen shows the last level's points";
 
     // A click on the end screen lands in the unloaded first level; nothing is loaded or drawn.
-    aimingFan = false;
-    headless::PostClick(GameWindow(), 100, 100);
+    headless::PostClick(100, 100);
     Passes(1);
-    EXPECT_EQ(levels[0].grid, nullptr);
+    EXPECT_FALSE(levels[0].grid.has_value());
     const headless::Picture& picture = headless::PresentedPicture();
     bool gold = false;
     for (int y = 10; y < 30 && !gold; ++y) {
@@ -303,127 +451,20 @@ TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
     EXPECT_LE(passes, 10 * 60);
     EXPECT_FALSE(aimingFan);
     for (const Level& level : levels) {
-        EXPECT_NE(level.textures, nullptr);
+        EXPECT_EQ(level.textures, GameTextureTable());
         EXPECT_TRUE(level.placedFans.empty());
     }
     Passes(1);
     EXPECT_TRUE(levelLoaded);
-    EXPECT_NE(levels[0].grid, nullptr);
-    Press(DIK_RETURN);
+    EXPECT_TRUE(levels[0].grid.has_value());
+    Press(KEY_ENTER);
     EXPECT_EQ(gameState, STATE_PLAYING);
-    headless::SetKey(DIK_D, true);
+    headless::SetKey(KEY_D, true);
     const float x = levels[0].player.position.x;
     Passes(3);
-    headless::SetKey(DIK_D, false);
+    headless::SetKey(KEY_D, false);
     EXPECT_EQ(levels[0].player.position.x, x + 15);
     EXPECT_EQ(endScreenTimer.GetSeconds(), 10) << "the next end screen lasts as long as the first";
-}
-
-// The entry point itself runs in a fresh process, with input scripted pass by pass.
-struct PassScript {
-    int passes = 0;
-    std::function<void(int)> onPass;
-};
-
-int RunEntryPoint(PassScript& script) {
-    mapsPath = testing_support::WriteTempFile("entry/maps.txt", ThreeLevels());
-    if (!UseAssetDirectory(DRIFTLE_ASSET_DIR)) {
-        return 99;
-    }
-    headless::SetMessagePumpHook([&script] {
-        headless::SetPass(script.passes);
-        script.onPass(script.passes);
-        ++script.passes;
-    });
-    return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, 0);
-}
-
-class EntryPoint : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_F(EntryPoint, ClosingTheWindowEndsTheLoopAfterThatPassAndReturnsZero) {
-    EXPECT_EXIT(
-        {
-            PassScript script;
-            script.onPass = [](int pass) {
-                if (pass == 3) {
-                    headless::PostClose(GameWindow());
-                }
-            };
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "passes=%d presents=%d\n", script.passes, headless::PresentCount());
-            std::exit(status);
-        },
-        ::testing::ExitedWithCode(0), "passes=4 presents=3");
-}
-
-TEST_F(EntryPoint, ExitFromTheMainMenuEndsTheLoopInTheNextPass) {
-    EXPECT_EXIT(
-        {
-            PassScript script;
-            script.onPass = [](int pass) {
-                headless::SetKey(DIK_S, pass == 1);
-                headless::SetKey(DIK_RETURN, pass == 3);
-            };
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "passes=%d\n", script.passes);
-            std::exit(status);
-        },
-        ::testing::ExitedWithCode(0), "passes=5");
-}
-
-TEST_F(EntryPoint, WithoutAnyDeviceTheMessageShowsAndNoFrameRuns) {
-    EXPECT_EXIT(
-        {
-            headless::FailDevices(true, true);
-            PassScript script;
-            script.onPass = [](int) {};
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "passes=%d presents=%d messages=%zu\n", script.passes,
-                         headless::PresentCount(), headless::MessagesShown().size());
-            std::exit(status);
-        },
-        ::testing::ExitedWithCode(1),
-        "InitializeDevice\\(\\): Failed to create even the reference device!(.|\n)*passes=0 presents=0 "
-        "messages=1");
-}
-
-TEST_F(EntryPoint, WithoutTheAcceleratedDeviceTheSoftwareOneIsUsedSilently) {
-    EXPECT_EXIT(
-        {
-            headless::FailDevices(true, false);
-            PassScript script;
-            script.onPass = [](int pass) {
-                if (pass == 2) {
-                    headless::PostClose(GameWindow());
-                }
-            };
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "presents=%d messages=%zu\n", headless::PresentCount(),
-                         headless::MessagesShown().size());
-            std::exit(status);
-        },
-        ::testing::ExitedWithCode(0), "presents=2 messages=0");
-}
-
-TEST_F(EntryPoint, WithoutAKeyboardTheGameRunsWithNoKeysDown) {
-    EXPECT_EXIT(
-        {
-            headless::FailInput(true);
-            PassScript script;
-            script.onPass = [](int pass) {
-                headless::SetKey(DIK_RETURN, pass == 2);
-                if (pass == 5) {
-                    headless::PostClose(GameWindow());
-                }
-            };
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "state=%u\n", gameState);
-            std::exit(status);
-        },
-        ::testing::ExitedWithCode(0), "state=0");
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The game's whole run, start-up to shut-down, each in a fresh process with its input scripted
+// pass by pass: how the loop ends, and how the game lives without a renderer or a keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/asset_directory.h"
+#include "app/globals.h"
+#include "app/main_loop.h"
+#include "platform/headless.h"
+#include "tests/shell_maps.h"
+#include "tests/test_support.h"
+
+namespace {
+
+struct PassScript {
+    int passes = 0;
+    std::function<void(int)> onPass;
+};
+
+int RunEntryPoint(PassScript& script) {
+    mapsPath = testing_support::WriteTempFile("entry/maps.txt", shell_maps::ThreeLevels());
+    if (!UseAssetDirectory(DRIFTLE_ASSET_DIR)) {
+        return 99;
+    }
+    // The game looks into its event queue once per pass.
+    headless::SetEventPumpHook([&script] {
+        headless::SetPass(script.passes);
+        script.onPass(script.passes);
+        ++script.passes;
+    });
+    return RunGame();
+}
+
+class EntryPoint : public ::testing::Test {
+protected:
+    // The child process starts the binary afresh, so its game has never been started.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(EntryPoint, ClosingTheWindowEndsTheLoopAfterThatPassAndReturnsZero) {
+    EXPECT_EXIT(
+        {
+            PassScript script;
+            script.onPass = [](int pass) {
+                if (pass == 3) {
+                    headless::PostClose();
+                }
+            };
+            const int status = RunEntryPoint(script);
+            std::fprintf(stderr, "passes=%d presents=%d\n", script.passes, headless::PresentCount());
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "passes=4 presents=3");
+}
+
+TEST_F(EntryPoint, ExitFromTheMainMenuEndsTheLoopInTheNextPass) {
+    EXPECT_EXIT(
+        {
+            PassScript script;
+            script.onPass = [](int pass) {
+                headless::SetKey(KEY_S, pass == 1);
+                headless::SetKey(KEY_ENTER, pass == 3);
+            };
+            const int status = RunEntryPoint(script);
+            std::fprintf(stderr, "passes=%d\n", script.passes);
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "passes=5");
+}
+
+TEST_F(EntryPoint, WithoutAnyRendererTheMessageShowsAndNoFrameRuns) {
+    EXPECT_EXIT(
+        {
+            headless::FailRenderers(true, true);
+            PassScript script;
+            script.onPass = [](int) {};
+            const int status = RunEntryPoint(script);
+            std::fprintf(stderr, "passes=%d presents=%d messages=%zu\n", script.passes,
+                         headless::PresentCount(), headless::ErrorsShown().size());
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(1),
+        "InitializeDevice\\(\\): Failed to create even the reference device!(.|\n)*passes=0 presents=0 "
+        "messages=1");
+}
+
+TEST_F(EntryPoint, WithoutTheAcceleratedRendererTheSoftwareOneIsUsedSilently) {
+    EXPECT_EXIT(
+        {
+            headless::FailRenderers(true, false);
+            PassScript script;
+            script.onPass = [](int pass) {
+                if (pass == 2) {
+                    headless::PostClose();
+                }
+            };
+            const int status = RunEntryPoint(script);
+            std::fprintf(stderr, "presents=%d messages=%zu\n", headless::PresentCount(),
+                         headless::ErrorsShown().size());
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "presents=2 messages=0");
+}
+
+TEST_F(EntryPoint, WithoutAKeyboardTheGameRunsWithNoKeysDown) {
+    EXPECT_EXIT(
+        {
+            headless::FailKeyboard(true);
+            PassScript script;
+            script.onPass = [](int pass) {
+                headless::SetKey(KEY_ENTER, pass == 2);
+                if (pass == 5) {
+                    headless::PostClose();
+                }
+            };
+            const int status = RunEntryPoint(script);
+            std::fprintf(stderr, "state=%u\n", gameState);
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "state=0");
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The maps file of the shell tests: three small, identical levels.
+#pragma once
+
+#include <string>
+
+namespace shell_maps {
+
+// The player starts on the floor at (128, 640); the flag stands far away on the same row.
+inline const char* const kLevel =
+    "################\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "# x          y #\n"
+    "################\n";
+
+inline std::string ThreeLevels() {
+    return std::string(kLevel) + kLevel + kLevel;
+}
+
+}  // namespace shell_maps
