@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/asset_directory.h"
+#include "app/globals.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void FinishCurrentLevel() {
 }
 
 // A new game plays like the first: every level unloaded, with its textures back and without the
-// fans and the player's run of the last game, no fan waiting for its aim, both menus on their
+// fans and the player of the last game, no fan waiting for its aim, both menus on their
 // first button, the end screen good for its full time again, and the first level loaded in the
 // next pass while the main menu shows. The score keeps its text: it is only drawn on the end
 // screen, which the next finished level rewrites.
@@ -96,6 +96,7 @@ void ResetGame() {
     for (Level& level : levels) {
         level.Unload();
         level.SetTextures(levelTextures);
+        level.player = Player();  // its jump and landing state too; the load step gives it its image
         level.Reset(gameTimer);
     }
     aimingFan = false;

@@ -87,6 +87,12 @@ struct LoadedState {
     int levelSeconds = 0;
     Vector3 playerPosition;
     Vector3 playerVelocity;
+    // The jump of the last game must not carry over: a new game jumps like the first.
+    Vector3 playerPreviousPosition;
+    std::uint8_t onGround = 0;
+    std::uint8_t jumpKeyWasDown = 0;
+    float jumpCounter = 0;
+    float groundCheckY = 0;
     std::uint32_t startButton = 0;
     std::uint32_t exitButton = 0;
     bool operator==(const LoadedState&) const = default;
@@ -98,6 +104,11 @@ LoadedState CurrentLoaded() {
             gameTimer.GetSeconds(),
             levels[0].player.position,
             levels[0].player.velocity,
+            levels[0].player.previousPosition,
+            levels[0].player.onGround,
+            levels[0].player.jumpKeyWasDown,
+            levels[0].player.jumpCounter,
+            levels[0].player.groundCheckY,
             picture.At(424, 430) & 0xFFFFFFu,
             picture.At(424, 510) & 0xFFFFFFu};
 }
@@ -129,7 +140,9 @@ void PrintTo(const LoadedState& s, std::ostream* out) {
     PrintTo(s.shell, out);
     *out << "\n  timer " << s.levelSeconds << " s, player at (" << s.playerPosition.x << ", "
          << s.playerPosition.y << ") moving (" << s.playerVelocity.x << ", " << s.playerVelocity.y
-         << "), Start button " << std::hex << s.startButton << ", Exit button " << s.exitButton << std::dec;
+         << "), jump: on ground " << int{s.onGround} << ", W was down " << int{s.jumpKeyWasDown}
+         << ", counter " << s.jumpCounter << ", ground check " << s.groundCheckY << ", Start button "
+         << std::hex << s.startButton << ", Exit button " << s.exitButton << std::dec;
 }
 
 // Start-up runs once per process; what it left, and what the pass after it left, are kept here
@@ -242,12 +255,15 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
 }
 
 TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {
-    // The first level: a fan placed and aimed, then the level finished, which unloads it and
-    // takes its textures but leaves its fan.
+    // The first level: a jump under way, a fan placed and aimed, then the level finished, which
+    // unloads it and takes its textures but leaves its fan and its player's state.
     Play();
+    headless::SetKey(KEY_W, true);
     headless::PostClick(300, 600);
     headless::PostClick(300, 500);
-    Passes(2);
+    Passes(6);
+    headless::SetKey(KEY_W, false);
+    ASSERT_GT(levels[0].player.jumpCounter, 0.0f);
     levels[0].finished = 1;
     Passes(2);
     ASSERT_EQ(currentLevel, 1);
