@@ -5,6 +5,8 @@
 set -euo pipefail
 game=$1
 closer=$2
+version=$3  # the version the build is made with: the title is "Driftle VERSION"
+title="Driftle $version"
 
 if [ -z "${DRIFTLE_UNDER_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" env DRIFTLE_UNDER_XVFB=1 "$0" "$@"
@@ -25,8 +27,8 @@ fail() {
 
 "$game" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle 0\.0\.1030$' | head -1) || fail "no window appeared"
-[ "$(xdotool getwindowname "$id")" = "Driftle 0.0.1030" ] || fail "wrong title"
+id=$(timeout 30 xdotool search --sync --name "^Driftle ${version//./\\.}\$" | head -1) || fail "no window appeared"
+[ "$(xdotool getwindowname "$id")" = "$title" ] || fail "wrong title"
 info=$(xwininfo -id "$id")
 grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
 grep -q 'Height: 875$' <<<"$info" || fail "client area is not 875 high: $info"
