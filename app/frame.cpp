@@ -26,7 +26,7 @@ void UpdateEndScreen() {
     endMessage.SetText(END_MESSAGE, endMessageRect);
     endScreenTimer.Update();
     if (endScreenTimer.GetSeconds() <= 0) {
-        ResetGame();
+        ResetGame();  // back to the main menu, ready for a game like the first
     }
 }
 

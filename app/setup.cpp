@@ -9,7 +9,8 @@ bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
 }
 
 bool InitializeDevice() {
-    if (platform::CreateRenderer(true) || platform::CreateRenderer(false)) {
+    if (platform::CreateRenderer(platform::RendererKind::Accelerated) ||
+        platform::CreateRenderer(platform::RendererKind::Software)) {
         return true;
     }
     platform::ShowError("InitializeDevice()", "Failed to create even the reference device!");

@@ -64,7 +64,8 @@ void CloseWindow();
 
 // Draws into the window: accelerated, or in software. False when that kind cannot be made.
 // Asking again while a renderer exists keeps the one there is.
-bool CreateRenderer(bool accelerated);
+enum class RendererKind { Accelerated, Software };
+bool CreateRenderer(RendererKind kind);
 // Frees the renderer and with it every image's pixels; images left over draw nothing.
 void DestroyRenderer();
 

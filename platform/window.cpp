@@ -36,14 +36,14 @@ void CloseWindow() {
     }
 }
 
-bool CreateRenderer(bool accelerated) {
+bool CreateRenderer(RendererKind kind) {
     if (screen.renderer != nullptr) {
         return true;
     }
     if (!screen.windowOpen) {
         return false;
     }
-    screen.renderer = backend::CreateRenderer(accelerated);
+    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated);
     return screen.renderer != nullptr;
 }
 

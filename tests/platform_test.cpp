@@ -414,7 +414,7 @@ TEST_F(ProcessWideDeathTest, WhenTheRendererGoesImagesAndFontsDrawNothingAndFree
             const int presentsAdded = headless::PresentCount() - presents;
             const bool lateEmpty = platform::LoadImage(path).Empty();
 
-            const bool renderer = platform::CreateRenderer(true);
+            const bool renderer = platform::CreateRenderer(platform::RendererKind::Accelerated);
             const bool staleDrawn = !AllBlack(DrawFrame([&] {
                 platform::DrawImage(*image, Vector3(0, 0, 0));
                 platform::DrawImageTurned(*image, Vector3(300, 300, 0), 0.5f);

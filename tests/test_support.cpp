@@ -27,7 +27,7 @@ struct TempDirectory {
 
 void OpenScreen() {
     platform::OpenWindow("test", 0, 0, 1024, 875);
-    platform::CreateRenderer(true);
+    platform::CreateRenderer(platform::RendererKind::Accelerated);
     platform::OpenKeyboard();
 }
 
