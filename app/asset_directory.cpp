@@ -1,11 +1,11 @@
 // Finding the asset directory from where the executable lies.
 #include "app/asset_directory.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/globals.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -34,14 +34,19 @@ std::string FindAssetDirectory() {
 }
 
 bool UseAssetDirectory(const std::string& directory) {
+    std::error_code error;
     if (directory.empty()) {
-        std::fprintf(stderr,
-                     "driftle: cannot find the asset directory (looked for assets/ beside the executable "
-                     "and share/driftle/ under the install prefix)\n");
+        platform::ShowError("driftle",
+                            "cannot find the asset directory (looked for assets/ beside the executable and "
+                            "share/driftle/ under the install prefix)");
+        return false;
+    }
+    if (!std::filesystem::exists(directory, error)) {
+        platform::ShowError("driftle", "the asset directory " + directory + " does not exist");
         return false;
     }
     if (!DirectoryExists(directory)) {
-        std::fprintf(stderr, "driftle: the asset directory %s does not exist\n", directory.c_str());
+        platform::ShowError("driftle", "the asset directory " + directory + " is not a directory");
         return false;
     }
     assetDirectory = directory;

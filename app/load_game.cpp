@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include <cstdio>
+
 #include "app/asset_directory.h"
 #include "app/globals.h"
+#include "level/map_file.h"
 
 namespace {
 
@@ -25,6 +28,25 @@ void ResetSelection(Menu& menu) {
 }
 
 }  // namespace
+
+// The map file is read again at every level load; here it is only judged. One that cannot be
+// read at all (or holds nothing) is an installation fault; a level that cannot be played is
+// worth a warning, and the game plays what there is.
+bool CheckMapFile() {
+    std::string text;
+    std::string error;
+    if (ReadMapFile(mapsPath, text, error) && text.empty()) {
+        error = "is empty";
+    }
+    if (!error.empty()) {
+        platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
+        return false;
+    }
+    for (const std::string& problem : CheckMapText(text, LEVEL_COUNT)) {
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
+    }
+    return true;
+}
 
 void LoadGame() {
     Level temp;

@@ -1,6 +1,10 @@
 // Start-up loading of the shared assets and game objects, and the level changes of the main loop.
 #pragma once
 
+// False, after saying why, when the map file cannot be read at all; warns of levels that cannot be
+// played.
+bool CheckMapFile();
+
 // Loads the shared images, fills the menus, builds the levels and makes the fonts.
 void LoadGame();
 

@@ -28,6 +28,10 @@ void WindowProc(const platform::WindowEvent& event) {
 }
 
 bool StartUp() {
+    // Before any window: a game without its levels never shows one.
+    if (!CheckMapFile()) {
+        return false;
+    }
     CreateGameWindow(GAME_TITLE, WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT);
     if (!InitializeDevice()) {
         // Everything after this needs the renderer: end without running a frame.

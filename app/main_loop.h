@@ -7,7 +7,8 @@
 // What the window tells the game: a click places or aims a fan, a close request ends the loop.
 void WindowProc(const platform::WindowEvent& event);
 
-// Window, renderer, keyboard and assets. False when no renderer could be made: then nothing may run.
+// The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no
+// renderer could be made: then nothing may run.
 bool StartUp();
 // One pass of the main loop: one window event, the load step, update, render, the level-finished step.
 void RunPass();

@@ -43,7 +43,9 @@ public:
     void CreateResources(const std::string& playerImagePath);
     void SetTextures(const std::array<platform::Image, 4>& images);
 
+    // Reads the file again and builds the grid of level levelIndex from it.
     void LoadMap(const std::string& path, int levelIndex);
+    void LoadMapText(const std::string& text, int levelIndex);
     // The cell a map character makes at (x, y).
     Tile TileFromChar(std::int16_t x, std::int16_t y, char input) const;
     // The start "x" puts the player there; the flag "y" marks where the level is won.

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 
 namespace {
@@ -178,19 +179,43 @@ int PresentCount() {
     return Self().presents;
 }
 
-bool SavePicturePng(const Picture& picture, const std::string& path) {
+bool SavePicturePng(const Picture& picture, const std::string& path, std::string& error) {
     if (picture.pixels.empty()) {
+        error = "no picture was presented";
         return false;
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
+    // Encoded in memory first, so that the file is written, and its every failure seen, in one place.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (surface == nullptr || out == nullptr) {
+        SDL_FreeSurface(surface);
+        SDL_FreeRW(out);
+        error = SDL_GetError();
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    out->hidden.unknown.data1 = &png;
+    out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const bool encoded = IMG_SavePNG_RW(surface, out, 1) == 0;
     SDL_FreeSurface(surface);
-    return saved;
+    if (!encoded) {
+        error = IMG_GetError();
+        return false;
+    }
+    return platform::WriteWholeFile(path, png, error);
 }
 
 const std::vector<std::string>& ErrorsShown() {

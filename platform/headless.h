@@ -46,7 +46,8 @@ const Picture& PresentedPicture();
 // off for the passes it takes no screenshot of.
 void SetPictureCapture(bool capture);
 int PresentCount();
-bool SavePicturePng(const Picture& picture, const std::string& path);
+// False, with why in error, when the picture cannot be encoded or any write of the file fails.
+bool SavePicturePng(const Picture& picture, const std::string& path, std::string& error);
 
 // Texts of the errors shown so far, "caption: text".
 const std::vector<std::string>& ErrorsShown();

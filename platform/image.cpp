@@ -1,14 +1,24 @@
 // Images from PNG files, and drawing them into a frame.
 #include <SDL_image.h>
 
+#include <cstdio>
+
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/png_header.h"
 
 namespace platform {
 
 namespace {
 
 int liveImages = 0;
+
+// One line on standard error naming the file and why it will draw nothing.
+Image Refused(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "driftle: warning: the image %s %s; it is not drawn\n", path.c_str(), why.c_str());
+    return Image();
+}
 
 bool IsOpaque(const SDL_Surface* argb) {
     for (int y = 0; y < argb->h; ++y) {
@@ -64,12 +74,32 @@ int Image::Height() const {
 }
 
 Image LoadImage(const std::string& path) {
-    SDL_Surface* loaded = screen.renderer != nullptr ? IMG_Load(path.c_str()) : nullptr;
+    if (screen.renderer == nullptr) {
+        return Image();
+    }
+    // Every check comes before the decoder sees a byte: a lying header costs nothing.
+    std::string bytes;
+    std::string error;
+    if (!ReadRegularFile(path, MAX_IMAGE_FILE_BYTES + 1, bytes, error)) {
+        return Refused(path, error);
+    }
+    if (bytes.size() > MAX_IMAGE_FILE_BYTES) {
+        return Refused(path, "is larger than any image file of the game");
+    }
+    PngHeader header;
+    const std::string problem =
+        PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+    if (!problem.empty()) {
+        return Refused(path, problem);
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source != nullptr ? IMG_LoadPNG_RW(source) : nullptr;
+    SDL_RWclose(source);
     SDL_Surface* pixels =
         loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) {
-        return Image();
+        return Refused(path, std::string("cannot be decoded (") + IMG_GetError() + ")");
     }
     auto data = std::make_unique<Image::Data>();
     data->path = path;
@@ -78,7 +108,10 @@ Image LoadImage(const std::string& path) {
     data->opaque = IsOpaque(pixels);
     data->texture = SDL_CreateTextureFromSurface(screen.renderer, pixels);
     SDL_FreeSurface(pixels);
-    return data->texture != nullptr ? Image(std::move(data)) : Image();
+    if (data->texture == nullptr) {
+        return Refused(path, std::string("cannot be made a texture (") + SDL_GetError() + ")");
+    }
+    return Image(std::move(data));
 }
 
 void BeginFrame(Argb colour) {

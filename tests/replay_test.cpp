@@ -530,22 +530,6 @@ TEST(Replay, MissingFanImageDrawsNoFanButTheGamePlaysOn) {
     EXPECT_NE(Rgb(level, 544, 729), kFanMotor);
 }
 
-TEST(Replay, MissingMapsFileRunsTheScriptToItsEnd) {
-    const ReplayRun run = RunReplay(Fixture("no_maps.txt",
-                                            "5 down ENTER\n"
-                                            "8 up ENTER\n"
-                                            "10 down D\n"
-                                            "20 click 300 300\n"
-                                            "21 click 300 100\n"
-                                            "30 down W\n"
-                                            "120 end\n"),
-                                    {"--maps", "/nonexistent/maps.txt"});
-    ASSERT_EQ(run.status, 0) << run.errors;
-    ASSERT_EQ(run.rows.size(), 121u);
-    EXPECT_EQ(run.rows.back().state, STATE_PLAYING);
-    EXPECT_EQ(run.rows.back().fans, 1);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Bad scripts, bad options and a missing asset directory.
 

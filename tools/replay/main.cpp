@@ -1,15 +1,19 @@
 // The replay program: the real game on the headless backend, driven by a script, writing a trace of
 // every pass and screenshots of chosen passes.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/asset_directory.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
-#include "app/asset_directory.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "tools/replay/script.h"
 
@@ -84,6 +88,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return 0;
 }
 
+// Scripts of a few hours of play are a few MB.
+constexpr std::size_t kScriptLimit = 64u << 20;
+
+int TraceLost(const std::string& path) {
+    std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n",
+                 path == "-" ? "standard output" : path.c_str(),
+                 errno != 0 ? std::strerror(errno) : "write failed");
+    return 1;
+}
+
 std::string Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
@@ -107,13 +121,16 @@ int main(int argc, char** argv) {
     if (const int status = ParseOptions(argc, argv, options); status != 0) {
         return status;
     }
-    std::ifstream scriptFile(options.script);
-    if (!scriptFile) {
-        std::fprintf(stderr, "driftle-replay: %s:0: cannot be opened\n", options.script.c_str());
+    std::string text;
+    std::string error;
+    if (!platform::ReadRegularFile(options.script, kScriptLimit + 1, text, error) ||
+        text.size() > kScriptLimit) {
+        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", options.script.c_str(),
+                     error.empty() ? "is larger than any script should be" : error.c_str());
         return 2;
     }
-    std::string error;
-    const auto script = replay::ParseScript(scriptFile, options.script, error);
+    std::istringstream scriptText(text);
+    const auto script = replay::ParseScript(scriptText, options.script, error);
     if (!script) {
         std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
         return 2;
@@ -131,15 +148,14 @@ int main(int argc, char** argv) {
         trace = &std::cout;
     } else if (!options.trace.empty()) {
         traceFile.open(options.trace);
-        if (!traceFile) {
-            std::fprintf(stderr, "driftle-replay: cannot write the trace to %s\n", options.trace.c_str());
-            return 1;
-        }
         trace = &traceFile;
     }
     if (trace != nullptr) {
         *trace
             << "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
+        if (!*trace) {
+            return TraceLost(options.trace);
+        }
     }
 
     headless::SetPass(0);
@@ -170,10 +186,14 @@ int main(int argc, char** argv) {
         RunPass();
         if (trace != nullptr) {
             WriteTraceRow(*trace, frame);
+            if (!*trace) {
+                return TraceLost(options.trace);
+            }
         }
         if (const auto shot = options.screenshots.find(frame); shot != options.screenshots.end()) {
-            if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second)) {
-                std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s\n", shot->second.c_str());
+            if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
+                std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n",
+                             shot->second.c_str(), error.c_str());
                 status = 1;
             }
             options.screenshots.erase(shot);
@@ -185,8 +205,15 @@ int main(int argc, char** argv) {
                      static_cast<long long>(frame));
         status = 1;
     }
-    if (trace != nullptr) {
-        trace->flush();
+    // What is still buffered is written now: a full disk shows here at the latest.
+    if (trace != nullptr && !trace->flush()) {
+        return TraceLost(options.trace);
+    }
+    if (traceFile.is_open()) {
+        traceFile.close();
+        if (traceFile.fail()) {
+            return TraceLost(options.trace);
+        }
     }
     return status;
 }
