@@ -3,11 +3,12 @@
 # tools/make_assets.py needs); does nothing when all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
+# xfonts-base: the core fonts an X server draws message boxes with; Xvfb has none of its own.
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xfonts-base xdotool x11-utils imagemagick
 )
 if [ "${1:-}" = "--assets" ]; then
   packages+=(python3 python3-pil fonts-liberation2)
