@@ -5,7 +5,7 @@ WERROR ?= OFF
 BUILD := build
 BUILD_SAN := build-sanitize
 
-.PHONY: setup build run test test-plain test-sanitize bench assets clean
+.PHONY: setup build run test test-plain test-sanitize bench soak assets clean
 
 setup:
 	@tools/setup.sh
@@ -33,6 +33,11 @@ bench: build
 	$(BUILD)/bench/driftle-bench
 	if [ -n "$$DISPLAY" ]; then $(BUILD)/bench/driftle-bench-window; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/driftle-bench-window; fi
+
+# One simulated hour of play on the headless backend, through every game state again and again:
+# passes per second and peak memory over its first and last minute.
+soak: build
+	$(BUILD)/bench/driftle-soak
 
 assets:
 	@tools/setup.sh --assets
