@@ -7,8 +7,8 @@
 // to it when installed. Empty when neither exists.
 std::string FindAssetDirectory();
 
-// Uses directory for every asset (and its "maps.txt" unless mapsPath is already set). False, with a
-// message on standard error, when the directory does not exist.
+// Uses directory for every asset (and its "maps.txt" unless mapsPath is already set). False, after
+// saying why (a message box and standard error), when it does not exist or is not a directory.
 bool UseAssetDirectory(const std::string& directory);
 
 // The asset directory + "/" + name.
