@@ -22,6 +22,8 @@ struct Screen {
     bool keyboardOpen = false;
     int width = 0;
     int height = 0;
+    bool clearPending = false;  // the frame's clear, not yet made
+    Argb clearColour = 0;
 };
 extern constinit Screen screen;
 
@@ -41,6 +43,9 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureColorMod(texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
     SDL_SetTextureAlphaMod(texture, (colour >> 24) & 0xFF);
 }
+
+// Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
+void ClearWhatIsNotCovered(const SDL_Rect* covered);
 
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();

@@ -107,6 +107,7 @@ void EndFrame() {
     if (!CanDraw()) {
         return;
     }
+    ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
     SDL_RenderFlush(screen.renderer);
     ++self.presents;
     if (!self.capture) {

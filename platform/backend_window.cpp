@@ -160,6 +160,7 @@ void ShowError(const std::string& caption, const std::string& text) {
 
 void EndFrame() {
     if (CanDraw()) {
+        ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
         SDL_RenderPresent(screen.renderer);
         ThePacer().AfterPresent(vsync);
     }

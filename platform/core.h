@@ -1,5 +1,5 @@
-// The value types the whole game and its tests share: vectors, the matrix of a turned drawing,
-// colours, rectangles, the keyboard snapshot with its key codes, and the game state.
+// The value types the whole game and its tests share: vectors, colours, rectangles, the keyboard
+// snapshot with its key codes, and the game state.
 #pragma once
 
 #include <array>
@@ -34,16 +34,6 @@ struct Vector3 {
     bool operator==(const Vector3&) const = default;
 };
 
-// Row-vector convention: a point (x, y) maps to (x m00 + y m10 + m30, x m01 + y m11 + m31).
-struct Matrix4 {
-    float m[4][4] = {};
-};
-
-Matrix4 Identity();
-// Rotation by angle (radians, clockwise on screen) about centre, then the translation.
-Matrix4 TurnAbout(Vector2 centre, float angle, Vector2 translation);
-Vector2 Apply(const Matrix4& matrix, Vector2 point);
-
 // A 32-bit colour, 0xAARRGGBB.
 using Argb = std::uint32_t;
 
@@ -65,7 +55,10 @@ struct Color {
           b(static_cast<float>(argb & 0xFF) / 255.0f),
           a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
     // Each channel clamped to 0..1 and rounded to the nearest step of 1/255.
-    Argb ToArgb() const;
+    Argb ToArgb() const {
+        auto channel = [](float v) { return static_cast<Argb>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
+        return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    }
 };
 
 // Pixels; right and bottom lie just outside.

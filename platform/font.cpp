@@ -129,6 +129,7 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
     if (!CanDraw() || self == nullptr || text == nullptr || clip.w <= 0 || clip.h <= 0) {
         return;
     }
+    ClearWhatIsNotCovered(nullptr);
     // Textures of an earlier renderer went with it; a cache of every text ever shown would grow.
     if (self->generation != screen.generation || self->cache.size() > 256) {
         self->ClearCache();

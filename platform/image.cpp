@@ -1,6 +1,8 @@
 // Images from PNG files, and drawing them into a frame.
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -20,12 +22,30 @@ Image Refused(const std::string& path, const std::string& why) {
     return Image();
 }
 
-bool IsOpaque(const SDL_Surface* argb) {
+Uint32 Pixel(const SDL_Surface* argb, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x];
+}
+
+// The smallest box holding every pixel that shows; empty for an image that is all transparent.
+SDL_Rect VisibleBox(const SDL_Surface* argb) {
+    int left = argb->w, top = argb->h, right = 0, bottom = 0;
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
+            if ((Pixel(argb, x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+}
+
+bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            if ((Pixel(argb, x, y) >> 24) != 0xFF) {
                 return false;
             }
         }
@@ -38,9 +58,10 @@ bool IsOpaque(const SDL_Surface* argb) {
 struct Image::Data {
     SDL_Texture* texture = nullptr;
     std::uint32_t generation = screen.generation;
-    int width = 0;
+    int width = 0;  // of the whole image, as the file has it
     int height = 0;
-    bool opaque = false;  // no pixel lets anything through: blending it changes nothing
+    SDL_Rect visible{};   // the part that shows, which alone is kept as a texture
+    bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
     std::string path;     // a copy loads the image again from here
 
     Data() { ++liveImages; }
@@ -105,8 +126,19 @@ Image LoadImage(const std::string& path) {
     data->path = path;
     data->width = pixels->w;
     data->height = pixels->h;
-    data->opaque = IsOpaque(pixels);
-    data->texture = SDL_CreateTextureFromSurface(screen.renderer, pixels);
+    // Only the part that shows is kept: a full-window button costs what its face costs.
+    data->visible = VisibleBox(pixels);
+    data->opaque = IsOpaque(pixels, data->visible);
+    if (data->visible.w > 0) {
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<Uint8*>(pixels->pixels) + data->visible.y * pixels->pitch + data->visible.x * 4,
+            data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888);
+        data->texture = part != nullptr ? SDL_CreateTextureFromSurface(screen.renderer, part) : nullptr;
+        SDL_FreeSurface(part);
+    } else {
+        data->texture =
+            SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    }
     SDL_FreeSurface(pixels);
     if (data->texture == nullptr) {
         return Refused(path, std::string("cannot be made a texture (") + SDL_GetError() + ")");
@@ -119,10 +151,35 @@ void BeginFrame(Argb colour) {
         return;
     }
     SDL_RenderSetClipRect(screen.renderer, nullptr);
+    // The clear waits for the first drawing, which may cover most of the frame itself.
+    screen.clearPending = true;
+    screen.clearColour = colour;
+}
+
+void ClearWhatIsNotCovered(const SDL_Rect* covered) {
+    if (!screen.clearPending) {
+        return;
+    }
+    screen.clearPending = false;
+    const Argb c = screen.clearColour;
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
-                           (colour >> 24) & 0xFF);
-    SDL_RenderClear(screen.renderer);
+    SDL_SetRenderDrawColor(screen.renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
+    const SDL_Rect all{0, 0, screen.width, screen.height};
+    SDL_Rect inside;
+    if (covered == nullptr || !SDL_IntersectRect(covered, &all, &inside)) {
+        SDL_RenderClear(screen.renderer);
+        return;
+    }
+    // The bands above, below, left and right of what the drawing covers.
+    const SDL_Rect bands[4] = {{0, 0, all.w, inside.y},
+                               {0, inside.y + inside.h, all.w, all.h - inside.y - inside.h},
+                               {0, inside.y, inside.x, inside.h},
+                               {inside.x + inside.w, inside.y, all.w - inside.x - inside.w, inside.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_RenderFillRect(screen.renderer, &band);
+        }
+    }
 }
 
 void DrawImage(const Image& image, Vector3 position, Argb tint) {
@@ -130,33 +187,43 @@ void DrawImage(const Image& image, Vector3 position, Argb tint) {
         return;
     }
     const Image::Data& d = *image.data();
-    // An opaque image drawn without a see-through tint needs no blending: a straight copy.
-    SetColour(d.texture, tint, !(d.opaque && (tint >> 24) == 0xFF));
-    const SDL_Rect source{0, 0, d.width, d.height};
-    const SDL_FRect target{position.x, position.y, static_cast<float>(d.width), static_cast<float>(d.height)};
-    SDL_RenderCopyF(screen.renderer, d.texture, &source, &target);
+    // An opaque image drawn without a see-through tint needs no blending: a straight copy, which
+    // also covers its whole box.
+    const bool blend = !(d.opaque && (tint >> 24) == 0xFF);
+    const SDL_FRect target{position.x + static_cast<float>(d.visible.x),
+                           position.y + static_cast<float>(d.visible.y), static_cast<float>(d.visible.w),
+                           static_cast<float>(d.visible.h)};
+    const SDL_Rect box{static_cast<int>(target.x), static_cast<int>(target.y), d.visible.w, d.visible.h};
+    const bool whole =
+        !blend && target.x == static_cast<float>(box.x) && target.y == static_cast<float>(box.y);
+    ClearWhatIsNotCovered(whole ? &box : nullptr);
+    if (d.visible.w == 0) {
+        return;
+    }
+    SetColour(d.texture, tint, blend);
+    SDL_RenderCopyF(screen.renderer, d.texture, nullptr, &target);
 }
 
 void DrawImageTurned(const Image& image, Vector3 centre, float angle) {
     if (!CanDraw() || image.Empty()) {
         return;
     }
+    ClearWhatIsNotCovered(nullptr);
     const Image::Data& d = *image.data();
-    const float w = static_cast<float>(d.width);
-    const float h = static_cast<float>(d.height);
-    const Vector2 middle(w / 2.0f, h / 2.0f);
-    const Matrix4 turn = TurnAbout(middle, angle, Vector2(centre.x - middle.x, centre.y - middle.y));
-    // The four corners through the transform, as two textured triangles.
-    SetColour(d.texture, WHITE, true);
-    const float corners[4][4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vector2 p = Apply(turn, Vector2(corners[i][0], corners[i][1]));
-        vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{255, 255, 255, 255},
-                                 SDL_FPoint{corners[i][2], corners[i][3]}};
+    if (d.visible.w == 0) {
+        return;
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(screen.renderer, d.texture, vertices, 4, indices, 6);
+    // Turned about the middle of the whole image, which stands on centre.
+    const float middleX = static_cast<float>(d.width) / 2.0f;
+    const float middleY = static_cast<float>(d.height) / 2.0f;
+    const SDL_FRect target{centre.x - middleX + static_cast<float>(d.visible.x),
+                           centre.y - middleY + static_cast<float>(d.visible.y),
+                           static_cast<float>(d.visible.w), static_cast<float>(d.visible.h)};
+    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
+                           middleY - static_cast<float>(d.visible.y)};
+    SetColour(d.texture, WHITE, true);
+    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
+                      &pivot, SDL_FLIP_NONE);
 }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// The software renderer's turned drawing overflows for textures of about 2,900 pixels a side; no
-// image of the game comes near this.
+// Far beyond any image of the game (the largest is the window's size), and a 2048-pixel square is
+// already 16 MB of texture, which turning copies whole on the software renderer.
 inline constexpr std::uint32_t MAX_IMAGE_SIDE = 2048;
 // No image file of the game is larger; nothing beyond this is read.
 inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 32u << 20;

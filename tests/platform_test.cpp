@@ -124,34 +124,6 @@ TEST(DrawImageTurned, TurnsTheImageClockwiseAboutItsMiddle) {
     }
 }
 
-TEST(Matrix, TurnAboutIsRotationAboutTheCentreThenTranslation) {
-    const float pi = std::numbers::pi_v<float>;
-    const struct {
-        Vector2 centre;
-        float angle;
-        Vector2 translation;
-        Vector2 point;
-        Vector2 expected;
-    } cases[] = {
-        // A half turn about (10, 20) sends (0, 0) to (20, 40), then the translation adds (5, 7).
-        {{10, 20}, pi, {5, 7}, {0, 0}, {25, 47}},
-        {{10, 20}, pi / 2, {0, 0}, {10, 20}, {10, 20}},  // the centre stays put
-        {{10, 20}, pi / 2, {0, 0}, {11, 20}, {10, 21}},  // clockwise on screen: right goes down
-        {{0, 0}, 0, {3, -4}, {1, 1}, {4, -3}},
-    };
-    for (const auto& c : cases) {
-        const Matrix4 m = TurnAbout(c.centre, c.angle, c.translation);
-        const Vector2 p = Apply(m, c.point);
-        EXPECT_NEAR(p.x, c.expected.x, 1e-4) << "angle " << c.angle;
-        EXPECT_NEAR(p.y, c.expected.y, 1e-4) << "angle " << c.angle;
-        EXPECT_EQ(m.m[3][3], 1.0f);
-        EXPECT_EQ(m.m[2][2], 1.0f);
-    }
-    const Vector2 same = Apply(Identity(), Vector2(-3.5f, 8));
-    EXPECT_EQ(same.x, -3.5f);
-    EXPECT_EQ(same.y, 8.0f);
-}
-
 TEST(DrawText, DrawsLinesFromTheCornerBreaksAtNewlinesAndClipsToTheBox) {
     OpenScreen();
     const platform::Font font = platform::OpenFont("Arial", 20, true);
