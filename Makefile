@@ -29,10 +29,12 @@ test-sanitize: setup
 
 # The cost of a headless pass and of a physics step, then the real window's passes per second
 # (under Xvfb when there is no display).
+WINDOW_BENCH = for case in "level automatic" "menu automatic" "level accelerated" "menu accelerated"; do \
+	  set -- $$case; $(BUILD)/bench/driftle-bench-window 5 $$1 $$2 || exit 1; done
 bench: build
 	$(BUILD)/bench/driftle-bench
-	if [ -n "$$DISPLAY" ]; then $(BUILD)/bench/driftle-bench-window; \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/driftle-bench-window; fi
+	if [ -n "$$DISPLAY" ]; then sh -c '$(WINDOW_BENCH)'; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(WINDOW_BENCH)'; fi
 
 # One simulated hour of play on the headless backend, through every game state again and again:
 # passes per second and peak memory over its first and last minute.

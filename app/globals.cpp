@@ -33,3 +33,4 @@ Rect endMessageRect{};
 std::array<platform::Image, 4> levelTextures{};
 
 std::string mapsPath;
+RendererChoice rendererChoice = RendererChoice::Automatic;

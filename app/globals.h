@@ -41,6 +41,11 @@ extern std::array<platform::Image, 4> levelTextures;
 // names another file.
 extern std::string mapsPath;
 
+// Which renderer the game asks for (the command line's --renderer): by default the GPU's, unless
+// it is a software rasteriser, else SDL's own software renderer.
+enum class RendererChoice { Automatic, Accelerated, Software };
+extern RendererChoice rendererChoice;
+
 // The title carries the version the build is made with.
 inline constexpr const char* GAME_TITLE = "Driftle " DRIFTLE_VERSION;
 inline constexpr int WINDOW_X = 100;

@@ -1,6 +1,7 @@
 // The three set-up routines: the window, the renderer and the keyboard.
 #include "app/setup.h"
 
+#include "app/globals.h"
 #include "platform/platform.h"
 
 bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
@@ -9,8 +10,11 @@ bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
 }
 
 bool InitializeDevice() {
-    if (platform::CreateRenderer(platform::RendererKind::Accelerated) ||
-        platform::CreateRenderer(platform::RendererKind::Software)) {
+    using platform::RendererKind;
+    const bool accelerated =
+        rendererChoice != RendererChoice::Software &&
+        platform::CreateRenderer(RendererKind::Accelerated, rendererChoice == RendererChoice::Accelerated);
+    if (accelerated || platform::CreateRenderer(RendererKind::Software)) {
         return true;
     }
     platform::ShowError("InitializeDevice()", "Failed to create even the reference device!");

@@ -56,7 +56,7 @@ namespace backend {
 bool OpenWindow(const std::string& title, int x, int y, int width, int height);
 void HideWindow();
 void DestroyWindow();
-SDL_Renderer* CreateRenderer(bool accelerated);  // none on failure
+SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
 void RendererDestroyed();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();

@@ -56,7 +56,7 @@ bool OpenWindow(const std::string&, int, int, int, int) {
 void HideWindow() {}
 void DestroyWindow() {}
 
-SDL_Renderer* CreateRenderer(bool accelerated) {
+SDL_Renderer* CreateRenderer(bool accelerated, bool) {
     Headless& self = Self();
     if (accelerated ? self.failAccelerated : self.failSoftware) {
         return nullptr;

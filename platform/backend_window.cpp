@@ -1,8 +1,11 @@
 // The real-window backend: an SDL window and its events, the physical keyboard, the wall clock,
 // and a present that holds the loop at 60 passes per second.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/pacer.h"
@@ -10,18 +13,19 @@
 namespace {
 
 SDL_Window* window = nullptr;
-bool vsync = false;
 
-struct SdlClock final : platform::Pacer::Clock {
+struct SteadyClock final : platform::Pacer::Clock {
     double Seconds() override {
-        return static_cast<double>(SDL_GetPerformanceCounter()) /
-               static_cast<double>(SDL_GetPerformanceFrequency());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    void Sleep(double seconds) override { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); }
+    // A plain sleep wakes within a few hundredths of a millisecond: no need to spin.
+    void Sleep(double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
 };
 
 platform::Pacer& ThePacer() {
-    static SdlClock clock;
+    static SteadyClock clock;
     static platform::Pacer pacer(clock);
     return pacer;
 }
@@ -35,6 +39,21 @@ constexpr struct {
 
 int ClientCoordinate(Sint32 v) {
     return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v);
+}
+
+// Whether an OpenGL renderer runs on a software rasteriser: Mesa's llvmpipe, softpipe or swrast.
+bool IsEmulatedGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name =
+        getString != nullptr ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+    return name != nullptr &&
+           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+            std::strstr(name, "swrast") != nullptr || std::strstr(name, "Software Rasterizer") != nullptr);
 }
 
 bool IsOurs(Uint32 windowId) {
@@ -87,29 +106,22 @@ void DestroyWindow() {
     }
 }
 
-SDL_Renderer* CreateRenderer(bool accelerated) {
-    if (window == nullptr) {
+SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
+    // Left to itself SDL shows a software renderer's frames through an OpenGL texture, which on a
+    // machine without a GPU is the very rasteriser the software renderer stands in for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
+    SDL_Renderer* renderer =
+        window != nullptr
+            ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
+            : nullptr;
+    if (renderer != nullptr && accelerated && !acceptEmulated && IsEmulatedGpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
         return nullptr;
     }
-    SDL_DisplayMode mode;
-    const bool sixtyHertz =
-        SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
-    Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
-    if (accelerated && sixtyHertz) {
-        flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer == nullptr) {
-        return nullptr;
-    }
-    SDL_RendererInfo info;
-    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return renderer;
 }
 
-void RendererDestroyed() {
-    vsync = false;
-}
+void RendererDestroyed() {}
 
 void PumpEvents(std::deque<WindowEvent>& pending) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -162,7 +174,7 @@ void EndFrame() {
     if (CanDraw()) {
         ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
         SDL_RenderPresent(screen.renderer);
-        ThePacer().AfterPresent(vsync);
+        ThePacer().AfterPresent();
     }
 }
 

@@ -8,6 +8,8 @@
 struct Vector2 {
     float x = 0;
     float y = 0;
+    Vector2() = default;
+    Vector2(float x_, float y_) : x(x_), y(y_) {}
 };
 
 // Positions, directions and pushes in pixels; z is always 0.
@@ -15,6 +17,8 @@ struct Vector3 {
     float x = 0;
     float y = 0;
     float z = 0;
+    Vector3() = default;
+    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     Vector3& operator+=(const Vector3& v) {
         x += v.x;

@@ -114,8 +114,11 @@ Image LoadImage(const std::string& path) {
         return Refused(path, problem);
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = source != nullptr ? IMG_LoadPNG_RW(source) : nullptr;
-    SDL_RWclose(source);
+    SDL_Surface* loaded = nullptr;
+    if (source != nullptr) {
+        loaded = IMG_LoadPNG_RW(source);
+        SDL_RWclose(source);
+    }
     SDL_Surface* pixels =
         loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);

@@ -4,9 +4,9 @@
 namespace platform {
 
 // Every speed in the game is a distance per pass, so the loop must run at 60 passes per second on
-// any display: a vsync the renderer reports is trusted only while each 60 passes under it really
-// take about a second (some drivers stop waiting, for example while the window is minimised);
-// otherwise each pass is waited out against a steady deadline.
+// any display. A display's refresh is never 60.000 Hz and a renderer's word that it waits for it
+// cannot be trusted (software renderers report it and do not), so no vsync is asked for: each
+// pass is slept out against a steady deadline, from the first pass on.
 class Pacer {
 public:
     struct Clock {
@@ -18,37 +18,17 @@ public:
 
     explicit Pacer(Clock& clock) : clock_(clock) {}
 
-    // Called right after each frame is shown.
-    void AfterPresent(bool vsync) {
-        const double now = clock_.Seconds();
-        if (vsync && trustVsync_) {
-            if (vsyncFrames_++ == 0) {
-                vsyncStart_ = now;
-            }
-            if (vsyncFrames_ == 61) {
-                trustVsync_ = now - vsyncStart_ >= 0.9;
-                vsyncFrames_ = 0;
-            }
-            if (trustVsync_) {
-                return;
-            }
-        }
-        WaitForDeadline(now);
-    }
-
-private:
-    void WaitForDeadline(double now) {
+    // Called right after each frame is shown: waits out what is left of the pass.
+    void AfterPresent() {
         const double period = 1.0 / PASSES_PER_SECOND;
+        double now = clock_.Seconds();
         if (!started_) {
             started_ = true;
             deadline_ = now + period;
             return;
         }
-        // Sleep while more than 2 ms are left, then watch the clock for the rest.
-        while (now < deadline_) {
-            if (deadline_ - now > 0.002) {
-                clock_.Sleep(0.001);
-            }
+        if (now < deadline_) {
+            clock_.Sleep(deadline_ - now);
             now = clock_.Seconds();
         }
         deadline_ += period;
@@ -57,12 +37,10 @@ private:
         }
     }
 
+private:
     Clock& clock_;
     bool started_ = false;
     double deadline_ = 0;
-    bool trustVsync_ = true;
-    int vsyncFrames_ = 0;
-    double vsyncStart_ = 0;
 };
 
 }  // namespace platform

@@ -64,8 +64,11 @@ void CloseWindow();
 
 // Draws into the window: accelerated, or in software. False when that kind cannot be made.
 // Asking again while a renderer exists keeps the one there is.
+// An accelerated renderer that turns out to be a software rasteriser behind OpenGL (a machine
+// without a GPU) costs several times what the software renderer does: it is refused unless
+// acceptEmulated.
 enum class RendererKind { Accelerated, Software };
-bool CreateRenderer(RendererKind kind);
+bool CreateRenderer(RendererKind kind, bool acceptEmulated = false);
 // Frees the renderer and with it every image's pixels; images left over draw nothing.
 void DestroyRenderer();
 

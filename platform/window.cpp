@@ -36,14 +36,14 @@ void CloseWindow() {
     }
 }
 
-bool CreateRenderer(RendererKind kind) {
+bool CreateRenderer(RendererKind kind, bool acceptEmulated) {
     if (screen.renderer != nullptr) {
         return true;
     }
     if (!screen.windowOpen) {
         return false;
     }
-    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated);
+    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated);
     return screen.renderer != nullptr;
 }
 

@@ -1,5 +1,5 @@
-// The pacing rules, on a fake clock: 60 passes per second with or without a vsync that waits, a
-// vsync that does not wait found out, and no rush to catch up after a stall.
+// The pacing rules, on a fake clock: 60 passes per second from the first pass whatever the present
+// does, sleeping rather than watching the clock, and no rush to catch up after a stall.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,8 +28,8 @@ struct FakeClock final : platform::Pacer::Clock {
     }
 };
 
-// How long a present takes: returns at once, or waits for the next vertical blank of a display
-// refreshing hertz times a second.
+// How long a present takes: returns at once, or (a vsync forced by the driver) waits for the next
+// vertical blank of a display refreshing hertz times a second.
 using Display = std::function<void(FakeClock&, int pass)>;
 
 void Instant(FakeClock&, int) {}
@@ -50,8 +50,7 @@ struct Pass {
 
 // Runs passes 1, 2, ... of work(pass) seconds each, then a present and the pacer, until the clock
 // has gone past the given time.
-std::vector<Pass> RunPasses(bool vsync, const std::function<double(int)>& work, const Display& display,
-                            double seconds) {
+std::vector<Pass> RunPasses(const std::function<double(int)>& work, const Display& display, double seconds) {
     FakeClock clock;
     platform::Pacer pacer(clock);
     const double start = clock.now;
@@ -61,7 +60,7 @@ std::vector<Pass> RunPasses(bool vsync, const std::function<double(int)>& work, 
         display(clock, pass);
         const double before = clock.now;
         const int sleepsBefore = clock.sleeps;
-        pacer.AfterPresent(vsync);
+        pacer.AfterPresent();
         passes.push_back(Pass{clock.now, clock.now - before, clock.sleeps - sleepsBefore});
     }
     return passes;
@@ -80,47 +79,40 @@ std::function<double(int)> Work(double seconds) {
     return [=](int) { return seconds; };
 }
 
-TEST(Pacer, HoldsTheLoopAtSixtyPassesPerSecond) {
+TEST(Pacer, HoldsTheLoopAtSixtyPassesPerSecondFromTheFirstPass) {
     const struct {
         const char* name;
-        bool vsync;
         std::function<double(int)> work;
         Display display;
-        int settledBy;         // the pass from which the loop must run at 60 per second
-        bool pacerAddsNoWait;  // the present already waited its pass out
     } cases[] = {
-        {"no vsync, no work", false, Work(0), Instant, 1, false},
-        {"no vsync, 5 ms of work", false, Work(0.005), Instant, 1, false},
-        {"no vsync, work just under a pass", false, Work(0.016), Instant, 1, false},
+        {"no work", Work(0), Instant},
+        {"5 ms of work", Work(0.005), Instant},
+        {"work just under a pass", Work(0.016), Instant},
         // A pass late by less than a pass keeps the deadline steady: the next one makes up for it.
-        {"no vsync, work now 5 ms now 20 ms", false, [](int pass) { return pass % 2 == 0 ? 0.020 : 0.005; },
-         Instant, 1, false},
-        {"a vsync that waits", true, Work(0.005), Vblank(60), 1, true},
-        // A display a shade fast: a deadline of the pacer's own would soon fall after its vblanks.
-        {"a vsync that waits, at 60.05 Hz", true, Work(0.005), Vblank(60.05), 1, true},
-        {"a vsync reported that does not wait", true, Work(0.001), Instant, 61, false},
-        {"a vsync at twice the rate", true, Work(0.001), Vblank(120), 61, false},
+        {"work now 5 ms now 20 ms", [](int pass) { return pass % 2 == 0 ? 0.020 : 0.005; }, Instant},
+        {"a present that waits for a 60 Hz display", Work(0.005), Vblank(60)},
+        {"a present that waits for a display a shade fast", Work(0.005), Vblank(60.05)},
+        {"a present that waits for a 120 Hz display", Work(0.001), Vblank(120)},
         // As when a driver stops waiting while the window is minimised.
-        {"a vsync that stops waiting after 300 passes", true, Work(0.001), Vblank(60, 300), 300 + 2 * 61,
-         false},
+        {"a present that stops waiting after 300 passes", Work(0.001), Vblank(60, 300)},
     };
     for (const auto& c : cases) {
-        const std::vector<Pass> passes = RunPasses(c.vsync, c.work, c.display, 40.0);
-        ASSERT_GT(passes.size(), static_cast<std::size_t>(c.settledBy + 700)) << c.name;
-        EXPECT_NEAR(PassesInTenSecondsAfter(passes, c.settledBy), 600, 1) << c.name;
-        if (c.pacerAddsNoWait) {
-            for (std::size_t i = 1; i < passes.size(); ++i) {
-                ASSERT_EQ(passes[i].sleeps, 0) << c.name << ", pass " << i;
-                ASSERT_LE(passes[i].inside, 2 * READ_STEP) << c.name << ", pass " << i;
-            }
+        const std::vector<Pass> passes = RunPasses(c.work, c.display, 40.0);
+        ASSERT_GT(passes.size(), 2000u) << c.name;
+        for (int from : {0, 1, 300, 1000}) {
+            EXPECT_NEAR(PassesInTenSecondsAfter(passes, from), 600, 1) << c.name << ", from pass " << from;
+        }
+        // Waiting is one sleep, never a watch of the clock.
+        for (std::size_t i = 1; i < passes.size(); ++i) {
+            ASSERT_LE(passes[i].sleeps, 1) << c.name << ", pass " << i;
         }
     }
 }
 
 TEST(Pacer, APassMoreThanAPassLateStartsAfreshInsteadOfRushing) {
     const int stalled = 100;
-    const std::vector<Pass> passes = RunPasses(
-        false, [](int pass) { return pass == stalled ? 0.100 : 0.005; }, Instant, 5.0);
+    const std::vector<Pass> passes =
+        RunPasses([](int pass) { return pass == stalled ? 0.100 : 0.005; }, Instant, 5.0);
     ASSERT_GT(passes.size(), static_cast<std::size_t>(stalled + 60));
     EXPECT_GE(passes[stalled].end - passes[stalled - 1].end, 0.100);
     // The pass after the stall gets a whole period of its own, and so does every one after it.
