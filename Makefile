@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 BUILD := build
 BUILD_SAN := build-sanitize
+BUILD_FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize bench soak assets clean
+.PHONY: setup build run test test-plain test-sanitize bench soak fuzz assets clean
 
 setup:
 	@tools/setup.sh
@@ -41,9 +43,17 @@ bench: build
 soak: build
 	$(BUILD)/bench/driftle-soak
 
+# Each fuzz target under libFuzzer for FUZZ_SECONDS seconds, all at once; fails if any finds a fault.
+fuzz:
+	@tools/setup.sh --fuzz
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DDRIFTLE_FUZZ=ON -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target driftle_fuzzers
+	fuzz/run_fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
 assets:
 	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

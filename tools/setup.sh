@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and benchmarks need (with --assets, also what
-# tools/make_assets.py needs); does nothing when all are present. Runs apt-get as root, or through sudo.
+# tools/make_assets.py needs; with --fuzz, clang and its libFuzzer for make fuzz); does nothing when
+# all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 # xfonts-base: the core fonts an X server draws message boxes with; Xvfb has none of its own.
@@ -10,9 +11,16 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick
 )
-if [ "${1:-}" = "--assets" ]; then
-  packages+=(python3 python3-pil fonts-liberation2)
-fi
+for option in "$@"; do
+  case "$option" in
+    --assets) packages+=(python3 python3-pil fonts-liberation2) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *)
+      echo "setup: unknown option $option (--assets, --fuzz)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
