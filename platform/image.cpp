@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -63,13 +64,22 @@ struct Image::Data {
     SDL_Rect visible{};   // the part that shows, which alone is kept as a texture
     bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
     std::string path;     // a copy loads the image again from here
+    // The image turned by each angle it has been drawn at, made once: a fan's angle never changes.
+    std::unordered_map<float, SDL_Texture*> turned;
 
     Data() { ++liveImages; }
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
     ~Data() {
+        ForgetTurned();
         FreeTexture(texture, generation);
         --liveImages;
+    }
+    void ForgetTurned() {
+        for (const auto& entry : turned) {
+            FreeTexture(entry.second, generation);
+        }
+        turned.clear();
     }
     bool Usable() const { return texture != nullptr && generation == screen.generation; }
 };
@@ -207,26 +217,70 @@ void DrawImage(const Image& image, Vector3 position, Argb tint) {
     SDL_RenderCopyF(screen.renderer, d.texture, nullptr, &target);
 }
 
+namespace {
+
+// Enough turned copies for a thousand fans all aimed differently, and a bound on their memory.
+constexpr std::size_t kTurnedCopies = 1024;
+
+// The square a turned image fits in, whatever the angle; even, so its middle is a pixel corner as
+// the image's own is.
+int TurnedSide(const Image::Data& d) {
+    const int side = static_cast<int>(std::ceil(std::hypot(d.width, d.height)));
+    return side + side % 2;
+}
+
+// The image turned by angle about its middle, in a square of TurnedSide with that middle at the
+// square's; made by SDL's own turned copy, once per angle.
+SDL_Texture* Turned(Image::Data& d, float angle) {
+    if (const auto found = d.turned.find(angle); found != d.turned.end()) {
+        return found->second;
+    }
+    if (d.turned.size() >= kTurnedCopies) {
+        d.ForgetTurned();
+    }
+    const int side = TurnedSide(d);
+    SDL_Texture* copy =
+        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (copy == nullptr || SDL_SetRenderTarget(screen.renderer, copy) != 0) {
+        FreeTexture(copy, d.generation);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(screen.renderer);
+    const float middleX = static_cast<float>(d.width) / 2.0f;
+    const float middleY = static_cast<float>(d.height) / 2.0f;
+    const float half = static_cast<float>(side) / 2.0f;
+    const SDL_FRect target{half - middleX + static_cast<float>(d.visible.x),
+                           half - middleY + static_cast<float>(d.visible.y), static_cast<float>(d.visible.w),
+                           static_cast<float>(d.visible.h)};
+    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
+                           middleY - static_cast<float>(d.visible.y)};
+    SetColour(d.texture, WHITE, false);
+    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
+                      &pivot, SDL_FLIP_NONE);
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    d.turned.emplace(angle, copy);
+    return copy;
+}
+
+}  // namespace
+
 void DrawImageTurned(const Image& image, Vector3 centre, float angle) {
     if (!CanDraw() || image.Empty()) {
         return;
     }
     ClearWhatIsNotCovered(nullptr);
-    const Image::Data& d = *image.data();
-    if (d.visible.w == 0) {
+    Image::Data& d = *image.data();
+    SDL_Texture* turned = d.visible.w > 0 ? Turned(d, angle) : nullptr;
+    if (turned == nullptr) {
         return;
     }
-    // Turned about the middle of the whole image, which stands on centre.
-    const float middleX = static_cast<float>(d.width) / 2.0f;
-    const float middleY = static_cast<float>(d.height) / 2.0f;
-    const SDL_FRect target{centre.x - middleX + static_cast<float>(d.visible.x),
-                           centre.y - middleY + static_cast<float>(d.visible.y),
-                           static_cast<float>(d.visible.w), static_cast<float>(d.visible.h)};
-    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
-                           middleY - static_cast<float>(d.visible.y)};
-    SetColour(d.texture, WHITE, true);
-    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
-                      &pivot, SDL_FLIP_NONE);
+    // The square's middle, the image's own, on centre.
+    const float half = static_cast<float>(TurnedSide(d)) / 2.0f;
+    const SDL_FRect target{centre.x - half, centre.y - half, 2 * half, 2 * half};
+    SDL_RenderCopyF(screen.renderer, turned, nullptr, &target);
 }
 
 }  // namespace platform

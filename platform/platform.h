@@ -28,7 +28,7 @@ public:
     bool Empty() const;
     int Width() const;
     int Height() const;
-    const Data* data() const { return data_.get(); }
+    Data* data() const { return data_.get(); }
 
 private:
     std::unique_ptr<Data> data_;
