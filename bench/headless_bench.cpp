@@ -1,9 +1,13 @@
-// The cost of one headless pass of play (update and software render) and of one physics step.
+// The cost of one headless pass (update and software render, picture capture off) in a level with
+// 2, 100 and 1000 aimed fans and in the main menu, and of one physics step.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
-#include "app/main_loop.h"
+#include <cmath>
+
 #include "app/asset_directory.h"
+#include "app/globals.h"
+#include "app/load_game.h"
+#include "app/main_loop.h"
 #include "platform/headless.h"
 
 namespace {
@@ -11,19 +15,28 @@ namespace {
 bool Started() {
     static const bool started =
         UseAssetDirectory(FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
-                                                                 : FindAssetDirectory()) &&
+                                                       : FindAssetDirectory()) &&
         StartUp();
+    if (started) {
+        headless::SetPictureCapture(false);  // the game's cost, not the copy a test reads back
+    }
     return started;
 }
 
-void PrepareLevel() {
+// The first level in play with count fans, spread over the grid and aimed every way.
+void PrepareLevel(int count) {
+    ResetGame();
     RunPass();
     gameState = STATE_PLAYING;
     std::vector<Fan>& fans = levels[currentLevel].placedFans;
-    if (fans.empty()) {
-        aimingFan = false;
-        PlaceFan(fans, aimingFan, 300, 600);
-        AimFan(fans, aimingFan, 300, 500);
+    aimingFan = false;
+    for (int i = 0; i < count; ++i) {
+        const int x = (i * 37) % 960 + 32;
+        const int y = (i * 53) % 704 + 32;
+        const double angle = (i * 13 % 360) * 3.14159265358979 / 180.0;
+        PlaceFan(fans, aimingFan, x, y);
+        AimFan(fans, aimingFan, x + static_cast<int>(std::lround(50 * std::cos(angle))),
+               y + static_cast<int>(std::lround(50 * std::sin(angle))));
     }
 }
 
@@ -32,7 +45,7 @@ void PlayingPass(benchmark::State& state) {
         state.SkipWithError("no game");
         return;
     }
-    PrepareLevel();
+    PrepareLevel(static_cast<int>(state.range(0)));
     std::int64_t pass = 0;
     for (auto _ : state) {
         headless::SetKey(KEY_D, (pass / 120) % 2 == 0);
@@ -41,15 +54,31 @@ void PlayingPass(benchmark::State& state) {
         RunPass();
         gameTimer.Reset(300);
     }
+    headless::SetKey(KEY_D, false);
+    headless::SetKey(KEY_A, false);
 }
-BENCHMARK(PlayingPass);
+BENCHMARK(PlayingPass)->Arg(2)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void MainMenuPass(benchmark::State& state) {
+    if (!Started()) {
+        state.SkipWithError("no game");
+        return;
+    }
+    ResetGame();
+    std::int64_t pass = 0;
+    for (auto _ : state) {
+        headless::SetPass(pass++);
+        RunPass();
+    }
+}
+BENCHMARK(MainMenuPass)->Unit(benchmark::kMicrosecond);
 
 void PhysicsStep(benchmark::State& state) {
     if (!Started()) {
         state.SkipWithError("no game");
         return;
     }
-    PrepareLevel();
+    PrepareLevel(1);
     Level& level = levels[currentLevel];
     KeyboardState held{};
     held[KEY_D] = 0x80;
