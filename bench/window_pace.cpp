@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
         elapsed = std::chrono::duration<double>(now - start).count();
-        firstSecond += elapsed <= 1.0 ? 1 : 0;
+        // The 60th pass is due at 1 s exactly: half a pass of slack lets it count as in time.
+        firstSecond += elapsed <= 1.0 + 0.5 / 60.0 ? 1 : 0;
     }
     const double cpu = CpuSeconds() - cpuAtStart;
     ShutDown();

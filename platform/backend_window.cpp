@@ -13,6 +13,7 @@
 namespace {
 
 SDL_Window* window = nullptr;
+bool pacerWaits = false;  // a renderer was made and its first pass has not begun
 
 struct SteadyClock final : platform::Pacer::Clock {
     double Seconds() override {
@@ -118,12 +119,18 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
         SDL_DestroyRenderer(renderer);
         return nullptr;
     }
+    pacerWaits = true;
     return renderer;
 }
 
 void RendererDestroyed() {}
 
 void PumpEvents(std::deque<WindowEvent>& pending) {
+    // Every pass starts here: the first pass of a new renderer starts the pacer's 60 a second.
+    if (pacerWaits) {
+        pacerWaits = false;
+        ThePacer().Start();
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }

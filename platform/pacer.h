@@ -15,31 +15,31 @@ public:
         virtual void Sleep(double seconds) = 0;
     };
     static constexpr double PASSES_PER_SECOND = 60.0;
+    // A hitch of up to this many passes (a first drawing that uploads its textures, say) is made
+    // up by the passes after it; a longer stall (a window dragged, a machine asleep) is not rushed.
+    static constexpr int CATCH_UP_PASSES = 3;
 
-    explicit Pacer(Clock& clock) : clock_(clock) {}
+    explicit Pacer(Clock& clock) : clock_(clock) { Start(); }
+
+    // The first pass starts now: its frame is due one period on.
+    void Start() { deadline_ = clock_.Seconds() + 1.0 / PASSES_PER_SECOND; }
 
     // Called right after each frame is shown: waits out what is left of the pass.
     void AfterPresent() {
         const double period = 1.0 / PASSES_PER_SECOND;
         double now = clock_.Seconds();
-        if (!started_) {
-            started_ = true;
-            deadline_ = now + period;
-            return;
-        }
         if (now < deadline_) {
             clock_.Sleep(deadline_ - now);
             now = clock_.Seconds();
         }
         deadline_ += period;
-        if (now > deadline_) {
-            deadline_ = now + period;  // more than a pass behind: start afresh rather than rush
+        if (now > deadline_ + CATCH_UP_PASSES * period) {
+            deadline_ = now + period;  // far behind: start afresh rather than rush
         }
     }
 
 private:
     Clock& clock_;
-    bool started_ = false;
     double deadline_ = 0;
 };
 

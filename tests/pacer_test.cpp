@@ -1,5 +1,5 @@
 // The pacing rules, on a fake clock: 60 passes per second from the first pass whatever the present
-// does, sleeping rather than watching the clock, and no rush to catch up after a stall.
+// does, sleeping rather than watching the clock, a short hitch made up, and no rush after a stall.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +90,8 @@ TEST(Pacer, HoldsTheLoopAtSixtyPassesPerSecondFromTheFirstPass) {
         {"work just under a pass", Work(0.016), Instant},
         // A pass late by less than a pass keeps the deadline steady: the next one makes up for it.
         {"work now 5 ms now 20 ms", [](int pass) { return pass % 2 == 0 ? 0.020 : 0.005; }, Instant},
+        // The first pass uploads what it draws: the hitch is made up within the second.
+        {"a first pass of 40 ms", [](int pass) { return pass == 1 ? 0.040 : 0.005; }, Instant},
         {"a present that waits for a 60 Hz display", Work(0.005), Vblank(60)},
         {"a present that waits for a display a shade fast", Work(0.005), Vblank(60.05)},
         {"a present that waits for a 120 Hz display", Work(0.001), Vblank(120)},
