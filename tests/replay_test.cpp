@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Quoted;
+using testing_support::ReadAll;
 
 // One row of the replay trace.
 struct Row {
@@ -44,21 +46,6 @@ struct ReplayRun {
     std::string directory;  // where the trace and the screenshots are
     std::string Shot(long frame) const { return directory + "/shot" + std::to_string(frame) + ".png"; }
 };
-
-std::string Quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> SplitCsv(const std::string& line) {
     std::vector<std::string> fields(1);

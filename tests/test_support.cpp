@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -38,6 +39,21 @@ const headless::Picture& DrawFrame(const std::function<void()>& draw) {
     draw();
     platform::EndFrame();
     return headless::PresentedPicture();
+}
+
+std::string Quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& text) {

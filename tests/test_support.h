@@ -21,6 +21,11 @@ const headless::Picture& DrawFrame(const std::function<void()>& draw);
 // A file in a fresh temporary directory holding text; the directory is removed at exit.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 
+// word in single quotes for the shell, whatever it holds.
+std::string Quoted(const std::string& word);
+// The whole file, empty when there is none.
+std::string ReadAll(const std::string& path);
+
 // Channels of a 0xAARRGGBB pixel.
 inline int Red(std::uint32_t p) {
     return (p >> 16) & 0xFF;

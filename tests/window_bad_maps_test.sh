@@ -5,22 +5,9 @@ set -euo pipefail
 game=$1
 closer=$2
 
-if [ -z "${DRIFTLE_UNDER_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env DRIFTLE_UNDER_XVFB=1 "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "bad maps window test: $*" >&2
-  [ -s "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" >&2
-  exit 1
-}
+test_name="bad maps window test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
 
 # The game finds its assets beside itself: a copy of it with assets whose maps.txt is a directory.
 mkdir "$work/bin"

@@ -8,22 +8,9 @@ closer=$2
 version=$3  # the version the build is made with: the title is "Driftle VERSION"
 title="Driftle $version"
 
-if [ -z "${DRIFTLE_UNDER_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env DRIFTLE_UNDER_XVFB=1 "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window test: $*" >&2
-  [ -s "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" >&2
-  exit 1
-}
+test_name="window test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
 
 "$game" 2>"$work/stderr" &
 pid=$!
