@@ -229,6 +229,20 @@ int TurnedSide(const Image::Data& d) {
     return side + side % 2;
 }
 
+// SDL's own turned copy of the image, its middle on (x, y) of the current target.
+void CopyTurned(const Image::Data& d, float x, float y, float angle, bool blend) {
+    const float middleX = static_cast<float>(d.width) / 2.0f;
+    const float middleY = static_cast<float>(d.height) / 2.0f;
+    const SDL_FRect target{x - middleX + static_cast<float>(d.visible.x),
+                           y - middleY + static_cast<float>(d.visible.y), static_cast<float>(d.visible.w),
+                           static_cast<float>(d.visible.h)};
+    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
+                           middleY - static_cast<float>(d.visible.y)};
+    SetColour(d.texture, WHITE, blend);
+    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
+                      &pivot, SDL_FLIP_NONE);
+}
+
 // The image turned by angle about its middle, in a square of TurnedSide with that middle at the
 // square's; made by SDL's own turned copy, once per angle.
 SDL_Texture* Turned(Image::Data& d, float angle) {
@@ -273,8 +287,12 @@ void DrawImageTurned(const Image& image, Vector3 centre, float angle) {
     }
     ClearWhatIsNotCovered(nullptr);
     Image::Data& d = *image.data();
-    SDL_Texture* turned = d.visible.w > 0 ? Turned(d, angle) : nullptr;
+    if (d.visible.w == 0) {
+        return;
+    }
+    SDL_Texture* turned = Turned(d, angle);
     if (turned == nullptr) {
+        CopyTurned(d, centre.x, centre.y, angle, true);  // a renderer that cannot draw into a texture
         return;
     }
     // The square's middle, the image's own, on centre.
