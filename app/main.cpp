@@ -1,40 +1,75 @@
-// The game's program: reads its few options, finds its assets, then runs the game in a real window.
+// The game's program: reads its options, finds its assets, then runs the game in a real window.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/asset_directory.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
+#include "level/map_file.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: driftle [--renderer software|accelerated]\n";
+constexpr const char* kUsage =
+    "usage: driftle [--maps FILE] [--renderer software|accelerated] [--help] [--version]\n"
+    "  --maps FILE       play the levels of FILE instead of the game's own\n"
+    "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
+    "  --help            show this and end\n"
+    "  --version         show the game's version and end\n";
 
-// False, after the usage, for anything it does not know.
-bool ReadOptions(int argc, char** argv) {
+// What the command line asks for; no option changes the rules of the game.
+enum class Outcome { Play, Done, Bad };
+
+// A misused option also shows how to use them; a file that cannot be read only says why.
+Outcome Bad(const std::string& what, bool usage = true) {
+    std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), usage ? kUsage : "");
+    return Outcome::Bad;
+}
+
+Outcome ReadOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--renderer") == 0 && i + 1 < argc) {
-            const char* value = argv[++i];
-            if (std::strcmp(value, "software") == 0) {
-                rendererChoice = RendererChoice::Software;
-                continue;
-            }
-            if (std::strcmp(value, "accelerated") == 0) {
-                rendererChoice = RendererChoice::Accelerated;
-                continue;
-            }
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--help") {
+            std::fputs(kUsage, stdout);
+            return Outcome::Done;
         }
-        std::fprintf(stderr, "driftle: unknown option or value: %s\n%s", argv[i], kUsage);
-        return false;
+        if (word == "--version") {
+            std::printf("%s\n", GAME_TITLE);
+            return Outcome::Done;
+        }
+        if (word == "--renderer" && hasValue) {
+            const std::string kind = argv[++i];
+            if (kind != "software" && kind != "accelerated") {
+                return Bad("--renderer takes software or accelerated, not \"" + kind + "\"");
+            }
+            rendererChoice = kind == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
+        } else if (word == "--maps" && hasValue) {
+            // A level file of the player's own that cannot be read is a bad argument, not a broken game.
+            mapsPath = argv[++i];
+            std::string text;
+            std::string error;
+            if (!ReadMapFile(mapsPath, text, error)) {
+                return Bad(mapsPath + " " + error, false);
+            }
+        } else {
+            return Bad(word == "--renderer" || word == "--maps" ? word + " needs a value"
+                                                                : "unknown option " + word);
+        }
     }
-    return true;
+    return Outcome::Play;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!ReadOptions(argc, argv)) {
-        return 2;
+    switch (ReadOptions(argc, argv)) {
+        case Outcome::Done:
+            return 0;
+        case Outcome::Bad:
+            return 2;
+        case Outcome::Play:
+            break;
     }
     if (!UseAssetDirectory(FindAssetDirectory())) {
         return 1;

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The game's command line, without a display (none of these opens a window): what each option
+# prints, on which stream, and the status it ends with.
+set -uo pipefail
+game=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'not levels\n' >"$work/levels.txt"
+mkdir "$work/dir"
+
+failures=0
+# expect STATUS STREAM TEXT -- ARGS...: the game run with ARGS ends with STATUS and TEXT stands in
+# STREAM (out or err).
+expect() {
+  local status=$1 stream=$2 text=$3
+  shift 4
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$status" ] || ! grep -qF -- "$text" "$work/$stream"; then
+    echo "cli test: driftle $*: status $got (wanted $status), $stream lacks \"$text\"" >&2
+    sed 's/^/  out: /' "$work/out" >&2
+    sed 's/^/  err: /' "$work/err" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect 0 out "Driftle $version" -- --version
+expect 0 out "usage: driftle" -- --help
+expect 2 err "unknown option --fly" -- --fly
+expect 2 err "usage: driftle" -- --fly
+expect 2 err "--maps needs a value" -- --maps
+expect 2 err "$work/missing.txt cannot be read (No such file or directory)" -- --maps "$work/missing.txt"
+expect 2 err "$work/dir is not a regular file" -- --maps "$work/dir"
+expect 2 err "--renderer takes software or accelerated" -- --renderer fast
+# A readable level file gets as far as the display, which is not there.
+expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "cli test: passed"
