@@ -13,6 +13,12 @@ void WindowProc(const platform::WindowEvent& event) {
             platform::CloseWindow();
             running = false;
             break;
+        case platform::WindowEvent::Kind::FocusLost:
+            // A player who turns to another window finds the game waiting, as Escape would leave it.
+            if (gameState == STATE_PLAYING) {
+                gameState = STATE_PAUSED;
+            }
+            break;
         case platform::WindowEvent::Kind::Click:
             // Clicks place and aim fans in the current level whatever the game state.
             if (currentLevel >= 0 && static_cast<std::size_t>(currentLevel) < levels.size()) {

@@ -4,7 +4,8 @@
 
 #include "platform/platform.h"
 
-// What the window tells the game: a click places or aims a fan, a close request ends the loop.
+// What the window tells the game: a click places or aims a fan, a close request ends the loop, and
+// losing the front pauses play.
 void WindowProc(const platform::WindowEvent& event);
 
 // The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no

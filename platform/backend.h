@@ -19,6 +19,7 @@ struct Screen {
     SDL_Renderer* renderer = nullptr;
     std::uint32_t generation = 1;  // bumped when a renderer goes, and its textures with it
     bool windowOpen = false;
+    bool windowShown = true;  // false while minimised or hidden: nobody would see a frame
     bool keyboardOpen = false;
     int width = 0;
     int height = 0;
@@ -28,7 +29,7 @@ struct Screen {
 extern constinit Screen screen;
 
 inline bool CanDraw() {
-    return screen.renderer != nullptr && screen.windowOpen;
+    return screen.renderer != nullptr && screen.windowOpen && screen.windowShown;
 }
 
 // A texture of this renderer is freed by us; one of an earlier renderer went with it.

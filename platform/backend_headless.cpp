@@ -150,6 +150,12 @@ void PostClick(int x, int y) {
 void PostClose() {
     Post(platform::WindowEvent{platform::WindowEvent::Kind::Close, 0, 0});
 }
+void PostFocusLost() {
+    Post(platform::WindowEvent{platform::WindowEvent::Kind::FocusLost, 0, 0});
+}
+void SetShown(bool shown) {
+    platform::screen.windowShown = shown;
+}
 
 void SetEventPumpHook(std::function<void()> hook) {
     Self().pumpHook = std::move(hook);

@@ -145,6 +145,23 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                    event.type == SDL_QUIT) {
             // The close box, or a request to quit from outside (a signal, the session ending).
             pending.push_back(WindowEvent{WindowEvent::Kind::Close, 0, 0});
+        } else if (event.type == SDL_WINDOWEVENT && IsOurs(event.window.windowID)) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pending.push_back(WindowEvent{WindowEvent::Kind::FocusLost, 0, 0});
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    screen.windowShown = false;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    screen.windowShown = true;
+                    break;
+                default:
+                    break;
+            }
         }
     }
 }
@@ -181,6 +198,9 @@ void EndFrame() {
     if (CanDraw()) {
         ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
         SDL_RenderPresent(screen.renderer);
+    }
+    // Minimised, the game still runs at its own speed: only the drawing stops.
+    if (screen.renderer != nullptr && screen.windowOpen) {
         ThePacer().AfterPresent();
     }
 }

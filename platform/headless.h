@@ -21,6 +21,10 @@ void SetFocus(bool focused);
 void PostClick(int x, int y);
 // Queues a close request, as the window's close box does.
 void PostClose();
+// Queues the window's losing the front, as another window coming in front does.
+void PostFocusLost();
+// Whether the window is shown; minimised or hidden, nothing is drawn or presented.
+void SetShown(bool shown);
 
 // Called at every look into the event queue, which the game makes once per pass: lets a test
 // script input pass by pass while the game's own loop runs. An empty function removes it.

@@ -76,13 +76,15 @@ void DestroyRenderer();
 bool OpenKeyboard();
 // What the window system tells the game, oldest first.
 struct WindowEvent {
-    enum class Kind { Click, Close };
+    // FocusLost: another window came in front.
+    enum class Kind { Click, Close, FocusLost };
     Kind kind = Kind::Click;
     int x = 0;  // a left-button press in client pixels, 0..65535
     int y = 0;
 };
 // Collects what happened since the last call without waiting and hands out at most one event: a
-// left click, or the player asking to close the window.
+// left click, the player asking to close the window, or the window losing the front. While the
+// window is minimised or hidden nothing is drawn, and EndFrame still holds 60 passes a second.
 std::optional<WindowEvent> NextWindowEvent();
 // The keys held now. While the window is not in front, or without a keyboard, no key is down.
 void ReadKeys(KeyboardState& keys);

@@ -186,6 +186,7 @@ protected:
         running = true;
         headless::ReleaseAllKeys();
         headless::SetFocus(true);
+        headless::SetShown(true);
         headless::SetPictureCapture(true);
         while (platform::NextWindowEvent()) {
         }
@@ -406,6 +407,46 @@ TEST_F(Shell, KeysPressedWhileTheWindowIsNotInFrontNeverReachTheGame) {
     headless::SetFocus(true);
     Press(KEY_ESCAPE);
     EXPECT_EQ(gameState, STATE_PAUSED);
+}
+
+// Turning to another window pauses play, as Escape would; anywhere else it changes nothing.
+TEST_F(Shell, LosingTheFrontPausesPlayOnly) {
+    const struct {
+        GameState before;
+        GameState after;
+    } cases[] = {{STATE_PLAYING, STATE_PAUSED},
+                 {STATE_PAUSED, STATE_PAUSED},
+                 {STATE_MAIN_MENU, STATE_MAIN_MENU},
+                 {STATE_END_SCREEN, STATE_END_SCREEN}};
+    for (const auto& c : cases) {
+        gameState = c.before;
+        endScreenTimer.Reset(10);
+        headless::PostFocusLost();
+        Passes(1);
+        EXPECT_EQ(gameState, c.after) << "from state " << c.before;
+    }
+    // Back in front, a fresh Escape resumes.
+    gameState = STATE_PLAYING;
+    headless::PostFocusLost();
+    Passes(1);
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(gameState, STATE_PLAYING);
+}
+
+// Minimised, nothing is drawn or shown, but the game runs on at its own speed.
+TEST_F(Shell, WhileTheWindowIsHiddenNothingIsDrawnAndPlayGoesOn) {
+    Play();
+    headless::SetKey(KEY_D, true);
+    const float x = levels[currentLevel].player.position.x;
+    const int presents = headless::PresentCount();
+    headless::SetShown(false);
+    Passes(3);
+    headless::SetShown(true);
+    headless::SetKey(KEY_D, false);
+    EXPECT_EQ(headless::PresentCount(), presents) << "a hidden window was drawn into";
+    EXPECT_EQ(levels[currentLevel].player.position.x, x + 15) << "play stopped while hidden";
+    Passes(1);
+    EXPECT_EQ(headless::PresentCount(), presents + 1);
 }
 
 TEST_F(Shell, AFinishedLevelBooksItsPointsAndTheNextOneLoadsInTheNextPass) {
