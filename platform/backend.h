@@ -25,6 +25,9 @@ struct Screen {
     int height = 0;
     bool clearPending = false;  // the frame's clear, not yet made
     Argb clearColour = 0;
+    // Where a frame is drawn: the window itself, or a picture of the game's size that is then
+    // scaled to fit a window of another size.
+    SDL_Texture* frameTarget = nullptr;
 };
 extern constinit Screen screen;
 
@@ -59,6 +62,8 @@ void HideWindow();
 void DestroyWindow();
 SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
 void RendererDestroyed();
+// A frame begins: the backend chooses where it is drawn (screen.frameTarget).
+void FrameBegins();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
 void ReadKeys(KeyboardState& keys);  // bit 0x80 at each key held

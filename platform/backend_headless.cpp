@@ -74,6 +74,8 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool) {
     return renderer;
 }
 
+void FrameBegins() {}
+
 void RendererDestroyed() {
     SDL_FreeSurface(Self().target);
     Self().target = nullptr;

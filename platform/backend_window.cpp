@@ -1,5 +1,6 @@
 // The real-window backend: an SDL window and its events, the physical keyboard, the wall clock,
 // and a present that holds the loop at 60 passes per second.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,50 @@
 namespace {
 
 SDL_Window* window = nullptr;
-bool pacerWaits = false;  // a renderer was made and its first pass has not begun
+bool pacerWaits = false;             // a renderer was made and its first pass has not begun
+SDL_Texture* scaledFrame = nullptr;  // the game's picture, when the window is not of its size
+SDL_Rect shownAt{};                  // where that picture lands in the window, in drawable pixels
+
+// The largest rectangle of the game's proportions that fits the drawable, centred: black bars
+// fill the rest.
+SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
+    const double scale = std::min(static_cast<double>(drawableWidth) / platform::screen.width,
+                                  static_cast<double>(drawableHeight) / platform::screen.height);
+    const int w = static_cast<int>(platform::screen.width * scale + 0.5);
+    const int h = static_cast<int>(platform::screen.height * scale + 0.5);
+    return SDL_Rect{(drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h};
+}
+
+void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int ClientCoordinate(Sint32 v) {
+    return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v);
+}
+
+// A click in window points as a game pixel; false on the bars around a scaled picture.
+bool GamePixel(Sint32 x, Sint32 y, int& gameX, int& gameY) {
+    if (scaledFrame == nullptr) {
+        gameX = ClientCoordinate(x);
+        gameY = ClientCoordinate(y);
+        return true;
+    }
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(platform::screen.renderer, &drawableWidth, &drawableHeight);
+    const double px = static_cast<double>(x) * drawableWidth / std::max(windowWidth, 1);
+    const double py = static_cast<double>(y) * drawableHeight / std::max(windowHeight, 1);
+    const double gx = (px - shownAt.x) * platform::screen.width / std::max(shownAt.w, 1);
+    const double gy = (py - shownAt.y) * platform::screen.height / std::max(shownAt.h, 1);
+    if (gx < 0 || gy < 0 || gx >= platform::screen.width || gy >= platform::screen.height) {
+        return false;
+    }
+    gameX = static_cast<int>(gx);
+    gameY = static_cast<int>(gy);
+    return true;
+}
 
 struct SteadyClock final : platform::Pacer::Clock {
     double Seconds() override {
@@ -37,10 +81,6 @@ constexpr struct {
     Key key;
 } kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
              {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
-
-int ClientCoordinate(Sint32 v) {
-    return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v);
-}
 
 // Whether an OpenGL renderer runs on a software rasteriser: Mesa's llvmpipe, softpipe or swrast.
 bool IsEmulatedGpu(SDL_Renderer* renderer) {
@@ -83,7 +123,21 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
             SDL_GetError());
         return false;
     }
-    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+    // A screen too small for the window and its frame gets it scaled down to fit, centred.
+    SDL_Rect usable;
+    constexpr int kFrame = 40;  // about what a title bar and borders take
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < width || usable.h < height + kFrame)) {
+        const double scale =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h - kFrame) / height);
+        const int w = static_cast<int>(width * scale);
+        const int h = static_cast<int>(height * scale);
+        x = usable.x + (usable.w - w) / 2;
+        y = usable.y + (usable.h - kFrame - h) / 2;
+        width = w;
+        height = h;
+    }
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         std::fprintf(stderr, "driftle: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -123,7 +177,10 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
     return renderer;
 }
 
-void RendererDestroyed() {}
+void RendererDestroyed() {
+    scaledFrame = nullptr;  // went with its renderer
+    screen.frameTarget = nullptr;
+}
 
 void PumpEvents(std::deque<WindowEvent>& pending) {
     // Every pass starts here: the first pass of a new renderer starts the pacer's 60 a second.
@@ -138,8 +195,15 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
             IsOurs(event.button.windowID)) {
-            pending.push_back(WindowEvent{WindowEvent::Kind::Click, ClientCoordinate(event.button.x),
-                                          ClientCoordinate(event.button.y)});
+            int x = 0, y = 0;
+            if (GamePixel(event.button.x, event.button.y, x, y)) {
+                pending.push_back(WindowEvent{WindowEvent::Kind::Click, x, y});
+            }
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+                   (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                     (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            ToggleFullscreen();
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
@@ -178,6 +242,27 @@ void ReadKeys(KeyboardState& keys) {
             keys[entry.key] = 0x80;
         }
     }
+    // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
+    if ((SDL_GetModState() & KMOD_ALT) != 0) {
+        keys[KEY_ENTER] = 0;
+    }
+}
+
+void FrameBegins() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &w, &h);
+    // A window of the game's own size is drawn straight into; any other gets the picture scaled.
+    if (w == screen.width && h == screen.height) {
+        screen.frameTarget = nullptr;
+    } else {
+        if (scaledFrame == nullptr) {
+            scaledFrame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
+        }
+        screen.frameTarget = scaledFrame;
+        shownAt = Letterbox(w, h);
+    }
+    SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
 }
 
 }  // namespace platform::backend
@@ -197,6 +282,16 @@ void ShowError(const std::string& caption, const std::string& text) {
 void EndFrame() {
     if (CanDraw()) {
         ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
+        if (screen.frameTarget != nullptr) {
+            // Sharp at whole multiples of the game's size, smooth in between; black bars around.
+            SDL_SetRenderTarget(screen.renderer, nullptr);
+            SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(screen.renderer);
+            const bool whole = shownAt.w % screen.width == 0 && shownAt.h % screen.height == 0;
+            SDL_SetTextureScaleMode(screen.frameTarget, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(screen.frameTarget, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(screen.renderer, screen.frameTarget, nullptr, &shownAt);
+        }
         SDL_RenderPresent(screen.renderer);
     }
     // Minimised, the game still runs at its own speed: only the drawing stops.

@@ -163,6 +163,7 @@ void BeginFrame(Argb colour) {
     if (!CanDraw()) {
         return;
     }
+    backend::FrameBegins();
     SDL_RenderSetClipRect(screen.renderer, nullptr);
     // The clear waits for the first drawing, which may cover most of the frame itself.
     screen.clearPending = true;
@@ -273,7 +274,7 @@ SDL_Texture* Turned(Image::Data& d, float angle) {
     SetColour(d.texture, WHITE, false);
     SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
                       &pivot, SDL_FLIP_NONE);
-    SDL_SetRenderTarget(screen.renderer, nullptr);
+    SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     d.turned.emplace(angle, copy);
     return copy;

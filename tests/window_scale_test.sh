@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb, resized: the picture keeps its proportions between black
+# bars, and a click lands on the game pixel drawn where it was made, at 1600x1000 and at 800x700.
+set -euo pipefail
+game=$1
+
+test_name="window scale test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
+
+"$game" 2>"$work/stderr" &
+pid=$!
+id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
+xdotool windowfocus --sync "$id"
+
+shot() { import -window "$id" "$work/shot.png"; }
+# Some pixel of the 7x7 box around (x, y) has exactly the colour RRGGBB.
+near() {
+  convert "$work/shot.png" -crop "7x7+$(($1 - 3))+$(($2 - 3))" +repage -format %c histogram:info: | grep -qi "#$3"
+}
+# Where game pixel (gx, gy) is drawn in a window of w by h: the letterbox of the 1024x875 picture.
+to_window() {
+  python3 -c "w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
+}
+wait_near() {  # x y RRGGBB
+  for _ in $(seq 50); do
+    shot
+    near "$1" "$2" "$3" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+xdotool keydown Return; sleep 0.3; xdotool keyup Return; sleep 0.5
+fan=0
+for size in "1600 1000" "800 700"; do
+  set -- $size
+  xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
+  sleep 0.5
+  # Bars where the picture does not reach, the level's brick wall where it does.
+  read -r bx by < <(to_window "$1" "$2" 0 437)
+  if [ "$1" -eq 1600 ]; then
+    wait_near 100 500 000000 || fail "no black bar at $size"
+  fi
+  # A click over open air in the first level places a fan there: its hub shows 32 game pixels in.
+  gx=$((320 + 128 * fan)); gy=192
+  read -r cx cy < <(to_window "$1" "$2" "$gx" "$gy")
+  read -r hx hy < <(to_window "$1" "$2" $((gx + 32)) $((gy + 32)))
+  xdotool mousemove --window "$id" "$cx" "$cy" click 1
+  wait_near "$hx" "$hy" E0502A || fail "a click at $cx,$cy in a $size window placed no fan at game pixel $gx,$gy"
+  # The second click aims it, so the next click places a new fan.
+  read -r ax ay < <(to_window "$1" "$2" "$gx" $((gy - 100)))
+  xdotool mousemove --window "$id" "$ax" "$ay" click 1
+  sleep 0.3
+  fan=$((fan + 1))
+done
+echo "window scale test: passed"
