@@ -5,9 +5,10 @@ WERROR ?= OFF
 BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
+BUILD_PACKAGE := build-package
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize bench soak fuzz assets clean
+.PHONY: setup build run test test-plain test-sanitize bench soak fuzz assets package clean
 
 setup:
 	@tools/setup.sh
@@ -51,9 +52,17 @@ fuzz:
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target driftle_fuzzers
 	fuzz/run_fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
+# The .deb in build-package/, from a Release build of its own without tests or benchmarks:
+# apt-get install ./build-package/driftle_*.deb installs it.
+package: setup
+	cmake -S . -B $(BUILD_PACKAGE) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF \
+	  -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD_PACKAGE) -j$(JOBS)
+	cd $(BUILD_PACKAGE) && cpack -G DEB
+
 assets:
 	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)

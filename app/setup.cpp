@@ -1,12 +1,15 @@
 // The three set-up routines: the window, the renderer and the keyboard.
 #include "app/setup.h"
 
+#include "app/asset_directory.h"
 #include "app/globals.h"
 #include "platform/platform.h"
 
 bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
-    // No sizing border and no maximise box: the window's size never changes.
-    return platform::OpenWindow(title, x, y, width, height);
+    // The game's picture keeps its size whatever the window's: a window of another size shows it
+    // scaled to fit.
+    return platform::OpenWindow(title, x, y, width, height,
+                                AssetPath("icons/hicolor/64x64/apps/driftle.png"));
 }
 
 bool InitializeDevice() {

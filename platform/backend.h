@@ -57,7 +57,7 @@ std::deque<WindowEvent>& PendingEvents();
 namespace backend {
 
 // False, with the reason on standard error, when no window can be shown.
-bool OpenWindow(const std::string& title, int x, int y, int width, int height);
+bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath);
 void HideWindow();
 void DestroyWindow();
 SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure

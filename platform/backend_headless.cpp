@@ -50,7 +50,7 @@ void Post(const platform::WindowEvent& event) {
 
 namespace platform::backend {
 
-bool OpenWindow(const std::string&, int, int, int, int) {
+bool OpenWindow(const std::string&, int, int, int, int, const std::string&) {
     return true;
 }
 void HideWindow() {}

@@ -8,8 +8,12 @@
 #include <ctime>
 #include <thread>
 
+#include <SDL_image.h>
+
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/pacer.h"
+#include "platform/png_header.h"
 
 namespace {
 
@@ -101,11 +105,42 @@ bool IsOurs(Uint32 windowId) {
     return window != nullptr && SDL_GetWindowID(window) == windowId;
 }
 
+// The icon the window system shows for the window. The file gets the checks every image of the game
+// gets before it is decoded; one that fails them leaves the window system's own icon, and a warning.
+void SetIcon(const std::string& path) {
+    constexpr std::size_t kLargestIcon = 1u << 20;
+    std::string bytes;
+    std::string error;
+    platform::PngHeader header;
+    SDL_Surface* icon = nullptr;
+    if (platform::ReadRegularFile(path, kLargestIcon + 1, bytes, error)) {
+        error = bytes.size() > kLargestIcon
+                    ? "is larger than any icon of the game"
+                    : platform::PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                           header);
+    }
+    if (error.empty()) {
+        if (SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+            icon = IMG_LoadPNG_RW(source);
+            SDL_RWclose(source);
+        }
+        if (icon == nullptr) {
+            error = std::string("cannot be decoded (") + IMG_GetError() + ")";
+        }
+    }
+    if (icon == nullptr) {
+        std::fprintf(stderr, "driftle: warning: the window icon %s %s\n", path.c_str(), error.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy of the pixels
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 namespace platform::backend {
 
-bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
+bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {
     if (window != nullptr) {
         SDL_ShowWindow(window);
         return true;
@@ -115,6 +150,12 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     }
+    // The window class (X11) and app id (Wayland) name driftle.desktop, which is how a desktop finds
+    // the game's icon and name for the window. SDL 2.26 reads these from the environment only, not as
+    // hints; a value the player set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", "driftle", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "driftle", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Driftle");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(
             stderr,
@@ -141,6 +182,9 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
     if (window == nullptr) {
         std::fprintf(stderr, "driftle: cannot open a window: %s\n", SDL_GetError());
         return false;
+    }
+    if (!iconPath.empty()) {
+        SetIcon(iconPath);
     }
     SDL_RaiseWindow(window);
     return true;

@@ -55,9 +55,13 @@ private:
     std::unique_ptr<Data> data_;
 };
 
-// The one window. width and height are its client area; it cannot be resized. False, with the
-// reason on standard error, when no window can be shown (no display).
-bool OpenWindow(const std::string& title, int x, int y, int width, int height);
+// The one window. width and height are its client area and the size of every frame; the player may
+// resize the window, and a screen too small gets it scaled down: frames are then scaled to fit it,
+// between black bars, and clicks come back in frame pixels. False, with the
+// reason on standard error, when no window can be shown (no display). iconPath, when given, is a PNG
+// the window system shows for the window; one that cannot be used is a warning, never a failure.
+bool OpenWindow(const std::string& title, int x, int y, int width, int height,
+                const std::string& iconPath = {});
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();

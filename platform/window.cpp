@@ -10,12 +10,12 @@ std::deque<WindowEvent>& PendingEvents() {
     return pending;
 }
 
-bool OpenWindow(const std::string& title, int x, int y, int width, int height) {
+bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {
     // One window for the whole run: asking again keeps it.
     if (screen.windowOpen) {
         return true;
     }
-    if (!backend::OpenWindow(title, x, y, width, height)) {
+    if (!backend::OpenWindow(title, x, y, width, height, iconPath)) {
         return false;
     }
     screen.windowOpen = true;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb, checked as a player sees it: the window's title and size,
-# the main menu, Enter starting the first level, clicks placing and aiming a fan, Escape showing the
-# pause menu, and the close box ending the game with status 0.
+# The game in a real window under Xvfb, checked as a player sees it: the window's title, size,
+# class and icon, the main menu, Enter starting the first level, clicks placing and aiming a fan,
+# Escape showing the pause menu, and the close box ending the game with status 0.
 set -euo pipefail
 game=$1
 closer=$2
@@ -19,6 +19,9 @@ id=$(timeout 30 xdotool search --sync --name "^Driftle ${version//./\\.}\$" | he
 info=$(xwininfo -id "$id")
 grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
 grep -q 'Height: 875$' <<<"$info" || fail "client area is not 875 high: $info"
+# The class names driftle.desktop, and the window carries the game's own 64-pixel icon.
+xprop -id "$id" WM_CLASS | grep -q '"driftle", "driftle"$' || fail "wrong window class: $(xprop -id "$id" WM_CLASS)"
+xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64x64 icon"
 xdotool windowfocus --sync "$id"
 
 # Takes a picture of the window and prints the colour at (x, y) as RRGGBB.

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-# Draws every image the game loads into assets/ (and assets/PauseMenu/); same bytes on every run.
+# Draws every image the game loads into assets/ (and assets/PauseMenu/, assets/icons/); same bytes
+# on every run.
 """Remake the game's images: `tools/make_assets.py` (needs Debian's python3-pil).
 
 Everything is drawn from code, with no randomness, so running it twice gives identical files.
@@ -10,11 +11,13 @@ exact colours, so the game's tests can probe them.
 import math
 from pathlib import Path
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 ROOT = Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
 PAUSE = ASSETS / "PauseMenu"
+ICONS = ASSETS / "icons" / "hicolor"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 FONT_PATH = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
 
 CLIENT_W, CLIENT_H = 1024, 875
@@ -352,6 +355,63 @@ def make_menu_background(player, fan):
     return img
 
 
+# ---------------------------------------------------------------- the game's icon
+
+
+def make_icon(size):
+    """A fan blowing toward the flag on a night-blue tile, drawn on a 256-unit grid at every size.
+
+    Each size is drawn afresh rather than shrunk from the largest, so the outlines stay crisp; the
+    outline gets thicker in units as the icon gets smaller, so it never fades below a pixel.
+    """
+    big = Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+
+    def u(v):  # a coordinate of the 256 grid, in supersampled pixels
+        return v * size * SS / 256
+
+    o = max(SS, int(round(u(6 if size >= 64 else 12))))
+    tile = [u(8), u(8), u(248) - 1, u(248) - 1]
+    # The tile: the menu's night sky over a dark hill, which the tile's rounded corners cut off.
+    d.rounded_rectangle(tile, u(44), fill=(0x2C, 0x48, 0x70, 255))
+    hill = Image.new("RGBA", big.size, (0, 0, 0, 0))
+    ImageDraw.Draw(hill).chord([u(-40), u(170), u(300), u(340)], 180, 360, fill=(0x22, 0x38, 0x52, 255))
+    inside = Image.new("L", big.size, 0)
+    ImageDraw.Draw(inside).rounded_rectangle(tile, u(44), fill=255)
+    big.paste(hill, (0, 0), ImageChops.multiply(hill.getchannel("A"), inside))
+    d.rounded_rectangle(tile, u(44), outline=OUTLINE, width=o)
+    # Air from the fan toward the flag: two streaks that thin out as they go.
+    for y0, y1 in ((92, 58), (132, 112)):
+        pts_top, pts_bot = [], []
+        for i in range(17):
+            t = i / 16
+            x = 104 + 70 * t
+            y = y0 + (y1 - y0) * t + 5 * math.sin(t * math.pi * 2)
+            half = 9 * (1.0 - 0.6 * t)
+            pts_top.append((u(x), u(y - half)))
+            pts_bot.append((u(x), u(y + half)))
+        d.polygon(pts_top + pts_bot[::-1], fill=(0xEA, 0xF7, 0xFF, 255))
+    # The fan, face-on: five swept steel blades about the orange hub, in a dark rim.
+    cx, cy, r = 78, 150, 56
+    d.ellipse([u(cx - r), u(cy - r), u(cx + r), u(cy + r)], fill=(0x5C, 0x66, 0x70, 255), outline=OUTLINE, width=o)
+    for k in range(5):
+        a = -math.pi / 2 + k * 2 * math.pi / 5
+        blade = [(u(cx), u(cy))]
+        for j in range(13):
+            t = j / 12
+            b = a + 0.95 * t - 0.25 * math.sin(t * math.pi)  # the leading edge curves back: a swept blade
+            rr = 46 * math.sin(t * math.pi) ** 0.35
+            blade.append((u(cx + rr * math.cos(b)), u(cy + rr * math.sin(b))))
+        d.polygon(blade, fill=(0xB8, 0xC3, 0xCE, 255), outline=OUTLINE, width=max(SS, o // 2))
+    d.ellipse([u(cx - 15), u(cy - 15), u(cx + 15), u(cy + 15)], fill=FAN_HUB, outline=OUTLINE, width=o)
+    # The flag: a pole with a gold knob and a red cloth, the goal the air blows toward.
+    d.rectangle([u(186), u(44), u(198), u(214)], fill=(0xC8, 0xCC, 0xD2, 255), outline=OUTLINE, width=o)
+    d.ellipse([u(180), u(28), u(204), u(52)], fill=GOLD, outline=OUTLINE, width=o)
+    d.polygon([(u(196), u(54)), (u(236), u(72)), (u(196), u(112))], fill=(0xE0, 0x34, 0x2E, 255), outline=OUTLINE,
+              width=o)
+    return downsample(big, (size, size))
+
+
 README = """\
 # Driftle's images
 
@@ -372,6 +432,7 @@ written by hand, not by the script.
 | `PauseMenu/Resume_*.png` | pause menu Resume button at x 412..611, y 300..359 |
 | `PauseMenu/Restart_*.png` | pause menu Restart button at x 412..611, y 380..439 |
 | `PauseMenu/Exit_*.png` | pause menu Exit button at x 412..611, y 460..519 |
+| `icons/hicolor/SIZExSIZE/apps/driftle.png` | the game's icon at 16, 32, 48, 64, 128 and 256 pixels: a fan blowing toward the flag; the window shows the 64 one, the package installs them all |
 
 Every button image is a transparent 1024x875 picture with the button drawn in place, because the
 game draws all menu images at the window's top-left corner. The pause menu has no background.
@@ -396,6 +457,9 @@ def main():
     for name, ys in (("Resume", PAUSE_RESUME_Y), ("Restart", PAUSE_RESTART_Y), ("Exit", PAUSE_EXIT_Y)):
         save(unselected(ys, name), PAUSE / f"{name}_Unselected.png")
         save(selected_gold(ys, name), PAUSE / f"{name}_Selected.png")
+
+    for size in ICON_SIZES:
+        save(make_icon(size), ICONS / f"{size}x{size}" / "apps" / "driftle.png")
 
     (ASSETS / "README.md").write_text(README)
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and benchmarks need (with --assets, also what
-# tools/make_assets.py needs; with --fuzz, clang and its libFuzzer for make fuzz); does nothing when
-# all are present. Runs apt-get as root, or through sudo.
+# Installs the Debian packages the game, its tests, benchmarks and its .deb need (with --assets,
+# also what tools/make_assets.py needs; with --fuzz, clang and its libFuzzer for make fuzz); does
+# nothing when all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 # xfonts-base: the core fonts an X server draws message boxes with; Xvfb has none of its own.
+# dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
+# check the desktop entry and the metainfo that the package installs.
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick
+  dpkg-dev desktop-file-utils appstream
 )
 for option in "$@"; do
   case "$option" in

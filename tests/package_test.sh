@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The .deb made from this build tree holds the whole game, and the game runs from it as unpacked.
+set -euo pipefail
+build=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+debs=("$work"/out/driftle_"$version"_*.deb)
+[ -f "${debs[0]}" ] || fail "no driftle_${version}_*.deb made: $(ls "$work/out")"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = driftle ] || fail "the package is not called driftle"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2\.0-0' || fail "Depends names no libsdl2: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "Depends names no font for the labels"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for file in bin/driftle bin/driftle-replay share/driftle/maps.txt share/driftle/player.png \
+  share/driftle/PauseMenu/Resume_Selected.png share/applications/driftle.desktop \
+  share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6 \
+  share/doc/driftle/copyright; do
+  [ -f "$root/usr/$file" ] || fail "no /usr/$file in the package"
+done
+for size in 16 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/driftle.png
+  [ -f "$icon" ] || fail "no ${size}x${size} icon in the package"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+done
+[ ! -e "$root/usr/share/driftle/README.md" ] || fail "the assets' developer README is in the package"
+# Only what is named above and the game's assets: nothing of the build tree leaks in.
+stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './usr/share/icons/hicolor/*' \
+  ! -path './usr/bin/driftle' ! -path './usr/bin/driftle-replay' ! -name 'driftle.desktop' \
+  ! -name '*.metainfo.xml' ! -name 'driftle.6' ! -path './usr/share/doc/driftle/copyright')
+[ -z "$stray" ] || fail "unexpected files in the package: $stray"
+! readelf -S "$root/usr/bin/driftle" | grep -q '\.symtab' || fail "the packaged game is not stripped"
+
+# Unpacked anywhere, the game finds its assets beside it and says who it is.
+[ "$("$root/usr/bin/driftle" --version)" = "Driftle $version" ] || fail "driftle --version from the package is wrong"
+printf '5 end\n' >"$work/script.txt"
+"$root/usr/bin/driftle-replay" --trace "$work/trace.csv" "$work/script.txt" ||
+  fail "the packaged driftle-replay did not run"
+[ "$(wc -l <"$work/trace.csv")" -eq 7 ] || fail "the packaged driftle-replay did not run six passes"
+
+desktop-file-validate "$root/usr/share/applications/driftle.desktop" || fail "the desktop file is not valid"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.driftle.Driftle.metainfo.xml" >"$work/as.log" 2>&1 ||
+  { cat "$work/as.log" >&2; fail "the metainfo is not valid"; }
+echo "package test: passed"
