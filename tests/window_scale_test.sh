@@ -31,16 +31,24 @@ wait_near() {  # x y RRGGBB
   return 1
 }
 
-xdotool keydown Return; sleep 0.3; xdotool keyup Return; sleep 0.5
+# The main menu first, Start lit; then Enter, until the first level shows its brick wall.
+wait_near 424 430 D02828 || fail "the main menu did not show"
+for _ in $(seq 20); do
+  xdotool keydown Return; sleep 0.3; xdotool keyup Return
+  wait_near 20 400 8A6E4B && break
+done
+near 20 400 8A6E4B || fail "Enter did not start the first level"
 fan=0
 for size in "1600 1000" "800 700"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
   sleep 0.5
-  # Bars where the picture does not reach, the level's brick wall where it does.
-  read -r bx by < <(to_window "$1" "$2" 0 437)
+  # The picture redrawn at the new size: the level's left wall where the letterbox puts it, and
+  # a black bar beside it where there is room for one.
+  read -r wx wy < <(to_window "$1" "$2" 20 400)
+  wait_near "$wx" "$wy" 8A6E4B || fail "the level was not redrawn in a $size window"
   if [ "$1" -eq 1600 ]; then
-    wait_near 100 500 000000 || fail "no black bar at $size"
+    near 100 500 000000 || fail "no black bar at $size"
   fi
   # A click over open air in the first level places a fan there: its hub shows 32 game pixels in.
   gx=$((320 + 128 * fan)); gy=192
