@@ -48,6 +48,10 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureAlphaMod(texture, (colour >> 24) & 0xFF);
 }
 
+// The PNG file at path, at most limit bytes, checked before it is decoded and converted to
+// ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails.
+SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& error);
+
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 

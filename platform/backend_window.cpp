@@ -8,12 +8,8 @@
 #include <ctime>
 #include <thread>
 
-#include <SDL_image.h>
-
 #include "platform/backend.h"
-#include "platform/files.h"
 #include "platform/pacer.h"
-#include "platform/png_header.h"
 
 namespace {
 
@@ -108,26 +104,8 @@ bool IsOurs(Uint32 windowId) {
 // The icon the window system shows for the window. The file gets the checks every image of the game
 // gets before it is decoded; one that fails them leaves the window system's own icon, and a warning.
 void SetIcon(const std::string& path) {
-    constexpr std::size_t kLargestIcon = 1u << 20;
-    std::string bytes;
     std::string error;
-    platform::PngHeader header;
-    SDL_Surface* icon = nullptr;
-    if (platform::ReadRegularFile(path, kLargestIcon + 1, bytes, error)) {
-        error = bytes.size() > kLargestIcon
-                    ? "is larger than any icon of the game"
-                    : platform::PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                           header);
-    }
-    if (error.empty()) {
-        if (SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
-            icon = IMG_LoadPNG_RW(source);
-            SDL_RWclose(source);
-        }
-        if (icon == nullptr) {
-            error = std::string("cannot be decoded (") + IMG_GetError() + ")";
-        }
-    }
+    SDL_Surface* icon = platform::DecodePng(path, 1u << 20, error);
     if (icon == nullptr) {
         std::fprintf(stderr, "driftle: warning: the window icon %s %s\n", path.c_str(), error.c_str());
         return;

@@ -104,24 +104,20 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-Image LoadImage(const std::string& path) {
-    if (screen.renderer == nullptr) {
-        return Image();
-    }
+SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& error) {
     // Every check comes before the decoder sees a byte: a lying header costs nothing.
     std::string bytes;
-    std::string error;
-    if (!ReadRegularFile(path, MAX_IMAGE_FILE_BYTES + 1, bytes, error)) {
-        return Refused(path, error);
+    if (!ReadRegularFile(path, limit + 1, bytes, error)) {
+        return nullptr;
     }
-    if (bytes.size() > MAX_IMAGE_FILE_BYTES) {
-        return Refused(path, "is larger than any image file of the game");
+    if (bytes.size() > limit) {
+        error = "is larger than any image file of the game";
+        return nullptr;
     }
     PngHeader header;
-    const std::string problem =
-        PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
-    if (!problem.empty()) {
-        return Refused(path, problem);
+    error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+    if (!error.empty()) {
+        return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
@@ -133,7 +129,19 @@ Image LoadImage(const std::string& path) {
         loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) {
-        return Refused(path, std::string("cannot be decoded (") + IMG_GetError() + ")");
+        error = std::string("cannot be decoded (") + IMG_GetError() + ")";
+    }
+    return pixels;
+}
+
+Image LoadImage(const std::string& path) {
+    if (screen.renderer == nullptr) {
+        return Image();
+    }
+    std::string error;
+    SDL_Surface* pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error);
+    if (pixels == nullptr) {
+        return Refused(path, error);
     }
     auto data = std::make_unique<Image::Data>();
     data->path = path;
@@ -263,17 +271,8 @@ SDL_Texture* Turned(Image::Data& d, float angle) {
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 0);
     SDL_RenderClear(screen.renderer);
-    const float middleX = static_cast<float>(d.width) / 2.0f;
-    const float middleY = static_cast<float>(d.height) / 2.0f;
     const float half = static_cast<float>(side) / 2.0f;
-    const SDL_FRect target{half - middleX + static_cast<float>(d.visible.x),
-                           half - middleY + static_cast<float>(d.visible.y), static_cast<float>(d.visible.w),
-                           static_cast<float>(d.visible.h)};
-    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
-                           middleY - static_cast<float>(d.visible.y)};
-    SetColour(d.texture, WHITE, false);
-    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
-                      &pivot, SDL_FLIP_NONE);
+    CopyTurned(d, half, half, angle, false);
     SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     d.turned.emplace(angle, copy);
