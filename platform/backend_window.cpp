@@ -39,7 +39,7 @@ int ClientCoordinate(Sint32 v) {
 
 // A click in window points as a game pixel; false on the bars around a scaled picture.
 bool GamePixel(Sint32 x, Sint32 y, int& gameX, int& gameY) {
-    if (scaledFrame == nullptr) {
+    if (platform::screen.frameTarget == nullptr) {
         gameX = ClientCoordinate(x);
         gameY = ClientCoordinate(y);
         return true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, resized: the picture keeps its proportions between black
-# bars, and a click lands on the game pixel drawn where it was made, at 1600x1000 and at 800x700.
+# bars, and a click lands on the game pixel drawn where it was made, at 1600x1000, at 800x700, and
+# back at the game's own size.
 set -euo pipefail
 game=$1
 
@@ -39,7 +40,7 @@ for _ in $(seq 20); do
 done
 near 20 400 8A6E4B || fail "Enter did not start the first level"
 fan=0
-for size in "1600 1000" "800 700"; do
+for size in "1600 1000" "800 700" "1024 875"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
   sleep 0.5
