@@ -26,14 +26,12 @@ struct Vector3 {
         z += v.z;
         return *this;
     }
-    Vector3 operator+(const Vector3& v) const { return {x + v.x, y + v.y, z + v.z}; }
     Vector3 operator-(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }
     // Division multiplies by the reciprocal taken to single precision first: / 1.6 is * 0.625.
     Vector3 operator/(float f) const {
         const float inv = 1.0f / f;
         return {x * inv, y * inv, z * inv};
     }
-    Vector3 operator*(float f) const { return {x * f, y * f, z * f}; }
     friend Vector3 operator*(float f, const Vector3& v) { return {f * v.x, f * v.y, f * v.z}; }
     bool operator==(const Vector3&) const = default;
 };
