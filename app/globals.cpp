@@ -34,3 +34,5 @@ std::array<platform::Image, 4> levelTextures{};
 
 std::string mapsPath;
 RendererChoice rendererChoice = RendererChoice::Automatic;
+int levelCount = 0;
+std::int16_t firstLevel = 0;

@@ -46,6 +46,11 @@ extern std::string mapsPath;
 enum class RendererChoice { Automatic, Accelerated, Software };
 extern RendererChoice rendererChoice;
 
+// The number of levels of the map file, counted at start-up, and the one a game starts with
+// (0 but for the replay program's --level).
+extern int levelCount;
+extern std::int16_t firstLevel;
+
 // The title carries the version the build is made with.
 inline constexpr const char* GAME_TITLE = "Driftle " DRIFTLE_VERSION;
 inline constexpr int WINDOW_X = 100;
@@ -53,7 +58,9 @@ inline constexpr int WINDOW_Y = 0;
 inline constexpr int WINDOW_WIDTH = 1024;
 inline constexpr int WINDOW_HEIGHT = 875;
 
-inline constexpr int LEVEL_COUNT = 3;
+// A level file holds any number of levels; this many are played, the rest of a larger file is
+// warned of and left out (each level keeps its whole grid, so the count bounds the memory).
+inline constexpr int MAX_LEVELS = 1000;
 inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";

@@ -1,6 +1,7 @@
 // Start-up loading of the shared assets and game objects, and the level changes of the main loop.
 #include "app/load_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include <cstdio>
@@ -38,12 +39,22 @@ bool CheckMapFile() {
     if (ReadMapFile(mapsPath, text, error) && text.empty()) {
         error = "is empty";
     }
+    levelCount = std::min(CountLevels(text), MAX_LEVELS);
+    if (error.empty() && levelCount == 0) {
+        error = "holds only empty lines";
+    }
     if (!error.empty()) {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    for (const std::string& problem : CheckMapText(text, LEVEL_COUNT)) {
+    auto warn = [](const std::string& problem) {
         std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
+    };
+    if (CountLevels(text) > MAX_LEVELS) {
+        warn("only its first " + std::to_string(MAX_LEVELS) + " levels are played");
+    }
+    for (const std::string& problem : CheckMapText(text, levelCount)) {
+        warn(problem);
     }
     return true;
 }
@@ -75,10 +86,10 @@ void LoadGame() {
     levelTextures[TEXTURE_FAN] = platform::LoadImage(Asset("Fan.png"));
 
     temp.SetTextures(levelTextures);
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
+    for (int i = 0; i < levelCount; ++i) {
         levels.push_back(temp);
     }
-    currentLevel = 0;
+    currentLevel = firstLevel;
 
     gameTimer.CreateFont();
     score.CreateFont();
@@ -100,8 +111,8 @@ void FinishCurrentLevel() {
     levels[currentLevel].Unload();
     currentLevel = static_cast<std::int16_t>(currentLevel + 1);
     levelLoaded = false;
-    if (currentLevel == LEVEL_COUNT) {
-        currentLevel = 0;
+    if (currentLevel == levelCount) {
+        currentLevel = firstLevel;
         gameState = STATE_END_SCREEN;
         levelLoaded = true;
     }
@@ -125,6 +136,6 @@ void ResetGame() {
     ResetSelection(mainMenu);
     ResetSelection(pauseMenu);
     endScreenTimer.Reset(END_SCREEN_SECONDS);
-    currentLevel = 0;
+    currentLevel = firstLevel;
     levelLoaded = false;
 }

@@ -49,7 +49,7 @@ constexpr Input kLevel2[] = {Down(4, KEY_D),       Up(118, KEY_D),       Click(1
 constexpr Input kLevel3[] = {Down(94, KEY_D),      Up(221, KEY_D),       Click(223, 766, 514),
                              Click(224, 766, 314), Down(232, KEY_A),     Up(250, KEY_A),
                              Click(252, 676, 380), Click(253, 676, 180), Down(324, KEY_A)};
-constexpr std::span<const Input> kSolutions[LEVEL_COUNT] = {kLevel1, kLevel2, kLevel3};
+constexpr std::span<const Input> kSolutions[3] = {kLevel1, kLevel2, kLevel3};
 // The slowest solution takes 440 passes; one still going after this is stuck.
 constexpr std::int64_t kSolveDeadline = 600;
 

@@ -167,3 +167,97 @@ void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
         flagPosition = corner;
     }
 }
+
+namespace {
+
+// The file's lines as a text editor shows them; the last one needs no line feed, and empty lines at
+// the end are dropped.
+std::vector<std::string> PackLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+std::string Quoted(char c) {
+    return std::string("\"") + c + "\"";
+}
+
+}  // namespace
+
+int CountLevels(const std::string& text) {
+    const std::size_t lines = PackLines(text).size();
+    return static_cast<int>((lines + GRID_ROWS - 1) / GRID_ROWS);
+}
+
+std::vector<LevelProblem> CheckLevels(const std::string& text) {
+    const std::vector<std::string> lines = PackLines(text);
+    std::vector<LevelProblem> problems;
+    if (lines.empty()) {
+        problems.push_back({0, 0, "the file holds no level"});
+        return problems;
+    }
+    const int levelCount = CountLevels(text);
+    for (int level = 0; level < levelCount; ++level) {
+        const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
+        const std::size_t end = std::min(first + GRID_ROWS, lines.size());
+        const std::string span = "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
+        const int number = level + 1;
+        auto report = [&](std::size_t line, std::string what) {
+            problems.push_back({number, static_cast<long>(line), std::move(what)});
+        };
+        int starts = 0;
+        int flags = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string& row = lines[i];
+            if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
+                report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
+                                  std::to_string(GRID_COLUMNS));
+            }
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                starts += row[c] == 'x' ? 1 : 0;
+                if (row[c] != 'y') {
+                    continue;
+                }
+                ++flags;
+                // The character wins standing on the flag's cell, so a wall must hold it up there.
+                const bool below = i + 1 < end && c < lines[i + 1].size() && lines[i + 1][c] == '#';
+                if (!below) {
+                    report(i + 1, "the flag " + Quoted('y') + " in column " + std::to_string(c + 1) +
+                                      " does not stand on a wall " + Quoted('#'));
+                }
+            }
+        }
+        if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
+            report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" + span +
+                          ")");
+        }
+        if (starts != 1) {
+            report(0, starts == 0 ? "no start " + Quoted('x') + " in " + span
+                                  : std::to_string(starts) + " starts " + Quoted('x') + " in " + span + ", not one");
+        }
+        if (flags != 1) {
+            report(0, flags == 0 ? "no flag " + Quoted('y') + " in " + span
+                                 : std::to_string(flags) + " flags " + Quoted('y') + " in " + span + ", not one");
+        }
+    }
+    return problems;
+}
+
+std::string DescribeProblem(const LevelProblem& problem) {
+    std::string where;
+    if (problem.level > 0) {
+        where = "level " + std::to_string(problem.level);
+    }
+    if (problem.line > 0) {
+        where += (where.empty() ? "" : ", ") + std::string("line ") + std::to_string(problem.line);
+    }
+    return where.empty() ? problem.what : where + ": " + problem.what;
+}

@@ -15,3 +15,23 @@ bool ReadMapFile(const std::string& path, std::string& text, std::string& error)
 // Each thing that leaves one of the first levelCount levels unplayable, naming the level and its
 // lines: no start "x", no flag "y", or a file that ends before the level does.
 std::vector<std::string> CheckMapText(const std::string& text, int levelCount);
+
+// How many levels the file holds: one per twelve lines, the last perhaps cut short. Empty lines at
+// the end of the file start no level, so a trailing blank line costs nothing.
+int CountLevels(const std::string& text);
+
+// One thing the level checker finds: the level (from 1, 0 for the file as a whole), the line of
+// the file (from 1, 0 when no one line is to blame) and what is wrong.
+struct LevelProblem {
+    int level = 0;
+    long line = 0;
+    std::string what;
+};
+
+// Everything that makes a level of the file unplayable or unsound, in file order: a line that is
+// not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
+// standing on a wall "#", a file that ends inside a level or holds none.
+std::vector<LevelProblem> CheckLevels(const std::string& text);
+
+// "level 2, line 17: ..." as the checker and the editor print a problem.
+std::string DescribeProblem(const LevelProblem& problem);

@@ -170,7 +170,8 @@ std::vector<BadCase> Cases() {
              return Maps(dir / "maps.txt");
          },
          0,
-         {"level 1 (lines 1-12) has no start \"x\"", "level 3 (lines 25-36) has no start \"x\""}},
+         // 17 lines: two levels, the second cut short.
+         {"level 1 (lines 1-12) has no start \"x\"", "level 2 (lines 13-24) has no start \"x\""}},
         {"maps file that ends inside the second level",
          [](const fs::path& dir) {
              WriteFile(dir / "maps.txt", SoundLevel() + "################\n");
@@ -178,7 +179,7 @@ std::vector<BadCase> Cases() {
          },
          0,
          {"the file ends at line 13, before the end of level 2 (lines 13-24)",
-          "level 3 (lines 25-36) has no flag \"y\""}},
+          "level 2 (lines 13-24) has no flag \"y\""}},
         {"level without its flag",
          [](const fs::path& dir) {
              std::string levels = SoundLevel() + SoundLevel() + SoundLevel();

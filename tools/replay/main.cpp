@@ -1,6 +1,8 @@
 // The replay program: the real game on the headless backend, driven by a script, writing a trace of
 // every pass and screenshots of chosen passes.
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,8 +13,10 @@
 #include <string>
 
 #include "app/asset_directory.h"
+#include "app/check_levels.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
+#include "level/map_file.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "tools/replay/script.h"
@@ -20,8 +24,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle-replay [--assets DIR] [--maps FILE] [--trace FILE] [--screenshot FRAME=FILE.png]... "
-    "SCRIPT";
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] "
+    "[--screenshot FRAME=FILE.png]... SCRIPT\n"
+    "       driftle-replay --check FILE";
 
 struct Options {
     std::string assets;
@@ -29,6 +34,8 @@ struct Options {
     std::string trace;
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
+    long level = 1;  // the level of the map file a game starts with, from 1
+    std::string check;
 };
 
 int BadUsage(const std::string& what) {
@@ -53,6 +60,22 @@ int ParseOptions(int argc, char** argv, Options& options) {
                                                    : options.trace;
             if (!value(into)) {
                 return BadUsage(word + " needs a value");
+            }
+        } else if (word == "--level" || word == "--check") {
+            std::string argument;
+            if (!value(argument)) {
+                return BadUsage(word + " needs a value");
+            }
+            if (word == "--check") {
+                options.check = argument;
+                continue;
+            }
+            char* end = nullptr;
+            errno = 0;
+            options.level = std::strtol(argument.c_str(), &end, 10);
+            if (argument.empty() || *end != '\0' || errno != 0 || options.level < 1 ||
+                options.level > MAX_LEVELS) {
+                return BadUsage("--level takes a level number from 1, not \"" + argument + "\"");
             }
         } else if (word == "--screenshot") {
             std::string argument;
@@ -81,6 +104,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         } else {
             return BadUsage("only one script may be given");
         }
+    }
+    if (!options.check.empty()) {
+        return options.script.empty() ? 0 : BadUsage("--check takes no script");
     }
     if (options.script.empty()) {
         return BadUsage("no script given");
@@ -121,6 +147,9 @@ int main(int argc, char** argv) {
     if (const int status = ParseOptions(argc, argv, options); status != 0) {
         return status;
     }
+    if (!options.check.empty()) {
+        return CheckLevelFile(options.check, stdout);
+    }
     std::string text;
     std::string error;
     if (!platform::ReadRegularFile(options.script, kScriptLimit + 1, text, error) ||
@@ -141,6 +170,15 @@ int main(int argc, char** argv) {
     }
     if (!UseAssetDirectory(options.assets.empty() ? FindAssetDirectory() : options.assets)) {
         return 1;
+    }
+    if (options.level > 1) {
+        // Checked against the file only now that the asset directory names the default one.
+        std::string maps;
+        if (ReadMapFile(mapsPath, maps, error) && options.level > std::min(CountLevels(maps), MAX_LEVELS)) {
+            return BadUsage("--level " + std::to_string(options.level) + ": " + mapsPath + " has only " +
+                            std::to_string(CountLevels(maps)) + " levels");
+        }
+        firstLevel = static_cast<std::int16_t>(options.level - 1);
     }
     std::ofstream traceFile;
     std::ostream* trace = nullptr;

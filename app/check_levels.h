@@ -1,0 +1,10 @@
+// The level checker of the command line: what would make a level file's levels unplayable.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Writes each problem of the file at path to out, one line each and naming the file, level and
+// line, then a summary line. Returns 0 when every level is sound, 1 otherwise (an unreadable file
+// included).
+int CheckLevelFile(const std::string& path, std::FILE* out);
