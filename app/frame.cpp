@@ -39,6 +39,9 @@ void RenderLevelAndTimer() {
 
 void UpdateFrame() {
     previousKeys = keys;
+    // A pad walks and jumps in a level and chooses in the menus.
+    const bool walking = gameState == STATE_PLAYING || gameState == STATE_RESTART;
+    platform::SetPadLayout(walking ? platform::PadLayout::Walking : platform::PadLayout::Menus);
     platform::ReadKeys(keys);
     switch (gameState) {
         case STATE_MAIN_MENU:

@@ -208,7 +208,8 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
     for (int level = 0; level < levelCount; ++level) {
         const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
         const std::size_t end = std::min(first + GRID_ROWS, lines.size());
-        const std::string span = "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
+        const std::string span =
+            "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
         const int number = level + 1;
         auto report = [&](std::size_t line, std::string what) {
             problems.push_back({number, static_cast<long>(line), std::move(what)});
@@ -236,16 +237,18 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
             }
         }
         if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-            report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" + span +
-                          ")");
+            report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" +
+                          span + ")");
         }
         if (starts != 1) {
-            report(0, starts == 0 ? "no start " + Quoted('x') + " in " + span
-                                  : std::to_string(starts) + " starts " + Quoted('x') + " in " + span + ", not one");
+            report(0, starts == 0
+                          ? "no start " + Quoted('x') + " in " + span
+                          : std::to_string(starts) + " starts " + Quoted('x') + " in " + span + ", not one");
         }
         if (flags != 1) {
-            report(0, flags == 0 ? "no flag " + Quoted('y') + " in " + span
-                                 : std::to_string(flags) + " flags " + Quoted('y') + " in " + span + ", not one");
+            report(0, flags == 0
+                          ? "no flag " + Quoted('y') + " in " + span
+                          : std::to_string(flags) + " flags " + Quoted('y') + " in " + span + ", not one");
         }
     }
     return problems;

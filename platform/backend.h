@@ -55,6 +55,11 @@ SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& 
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 
+// The gamepad: OpenPads makes it readable (false when the system has no game controllers);
+// ReadPad adds the keys its held controls stand for.
+bool OpenPads();
+void ReadPad(KeyboardState& keys);
+
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();
 

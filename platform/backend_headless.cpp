@@ -232,3 +232,75 @@ const std::vector<std::string>& ErrorsShown() {
 }
 
 }  // namespace headless
+
+namespace headless {
+namespace {
+
+struct VirtualPad {
+    int device = -1;
+    SDL_Joystick* joystick = nullptr;  // held to set its controls
+};
+
+VirtualPad& Pad() {
+    static VirtualPad pad;
+    return pad;
+}
+
+}  // namespace
+
+bool PlugInPad() {
+    VirtualPad& pad = Pad();
+    if (pad.joystick != nullptr || !platform::OpenPads()) {
+        return pad.joystick != nullptr;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Driftle test pad";
+    pad.device = SDL_JoystickAttachVirtualEx(&desc);
+    pad.joystick = pad.device >= 0 ? SDL_JoystickOpen(pad.device) : nullptr;
+    if (pad.joystick == nullptr && pad.device >= 0) {
+        SDL_JoystickDetachVirtual(pad.device);
+    }
+    return pad.joystick != nullptr;
+}
+
+void UnplugPad() {
+    VirtualPad& pad = Pad();
+    if (pad.joystick == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick);
+    SDL_JoystickClose(pad.joystick);
+    pad.joystick = nullptr;
+    // The device index may have moved since it was plugged in; the instance names it for good.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+    pad.device = -1;
+}
+
+void SetPadControl(PadControl control, bool held) {
+    constexpr SDL_GameControllerButton kButtons[] = {
+        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
+        SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    if (Pad().joystick != nullptr) {
+        SDL_JoystickSetVirtualButton(Pad().joystick, kButtons[static_cast<int>(control)], held ? 1 : 0);
+    }
+}
+
+void SetPadStick(int x, int y) {
+    if (Pad().joystick != nullptr) {
+        SDL_JoystickSetVirtualAxis(Pad().joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(Pad().joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    }
+}
+
+}  // namespace headless

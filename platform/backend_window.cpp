@@ -292,6 +292,7 @@ void FrameBegins() {
 namespace platform {
 
 bool OpenKeyboard() {
+    OpenPads();  // without one the keyboard still plays
     screen.keyboardOpen = screen.windowOpen;
     return screen.keyboardOpen;
 }

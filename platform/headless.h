@@ -14,6 +14,15 @@ namespace headless {
 void SetKey(Key key, bool down);
 void ReleaseAllKeys();
 
+// A gamepad plugged in through SDL's virtual joysticks, read by the game like any other: its
+// controls by their game-controller names. Unplugging lets every control go.
+enum class PadControl { South, Start, DpadUp, DpadDown, DpadLeft, DpadRight };
+bool PlugInPad();
+void UnplugPad();
+void SetPadControl(PadControl control, bool held);
+// The left stick, each axis from -32768 to 32767.
+void SetPadStick(int x, int y);
+
 // Whether the window is in front; while it is not, no key can be read.
 void SetFocus(bool focused);
 

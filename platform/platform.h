@@ -91,7 +91,13 @@ struct WindowEvent {
 // window is minimised or hidden nothing is drawn, and EndFrame still holds 60 passes a second.
 std::optional<WindowEvent> NextWindowEvent();
 // The keys held now. While the window is not in front, or without a keyboard, no key is down.
+// A gamepad (any the game controller database knows; plugged in or out at any time) presses keys
+// too: its Start is Escape; walking, the left stick and d-pad are A and D and the south button is
+// W; in menus up and down are W and S and the south button is Enter.
 void ReadKeys(KeyboardState& keys);
+enum class PadLayout { Walking, Menus };
+// What the pad stands for from now on. A control held as this changes counts once let go.
+void SetPadLayout(PadLayout layout);
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);

@@ -1,0 +1,223 @@
+// The game shell on the headless backend, started once per process: what start-up left, and a
+// fixture that starts every test from a new game with the first level loaded under the main menu.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "app/asset_directory.h"
+#include "app/globals.h"
+#include "app/load_game.h"
+#include "app/main_loop.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/shell_maps.h"
+#include "tests/test_support.h"
+
+namespace shell_fixture {
+
+// The table every level holds while it has its textures: each entry the game's own image.
+inline TextureTable GameTextureTable() {
+    TextureTable table{};
+    for (std::size_t i = 0; i < levelTextures.size(); ++i) {
+        table[i] = &levelTextures[i];
+    }
+    return table;
+}
+
+struct MenuState {
+    std::int32_t selectedIndex = 0;
+    std::vector<bool> lit;  // each button's selected flag
+    bool operator==(const MenuState&) const = default;
+};
+
+inline MenuState MenuOf(const Menu& menu) {
+    MenuState state{menu.selectedIndex, {}};
+    for (const Button& button : menu.buttons) {
+        state.lit.push_back(button.selected);
+    }
+    return state;
+}
+
+struct LevelState {
+    bool hasGrid = false;
+    std::uint8_t finished = 0;
+    std::optional<TextureTable> textures;
+    std::size_t fans = 0;
+    bool operator==(const LevelState&) const = default;
+};
+
+// Everything of the shell a new game starts from, as one value to compare.
+struct ShellState {
+    bool running = false;
+    bool levelLoaded = false;
+    GameState state = STATE_MAIN_MENU;
+    int currentLevel = 0;
+    bool aimingFan = false;
+    std::vector<LevelState> levels;
+    MenuState mainMenu;
+    MenuState pauseMenu;
+    int endScreenSeconds = 0;
+    bool operator==(const ShellState&) const = default;
+};
+
+inline ShellState CurrentShell() {
+    ShellState shell;
+    shell.running = running;
+    shell.levelLoaded = levelLoaded;
+    shell.state = gameState;
+    shell.currentLevel = currentLevel;
+    shell.aimingFan = aimingFan;
+    for (const Level& level : levels) {
+        shell.levels.push_back(
+            {level.grid.has_value(), level.finished, level.textures, level.placedFans.size()});
+    }
+    shell.mainMenu = MenuOf(mainMenu);
+    shell.pauseMenu = MenuOf(pauseMenu);
+    shell.endScreenSeconds = endScreenTimer.GetSeconds();
+    return shell;
+}
+
+// The shell once a pass has loaded the first level, with the probes of the frame it showed.
+struct LoadedState {
+    ShellState shell;
+    int levelSeconds = 0;
+    Vector3 playerPosition;
+    Vector3 playerVelocity;
+    // The jump of the last game must not carry over: a new game jumps like the first.
+    Vector3 playerPreviousPosition;
+    std::uint8_t onGround = 0;
+    std::uint8_t jumpKeyWasDown = 0;
+    float jumpCounter = 0;
+    float groundCheckY = 0;
+    std::uint32_t startButton = 0;
+    std::uint32_t exitButton = 0;
+    bool operator==(const LoadedState&) const = default;
+};
+
+inline LoadedState CurrentLoaded() {
+    const headless::Picture& picture = headless::PresentedPicture();
+    return {CurrentShell(),
+            gameTimer.GetSeconds(),
+            levels[0].player.position,
+            levels[0].player.velocity,
+            levels[0].player.previousPosition,
+            levels[0].player.onGround,
+            levels[0].player.jumpKeyWasDown,
+            levels[0].player.jumpCounter,
+            levels[0].player.groundCheckY,
+            picture.At(424, 430) & 0xFFFFFFu,
+            picture.At(424, 510) & 0xFFFFFFu};
+}
+
+inline void PrintTo(const ShellState& s, std::ostream* out) {
+    auto menu = [out](const char* name, const MenuState& m) {
+        *out << "\n  " << name << ": index " << m.selectedIndex << ", lit";
+        for (bool lit : m.lit) {
+            *out << ' ' << lit;
+        }
+    };
+    *out << "running " << s.running << ", levelLoaded " << s.levelLoaded << ", state " << s.state
+         << ", currentLevel " << s.currentLevel << ", aimingFan " << s.aimingFan << ", end screen "
+         << s.endScreenSeconds << " s";
+    for (std::size_t i = 0; i < s.levels.size(); ++i) {
+        const LevelState& level = s.levels[i];
+        *out << "\n  level " << i << ": grid " << level.hasGrid << ", finished " << int{level.finished}
+             << ", textures "
+             << (!level.textures                         ? "none"
+                 : *level.textures == GameTextureTable() ? "the game's"
+                                                         : "others")
+             << ", fans " << level.fans;
+    }
+    menu("main menu", s.mainMenu);
+    menu("pause menu", s.pauseMenu);
+}
+
+inline void PrintTo(const LoadedState& s, std::ostream* out) {
+    PrintTo(s.shell, out);
+    *out << "\n  timer " << s.levelSeconds << " s, player at (" << s.playerPosition.x << ", "
+         << s.playerPosition.y << ") moving (" << s.playerVelocity.x << ", " << s.playerVelocity.y
+         << "), jump: on ground " << int{s.onGround} << ", W was down " << int{s.jumpKeyWasDown}
+         << ", counter " << s.jumpCounter << ", ground check " << s.groundCheckY << ", Start button "
+         << std::hex << s.startButton << ", Exit button " << s.exitButton << std::dec;
+}
+
+// Start-up runs once per process; what it left, and what the pass after it left, are kept here
+// before any test plays.
+struct StartUpRecord {
+    bool started = false;
+    ShellState afterStartUp;
+    LoadedState afterFirstPass;
+};
+
+inline void RunStartUp(StartUpRecord& record) {
+    mapsPath = testing_support::WriteTempFile("shell/maps.txt", shell_maps::ThreeLevels());
+    ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+    ASSERT_TRUE(StartUp());
+    record.afterStartUp = CurrentShell();
+    headless::SetPictureCapture(true);
+    RunPass();
+    record.afterFirstPass = CurrentLoaded();
+    record.started = true;
+}
+
+inline const StartUpRecord& StartGame() {
+    static StartUpRecord record;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        RunStartUp(record);
+    }
+    return record;
+}
+
+inline constexpr std::uint32_t kStartLit = 0xD02828;   // the Start button, selected
+inline constexpr std::uint32_t kExitUnlit = 0x2F3B4C;  // the Exit button, not selected
+
+class Shell : public ::testing::Test {
+protected:
+    // Every test starts from a new game with the first level loaded under the main menu.
+    void SetUp() override {
+        ASSERT_TRUE(StartGame().started);
+        ResetGame();
+        running = true;
+        headless::ReleaseAllKeys();
+        headless::SetFocus(true);
+        headless::SetShown(true);
+        headless::SetPictureCapture(true);
+        while (platform::NextWindowEvent()) {
+        }
+        RunPass();
+    }
+
+    // Moves the simulated clock: 60 passes are one second.
+    void SetPass(std::int64_t pass) {
+        pass_ = pass;
+        headless::SetPass(pass);
+    }
+    void Passes(int count) {
+        for (int i = 0; i < count; ++i) {
+            SetPass(pass_ + 1);
+            RunPass();
+        }
+    }
+    void Press(Key key) {
+        headless::SetKey(key, true);
+        Passes(1);
+        headless::SetKey(key, false);
+    }
+    void Play() {
+        gameState = STATE_PLAYING;
+        Passes(1);
+    }
+
+    // Only ever forward, so no timer sees its clock run backwards between tests.
+    static inline std::int64_t pass_ = 0;
+};
+
+}  // namespace shell_fixture
