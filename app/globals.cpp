@@ -35,4 +35,5 @@ std::array<platform::Image, 4> levelTextures{};
 std::string mapsPath;
 RendererChoice rendererChoice = RendererChoice::Automatic;
 int levelCount = 0;
+bool startFullscreen = false;
 std::int16_t firstLevel = 0;

@@ -49,6 +49,8 @@ extern RendererChoice rendererChoice;
 // The number of levels of the map file, counted at start-up, and the one a game starts with
 // (0 but for the replay program's --level).
 extern int levelCount;
+// The command line's --fullscreen: the window opens in desktop fullscreen.
+extern bool startFullscreen;
 extern std::int16_t firstLevel;
 
 // The title carries the version the build is made with.

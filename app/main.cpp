@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/asset_directory.h"
+#include "app/check_levels.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
 #include "level/map_file.h"
@@ -11,14 +12,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle [--maps FILE] [--renderer software|accelerated] [--help] [--version]\n"
-    "  --maps FILE       play the levels of FILE instead of the game's own\n"
+    "usage: driftle [--maps FILE] [--fullscreen] [--renderer software|accelerated] [--help] [--version]\n"
+    "       driftle --check FILE\n"
+    "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
+    "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
+    "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help            show this and end\n"
     "  --version         show the game's version and end\n";
 
 // What the command line asks for; no option changes the rules of the game.
-enum class Outcome { Play, Done, Bad };
+enum class Outcome { Play, Done, Bad, Check };
 
 // A misused option also shows how to use them; a file that cannot be read only says why.
 Outcome Bad(const std::string& what, bool usage = true) {
@@ -38,7 +42,12 @@ Outcome ReadOptions(int argc, char** argv) {
             std::printf("%s\n", GAME_TITLE);
             return Outcome::Done;
         }
-        if (word == "--renderer" && hasValue) {
+        if (word == "--fullscreen") {
+            startFullscreen = true;
+        } else if (word == "--check" && hasValue) {
+            mapsPath = argv[++i];
+            return Outcome::Check;
+        } else if (word == "--renderer" && hasValue) {
             const std::string kind = argv[++i];
             if (kind != "software" && kind != "accelerated") {
                 return Bad("--renderer takes software or accelerated, not \"" + kind + "\"");
@@ -53,8 +62,9 @@ Outcome ReadOptions(int argc, char** argv) {
                 return Bad(mapsPath + " " + error, false);
             }
         } else {
-            return Bad(word == "--renderer" || word == "--maps" ? word + " needs a value"
-                                                                : "unknown option " + word);
+            return Bad(word == "--renderer" || word == "--maps" || word == "--check"
+                           ? word + " needs a value"
+                           : "unknown option " + word);
         }
     }
     return Outcome::Play;
@@ -68,6 +78,8 @@ int main(int argc, char** argv) {
             return 0;
         case Outcome::Bad:
             return 2;
+        case Outcome::Check:
+            return CheckLevelFile(mapsPath, stdout);
         case Outcome::Play:
             break;
     }

@@ -8,8 +8,14 @@
 bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
     // The game's picture keeps its size whatever the window's: a window of another size shows it
     // scaled to fit.
-    return platform::OpenWindow(title, x, y, width, height,
-                                AssetPath("icons/hicolor/64x64/apps/driftle.png"));
+    if (!platform::OpenWindow(title, x, y, width, height,
+                              AssetPath("icons/hicolor/64x64/apps/driftle.png"))) {
+        return false;
+    }
+    if (startFullscreen) {
+        platform::SetFullscreen(true);
+    }
+    return true;
 }
 
 bool InitializeDevice() {

@@ -99,6 +99,9 @@ void ReadKeys(KeyboardState& keys) {
 
 namespace platform {
 
+// Headless frames are always of the game's own size.
+void SetFullscreen(bool) {}
+
 bool OpenKeyboard() {
     screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;
     return screen.keyboardOpen;

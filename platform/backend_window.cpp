@@ -30,7 +30,7 @@ SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
 
 void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    platform::SetFullscreen(!full);
 }
 
 int ClientCoordinate(Sint32 v) {
@@ -290,6 +290,12 @@ void FrameBegins() {
 }  // namespace platform::backend
 
 namespace platform {
+
+void SetFullscreen(bool on) {
+    if (window != nullptr) {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+}
 
 bool OpenKeyboard() {
     OpenPads();  // without one the keyboard still plays

@@ -62,6 +62,9 @@ private:
 // the window system shows for the window; one that cannot be used is a warning, never a failure.
 bool OpenWindow(const std::string& title, int x, int y, int width, int height,
                 const std::string& iconPath = {});
+// Desktop fullscreen on or off, as F11 and Alt+Enter toggle it: the picture is scaled to the screen
+// between black bars.
+void SetFullscreen(bool on);
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();

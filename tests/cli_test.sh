@@ -33,6 +33,13 @@ expect 2 err "--maps needs a value" -- --maps
 expect 2 err "$work/missing.txt cannot be read (No such file or directory)" -- --maps "$work/missing.txt"
 expect 2 err "$work/dir is not a regular file" -- --maps "$work/dir"
 expect 2 err "--renderer takes software or accelerated" -- --renderer fast
+expect 2 err "--check needs a value" -- --check
+# The checker needs no display: a sound pack is status 0, one with a fault 1, naming level and line.
+levels_dir=$(dirname "$game")/assets
+expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
+expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
+expect 1 out "missing.txt: cannot be read" -- --check "$work/missing.txt"
+expect 1 err "needs a graphical display" -- --fullscreen
 # A readable level file gets as far as the display, which is not there.
 expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
 

@@ -143,15 +143,15 @@ long FirstFrame(const ReplayRun& run, const std::function<bool(const Row&)>& con
     return -1;
 }
 
-// The pass in which level `number` (1, 2 or 3) is finished: its row already shows the next level,
-// or the end screen after the third.
-long FinishFrame(const ReplayRun& run, int number) {
+// The pass in which level `number` (from 1) of a file of `levels` is finished: its row already shows
+// the next level, or the end screen after the last.
+long FinishFrame(const ReplayRun& run, int number, int levels = 3) {
     for (std::size_t i = 1; i < run.rows.size(); ++i) {
         const Row& before = run.rows[i - 1];
         const Row& row = run.rows[i];
         const bool wasPlaying =
             before.level == number - 1 && before.loaded == 1 && before.state == STATE_PLAYING;
-        const bool next = number < 3 ? row.level == number : row.state == STATE_END_SCREEN;
+        const bool next = number < levels ? row.level == number : row.state == STATE_END_SCREEN;
         if (wasPlaying && next) {
             return row.frame;
         }
@@ -561,6 +561,73 @@ struct BadRun {
     std::vector<std::string> options;  // given before the script
     int status;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Level files of any length: every level is played in order, then the end screen.
+
+// Walking right into the wall ends on the flag.
+constexpr const char* kWalkRightLevel =
+    "################\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "# x           y#\n"
+    "################\n";
+
+std::string WalkRightPack(int levels) {
+    std::string pack;
+    for (int i = 0; i < levels; ++i) {
+        pack += kWalkRightLevel;
+    }
+    return testing_support::WriteTempFile("packs/walk" + std::to_string(levels) + ".txt", pack);
+}
+
+// Enter starts the game and D stays down: each level's flag is straight to the right of its start.
+constexpr const char* kWalkRight = "5 down ENTER\n8 up ENTER\n10 down D\n";
+
+TEST(PackReplay, EveryLevelOfAFileIsPlayedInOrderThenTheEndScreen) {
+    const struct {
+        int levels;
+        const char* first;  // --level, or none
+    } cases[] = {{1, nullptr}, {5, nullptr}, {5, "4"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> options = {"--maps", WalkRightPack(c.levels)};
+        if (c.first != nullptr) {
+            options.insert(options.end(), {"--level", c.first});
+        }
+        const ReplayRun run = RunReplay(Fixture("walk.txt", std::string(kWalkRight) + "3000 end\n"), options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const int first = c.first != nullptr ? std::stoi(c.first) : 1;
+        EXPECT_EQ(RowAt(run, 0).level, first - 1) << c.levels << " levels from " << first;
+        long previous = 0;
+        for (int number = first; number <= c.levels; ++number) {
+            const long finish = FinishFrame(run, number, c.levels);
+            ASSERT_GT(finish, previous) << "level " << number << " of " << c.levels << " is never finished";
+            previous = finish;
+        }
+        EXPECT_EQ(RowAt(run, previous).state, STATE_END_SCREEN);
+        EXPECT_EQ(RowAt(run, previous).level, first - 1) << "the next game starts where this one did";
+    }
+}
+
+TEST(PackReplay, ALevelTheFileDoesNotHaveIsABadOption) {
+    const std::string script = Fixture("short.txt", "5 end\n");
+    const std::string pack = WalkRightPack(5);
+    for (const char* level : {"0", "6", "-1", "two", "3x", ""}) {
+        const ReplayRun run = RunReplay(script, {"--maps", pack, "--level", level});
+        EXPECT_EQ(run.status, 2) << "--level " << level << ": " << run.errors;
+        EXPECT_NE(run.errors.find("--level"), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.rows.empty());
+    }
+    EXPECT_NE(RunReplay(script, {"--maps", pack, "--level", "6"}).errors.find("has only 5 levels"),
+              std::string::npos);
+}
 
 TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
     const std::string script = Fixture("short.txt", "5 end\n");

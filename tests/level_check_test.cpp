@@ -1,0 +1,188 @@
+// The level checker: each fault that leaves a level unplayable is found once, at its level and
+// line, and sound packs pass.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "level/map_file.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::vector<std::string> kSound = {
+    "################",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#              #",  //
+    "#          y   #",  //
+    "#      #########",  //
+    "# x            #",  //
+    "################",  //
+};
+
+std::vector<std::string> SoundLevel() {
+    return kSound;
+}
+
+std::string Pack(const std::vector<std::vector<std::string>>& levels, const std::string& end = "\n") {
+    std::string text;
+    for (const auto& level : levels) {
+        for (const std::string& row : level) {
+            text += row + end;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> Described(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const LevelProblem& problem : CheckLevels(text)) {
+        lines.push_back(DescribeProblem(problem));
+    }
+    return lines;
+}
+
+struct BadPack {
+    const char* name;
+    std::function<std::string()> text;
+    std::vector<std::string> problems;  // exactly these, in this order
+};
+
+const BadPack kBadPacks[] = {
+    {"no start",
+     [] {
+         auto second = SoundLevel();
+         second[10] = "#              #";
+         return Pack({SoundLevel(), second});
+     },
+     {"level 2: no start \"x\" in lines 13-24"}},
+    {"two starts",
+     [] {
+         auto level = SoundLevel();
+         level[1] = "# x            #";
+         return Pack({level});
+     },
+     {"level 1: 2 starts \"x\" in lines 1-12, not one"}},
+    {"no flag",
+     [] {
+         auto level = SoundLevel();
+         level[8] = "#              #";
+         return Pack({SoundLevel(), SoundLevel(), level});
+     },
+     {"level 3: no flag \"y\" in lines 25-36"}},
+    {"two flags",
+     [] {
+         auto level = SoundLevel();
+         level[8] = "#         yy   #";
+         return Pack({level});
+     },
+     {"level 1: 2 flags \"y\" in lines 1-12, not one"}},
+    {"flag in the air",
+     [] {
+         auto level = SoundLevel();
+         level[8] = "#              #";
+         level[5] = "#   y          #";
+         return Pack({SoundLevel(), level});
+     },
+     {"level 2, line 18: the flag \"y\" in column 5 does not stand on a wall \"#\""}},
+    {"flag on a passable wall",
+     [] {
+         auto level = SoundLevel();
+         level[9] = "#      ####z####";
+         return Pack({level});
+     },
+     {"level 1, line 9: the flag \"y\" in column 12 does not stand on a wall \"#\""}},
+    {"flag on the bottom row",
+     [] {
+         auto level = SoundLevel();
+         level[8] = "#              #";
+         level[11] = "###y############";
+         return Pack({level});
+     },
+     {"level 1, line 12: the flag \"y\" in column 4 does not stand on a wall \"#\""}},
+    {"a short line",
+     [] {
+         auto level = SoundLevel();
+         level[3] = "#             #";
+         return Pack({SoundLevel(), level});
+     },
+     {"level 2, line 16: has 15 characters, not 16"}},
+    {"a long line",
+     [] {
+         auto level = SoundLevel();
+         level[9] += "#";
+         return Pack({level});
+     },
+     {"level 1, line 10: has 17 characters, not 16"}},
+    {"a file cut inside its second level",
+     [] {
+         auto level = SoundLevel();
+         level.resize(7);
+         return Pack({SoundLevel(), level});
+     },
+     {"level 2: the file ends at line 19, inside the level (lines 13-24)",
+      "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}},
+    {"an empty file", [] { return std::string(); }, {"the file holds no level"}},
+    {"only blank lines", [] { return std::string("\n\n\n"); }, {"the file holds no level"}},
+};
+
+void PrintTo(const BadPack& pack, std::ostream* out) {
+    *out << pack.name;
+}
+
+class CheckBadPack : public testing::TestWithParam<BadPack> {};
+
+TEST_P(CheckBadPack, FindsEachFaultOnceAtItsLevelAndLine) {
+    EXPECT_EQ(Described(GetParam().text()), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, CheckBadPack, testing::ValuesIn(kBadPacks),
+                         [](const testing::TestParamInfo<BadPack>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(CheckLevels, SoundPacksPassWhateverTheirLineEnds) {
+    const std::vector<std::string> level = SoundLevel();
+    const struct {
+        const char* name;
+        std::string text;
+        int levels;
+    } cases[] = {
+        {"one level", Pack({level}), 1},
+        {"twelve levels", Pack(std::vector<std::vector<std::string>>(12, level)), 12},
+        {"CRLF line ends", Pack({level, level}, "\r\n"), 2},
+        {"no line feed at the end", Pack({level}).substr(0, Pack({level}).size() - 1), 1},
+        {"blank lines after the last level", Pack({level}) + "\n\n", 1},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        std::string text;
+        // Through the reader, as the game and the checker read a file: CRLF is a line end.
+        const std::string path = testing_support::WriteTempFile("pack.txt", c.text);
+        ASSERT_TRUE(ReadMapFile(path, text, error)) << error;
+        EXPECT_EQ(Described(text), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(CountLevels(text), c.levels) << c.name;
+    }
+}
+
+TEST(CheckLevels, TheGamesOwnLevelsAreSound) {
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(ReadMapFile(DRIFTLE_ASSET_DIR "/maps.txt", text, error)) << error;
+    EXPECT_EQ(Described(text), std::vector<std::string>{});
+    EXPECT_EQ(CountLevels(text), 3);
+}
+
+}  // namespace
