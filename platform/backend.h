@@ -56,9 +56,10 @@ SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& 
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 
 // The gamepad: OpenPads makes it readable (false when the system has no game controllers);
-// ReadPad adds the keys its held controls stand for.
+// SamplePad reads what its controls hold now, and AddPadKeys adds the keys they stand for.
 bool OpenPads();
-void ReadPad(KeyboardState& keys);
+void SamplePad();
+void AddPadKeys(KeyboardState& keys);
 
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();

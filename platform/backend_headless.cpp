@@ -93,11 +93,15 @@ bool HasKeyboardFocus() {
 
 void ReadKeys(KeyboardState& keys) {
     keys = Self().keys;
+    SamplePad();  // a test sets the pad's controls between passes only
 }
 
 }  // namespace platform::backend
 
 namespace platform {
+
+// The headless clock always counts passes.
+void UsePassClock() {}
 
 // Headless frames are always of the game's own size.
 void SetFullscreen(bool) {}

@@ -17,6 +17,9 @@ SDL_Window* window = nullptr;
 bool pacerWaits = false;             // a renderer was made and its first pass has not begun
 SDL_Texture* scaledFrame = nullptr;  // the game's picture, when the window is not of its size
 SDL_Rect shownAt{};                  // where that picture lands in the window, in drawable pixels
+KeyboardState passKeys{};            // the keys held as this pass began
+std::int64_t passesBegun = 0;        // the game looks into the event queue once per pass
+bool passClock = false;
 
 // The largest rectangle of the game's proportions that fits the drawable, centred: black bars
 // fill the rest.
@@ -95,6 +98,24 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
     return name != nullptr &&
            (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
             std::strstr(name, "swrast") != nullptr || std::strstr(name, "Software Rasterizer") != nullptr);
+}
+
+// The keys and the pad as a pass begins: every read of the pass sees the same, as a replay of it
+// will.
+void SampleKeys() {
+    passKeys.fill(0);
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (const auto& entry : kKeys) {
+        if (entry.scancode < count && state[entry.scancode] != 0) {
+            passKeys[entry.key] = 0x80;
+        }
+    }
+    // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
+    if ((SDL_GetModState() & KMOD_ALT) != 0) {
+        passKeys[KEY_ENTER] = 0;
+    }
+    platform::SamplePad();
 }
 
 bool IsOurs(Uint32 windowId) {
@@ -206,6 +227,7 @@ void RendererDestroyed() {
 
 void PumpEvents(std::deque<WindowEvent>& pending) {
     // Every pass starts here: the first pass of a new renderer starts the pacer's 60 a second.
+    ++passesBegun;
     if (pacerWaits) {
         pacerWaits = false;
         ThePacer().Start();
@@ -250,6 +272,7 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
             }
         }
     }
+    SampleKeys();
 }
 
 bool HasKeyboardFocus() {
@@ -257,16 +280,8 @@ bool HasKeyboardFocus() {
 }
 
 void ReadKeys(KeyboardState& keys) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& entry : kKeys) {
-        if (entry.scancode < count && state[entry.scancode] != 0) {
-            keys[entry.key] = 0x80;
-        }
-    }
-    // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
-    if ((SDL_GetModState() & KMOD_ALT) != 0) {
-        keys[KEY_ENTER] = 0;
+        keys[entry.key] = passKeys[entry.key];
     }
 }
 
@@ -330,7 +345,16 @@ void EndFrame() {
 }
 
 std::int64_t WallSeconds() {
+    // The first reading is made as the game's timers are built, before any pass.
+    static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    if (passClock) {
+        return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / 60;
+    }
     return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void UsePassClock() {
+    passClock = true;
 }
 
 }  // namespace platform

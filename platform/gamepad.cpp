@@ -68,7 +68,7 @@ bool OpenPads() {
     return self.open;
 }
 
-void ReadPad(KeyboardState& keys) {
+void SamplePad() {
     Pads& self = Self();
     if (!self.open) {
         return;
@@ -77,6 +77,10 @@ void ReadPad(KeyboardState& keys) {
     SDL_GameController* const pad = CurrentPad();
     self.held = pad != nullptr ? HeldControls(pad) : 0;
     self.suppressed &= self.held;
+}
+
+void AddPadKeys(KeyboardState& keys) {
+    const Pads& self = Self();
     const std::uint32_t held = self.held & ~self.suppressed;
     auto press = [&keys, held](std::uint32_t control, Key key) {
         if ((held & control) != 0) {

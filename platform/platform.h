@@ -124,5 +124,9 @@ void EndFrame();
 
 // Whole seconds of the wall clock.
 std::int64_t WallSeconds();
+// From now on the clock counts passes, as a replay's does: during pass F (from 0, the F + 1st look
+// into the event queue) it reads T0 + floor(F / 60), T0 being its first reading. A recorded run
+// then replays to the same countdown at any speed.
+void UsePassClock();
 
 }  // namespace platform

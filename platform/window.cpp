@@ -76,7 +76,7 @@ void ReadKeys(KeyboardState& keys) {
     // Keys pressed in another window never reach the game.
     if (screen.keyboardOpen && screen.windowOpen && backend::HasKeyboardFocus()) {
         backend::ReadKeys(keys);
-        ReadPad(keys);
+        AddPadKeys(keys);
     }
 }
 

@@ -37,6 +37,7 @@ expect 2 err "--check needs a value" -- --check
 # The checker needs no display: a sound pack is status 0, one with a fault 1, naming level and line.
 levels_dir=$(dirname "$game")/assets
 expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
+expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.txt"
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
 expect 1 out "missing.txt: cannot be read" -- --check "$work/missing.txt"
 expect 1 err "needs a graphical display" -- --fullscreen

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "level/map_file.h"
 #include "platform/core.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -278,17 +279,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
 // Every committed replay plays exactly as it did when its trace was committed: a change that alters
 // one changes the rules of the game.
 
+// The second pack's solutions, tests/replays/more/levelNN.txt, each play level NN of it.
+const std::string kMorePack = std::string(DRIFTLE_ASSET_DIR) + "/packs/more.txt";
+
+std::vector<std::string> MorePackOptions(const fs::path& script) {
+    const std::string stem = script.stem().string();  // "level07"
+    return {"--maps", kMorePack, "--level", std::to_string(std::stoi(stem.substr(5)))};
+}
+
 TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
     int compared = 0;
+    std::vector<std::pair<fs::path, std::vector<std::string>>> scripts;
     for (const auto& entry : fs::directory_iterator(Replay(""))) {
-        const fs::path script = entry.path();
-        if (script.extension() != ".txt") {
-            continue;
+        if (entry.path().extension() == ".txt") {
+            scripts.push_back({entry.path(), {}});
         }
+    }
+    for (const auto& entry : fs::directory_iterator(Replay("more"))) {
+        if (entry.path().extension() == ".txt") {
+            scripts.push_back({entry.path(), MorePackOptions(entry.path())});
+        }
+    }
+    for (const auto& [script, options] : scripts) {
         fs::path expected = script;
         expected.replace_extension(".trace.csv");
         ASSERT_TRUE(fs::exists(expected)) << script << " has no committed trace beside it";
-        const ReplayRun run = RunReplay(script.string());
+        const ReplayRun run = RunReplay(script.string(), options);
         ASSERT_EQ(run.status, 0) << script << ": " << run.errors;
         const std::string got = ReadAll(run.directory + "/trace.csv");
         const std::string want = ReadAll(expected.string());
@@ -310,8 +326,74 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
         }
         ++compared;
     }
-    EXPECT_GE(compared, 4) << "the committed replays are missing";
+    EXPECT_GE(compared, 13) << "the committed replays are missing";
 }
+
+// Every level of the second pack is finished by its solution, and not by the same keys without the
+// solution's fans.
+class MorePackReplay : public testing::TestWithParam<int> {
+protected:
+    static fs::path Script(int level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
+        return Replay(name);
+    }
+    static int Levels() {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
+        return CountLevels(text);
+    }
+};
+
+TEST(MorePack, HasNineLevelsOrMoreEachWithItsSolution) {
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
+    EXPECT_EQ(CheckLevels(text).size(), 0u) << "the pack is sound";
+    const int levels = CountLevels(text);
+    EXPECT_GE(levels, 9);
+    for (int level = 1; level <= levels; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
+        EXPECT_TRUE(fs::exists(Replay(name))) << "level " << level << " has no solution";
+    }
+}
+
+TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
+    const int level = GetParam();
+    const fs::path script = Script(level);
+    const std::vector<std::string> options = MorePackOptions(script);
+    const ReplayRun run = RunReplay(script.string(), options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const int levels = Levels();
+    const long finish = FinishFrame(run, level, levels);
+    ASSERT_GT(finish, 0) << "level " << level << " is never finished";
+    EXPECT_GE(RowAt(run, finish).seconds, 240) << "a solution well inside the countdown";
+
+    std::istringstream in(ReadAll(script.string()));
+    std::string text;
+    int removed = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        long frame = -1;
+        std::string command;
+        if (words >> frame >> command && command == "click") {
+            ++removed;
+            continue;
+        }
+        text += line + "\n";
+    }
+    EXPECT_GE(removed, 2) << "level " << level << " is solved without a fan";
+    const ReplayRun without = RunReplay(Fixture("more-nofans.txt", text), options);
+    ASSERT_EQ(without.status, 0) << without.errors;
+    EXPECT_EQ(FinishFrame(without, level, levels), -1) << "level " << level << " finished without fans";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MorePackReplay, testing::Range(1, 10),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The whole game, with screenshots at passes chosen in whole_game.txt; the trace confirms what each
