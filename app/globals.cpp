@@ -36,4 +36,5 @@ std::string mapsPath;
 RendererChoice rendererChoice = RendererChoice::Automatic;
 int levelCount = 0;
 bool startFullscreen = false;
+bool pauseOnFocusLoss = true;
 std::int16_t firstLevel = 0;

@@ -12,10 +12,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle [--maps FILE] [--fullscreen] [--renderer software|accelerated] [--help] [--version]\n"
+    "usage: driftle [--maps FILE] [--fullscreen] [--record FILE] [--trace FILE]\n"
+    "               [--renderer software|accelerated] [--help] [--version]\n"
     "       driftle --check FILE\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
+    "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help            show this and end\n"
@@ -30,7 +33,14 @@ Outcome Bad(const std::string& what, bool usage = true) {
     return Outcome::Bad;
 }
 
-Outcome ReadOptions(int argc, char** argv) {
+// Files the run writes besides playing.
+struct RunFiles {
+    std::string record;
+    std::string trace;
+    bool ownMaps = false;  // --maps was given: a replay of the recording needs it too
+};
+
+Outcome ReadOptions(int argc, char** argv, RunFiles& files) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -44,6 +54,8 @@ Outcome ReadOptions(int argc, char** argv) {
         }
         if (word == "--fullscreen") {
             startFullscreen = true;
+        } else if ((word == "--record" || word == "--trace") && hasValue) {
+            (word == "--record" ? files.record : files.trace) = argv[++i];
         } else if (word == "--check" && hasValue) {
             mapsPath = argv[++i];
             return Outcome::Check;
@@ -56,13 +68,15 @@ Outcome ReadOptions(int argc, char** argv) {
         } else if (word == "--maps" && hasValue) {
             // A level file of the player's own that cannot be read is a bad argument, not a broken game.
             mapsPath = argv[++i];
+            files.ownMaps = true;
             std::string text;
             std::string error;
             if (!ReadMapFile(mapsPath, text, error)) {
                 return Bad(mapsPath + " " + error, false);
             }
         } else {
-            return Bad(word == "--renderer" || word == "--maps" || word == "--check"
+            return Bad(word == "--renderer" || word == "--maps" || word == "--check" || word == "--record" ||
+                               word == "--trace"
                            ? word + " needs a value"
                            : "unknown option " + word);
         }
@@ -73,7 +87,8 @@ Outcome ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    switch (ReadOptions(argc, argv)) {
+    RunFiles files;
+    switch (ReadOptions(argc, argv, files)) {
         case Outcome::Done:
             return 0;
         case Outcome::Bad:
@@ -86,5 +101,25 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(FindAssetDirectory())) {
         return 1;
     }
-    return RunGame();
+    // Both files are opened before any window: one that cannot be written is a bad argument.
+    std::string error;
+    Recorder recorder;
+    if (!files.record.empty()) {
+        const std::string header = std::string("# ") + GAME_TITLE +
+                                   ": a recorded run. Play it back with\n# driftle-replay " +
+                                   (files.ownMaps ? "--maps " + mapsPath + " " : "") + files.record + "\n";
+        if (!recorder.Open(files.record, header, error)) {
+            Bad("cannot write the recording to " + files.record + ": " + error, false);
+            return 2;
+        }
+        // The countdown then reads the replay's clock, so the recording plays back pass for pass.
+        platform::UsePassClock();
+        pauseOnFocusLoss = false;
+    }
+    PassWriter trace;
+    if (!files.trace.empty() && !trace.Open(files.trace, error)) {
+        Bad("cannot write the trace to " + files.trace + ": " + error, false);
+        return 2;
+    }
+    return RunGame(recorder.out.IsOpen() ? &recorder : nullptr, trace.IsOpen() ? &trace : nullptr);
 }

@@ -1,10 +1,13 @@
 // The game's main loop and its window procedure.
 #include "app/main_loop.h"
 
+#include <cstdio>
+
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/load_game.h"
 #include "app/setup.h"
+#include "app/trace.h"
 #include "gameplay/fan.h"
 
 void WindowProc(const platform::WindowEvent& event) {
@@ -15,7 +18,8 @@ void WindowProc(const platform::WindowEvent& event) {
             break;
         case platform::WindowEvent::Kind::FocusLost:
             // A player who turns to another window finds the game waiting, as Escape would leave it.
-            if (gameState == STATE_PLAYING) {
+            // Not while recording: a replay script has no such event, and its replay would go on.
+            if (gameState == STATE_PLAYING && pauseOnFocusLoss) {
                 gameState = STATE_PAUSED;
             }
             break;
@@ -48,9 +52,10 @@ bool StartUp() {
     return true;
 }
 
-void RunPass() {
+std::optional<platform::WindowEvent> RunPass() {
     // At most one event per pass, so two clicks of one moment reach the game in two passes.
-    if (const auto event = platform::NextWindowEvent()) {
+    const auto event = platform::NextWindowEvent();
+    if (event) {
         WindowProc(*event);
     }
     if (!levelLoaded) {
@@ -61,6 +66,7 @@ void RunPass() {
     if (levels[currentLevel].IsFinished()) {
         FinishCurrentLevel();
     }
+    return event;
 }
 
 void ShutDown() {
@@ -68,13 +74,47 @@ void ShutDown() {
     platform::CloseWindow();
 }
 
-int RunGame() {
+namespace {
+
+// Says once, at the end, that a file of the run is incomplete.
+bool Complete(const PassWriter* writer, const char* what) {
+    if (writer == nullptr || writer->Failure().empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "driftle: the %s %s is incomplete: %s\n", what, writer->Path().c_str(),
+                 writer->Failure().c_str());
+    return false;
+}
+
+}  // namespace
+
+int RunGame(Recorder* recorder, PassWriter* trace) {
     if (!StartUp()) {
         return 1;
     }
-    while (running) {
-        RunPass();
+    if (trace != nullptr) {
+        trace->Write(TRACE_HEADER);
+    }
+    std::int64_t pass = 0;
+    for (; running; ++pass) {
+        const auto event = RunPass();
+        if (recorder != nullptr) {
+            const bool click = event && event->kind == platform::WindowEvent::Kind::Click;
+            recorder->Pass(pass, keys, click, click ? event->x : 0, click ? event->y : 0);
+        }
+        if (trace != nullptr) {
+            trace->Write(TraceRow(pass));
+            trace->EndPass();
+        }
+    }
+    if (recorder != nullptr) {
+        recorder->End(pass - 1);
+    }
+    if (trace != nullptr) {
+        trace->Close();
     }
     ShutDown();
-    return 0;
+    const bool recorded = Complete(recorder != nullptr ? &recorder->out : nullptr, "recording");
+    const bool traced = Complete(trace, "trace");
+    return recorded && traced ? 0 : 1;
 }

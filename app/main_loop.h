@@ -2,6 +2,9 @@
 // same passes one at a time.
 #pragma once
 
+#include <optional>
+
+#include "app/recorder.h"
 #include "platform/platform.h"
 
 // What the window tells the game: a click places or aims a fan, a close request ends the loop, and
@@ -12,9 +15,12 @@ void WindowProc(const platform::WindowEvent& event);
 // renderer could be made: then nothing may run.
 bool StartUp();
 // One pass of the main loop: one window event, the load step, update, render, the level-finished step.
-void RunPass();
+// The event it handled, if any.
+std::optional<platform::WindowEvent> RunPass();
 // Frees the renderer, then the window.
 void ShutDown();
 
-// The whole run: start-up, passes until the loop ends, shut-down. The exit status.
-int RunGame();
+// The whole run: start-up, passes until the loop ends, shut-down. The exit status: 1 also when the
+// recording or the trace could not be written to the end. recorder and trace, when given and
+// open, get each pass as it ends.
+int RunGame(Recorder* recorder = nullptr, PassWriter* trace = nullptr);

@@ -24,28 +24,8 @@ xprop -id "$id" WM_CLASS | grep -q '"driftle", "driftle"$' || fail "wrong window
 xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64x64 icon"
 xdotool windowfocus --sync "$id"
 
-# Takes a picture of the window and prints the colour at (x, y) as RRGGBB.
-pixel() {
-  import -window "$id" "$work/shot.png"
-  convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:
-}
-has_colour() {  # x y width height RRGGBB: some pixel of the box has exactly that colour
-  import -window "$id" "$work/shot.png"
-  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -format %c histogram:info: | grep -qi "#$5"
-}
-press() {  # held long enough for the game to see it in a frame
-  xdotool keydown "$1"
-  sleep 0.3
-  xdotool keyup "$1"
-  sleep 0.5
-}
-wait_for() {  # x y RRGGBB
-  for _ in $(seq 50); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 wait_for 424 430 D02828 || fail "the main menu with Start selected did not show (got $(pixel 424 430))"
 press Return
@@ -74,13 +54,6 @@ press Escape
 wait_for 424 330 F0C030 || fail "Escape did not show the pause menu with Resume selected (got $(pixel 424 330))"
 
 "$closer" "$id"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end after its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=
+wait_for_exit
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 echo "window test: passed"

@@ -16,6 +16,7 @@
 #include "app/check_levels.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
+#include "app/trace.h"
 #include "level/map_file.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -124,22 +125,6 @@ int TraceLost(const std::string& path) {
     return 1;
 }
 
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
-void WriteTraceRow(std::ostream& out, std::int64_t frame) {
-    const Level& level = levels[currentLevel];
-    const Player& player = level.player;
-    out << frame << ',' << gameState << ',' << currentLevel << ',' << (levelLoaded ? 1 : 0) << ','
-        << Number(player.position.x) << ',' << Number(player.position.y) << ',' << Number(player.velocity.y)
-        << ',' << (player.onGround ? 1 : 0) << ',' << Number(player.jumpCounter) << ','
-        << gameTimer.GetSeconds() << ',' << (level.finished ? 1 : 0) << ',' << level.placedFans.size() << ','
-        << (aimingFan ? 1 : 0) << ',' << score.text << '\n';
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,8 +174,7 @@ int main(int argc, char** argv) {
         trace = &traceFile;
     }
     if (trace != nullptr) {
-        *trace
-            << "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
+        *trace << TRACE_HEADER;
         if (!*trace) {
             return TraceLost(options.trace);
         }
@@ -223,7 +207,7 @@ int main(int argc, char** argv) {
         headless::SetPictureCapture(options.screenshots.count(frame) != 0);
         RunPass();
         if (trace != nullptr) {
-            WriteTraceRow(*trace, frame);
+            *trace << TraceRow(frame);
             if (!*trace) {
                 return TraceLost(options.trace);
             }

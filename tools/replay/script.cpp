@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/game_keys.h"
 
 namespace replay {
 
@@ -17,12 +18,7 @@ bool ParseInteger(const std::string& word, std::int64_t low, std::int64_t high, 
 }
 
 bool KeyCode(const std::string& name, Key& code) {
-    static const struct {
-        const char* name;
-        Key code;
-    } kKeys[] = {{"A", KEY_A}, {"D", KEY_D},         {"W", KEY_W},
-                 {"S", KEY_S}, {"ENTER", KEY_ENTER}, {"ESCAPE", KEY_ESCAPE}};
-    for (const auto& key : kKeys) {
+    for (const GameKey& key : GAME_KEYS) {
         if (name == key.name) {
             code = key.code;
             return true;

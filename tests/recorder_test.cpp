@@ -1,0 +1,92 @@
+// Recording a run: each change of a game key and each click at the pass the game saw it, "end"
+// at the last pass, every pass on disk as soon as it is played, and a failed write reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/recorder.h"
+#include "tests/test_support.h"
+
+namespace {
+
+struct Pass {
+    std::vector<Key> held;
+    bool clicked = false;
+    int x = 0;
+    int y = 0;
+};
+
+KeyboardState Holding(const std::vector<Key>& held) {
+    KeyboardState keys{};
+    for (Key key : held) {
+        keys[key] = 0x80;
+    }
+    return keys;
+}
+
+TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
+    const std::string path = testing_support::WriteTempFile("record/run.txt", "");
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, "# a test run\n", error)) << error;
+    const std::vector<Pass> passes = {
+        {{}},
+        {{KEY_ENTER}},
+        {{KEY_ENTER}},     // still held: nothing new
+        {{KEY_D, KEY_W}},  // Enter let go in the same pass as two keys go down
+        {{KEY_D, KEY_W}, true, 300, 600},
+        {{KEY_D}, true, 0, 874},
+        {{}},
+    };
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        recorder.Pass(static_cast<std::int64_t>(i), Holding(passes[i].held), passes[i].clicked, passes[i].x,
+                      passes[i].y);
+        if (i == 4) {
+            // Flushed as it goes: what was played is on disk before the run ends.
+            EXPECT_NE(testing_support::ReadAll(path).find("4 click 300 600\n"), std::string::npos);
+        }
+    }
+    recorder.End(6);
+    EXPECT_EQ(testing_support::ReadAll(path),
+              "# a test run\n"
+              "1 down ENTER\n"
+              "3 down D\n"
+              "3 down W\n"
+              "3 up ENTER\n"
+              "4 click 300 600\n"
+              "5 up W\n"
+              "5 click 0 874\n"
+              "6 up D\n"
+              "6 end\n");
+    EXPECT_EQ(recorder.out.Failure(), "");
+}
+
+TEST(Recorder, OnlyTheGamesSixKeysAreRecorded) {
+    const std::string path = testing_support::WriteTempFile("record/keys.txt", "");
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    recorder.Pass(0, Holding({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), false, 0, 0);
+    recorder.End(0);
+    EXPECT_EQ(testing_support::ReadAll(path), "0 end\n");
+}
+
+TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open("/dev/full", "# header\n", error)) << error;
+    recorder.Pass(0, Holding({KEY_A}), false, 0, 0);
+    recorder.End(1);
+    EXPECT_EQ(recorder.out.Failure(), "No space left on device");
+    EXPECT_FALSE(recorder.out.IsOpen());
+}
+
+TEST(Recorder, AFileThatCannotBeMadeIsRefusedAtOnce) {
+    Recorder recorder;
+    std::string error;
+    EXPECT_FALSE(recorder.Open("/nonexistent-driftle-dir/run.txt", "", error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+}  // namespace

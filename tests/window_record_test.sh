@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A run recorded in the real window replays pass for pass: the game plays with --record and
+# --trace while xdotool walks, jumps, places and aims a fan and pauses, and driftle-replay of the
+# recording writes the very same trace. A recording cut short by a killed game still replays to
+# the pass it reached.
+set -euo pipefail
+game=$1
+replay=$2
+closer=$3
+
+test_name="record test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
+
+# Starts a recorded game writing $work/NAME.txt and $work/NAME.csv, and waits for its main menu.
+start_recording() {
+  "$game" --record "$work/$1.txt" --trace "$work/$1.csv" 2>"$work/stderr" &
+  pid=$!
+  id=$(timeout 30 xdotool search --sync --class '^driftle$' | head -1) || fail "no window appeared"
+  xdotool windowfocus --sync "$id"
+  wait_for 424 430 D02828 || fail "the main menu did not show"
+}
+# The moves of a short run in the first level: walk, jump, a fan placed and aimed, a pause.
+play() {
+  press Return
+  xdotool keydown d
+  sleep 0.8
+  xdotool keydown w
+  sleep 0.4
+  xdotool keyup w keyup d
+  xdotool mousemove --window "$id" 320 192 click 1
+  sleep 0.3
+  xdotool mousemove --window "$id" 320 92 click 1
+  sleep 0.5
+  press Escape
+  press Escape
+}
+# The recording replayed by driftle-replay: its trace in $work/NAME.replayed.csv.
+replayed() {
+  "$replay" --trace "$work/$1.replayed.csv" "$work/$1.txt" 2>>"$work/stderr" ||
+    fail "driftle-replay could not play the recording $1.txt"
+}
+
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+
+start_recording closed
+play
+"$closer" "$id"
+wait_for_exit
+[ "$status" -eq 0 ] || fail "the recorded game ended with status $status"
+for line in "down ENTER" "down D" "down W" "up W" "click 320 192" "click 320 92" "down ESCAPE"; do
+  grep -q "^[0-9]* $line\$" "$work/closed.txt" || fail "the recording has no \"$line\": $(cat "$work/closed.txt")"
+done
+tail -1 "$work/closed.txt" | grep -q '^[0-9]* end$' || fail "the recording does not end with \"end\""
+replayed closed
+cmp "$work/closed.csv" "$work/closed.replayed.csv" ||
+  fail "the replay's trace differs from the recorded run's: $(diff "$work/closed.csv" "$work/closed.replayed.csv" | head -5)"
+# The fan was placed and aimed, and the game went through play and the pause menu (states 1 and 2).
+cut -d, -f12 "$work/closed.csv" | grep -qx 1 || fail "no fan in the recorded run"
+cut -d, -f2 "$work/closed.csv" | grep -qx 2 || fail "the run was never paused"
+
+# Killed with no warning, the game leaves a recording good up to its last whole pass.
+start_recording killed
+play
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+grep -q "click 320 92" "$work/killed.txt" || fail "the killed game's recording lost what was played"
+replayed killed
+rows=$(($(wc -l <"$work/killed.replayed.csv")))
+head -n "$rows" "$work/killed.csv" | cmp - "$work/killed.replayed.csv" ||
+  fail "the killed recording does not replay the run it recorded"
+echo "record test: passed"
