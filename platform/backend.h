@@ -77,6 +77,7 @@ void FrameBegins();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
 void ReadKeys(KeyboardState& keys);  // bit 0x80 at each key held
+void ReadPointer(Pointer& pointer);  // the window is open
 
 }  // namespace backend
 }  // namespace platform

@@ -13,6 +13,7 @@ namespace {
 
 struct Headless {
     KeyboardState keys{};
+    platform::Pointer pointer;
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -96,6 +97,10 @@ void ReadKeys(KeyboardState& keys) {
     SamplePad();  // a test sets the pad's controls between passes only
 }
 
+void ReadPointer(Pointer& pointer) {
+    pointer = Self().pointer;
+}
+
 }  // namespace platform::backend
 
 namespace platform {
@@ -151,6 +156,10 @@ void ReleaseAllKeys() {
 }
 void SetFocus(bool focused) {
     Self().focused = focused;
+}
+
+void SetPointer(int x, int y, bool leftDown, bool inside) {
+    Self().pointer = platform::Pointer{inside, x, y, leftDown};
 }
 
 void PostClick(int x, int y) {

@@ -85,6 +85,23 @@ constexpr struct {
 } kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
              {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
 
+// The level editor's keys, apart from the game's own so that these never change what it reads.
+constexpr struct {
+    SDL_Scancode scancode;
+    Key key;
+} kEditorKeys[] = {{SDL_SCANCODE_1, KEY_1},
+                   {SDL_SCANCODE_2, KEY_2},
+                   {SDL_SCANCODE_3, KEY_3},
+                   {SDL_SCANCODE_4, KEY_4},
+                   {SDL_SCANCODE_5, KEY_5},
+                   {SDL_SCANCODE_N, KEY_N},
+                   {SDL_SCANCODE_T, KEY_T},
+                   {SDL_SCANCODE_F2, KEY_F2},
+                   {SDL_SCANCODE_PAGEUP, KEY_PAGE_UP},
+                   {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN},
+                   {SDL_SCANCODE_LCTRL, KEY_CTRL},
+                   {SDL_SCANCODE_RCTRL, KEY_CTRL}};
+
 // Whether an OpenGL renderer runs on a software rasteriser: Mesa's llvmpipe, softpipe or swrast.
 bool IsEmulatedGpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -107,6 +124,11 @@ void SampleKeys() {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& entry : kKeys) {
+        if (entry.scancode < count && state[entry.scancode] != 0) {
+            passKeys[entry.key] = 0x80;
+        }
+    }
+    for (const auto& entry : kEditorKeys) {  // the level editor's
         if (entry.scancode < count && state[entry.scancode] != 0) {
             passKeys[entry.key] = 0x80;
         }
@@ -283,6 +305,18 @@ void ReadKeys(KeyboardState& keys) {
     for (const auto& entry : kKeys) {
         keys[entry.key] = passKeys[entry.key];
     }
+    for (const auto& entry : kEditorKeys) {
+        keys[entry.key] = passKeys[entry.key];
+    }
+}
+
+// The level editor's pointer: SDL's mouse state as of the last pump, through the click mapping.
+void ReadPointer(Pointer& pointer) {
+    int x = 0, y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    pointer.inside =
+        window != nullptr && SDL_GetMouseFocus() == window && GamePixel(x, y, pointer.x, pointer.y);
 }
 
 void FrameBegins() {

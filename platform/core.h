@@ -80,6 +80,18 @@ enum Key : std::uint8_t {
     KEY_D = 'D',
     KEY_S = 'S',
     KEY_W = 'W',
+    // The level editor's keys. Keys without a character of their own take codes above 0x7F.
+    KEY_1 = '1',
+    KEY_2 = '2',
+    KEY_3 = '3',
+    KEY_4 = '4',
+    KEY_5 = '5',
+    KEY_N = 'N',
+    KEY_T = 'T',
+    KEY_F2 = 0x82,
+    KEY_PAGE_UP = 0x89,
+    KEY_PAGE_DOWN = 0x8A,
+    KEY_CTRL = 0x8C,  // either Ctrl key
 };
 
 // One byte per key code; a key is down while bit 7 of its byte is set.

@@ -1,13 +1,18 @@
 // Bounded reads of regular files only, and writes that report every failure.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -71,6 +76,137 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         return false;
     }
     return true;
+}
+
+namespace {
+
+struct Place {
+    std::string directory;  // "." for a bare name
+    std::string name;
+};
+
+// The file that is really written: the target of a symbolic link, so the link itself stays.
+Place PlaceOf(const std::string& path) {
+    std::string real = path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) {
+        real = resolved;
+    }
+    const std::size_t slash = real.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", real};
+    }
+    return {slash == 0 ? "/" : real.substr(0, slash), real.substr(slash + 1)};
+}
+
+std::string Join(const Place& place, const std::string& name) {
+    return place.directory == "/" ? "/" + name : place.directory + "/" + name;
+}
+
+std::string TemporaryPrefix(const Place& place) {
+    return "." + place.name + ".";
+}
+
+constexpr const char* kTemporarySuffix = ".saving";
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+bool WriteAll(int fd, const std::string& bytes, std::string& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            error = std::strerror(wrote < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    const Place place = PlaceOf(path);
+    const std::string target = Join(place, place.name);
+    const std::string temporary =
+        Join(place, TemporaryPrefix(place) + std::to_string(::getpid()) + kTemporarySuffix);
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    ::unlink(temporary.c_str());  // our own, left by a failed save of this very process
+    FdCloser file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    if (file.fd < 0) {
+        error = std::string("cannot write in ") + place.directory + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    auto fail = [&](const std::string& why) {
+        error = why;
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (!WriteAll(file.fd, bytes, error)) {
+        return fail(error);
+    }
+    // The content must be on the disk before the new name points at it, or a crash could leave the
+    // name on an empty file.
+    if (::fchmod(file.fd, mode) != 0 || ::fsync(file.fd) != 0) {
+        return fail(std::strerror(errno));
+    }
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) {
+        return fail(std::strerror(errno));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        return fail(std::string("cannot replace ") + target + " (" + std::strerror(errno) + ")");
+    }
+    // The rename itself lives in the directory: flushed too, it survives a crash.
+    FdCloser directory{::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd < 0 || ::fsync(directory.fd) != 0) {
+        error = std::string("saved, but the directory was not flushed (") + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const Place place = PlaceOf(path);
+    const std::string prefix = TemporaryPrefix(place);
+    const std::size_t suffixLength = std::strlen(kTemporarySuffix);
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(place.directory.c_str()), ::closedir);
+    if (!directory) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + suffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffixLength, suffixLength, kTemporarySuffix) != 0) {
+            continue;
+        }
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffixLength);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) {
+            continue;
+        }
+        // A process still running may be saving right now: its file is not ours to take.
+        const pid_t pid = static_cast<pid_t>(std::atol(digits.c_str()));
+        if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) {
+            if (::unlink(Join(place, name).c_str()) == 0) {
+                ++removed;
+            }
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform

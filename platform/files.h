@@ -15,4 +15,16 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
 // close fails (a full disk, say).
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error);
 
+// Replaces the file at path with bytes so that, whatever happens meanwhile (the program killed, the
+// machine losing power), the file is either all of its old content or all of the new: the bytes go
+// to a temporary file beside it (".NAME.PID.saving"), which is flushed to the disk and then renamed
+// over path, and the directory is flushed too. A file that is a symbolic link has its target
+// replaced; the file keeps its permissions. False, with why in error, when any step fails; then
+// path is untouched and the temporary file is gone.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+// Removes what WriteFileAtomically of path left behind when its process was killed: temporary files
+// of processes no longer running. The number removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace platform

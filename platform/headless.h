@@ -28,6 +28,10 @@ void SetFocus(bool focused);
 
 // Queues a left-button press at client pixel (x, y), as the window would.
 void PostClick(int x, int y);
+// Where the mouse is, in client pixels, and whether its left button is held; inside false puts it
+// off the window. A press is not a click: PostClick queues that.
+void SetPointer(int x, int y, bool leftDown, bool inside = true);
+
 // Queues a close request, as the window's close box does.
 void PostClose();
 // Queues the window's losing the front, as another window coming in front does.

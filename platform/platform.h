@@ -102,6 +102,18 @@ enum class PadLayout { Walking, Menus };
 // What the pad stands for from now on. A control held as this changes counts once let go.
 void SetPadLayout(PadLayout layout);
 
+// The mouse as the level editor reads it: where it is in game pixels (mapped as clicks are) and
+// whether the left button is held. inside is false off the window and on the bars around a scaled
+// picture; then x and y mean nothing.
+struct Pointer {
+    bool inside = false;
+    int x = 0;
+    int y = 0;
+    bool leftDown = false;
+};
+// As of the last look into the event queue (NextWindowEvent).
+Pointer ReadPointer();
+
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);
 
@@ -119,6 +131,8 @@ void DrawImage(const Image& image, Vector3 position, Argb tint = WHITE);
 void DrawImageTurned(const Image& image, Vector3 centre, float angle);
 // Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
+// The box filled with colour, alpha-blended.
+void FillRect(const Rect& box, Argb colour);
 // Shows the frame, then holds the loop at 60 passes per second.
 void EndFrame();
 

@@ -80,4 +80,12 @@ void ReadKeys(KeyboardState& keys) {
     }
 }
 
+Pointer ReadPointer() {
+    Pointer pointer;
+    if (screen.windowOpen) {
+        backend::ReadPointer(pointer);
+    }
+    return pointer;
+}
+
 }  // namespace platform
