@@ -5,6 +5,7 @@
 
 #include "app/asset_directory.h"
 #include "app/check_levels.h"
+#include "app/editor_command.h"
 #include "app/globals.h"
 #include "app/main_loop.h"
 #include "level/map_file.h"
@@ -15,6 +16,7 @@ constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--fullscreen] [--record FILE] [--trace FILE]\n"
     "               [--renderer software|accelerated] [--help] [--version]\n"
     "       driftle --check FILE\n"
+    "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
@@ -22,7 +24,8 @@ constexpr const char* kUsage =
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help            show this and end\n"
-    "  --version         show the game's version and end\n";
+    "  --version         show the game's version and end\n"
+    "  --edit FILE       edit the levels of FILE (--level N: from level N; --edit --help for more)\n";
 
 // What the command line asks for; no option changes the rules of the game.
 enum class Outcome { Play, Done, Bad, Check };
@@ -87,6 +90,10 @@ Outcome ReadOptions(int argc, char** argv, RunFiles& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The level editor reads options of its own.
+    if (WantsEditor(argc, argv)) {
+        return RunEditorCommand(argc, argv);
+    }
     RunFiles files;
     switch (ReadOptions(argc, argv, files)) {
         case Outcome::Done:

@@ -1,0 +1,275 @@
+// The level editor's input, drawing and test play.
+#include "app/editor_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/asset_directory.h"
+
+namespace {
+
+constexpr Argb kGridColour = 0x60000000;
+constexpr Argb kHoverColour = 0x50FFFFFF;
+constexpr Argb kPassableColour = 0x704090FF;  // a passable wall looks like a wall in the game
+constexpr Argb kStartColour = 0x5040FF40;
+constexpr Argb kBarColour = 0xFF1E1E28;
+constexpr Argb kProblemColour = 0xFFFF6060;
+
+constexpr const char* kHelp =
+    "1 wall   2 passable wall   3 air   4 start   5 flag   N new level   PgUp/PgDn level   "
+    "T test play   F2 or Ctrl+S save";
+constexpr const char* kTrialHelp =
+    "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
+
+Rect CellRect(int column, int row) {
+    return Rect{column * TILE_SIZE, row * TILE_SIZE, (column + 1) * TILE_SIZE, (row + 1) * TILE_SIZE};
+}
+
+void Outline(const Rect& box, int width, Argb colour) {
+    platform::FillRect({box.left, box.top, box.right, box.top + width}, colour);
+    platform::FillRect({box.left, box.bottom - width, box.right, box.bottom}, colour);
+    platform::FillRect({box.left, box.top + width, box.left + width, box.bottom - width}, colour);
+    platform::FillRect({box.right - width, box.top + width, box.right, box.bottom - width}, colour);
+}
+
+const char* TileName(char tile) {
+    switch (tile) {
+        case TILE_WALL:
+            return "wall";
+        case TILE_PASSABLE:
+            return "passable wall";
+        case TILE_START:
+            return "start";
+        case TILE_FLAG:
+            return "flag";
+        default:
+            return "air";
+    }
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void EditorScreen::LoadResources() {
+    images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
+    images[TEXTURE_TILE] = platform::LoadImage(AssetPath("tile.png"));
+    images[TEXTURE_BACKGROUND] = platform::LoadImage(AssetPath("background.png"));
+    images[TEXTURE_FAN] = platform::LoadImage(AssetPath("Fan.png"));
+    playerImage = platform::LoadImage(AssetPath("player.png"));
+    helpFont = platform::OpenFont("Arial", 17, false);
+    statusFont = platform::OpenFont("Arial", 20, true);
+}
+
+bool EditorScreen::Pass() {
+    const std::optional<platform::WindowEvent> event = platform::NextWindowEvent();
+    previousKeys = keys;
+    platform::ReadKeys(keys);
+    pointer = platform::ReadPointer();
+    if (event && event->kind == platform::WindowEvent::Kind::Close && MayClose()) {
+        return false;
+    }
+    if (trial) {
+        switch (trial->Pass(event, keys, previousKeys)) {
+            case TrialRun::Outcome::Playing:
+                break;
+            case TrialRun::Outcome::Left:
+                trial.reset();
+                editor.message = "Back from test play";
+                break;
+            case TrialRun::Outcome::Won:
+                editor.message = "Test play: the flag was reached with " +
+                                 std::to_string(std::max(trial->timer.GetSeconds(), 0)) + " seconds left";
+                trial.reset();
+                break;
+        }
+        // A button held from the test play paints nothing until it is pressed again.
+        lastCell.reset();
+    } else {
+        HandleKeys();
+        if (!trial) {
+            HandleMouse(event);
+        }
+    }
+    Render();
+    return true;
+}
+
+bool EditorScreen::MayClose() {
+    if (!editor.unsaved || closeWarned) {
+        return true;
+    }
+    closeWarned = true;
+    editor.message = "Unsaved changes: close again to quit without them, or F2 to save";
+    return false;
+}
+
+void EditorScreen::HandleKeys() {
+    auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
+    constexpr std::array<std::pair<Key, char>, 5> kTileKeys{{{KEY_1, TILE_WALL},
+                                                             {KEY_2, TILE_PASSABLE},
+                                                             {KEY_3, TILE_AIR},
+                                                             {KEY_4, TILE_START},
+                                                             {KEY_5, TILE_FLAG}}};
+    for (const auto& [key, choice] : kTileKeys) {
+        if (pressed(key)) {
+            tile = choice;
+        }
+    }
+    if (pressed(KEY_N)) {
+        editor.AddLevel();
+        editor.message = "Added level " + std::to_string(editor.level + 1);
+        closeWarned = false;
+    }
+    if (pressed(KEY_PAGE_UP)) {
+        editor.GoTo(editor.level - 1);
+    }
+    if (pressed(KEY_PAGE_DOWN)) {
+        editor.GoTo(editor.level + 1);
+    }
+    if (pressed(KEY_F2) || (IsKeyDown(keys, KEY_CTRL) && pressed(KEY_S))) {
+        editor.Save();
+    }
+    if (pressed(KEY_T)) {
+        trial.emplace(editor.LevelText(), images, AssetPath("player.png"));
+        editor.message.clear();
+    }
+}
+
+void EditorScreen::HandleMouse(const std::optional<platform::WindowEvent>& event) {
+    // A click paints even when the button was up again before the pass could see it held.
+    if (event && event->kind == platform::WindowEvent::Kind::Click) {
+        PaintAt(event->x, event->y);
+    }
+    if (!pointer.inside || !pointer.leftDown || pointer.y >= EDITOR_PLAY_HEIGHT) {
+        lastCell.reset();
+        return;
+    }
+    const std::array<int, 2> cell{pointer.x / TILE_SIZE, pointer.y / TILE_SIZE};
+    PaintLine(lastCell.value_or(cell), cell);
+    lastCell = cell;
+}
+
+void EditorScreen::PaintAt(int x, int y) {
+    if (y < EDITOR_PLAY_HEIGHT && editor.Paint(x / TILE_SIZE, y / TILE_SIZE, tile)) {
+        closeWarned = false;
+    }
+}
+
+void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to) {
+    const int steps = std::max(std::abs(to[0] - from[0]), std::abs(to[1] - from[1]));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int column = from[0] + static_cast<int>(std::lround((to[0] - from[0]) * t));
+        const int row = from[1] + static_cast<int>(std::lround((to[1] - from[1]) * t));
+        if (editor.Paint(column, row, tile)) {
+            closeWarned = false;
+        }
+    }
+}
+
+void EditorScreen::Render() const {
+    platform::BeginFrame(BLACK);
+    if (trial) {
+        trial->Render();
+    } else {
+        RenderLevel();
+    }
+    RenderBar();
+    platform::EndFrame();
+}
+
+void EditorScreen::RenderLevel() const {
+    platform::DrawImage(images[TEXTURE_BACKGROUND], Vector3(0, 0, 0));
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            const Rect box = CellRect(c, r);
+            const Vector3 corner(static_cast<float>(box.left), static_cast<float>(box.top), 0);
+            switch (editor.rows[r][c]) {
+                case TILE_WALL:
+                    platform::DrawImage(images[TEXTURE_TILE], corner);
+                    break;
+                case TILE_PASSABLE:
+                    // Tinted, or it could not be told from a wall here.
+                    platform::DrawImage(images[TEXTURE_TILE], corner);
+                    platform::FillRect(box, kPassableColour);
+                    break;
+                case TILE_FLAG:
+                    platform::DrawImage(images[TEXTURE_FLAG], corner);
+                    break;
+                case TILE_START:
+                    platform::FillRect(box, kStartColour);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    // The player where the game draws it at the start: its image's top middle on the start cell's
+    // corner, as the level places it.
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        const std::size_t c = editor.rows[r].find(TILE_START);
+        if (c != std::string::npos) {
+            platform::DrawImage(
+                playerImage, Vector3(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
+                                     static_cast<float>(r * TILE_SIZE), 0));
+        }
+    }
+    for (int c = 1; c < GRID_COLUMNS; ++c) {
+        platform::FillRect({c * TILE_SIZE, 0, c * TILE_SIZE + 1, EDITOR_PLAY_HEIGHT}, kGridColour);
+    }
+    for (int r = 1; r < GRID_ROWS; ++r) {
+        platform::FillRect({0, r * TILE_SIZE, GRID_COLUMNS * TILE_SIZE, r * TILE_SIZE + 1}, kGridColour);
+    }
+    if (pointer.inside && pointer.y < EDITOR_PLAY_HEIGHT) {
+        const Rect box = CellRect(pointer.x / TILE_SIZE, pointer.y / TILE_SIZE);
+        platform::FillRect(box, kHoverColour);
+        Outline(box, 2, WHITE);
+    }
+}
+
+void EditorScreen::RenderBar() const {
+    const int top = EDITOR_PLAY_HEIGHT;
+    platform::FillRect({0, top, 1024, 875}, kBarColour);
+    if (trial) {
+        platform::DrawText(statusFont, kTrialHelp, {12, top + 40, 1020, top + 70}, WHITE);
+        return;
+    }
+    // The chosen tile, as it is drawn above.
+    const Rect swatch{12, top + 22, 12 + TILE_SIZE, top + 22 + TILE_SIZE};
+    const Vector3 corner(static_cast<float>(swatch.left), static_cast<float>(swatch.top), 0);
+    platform::FillRect(swatch, 0xFF5A7890);
+    if (tile == TILE_WALL || tile == TILE_PASSABLE) {
+        platform::DrawImage(images[TEXTURE_TILE], corner);
+    }
+    if (tile == TILE_PASSABLE) {
+        platform::FillRect(swatch, kPassableColour);
+    } else if (tile == TILE_FLAG) {
+        platform::DrawImage(images[TEXTURE_FLAG], corner);
+    } else if (tile == TILE_START) {
+        platform::DrawImage(playerImage, corner);
+    }
+    Outline(swatch, 2, WHITE);
+
+    const int left = swatch.right + 14;
+    platform::DrawText(helpFont, kHelp, {left, top + 8, 1020, top + 30}, 0xFFC8C8D0);
+    const std::string status = "Level " + std::to_string(editor.level + 1) + " of " +
+                               std::to_string(editor.pack.Count()) + " of " + BaseName(editor.path) +
+                               (editor.unsaved ? " (unsaved)" : "") + "   painting: " + TileName(tile);
+    platform::DrawText(statusFont, status.c_str(), {left, top + 36, 1020, top + 62}, GOLD);
+    const bool problem = editor.message.rfind("Not saved", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0;
+    platform::DrawText(statusFont, editor.message.c_str(), {left, top + 68, 1020, top + 96},
+                       problem ? kProblemColour : WHITE);
+}
+
+int RunEditor(EditorScreen& screen) {
+    screen.LoadResources();
+    while (screen.Pass()) {
+    }
+    screen.trial.reset();
+    return 0;
+}
