@@ -1,0 +1,38 @@
+// Small level packs for the editor's tests: levels that tell themselves apart, joined with either
+// line end, with or without a line feed at the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace editor_fixture {
+
+using Lines = std::vector<std::string>;
+
+// A sound level whose row 1 says which it is: an "#" in column n + 1. Start at row 10, column 2;
+// flag at row 10, column 13, on the floor.
+inline Lines Level(int n) {
+    Lines lines = {
+        "################", "#              #", "#              #", "#              #",
+        "#              #", "#              #", "#              #", "#              #",
+        "#              #", "#              #", "# x          y #", "################",
+    };
+    lines[1][n + 1] = '#';
+    return lines;
+}
+
+// The levels' lines, each ended by end but the very last, which ends in end only when finalFeed.
+inline std::string Join(const std::vector<Lines>& levels, const std::string& end, bool finalFeed) {
+    std::string text;
+    for (const Lines& level : levels) {
+        for (const std::string& line : level) {
+            text += line + end;
+        }
+    }
+    if (!finalFeed && !text.empty()) {
+        text.resize(text.size() - end.size());
+    }
+    return text;
+}
+
+}  // namespace editor_fixture
