@@ -1,0 +1,209 @@
+// The level editor driven through the headless backend's controls, pass by pass: painting by a
+// drag, placing the start and the flag with clicks, saving by key, test play and its way back, and
+// closing with unsaved changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/asset_directory.h"
+#include "app/editor_screen.h"
+#include "platform/headless.h"
+#include "tests/editor_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using editor_fixture::Join;
+using editor_fixture::Level;
+using editor_fixture::Lines;
+using testing_support::ReadAll;
+using testing_support::WriteTempFile;
+
+// The middle of a cell, in game pixels.
+int Middle(int cell) {
+    return cell * TILE_SIZE + TILE_SIZE / 2;
+}
+
+class EditorScreenTest : public ::testing::Test {
+protected:
+    EditorScreen screen;
+
+    void SetUp() override {
+        testing_support::OpenScreen();
+        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+        headless::ReleaseAllKeys();
+        headless::SetPointer(0, 0, false, false);
+        while (platform::NextWindowEvent()) {
+        }
+    }
+    void TearDown() override {
+        headless::ReleaseAllKeys();
+        headless::SetPointer(0, 0, false, false);
+    }
+
+    void Open(const std::string& path, long number) {
+        std::string error;
+        ASSERT_TRUE(screen.editor.Open(path, number, error)) << error;
+        screen.LoadResources();
+        ASSERT_TRUE(screen.Pass());
+    }
+    void Passes(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(screen.Pass());
+        }
+    }
+    // Held for a pass, then let go for one.
+    void Press(Key key) {
+        headless::SetKey(key, true);
+        Passes(1);
+        headless::SetKey(key, false);
+        Passes(1);
+    }
+    void Click(int column, int row) {
+        headless::PostClick(Middle(column), Middle(row));
+        Passes(1);
+    }
+};
+
+TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlagAndF2Saves) {
+    const std::string path =
+        WriteTempFile("editor_screen/drag.txt", Join({Level(0), Level(1), Level(2)}, "\r\n", false));
+    Open(path, 2);
+    Press(KEY_1);
+    // Down on row 4, column 2, then straight to column 9 between two passes, then up.
+    headless::SetPointer(Middle(2), Middle(4), true);
+    Passes(1);
+    headless::SetPointer(Middle(9), Middle(4), true);
+    Passes(1);
+    headless::SetPointer(Middle(9), Middle(4), false);
+    Passes(1);
+    headless::SetPointer(Middle(11), Middle(6), false);  // moving without the button paints nothing
+    Passes(2);
+    Press(KEY_4);
+    Click(5, 3);
+    Press(KEY_5);
+    Click(7, 3);  // standing on the painted wall
+    Press(KEY_2);
+    Click(12, 8);
+    Press(KEY_F2);
+    EXPECT_FALSE(screen.editor.unsaved) << screen.editor.message;
+
+    Lines edited = Level(1);
+    edited[4] = "# ########     #";
+    edited[3] = "#    x y       #";
+    edited[10] = "#              #";
+    edited[8][12] = 'z';
+    edited[1][2] = '#';
+    EXPECT_EQ(ReadAll(path), Join({Level(0), edited, Level(2)}, "\r\n", false));
+}
+
+TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScreen) {
+    const std::string bytes = Join({Level(0)}, "\n", true);
+    const std::string path = WriteTempFile("editor_screen/ctrl_s.txt", bytes);
+    Open(path, 1);
+    Press(KEY_3);
+    Click(13, 10);  // the flag gone
+    headless::SetKey(KEY_CTRL, true);
+    Press(KEY_S);
+    headless::SetKey(KEY_CTRL, false);
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(screen.editor.message.rfind("Not saved: level 1", 0), 0u) << screen.editor.message;
+    Press(KEY_5);
+    Click(13, 10);
+    headless::SetKey(KEY_CTRL, true);
+    Press(KEY_S);
+    headless::SetKey(KEY_CTRL, false);
+    EXPECT_EQ(screen.editor.message, "Saved " + path);
+}
+
+TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExactlyAsItWas) {
+    const std::string path = WriteTempFile("editor_screen/trial.txt", Join({Level(0), Level(1)}, "\n", true));
+    Open(path, 1);
+    Press(KEY_1);
+    Click(6, 6);
+    const LevelRows rows = screen.editor.rows;
+    const std::string bytes = screen.editor.pack.Bytes();
+    Press(KEY_T);
+    ASSERT_TRUE(screen.trial.has_value());
+    const float startX = screen.trial->level.player.GetPosition().x;
+    // Clicks place and aim a fan, as in the game; D walks the character right.
+    headless::PostClick(300, 300);
+    headless::PostClick(300, 200);
+    headless::SetKey(KEY_D, true);
+    Passes(20);
+    headless::SetKey(KEY_D, false);
+    ASSERT_TRUE(screen.trial.has_value());
+    EXPECT_EQ(screen.trial->level.placedFans.size(), 1u);
+    EXPECT_EQ(screen.trial->level.placedFans[0].aimed, 1);
+    EXPECT_GT(screen.trial->level.player.GetPosition().x, startX);
+    // Painting keys do nothing while playing.
+    Press(KEY_3);
+    headless::PostClick(Middle(6), Middle(6));
+    Passes(1);
+    Press(KEY_ESCAPE);
+    EXPECT_FALSE(screen.trial.has_value());
+    EXPECT_EQ(screen.editor.rows, rows);
+    EXPECT_EQ(screen.editor.pack.Bytes(), bytes);
+    EXPECT_EQ(screen.tile, TILE_WALL);
+    // Back in the editor the grid is drawn again: a grid line between columns 3 and 4 of row 5, over
+    // the background.
+    const headless::Picture& picture = headless::PresentedPicture();
+    EXPECT_NE(picture.At(4 * TILE_SIZE, Middle(5)), picture.At(4 * TILE_SIZE + 5, Middle(5)));
+}
+
+TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) {
+    // The flag against the right wall: walking into the wall stops the character exactly on it.
+    Lines level = Level(0);
+    level[10] = "# x           y#";
+    Open(WriteTempFile("editor_screen/won.txt", Join({level}, "\n", true)), 1);
+    Press(KEY_T);
+    headless::SetKey(KEY_D, true);
+    for (int i = 0; i < 600 && screen.trial; ++i) {
+        Passes(1);
+    }
+    headless::SetKey(KEY_D, false);
+    EXPECT_FALSE(screen.trial.has_value());
+    EXPECT_NE(screen.editor.message.find("the flag was reached"), std::string::npos) << screen.editor.message;
+}
+
+TEST_F(EditorScreenTest, NAddsALevelAndPageKeysMoveBetweenLevels) {
+    Open(WriteTempFile("editor_screen/levels.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
+    Press(KEY_PAGE_DOWN);
+    EXPECT_EQ(screen.editor.level, 1);
+    Press(KEY_N);
+    EXPECT_EQ(screen.editor.level, 2);
+    EXPECT_EQ(screen.editor.pack.Count(), 3);
+    EXPECT_EQ(screen.editor.rows, WalledLevel());
+    Press(KEY_PAGE_UP);
+    Press(KEY_PAGE_UP);
+    Press(KEY_PAGE_UP);
+    EXPECT_EQ(screen.editor.level, 0);
+}
+
+TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds) {
+    Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
+    headless::PostClose();
+    EXPECT_FALSE(screen.Pass()) << "nothing unsaved: one close ends";
+
+    Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
+    Click(4, 4);
+    headless::PostClose();
+    ASSERT_TRUE(screen.Pass());
+    EXPECT_EQ(screen.editor.message.rfind("Unsaved changes", 0), 0u) << screen.editor.message;
+    // A change after the warning warns again.
+    Click(5, 4);
+    headless::PostClose();
+    ASSERT_TRUE(screen.Pass());
+    headless::PostClose();
+    EXPECT_FALSE(screen.Pass());
+
+    // Once saved, one close ends.
+    Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
+    Click(4, 4);
+    Press(KEY_F2);
+    headless::PostClose();
+    EXPECT_FALSE(screen.Pass());
+}
+
+}  // namespace
