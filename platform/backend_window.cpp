@@ -177,6 +177,9 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height, c
     setenv("SDL_VIDEO_X11_WMCLASS", "driftle", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "driftle", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Driftle");
+    // The close box is one request: without this SDL follows it with a quit request of its own, which
+    // the level editor, that asks twice before dropping unsaved changes, would take for a second.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(
             stderr,

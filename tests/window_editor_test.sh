@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The level editor in a real window under Xvfb, driven with the mouse and keys as a player would:
+# level 2 of a copied three-level pack is painted by a drag and clicks, the start and flag placed,
+# saved with F2; a level is added and saved with Ctrl+S. Each time the file must hold exactly the
+# expected bytes, the other levels byte for byte. Closing with unsaved changes warns first.
+set -euo pipefail
+game=$1
+closer=$2
+
+test_name="window editor test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
+
+# The pack, and what it must become: LF line ends, no line feed at the end, and a level 3 the
+# checker would reject (a long line) that must come through untouched.
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+def level(n):
+    rows = ["################"] + ["#              #"] * 9 + ["# x          y #", "################"]
+    rows[1] = rows[1][:n + 1] + "#" + rows[1][n + 2:]
+    return rows
+def join(levels):
+    return "\n".join(line for rows in levels for line in rows)
+third = level(2)
+third[5] = "#   q          #  and more"
+edited = level(1)
+edited[3] = "#    x y       #"
+edited[4] = "# ########     #"
+edited[8] = "#           z  #"
+edited[10] = "#              #"
+added = ["################"] + ["#              #"] * 9 + ["#x            y#", "################"]
+open(f"{work}/pack.txt", "w").write(join([level(0), level(1), third]))
+open(f"{work}/after_f2.txt", "w").write(join([level(0), edited, third]))
+open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, third, added]))
+PY
+
+"$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
+pid=$!
+id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
+xdotool windowfocus --sync "$id"
+
+pixel() {
+  import -window "$id" "$work/shot.png"
+  convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:
+}
+press() {  # held long enough for the editor to see it in a pass
+  xdotool keydown "$@"
+  sleep 0.3
+  xdotool keyup "$@"
+  sleep 0.3
+}
+cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
+  echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
+}
+click_cell() {
+  read -r x y < <(cell "$1" "$2")
+  xdotool mousemove --window "$id" "$x" "$y"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+}
+wait_for_file() {  # expected
+  for _ in $(seq 50); do
+    cmp -s "$work/pack.txt" "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The status bar below the level shows when the editor has drawn.
+for _ in $(seq 50); do
+  [ "$(pixel 4 860)" = 1E1E28 ] && break
+  sleep 0.2
+done
+[ "$(pixel 4 860)" = 1E1E28 ] || fail "the editor's bar did not show (got $(pixel 4 860))"
+
+# A drag along row 4 from column 2 to column 9 paints walls.
+press 1
+read -r x y < <(cell 2 4)
+xdotool mousemove --window "$id" "$x" "$y"
+sleep 0.2
+xdotool mousedown 1
+for column in 3 4 5 6 7 8 9; do
+  read -r x y < <(cell "$column" 4)
+  xdotool mousemove --window "$id" "$x" "$y"
+  sleep 0.1
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+press 4
+click_cell 5 3
+press 5
+click_cell 7 3
+press 2
+click_cell 12 8
+press F2
+wait_for_file "$work/after_f2.txt" || fail "F2 did not save the expected bytes: $(diff <(cat -A "$work/pack.txt") <(cat -A "$work/after_f2.txt") || true)"
+
+# N adds a level at the end; placing its start and flag lets Ctrl+S save it.
+press n
+press 4
+click_cell 1 10
+press 5
+click_cell 14 10
+press ctrl+s
+wait_for_file "$work/after_ctrl_s.txt" || fail "Ctrl+S did not save the expected bytes: $(diff <(cat -A "$work/pack.txt") <(cat -A "$work/after_ctrl_s.txt") || true)"
+
+# An unsaved change: the first close only warns, the second ends, and the file is as saved.
+press 1
+click_cell 6 6
+"$closer" "$id"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the editor ended at the first close with unsaved changes"
+"$closer" "$id"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the editor did not end at the second close"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the editor ended with status $status"
+cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "closing changed the file"
+echo "window editor test: passed"
