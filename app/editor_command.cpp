@@ -40,12 +40,15 @@ bool WantsEditor(int argc, char** argv) {
 int RunEditorCommand(int argc, char** argv) {
     std::string path;
     long number = 1;
+    // Anywhere, even where a value would go: "driftle --edit --help" asks how to use the editor.
     for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--help") {
+        if (std::string(argv[i]) == "--help") {
             std::fputs(kEditorUsage, stdout);
             return 0;
         }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
         if (i + 1 >= argc) {
             return Bad(word == "--edit" || word == "--level" || word == "--renderer"
                            ? word + " needs a value"

@@ -47,5 +47,19 @@ expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$
 # A readable level file gets as far as the display, which is not there.
 expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
 
+# The level editor: the file and the level are judged before any window. One past the last level
+# adds a new one, and a file that does not exist is a new file (made only when saved).
+expect 0 out "usage: driftle --edit FILE" -- --edit --help
+expect 2 err "--edit needs a value" -- --edit
+expect 2 err "unknown option --fly" -- --edit "$work/levels.txt" --fly 1
+expect 2 err "$work/levels.txt has 1 level: --level takes 1 to 2" -- --edit "$work/levels.txt" --level 3
+expect 2 err "$work/levels.txt has 1 level: --level takes 1 to 2" -- --edit "$work/levels.txt" --level 0
+expect 2 err "--level takes a level number, not \"two\"" -- --edit "$work/levels.txt" --level two
+expect 2 err "$work/dir is not a regular file" -- --edit "$work/dir"
+expect 2 err "$work/missing.txt has 0 levels: --level takes 1 to 1" -- --edit "$work/missing.txt" --level 2
+expect 1 err "needs a graphical display" -- --edit "$work/levels.txt" --level 2
+expect 1 err "needs a graphical display" -- --edit "$work/missing.txt"
+[ ! -e "$work/missing.txt" ] || { echo "cli test: the editor made a file it did not save" >&2; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] || exit 1
 echo "cli test: passed"
