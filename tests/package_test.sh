@@ -23,7 +23,7 @@ dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "Depends names 
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in bin/driftle bin/driftle-replay share/driftle/maps.txt share/driftle/player.png \
+for file in bin/driftle bin/driftle-replay share/driftle/maps.txt share/driftle/packs/more.txt share/driftle/player.png \
   share/driftle/PauseMenu/Resume_Selected.png share/applications/driftle.desktop \
   share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6 \
   share/doc/driftle/copyright; do
@@ -34,7 +34,7 @@ for size in 16 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon in the package"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
 done
-[ ! -e "$root/usr/share/driftle/README.md" ] || fail "the assets' developer README is in the package"
+[ -z "$(find "$root/usr/share/driftle" -name '*.md')" ] || fail "the assets' developer notes are in the package"
 # Only what is named above and the game's assets: nothing of the build tree leaks in.
 stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './usr/share/icons/hicolor/*' \
   ! -path './usr/bin/driftle' ! -path './usr/bin/driftle-replay' ! -name 'driftle.desktop' \
@@ -44,6 +44,8 @@ stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './
 
 # Unpacked anywhere, the game finds its assets beside it and says who it is.
 [ "$("$root/usr/bin/driftle" --version)" = "Driftle $version" ] || fail "driftle --version from the package is wrong"
+"$root/usr/bin/driftle" --check "$root/usr/share/driftle/packs/more.txt" >/dev/null ||
+  fail "the packaged second pack is not sound"
 printf '5 end\n' >"$work/script.txt"
 "$root/usr/bin/driftle-replay" --trace "$work/trace.csv" "$work/script.txt" ||
   fail "the packaged driftle-replay did not run"
