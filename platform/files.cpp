@@ -52,12 +52,9 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes, std::string& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -66,10 +63,24 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         }
         if (wrote <= 0) {
             error = std::strerror(wrote < 0 ? errno : ENOSPC);
-            ::close(fd);
             return false;
         }
         done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!WriteAll(fd, bytes, error)) {
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         error = std::strerror(errno);
@@ -117,22 +128,6 @@ struct FdCloser {
         }
     }
 };
-
-bool WriteAll(int fd, const std::string& bytes, std::string& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            error = std::strerror(wrote < 0 ? errno : ENOSPC);
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "platform/core.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/shell_maps.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -213,6 +214,23 @@ void PrintTo(const LevelCase& c, std::ostream* out) {
     *out << c.script;
 }
 
+// The script without its clicks after pass `after`: the same keys, no fan. removed counts them.
+std::string WithoutClicks(const std::string& script, long after, int& removed) {
+    std::istringstream in(script);
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        long frame = -1;
+        std::string command;
+        if (words >> frame >> command && command == "click" && frame > after) {
+            ++removed;
+            continue;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
 class LevelReplay : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelReplay, FinishesItsLevelAfterPlayingTheEarlierOnes) {
@@ -247,19 +265,8 @@ TEST_P(LevelReplay, DoesNotFinishItsLevelWithoutItsFans) {
     ASSERT_EQ(full.status, 0) << full.errors;
     const long levelStart = c.level == 1 ? 0 : FinishFrame(full, c.level - 1);
     ASSERT_GE(levelStart, 0);
-    std::istringstream in(ReadAll(Replay(c.script)));
-    std::string text;
     int removed = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        long frame = -1;
-        std::string command;
-        if (words >> frame >> command && command == "click" && frame > levelStart) {
-            ++removed;
-            continue;
-        }
-        text += line + "\n";
-    }
+    const std::string text = WithoutClicks(ReadAll(Replay(c.script)), levelStart, removed);
     ASSERT_GE(removed, 2) << "the level is solved without placing a fan";
     const ReplayRun run = RunReplay(Fixture(std::string("nofans-") + c.script, text));
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -371,19 +378,8 @@ TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
     ASSERT_GT(finish, 0) << "level " << level << " is never finished";
     EXPECT_GE(RowAt(run, finish).seconds, 240) << "a solution well inside the countdown";
 
-    std::istringstream in(ReadAll(script.string()));
-    std::string text;
     int removed = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        long frame = -1;
-        std::string command;
-        if (words >> frame >> command && command == "click") {
-            ++removed;
-            continue;
-        }
-        text += line + "\n";
-    }
+    const std::string text = WithoutClicks(ReadAll(script.string()), -1, removed);
     EXPECT_GE(removed, 2) << "level " << level << " is solved without a fan";
     const ReplayRun without = RunReplay(Fixture("more-nofans.txt", text), options);
     ASSERT_EQ(without.status, 0) << without.errors;
@@ -647,25 +643,17 @@ struct BadRun {
 // ---------------------------------------------------------------------------------------------
 // Level files of any length: every level is played in order, then the end screen.
 
-// Walking right into the wall ends on the flag.
-constexpr const char* kWalkRightLevel =
-    "################\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "# x           y#\n"
-    "################\n";
+// The shell tests' level with its flag moved against the right wall, where walking right ends.
+std::string WalkRightLevel() {
+    std::string level = shell_maps::kLevel;
+    level.replace(level.find("y #"), 3, " y#");
+    return level;
+}
 
 std::string WalkRightPack(int levels) {
     std::string pack;
     for (int i = 0; i < levels; ++i) {
-        pack += kWalkRightLevel;
+        pack += WalkRightLevel();
     }
     return testing_support::WriteTempFile("packs/walk" + std::to_string(levels) + ".txt", pack);
 }

@@ -31,14 +31,9 @@ if xdotool search --name '^Driftle ' >/dev/null 2>&1; then
   fail "a game window opened although there are no levels"
 fi
 "$closer" "$box"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end after its message box was closed"
-status=0
-wait "$pid" || status=$?
-pid=
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+wait_for_exit "after its message box was closed"
 [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1"
 grep -q 'maps.txt is not a regular file' "$work/stderr" || fail "no message on standard error"
 echo "bad maps window test: passed"

@@ -40,16 +40,8 @@ pid=$!
 id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-pixel() {
-  import -window "$id" "$work/shot.png"
-  convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:
-}
-press() {  # held long enough for the editor to see it in a pass
-  xdotool keydown "$@"
-  sleep 0.3
-  xdotool keyup "$@"
-  sleep 0.3
-}
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }
@@ -114,14 +106,7 @@ click_cell 6 6
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the editor ended at the first close with unsaved changes"
 "$closer" "$id"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the editor did not end at the second close"
-status=0
-wait "$pid" || status=$?
-pid=
+wait_for_exit "at the second close"
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "closing changed the file"
 echo "window editor test: passed"

@@ -10,10 +10,10 @@ has_colour() {  # x y width height RRGGBB: some pixel of the box has exactly tha
   import -window "$id" "$work/shot.png"
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -format %c histogram:info: | grep -qi "#$5"
 }
-press() {  # held long enough for the game to see it in a frame
-  xdotool keydown "$1"
+press() {  # KEY...: held together long enough for the game to see them in a pass
+  xdotool keydown "$@"
   sleep 0.3
-  xdotool keyup "$1"
+  xdotool keyup "$@"
   sleep 0.5
 }
 wait_for() {  # x y RRGGBB
@@ -23,13 +23,14 @@ wait_for() {  # x y RRGGBB
   done
   return 1
 }
-# Waits up to ten seconds for the game ($pid) to end, then collects its status into $status.
-wait_for_exit() {
+# Waits up to ten seconds for the game ($pid) to end, then collects its status into $status; WHY
+# names what should have ended it.
+wait_for_exit() {  # WHY
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end ${1:-}"
   status=0
   wait "$pid" || status=$?
   pid=

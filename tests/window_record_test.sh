@@ -47,7 +47,7 @@ source "$(dirname "$0")/window_helpers.sh"
 start_recording closed
 play
 "$closer" "$id"
-wait_for_exit
+wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the recorded game ended with status $status"
 for line in "down ENTER" "down D" "down W" "up W" "click 320 192" "click 320 92" "down ESCAPE"; do
   grep -q "^[0-9]* $line\$" "$work/closed.txt" || fail "the recording has no \"$line\": $(cat "$work/closed.txt")"

@@ -54,6 +54,6 @@ press Escape
 wait_for 424 330 F0C030 || fail "Escape did not show the pause menu with Resume selected (got $(pixel 424 330))"
 
 "$closer" "$id"
-wait_for_exit
+wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 echo "window test: passed"
