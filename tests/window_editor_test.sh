@@ -52,12 +52,14 @@ click_cell() {
   xdotool click 1
   sleep 0.3
 }
-wait_for_file() {  # expected
+wait_for_file() {  # expected what: the pack must come to hold exactly the expected bytes
   for _ in $(seq 50); do
     cmp -s "$work/pack.txt" "$1" && return 0
     sleep 0.2
   done
-  return 1
+  cat -A "$work/pack.txt" >"$work/got.txt"
+  cat -A "$1" >"$work/wanted.txt"
+  fail "$2 did not save the expected bytes: $(diff "$work/got.txt" "$work/wanted.txt" | head -20)"
 }
 
 # The status bar below the level shows when the editor has drawn.
@@ -88,7 +90,7 @@ click_cell 7 3
 press 2
 click_cell 12 8
 press F2
-wait_for_file "$work/after_f2.txt" || fail "F2 did not save the expected bytes: $(diff <(cat -A "$work/pack.txt") <(cat -A "$work/after_f2.txt") || true)"
+wait_for_file "$work/after_f2.txt" F2
 
 # N adds a level at the end; placing its start and flag lets Ctrl+S save it.
 press n
@@ -97,7 +99,7 @@ click_cell 1 10
 press 5
 click_cell 14 10
 press ctrl+s
-wait_for_file "$work/after_ctrl_s.txt" || fail "Ctrl+S did not save the expected bytes: $(diff <(cat -A "$work/pack.txt") <(cat -A "$work/after_ctrl_s.txt") || true)"
+wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
 
 # An unsaved change: the first close only warns, the second ends, and the file is as saved.
 press 1
