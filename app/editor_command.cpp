@@ -18,7 +18,8 @@ constexpr const char* kEditorUsage =
     "usage: driftle --edit FILE [--level N] [--renderer software|accelerated]\n"
     "  --edit FILE   edit the levels of FILE (a file that does not exist yet is a new one)\n"
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
-    "In the editor: the mouse paints; 1 wall, 2 passable wall, 3 air, 4 start, 5 flag; N adds a level;\n"
+    "In the editor: the mouse paints; 1 wall, 2 or Z passable wall, 3 air, 4 or X start, 5 or Y flag;\n"
+    "N adds a level; "
     "PgUp/PgDn change level; T test-plays (Escape returns); F2 or Ctrl+S saves.\n";
 
 int Bad(const std::string& what) {

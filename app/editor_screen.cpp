@@ -17,7 +17,7 @@ constexpr Argb kBarColour = 0xFF1E1E28;
 constexpr Argb kProblemColour = 0xFFFF6060;
 
 constexpr const char* kHelp =
-    "1 wall   2 passable wall   3 air   4 start   5 flag   N new level   PgUp/PgDn level   "
+    "1 wall   2/Z passable wall   3 air   4/X start   5/Y flag   N new level   PgUp/PgDn level   "
     "T test play   F2 or Ctrl+S save";
 constexpr const char* kTrialHelp =
     "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
@@ -110,11 +110,15 @@ bool EditorScreen::MayClose() {
 
 void EditorScreen::HandleKeys() {
     auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
-    constexpr std::array<std::pair<Key, char>, 5> kTileKeys{{{KEY_1, TILE_WALL},
+    // A digit for each tile, and the map's own letters for those that have one.
+    constexpr std::array<std::pair<Key, char>, 8> kTileKeys{{{KEY_1, TILE_WALL},
                                                              {KEY_2, TILE_PASSABLE},
                                                              {KEY_3, TILE_AIR},
                                                              {KEY_4, TILE_START},
-                                                             {KEY_5, TILE_FLAG}}};
+                                                             {KEY_5, TILE_FLAG},
+                                                             {KEY_Z, TILE_PASSABLE},
+                                                             {KEY_X, TILE_START},
+                                                             {KEY_Y, TILE_FLAG}}};
     for (const auto& [key, choice] : kTileKeys) {
         if (pressed(key)) {
             tile = choice;

@@ -86,21 +86,27 @@ constexpr struct {
              {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
 
 // The level editor's keys, apart from the game's own so that these never change what it reads.
+// Its letters go by the letter the layout puts on a key (Y and Z trade places on some keyboards,
+// and X is the start, Y the flag); the rest by their place.
 constexpr struct {
     SDL_Scancode scancode;
+    SDL_Keycode letter;  // 0 for a key taken by its place
     Key key;
-} kEditorKeys[] = {{SDL_SCANCODE_1, KEY_1},
-                   {SDL_SCANCODE_2, KEY_2},
-                   {SDL_SCANCODE_3, KEY_3},
-                   {SDL_SCANCODE_4, KEY_4},
-                   {SDL_SCANCODE_5, KEY_5},
-                   {SDL_SCANCODE_N, KEY_N},
-                   {SDL_SCANCODE_T, KEY_T},
-                   {SDL_SCANCODE_F2, KEY_F2},
-                   {SDL_SCANCODE_PAGEUP, KEY_PAGE_UP},
-                   {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN},
-                   {SDL_SCANCODE_LCTRL, KEY_CTRL},
-                   {SDL_SCANCODE_RCTRL, KEY_CTRL}};
+} kEditorKeys[] = {{SDL_SCANCODE_1, 0, KEY_1},
+                   {SDL_SCANCODE_2, 0, KEY_2},
+                   {SDL_SCANCODE_3, 0, KEY_3},
+                   {SDL_SCANCODE_4, 0, KEY_4},
+                   {SDL_SCANCODE_5, 0, KEY_5},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_n, KEY_N},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_t, KEY_T},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_x, KEY_X},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_y, KEY_Y},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_z, KEY_Z},
+                   {SDL_SCANCODE_F2, 0, KEY_F2},
+                   {SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
+                   {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
+                   {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
+                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
 
 // Whether an OpenGL renderer runs on a software rasteriser: Mesa's llvmpipe, softpipe or swrast.
 bool IsEmulatedGpu(SDL_Renderer* renderer) {
@@ -129,7 +135,9 @@ void SampleKeys() {
         }
     }
     for (const auto& entry : kEditorKeys) {  // the level editor's
-        if (entry.scancode < count && state[entry.scancode] != 0) {
+        const SDL_Scancode scancode =
+            entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
+        if (scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0) {
             passKeys[entry.key] = 0x80;
         }
     }

@@ -98,6 +98,18 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     EXPECT_EQ(ReadAll(path), Join({Level(0), edited, Level(2)}, "\r\n", false));
 }
 
+// The digits and the map's own letters choose the same tiles.
+TEST_F(EditorScreenTest, EachTileKeyChoosesItsTile) {
+    Open(WriteTempFile("editor_screen/keys.txt", Join({Level(0)}, "\n", true)), 1);
+    const std::pair<Key, char> cases[] = {{KEY_1, '#'}, {KEY_2, 'z'}, {KEY_3, ' '}, {KEY_4, 'x'},
+                                          {KEY_5, 'y'}, {KEY_Z, 'z'}, {KEY_X, 'x'}, {KEY_Y, 'y'}};
+    for (const auto& [key, tile] : cases) {
+        Press(KEY_1);
+        Press(key);
+        EXPECT_EQ(screen.tile, tile) << "key " << static_cast<char>(key);
+    }
+}
+
 TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScreen) {
     const std::string bytes = Join({Level(0)}, "\n", true);
     const std::string path = WriteTempFile("editor_screen/ctrl_s.txt", bytes);

@@ -92,11 +92,11 @@ click_cell 12 8
 press F2
 wait_for_file "$work/after_f2.txt" F2
 
-# N adds a level at the end; placing its start and flag lets Ctrl+S save it.
+# N adds a level at the end; placing its start and flag (with the letter keys) lets Ctrl+S save it.
 press n
-press 4
+press x
 click_cell 1 10
-press 5
+press y
 click_cell 14 10
 press ctrl+s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
