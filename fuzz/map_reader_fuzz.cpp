@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_pack.h"
 #include "fuzz/fuzz_target.h"
 #include "level/level.h"
 #include "level/map_file.h"
@@ -63,6 +64,52 @@ void LoadAndCheck(const std::string& text, int levelIndex, const std::vector<std
     }
 }
 
+// The level checker names only levels and lines the file has.
+void CheckTheChecker(const std::string& text) {
+    const int levels = CountLevels(text);
+    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const LevelProblem& problem : CheckLevels(text)) {
+        FUZZ_CHECK(problem.level >= 0 && problem.level <= levels);
+        FUZZ_CHECK(problem.line >= 0 && problem.line <= lines);
+        FUZZ_CHECK(!problem.what.empty());
+    }
+}
+
+// The editor's hold of a file gives back its bytes exactly, and putting a level back changes no
+// other level's lines.
+void CheckThePack(const std::string& bytes) {
+    const LevelPack pack = LevelPack::FromBytes(bytes);
+    FUZZ_CHECK(pack.Bytes() == bytes);
+    const int count = pack.Count();
+    for (int index : {0, count - 1, count}) {
+        if (index < 0) {
+            continue;
+        }
+        LevelPack edited = pack;
+        edited.SetLevel(index, index < count ? pack.Rows(index) : WalledLevel());
+        FUZZ_CHECK(edited.Count() == std::max(count, index + 1));
+        for (int other = 0; other < count; ++other) {
+            if (other != index) {
+                FUZZ_CHECK(edited.Rows(other) == pack.Rows(other));
+            }
+        }
+        // The lines of the levels before this one, up to the empty lines that end the file (which
+        // stay at its end).
+        std::size_t body = pack.lines.size();
+        while (body > 0 && pack.lines[body - 1].text.empty()) {
+            --body;
+        }
+        const std::size_t before = static_cast<std::size_t>(std::min(index, count)) * GRID_ROWS;
+        for (std::size_t line = 0; line < before && line < body; ++line) {
+            FUZZ_CHECK(edited.lines[line].text == pack.lines[line].text);
+            // A level added after a last line without a line end gives that line one.
+            const bool gainsLineEnd =
+                index == count && line + 1 == pack.lines.size() && pack.lines[line].end.empty();
+            FUZZ_CHECK(edited.lines[line].end == pack.lines[line].end || gainsLineEnd);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,5 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last level the text reaches into, whole or cut.
     const auto lines = std::count(text.begin(), text.end(), '\n');
     LoadAndCheck(text, static_cast<int>(lines / GRID_ROWS), problems);
+    CheckTheChecker(text);
+    CheckThePack(text);
     return 0;
 }
