@@ -36,5 +36,6 @@ std::string mapsPath;
 RendererChoice rendererChoice = RendererChoice::Automatic;
 int levelCount = 0;
 bool startFullscreen = false;
+bool integerScale = false;
 bool pauseOnFocusLoss = true;
 std::int16_t firstLevel = 0;

@@ -51,6 +51,8 @@ extern RendererChoice rendererChoice;
 extern int levelCount;
 // The command line's --fullscreen: the window opens in desktop fullscreen.
 extern bool startFullscreen;
+// The command line's --integer-scale: the picture only at whole multiples of its size.
+extern bool integerScale;
 // Whether losing the front pauses play (not while a run is recorded).
 extern bool pauseOnFocusLoss;
 extern std::int16_t firstLevel;

@@ -13,12 +13,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle [--maps FILE] [--fullscreen] [--record FILE] [--trace FILE]\n"
+    "usage: driftle [--maps FILE] [--fullscreen] [--integer-scale] [--record FILE] [--trace FILE]\n"
     "               [--renderer software|accelerated] [--help] [--version]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --integer-scale   scale the picture by whole multiples only, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
@@ -57,6 +58,8 @@ Outcome ReadOptions(int argc, char** argv, RunFiles& files) {
         }
         if (word == "--fullscreen") {
             startFullscreen = true;
+        } else if (word == "--integer-scale") {
+            integerScale = true;
         } else if ((word == "--record" || word == "--trace") && hasValue) {
             (word == "--record" ? files.record : files.trace) = argv[++i];
         } else if (word == "--check" && hasValue) {

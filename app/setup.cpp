@@ -12,6 +12,7 @@ bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
                               AssetPath("icons/hicolor/64x64/apps/driftle.png"))) {
         return false;
     }
+    platform::SetIntegerScaling(integerScale);
     if (startFullscreen) {
         platform::SetFullscreen(true);
     }

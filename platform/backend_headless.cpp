@@ -110,6 +110,7 @@ void UsePassClock() {}
 
 // Headless frames are always of the game's own size.
 void SetFullscreen(bool) {}
+void SetIntegerScaling(bool) {}
 
 bool OpenKeyboard() {
     screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;

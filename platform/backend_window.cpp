@@ -2,6 +2,7 @@
 // and a present that holds the loop at 60 passes per second.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,17 @@ KeyboardState passKeys{};            // the keys held as this pass began
 std::int64_t passesBegun = 0;        // the game looks into the event queue once per pass
 bool passClock = false;
 
+bool integerScaling = false;  // only whole multiples of the game's size, where one fits
+
 // The largest rectangle of the game's proportions that fits the drawable, centred: black bars
-// fill the rest.
+// fill the rest. With integer scaling, the largest whole multiple; a drawable smaller than the
+// game's size still gets the picture shrunk to fit, as no whole multiple does.
 SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
-    const double scale = std::min(static_cast<double>(drawableWidth) / platform::screen.width,
-                                  static_cast<double>(drawableHeight) / platform::screen.height);
+    double scale = std::min(static_cast<double>(drawableWidth) / platform::screen.width,
+                            static_cast<double>(drawableHeight) / platform::screen.height);
+    if (integerScaling && scale >= 1.0) {
+        scale = std::floor(scale);
+    }
     const int w = static_cast<int>(platform::screen.width * scale + 0.5);
     const int h = static_cast<int>(platform::screen.height * scale + 0.5);
     return SDL_Rect{(drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h};
@@ -350,6 +357,10 @@ void FrameBegins() {
 }  // namespace platform::backend
 
 namespace platform {
+
+void SetIntegerScaling(bool on) {
+    integerScaling = on;
+}
 
 void SetFullscreen(bool on) {
     if (window != nullptr) {

@@ -65,6 +65,9 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height,
 // Desktop fullscreen on or off, as F11 and Alt+Enter toggle it: the picture is scaled to the screen
 // between black bars.
 void SetFullscreen(bool on);
+// Scales the picture by whole multiples only (2 by 2 pixels, 3 by 3, ...), every pixel sharp, with
+// wider bars; a window smaller than the game's size still shrinks it to fit.
+void SetIntegerScaling(bool on);
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();

@@ -41,6 +41,7 @@ expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
 expect 1 out "missing.txt: cannot be read" -- --check "$work/missing.txt"
 expect 1 err "needs a graphical display" -- --fullscreen
+expect 1 err "needs a graphical display" -- --integer-scale
 expect 2 err "--record needs a value" -- --record
 expect 2 err "cannot write the recording to $work/none/run.txt: No such file or directory" -- --record "$work/none/run.txt"
 expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$work/dir"

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, resized: the picture keeps its proportions between black
 # bars, and a click lands on the game pixel drawn where it was made, at 1600x1000, at 800x700, and
-# back at the game's own size.
+# back at the game's own size. With --integer-scale the picture takes only whole multiples of its
+# size where one fits (twice at 2100x1800, once at 1600x1000), and shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
+mode=${2:-smooth}  # smooth, or integer for --integer-scale
+sizes=("1600 1000" "800 700" "1024 875")
+options=()
+if [ "$mode" = integer ]; then
+  sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
+  options=(--integer-scale)
+  xvfb_screen=2400x2000x24
+fi
 
 test_name="window scale test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
 
-"$game" 2>"$work/stderr" &
+"$game" "${options[@]}" 2>"$work/stderr" &
 pid=$!
 id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
 xdotool windowfocus --sync "$id"
@@ -21,7 +30,7 @@ near() {
 }
 # Where game pixel (gx, gy) is drawn in a window of w by h: the letterbox of the 1024x875 picture.
 to_window() {
-  python3 -c "w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
+  python3 -c "import math; w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); s=math.floor(s) if '$mode'=='integer' and s>=1 else s; W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
 }
 wait_near() {  # x y RRGGBB
   for _ in $(seq 50); do
@@ -40,7 +49,7 @@ for _ in $(seq 20); do
 done
 near 20 400 8A6E4B || fail "Enter did not start the first level"
 fan=0
-for size in "1600 1000" "800 700" "1024 875"; do
+for size in "${sizes[@]}"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
   sleep 0.5
@@ -50,6 +59,12 @@ for size in "1600 1000" "800 700" "1024 875"; do
   wait_near "$wx" "$wy" 8A6E4B || fail "the level was not redrawn in a $size window"
   if [ "$1" -eq 1600 ]; then
     near 100 500 000000 || fail "no black bar at $size"
+  fi
+  if [ "$mode" = integer ] && [ "$1" -eq 1600 ]; then
+    # Drawn at its own size: the bar is 288 pixels wide, and the picture starts right after it.
+    near 280 500 000000 || fail "the picture is scaled, not at a whole multiple, at $size"
+    read -r lx ly < <(to_window "$1" "$2" 4 400)
+    near "$lx" "$ly" 8A6E4B || fail "the level's wall is not at $lx,$ly at $size"
   fi
   # A click over open air in the first level places a fan there: its hub shows 32 game pixels in.
   gx=$((320 + 128 * fan)); gy=192
