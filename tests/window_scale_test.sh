@@ -5,10 +5,10 @@
 # size where one fits (twice at 2100x1800, once at 1600x1000), and shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
-mode=${2:-smooth}  # smooth, or integer for --integer-scale
+scale_mode=${2:-smooth}  # smooth, or integer for --integer-scale
 sizes=("1600 1000" "800 700" "1024 875")
 options=()
-if [ "$mode" = integer ]; then
+if [ "$scale_mode" = integer ]; then
   sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
   options=(--integer-scale)
   xvfb_screen=2400x2000x24
@@ -23,31 +23,12 @@ pid=$!
 id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-shot() { import -window "$id" "$work/shot.png"; }
-# Some pixel of the 7x7 box around (x, y) has exactly the colour RRGGBB.
-near() {
-  convert "$work/shot.png" -crop "7x7+$(($1 - 3))+$(($2 - 3))" +repage -format %c histogram:info: | grep -qi "#$3"
-}
-# Where game pixel (gx, gy) is drawn in a window of w by h: the letterbox of the 1024x875 picture.
-to_window() {
-  python3 -c "import math; w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); s=math.floor(s) if '$mode'=='integer' and s>=1 else s; W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
-}
-wait_near() {  # x y RRGGBB
-  for _ in $(seq 50); do
-    shot
-    near "$1" "$2" "$3" && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 # The main menu first, Start lit; then Enter, until the first level shows its brick wall.
 wait_near 424 430 D02828 || fail "the main menu did not show"
-for _ in $(seq 20); do
-  xdotool keydown Return; sleep 0.3; xdotool keyup Return
-  wait_near 20 400 8A6E4B && break
-done
-near 20 400 8A6E4B || fail "Enter did not start the first level"
+enter_first_level 20 400
 fan=0
 for size in "${sizes[@]}"; do
   set -- $size
@@ -60,7 +41,7 @@ for size in "${sizes[@]}"; do
   if [ "$1" -eq 1600 ]; then
     near 100 500 000000 || fail "no black bar at $size"
   fi
-  if [ "$mode" = integer ] && [ "$1" -eq 1600 ]; then
+  if [ "$scale_mode" = integer ] && [ "$1" -eq 1600 ]; then
     # Drawn at its own size: the bar is 288 pixels wide, and the picture starts right after it.
     near 280 500 000000 || fail "the picture is scaled, not at a whole multiple, at $size"
     read -r lx ly < <(to_window "$1" "$2" 4 400)

@@ -6,12 +6,13 @@ set -euo pipefail
 
 # xfonts-base: the core fonts an X server draws message boxes with; Xvfb has none of its own.
 # dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
-# check the desktop entry and the metainfo that the package installs.
+# check the desktop entry and the metainfo that the package installs. openbox: a light window
+# manager that keeps to the EWMH, so the window tests can go fullscreen and minimise under Xvfb.
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
   libgtest-dev libbenchmark-dev
-  xvfb xfonts-base xdotool x11-utils imagemagick
+  xvfb xfonts-base xdotool x11-utils imagemagick openbox
   dpkg-dev desktop-file-utils appstream
 )
 for option in "$@"; do
