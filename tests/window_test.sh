@@ -11,6 +11,8 @@ title="Driftle $version"
 test_name="window test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 "$game" 2>"$work/stderr" &
 pid=$!
@@ -21,11 +23,10 @@ grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
 grep -q 'Height: 875$' <<<"$info" || fail "client area is not 875 high: $info"
 # The class names driftle.desktop, and the window carries the game's own 64-pixel icon.
 xprop -id "$id" WM_CLASS | grep -q '"driftle", "driftle"$' || fail "wrong window class: $(xprop -id "$id" WM_CLASS)"
-xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64x64 icon"
+# The icon is set just after the window is made, so it may come a moment after the window shows.
+has_icon() { xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (64 x 64)'; }
+eventually has_icon || fail "the window has no 64x64 icon"
 xdotool windowfocus --sync "$id"
-
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 
 wait_for 424 430 D02828 || fail "the main menu with Start selected did not show (got $(pixel 424 430))"
 press Return
