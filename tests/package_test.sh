@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The .deb made from this build tree holds the whole game, and the game runs from it as unpacked.
+# The .deb made from this build tree holds the whole game, the game runs from it as unpacked, and
+# apt-get can install it on a bare Debian with nothing but Debian's archive.
 set -euo pipefail
 build=$1
 version=$2
@@ -50,6 +51,21 @@ printf '5 end\n' >"$work/script.txt"
 "$root/usr/bin/driftle-replay" --trace "$work/trace.csv" "$work/script.txt" ||
   fail "the packaged driftle-replay did not run"
 [ "$(wc -l <"$work/trace.csv")" -eq 7 ] || fail "the packaged driftle-replay did not run six passes"
+
+# apt-get install ./driftle_*.deb on a fresh Debian 12: simulated, so it needs no root and leaves
+# the machine as it is, and as if nothing at all were installed yet, so that every library the game
+# needs must come from the archive's own lists rather than from what this machine happens to have.
+# apt's caches are kept off: as root it would otherwise rewrite them for that empty machine.
+: >"$work/nothing-installed"
+apt-get --simulate -o Dir::State::status="$work/nothing-installed" -o Debug::NoLocking=1 \
+  -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= install "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; fail "apt-get cannot install the package on a bare Debian (or it has no package lists: tools/setup.sh fetches them)"; }
+grep -q '^Inst driftle (' "$work/apt.log" || { cat "$work/apt.log" >&2; fail "apt-get would not install driftle"; }
+! grep -E '^(Remv|E:)' "$work/apt.log" >&2 || fail "installing the package removes or breaks something"
+# On a machine with nothing, everything that satisfies the dependencies is on this list: all of it
+# must be Debian's.
+stray=$(awk '/^Inst / && $2 != "driftle" && !/[( ]Debian(-Security)?:/' "$work/apt.log")
+[ -z "$stray" ] || fail "packages from outside Debian's archive would be installed: $stray"
 
 desktop-file-validate "$root/usr/share/applications/driftle.desktop" || fail "the desktop file is not valid"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.driftle.Driftle.metainfo.xml" >"$work/as.log" 2>&1 ||

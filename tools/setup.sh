@@ -32,16 +32,28 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The package test resolves the .deb's dependencies against the archive's package lists, which a
+# machine set up from an image may have had cleaned away.
+have_lists() {
+  # shellcheck disable=SC2016  # $(FILENAME) is apt's own placeholder
+  apt-get indextargets --format '$(FILENAME)' 'Created-By: Packages' | while read -r list; do
+    compgen -G "$list*"
+  done | grep -q .
+}
+if [ ${#missing[@]} -eq 0 ] && have_lists; then
+  exit 0
+fi
 
-echo "setup: installing ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  echo "setup: these packages or apt's package lists are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
 fi
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
