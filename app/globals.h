@@ -64,9 +64,6 @@ inline constexpr int WINDOW_Y = 0;
 inline constexpr int WINDOW_WIDTH = 1024;
 inline constexpr int WINDOW_HEIGHT = 875;
 
-// A level file holds any number of levels; this many are played, the rest of a larger file is
-// warned of and left out (each level keeps its whole grid, so the count bounds the memory).
-inline constexpr int MAX_LEVELS = 1000;
 inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";

@@ -205,6 +205,11 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
         return problems;
     }
     const int levelCount = CountLevels(text);
+    if (levelCount > MAX_LEVELS) {
+        problems.push_back({0, 0,
+                            "the file holds " + std::to_string(levelCount) + " levels; only the first " +
+                                std::to_string(MAX_LEVELS) + " are played"});
+    }
     for (int level = 0; level < levelCount; ++level) {
         const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
         const std::size_t end = std::min(first + GRID_ROWS, lines.size());

@@ -7,6 +7,10 @@
 
 // Far more than any set of levels needs; a larger file is read only this far.
 inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
+// A level file holds any number of levels; this many are played, the rest of a larger file is
+// warned of and left out (each level keeps its whole grid, about 11 kB, so the count bounds the
+// memory).
+inline constexpr int MAX_LEVELS = 1000;
 
 // The file's text as the level reader sees it. False, with why in error, when it cannot be read
 // (missing, unreadable, or not a regular file).
@@ -30,7 +34,8 @@ struct LevelProblem {
 
 // Everything that makes a level of the file unplayable or unsound, in file order: a line that is
 // not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
-// standing on a wall "#", a file that ends inside a level or holds none.
+// standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
+// game plays.
 std::vector<LevelProblem> CheckLevels(const std::string& text);
 
 // "level 2, line 17: ..." as the checker and the editor print a problem.

@@ -131,6 +131,9 @@ const BadPack kBadPacks[] = {
      {"level 2: the file ends at line 19, inside the level (lines 13-24)",
       "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}},
     {"an empty file", [] { return std::string(); }, {"the file holds no level"}},
+    {"more levels than the game plays",
+     [] { return Pack(std::vector<std::vector<std::string>>(MAX_LEVELS + 1, SoundLevel())); },
+     {"the file holds 1001 levels; only the first 1000 are played"}},
     {"only blank lines", [] { return std::string("\n\n\n"); }, {"the file holds no level"}},
 };
 
