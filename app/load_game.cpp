@@ -39,7 +39,8 @@ bool CheckMapFile() {
     if (ReadMapFile(mapsPath, text, error) && text.empty()) {
         error = "is empty";
     }
-    levelCount = std::min(CountLevels(text), MAX_LEVELS);
+    const int levelsInFile = CountLevels(text);
+    levelCount = std::min(levelsInFile, MAX_LEVELS);
     if (error.empty() && levelCount == 0) {
         error = "holds only empty lines";
     }
@@ -50,7 +51,7 @@ bool CheckMapFile() {
     auto warn = [](const std::string& problem) {
         std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
     };
-    if (CountLevels(text) > MAX_LEVELS) {
+    if (levelsInFile > MAX_LEVELS) {
         warn("only its first " + std::to_string(MAX_LEVELS) + " levels are played");
     }
     for (const std::string& problem : CheckMapText(text, levelCount)) {

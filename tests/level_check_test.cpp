@@ -28,10 +28,6 @@ const std::vector<std::string> kSound = {
     "################",  //
 };
 
-std::vector<std::string> SoundLevel() {
-    return kSound;
-}
-
 std::string Pack(const std::vector<std::vector<std::string>>& levels, const std::string& end = "\n") {
     std::string text;
     for (const auto& level : levels) {
@@ -59,50 +55,50 @@ struct BadPack {
 const BadPack kBadPacks[] = {
     {"no start",
      [] {
-         auto second = SoundLevel();
+         auto second = kSound;
          second[10] = "#              #";
-         return Pack({SoundLevel(), second});
+         return Pack({kSound, second});
      },
      {"level 2: no start \"x\" in lines 13-24"}},
     {"two starts",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[1] = "# x            #";
          return Pack({level});
      },
      {"level 1: 2 starts \"x\" in lines 1-12, not one"}},
     {"no flag",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[8] = "#              #";
-         return Pack({SoundLevel(), SoundLevel(), level});
+         return Pack({kSound, kSound, level});
      },
      {"level 3: no flag \"y\" in lines 25-36"}},
     {"two flags",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[8] = "#         yy   #";
          return Pack({level});
      },
      {"level 1: 2 flags \"y\" in lines 1-12, not one"}},
     {"flag in the air",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[8] = "#              #";
          level[5] = "#   y          #";
-         return Pack({SoundLevel(), level});
+         return Pack({kSound, level});
      },
      {"level 2, line 18: the flag \"y\" in column 5 does not stand on a wall \"#\""}},
     {"flag on a passable wall",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[9] = "#      ####z####";
          return Pack({level});
      },
      {"level 1, line 9: the flag \"y\" in column 12 does not stand on a wall \"#\""}},
     {"flag on the bottom row",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[8] = "#              #";
          level[11] = "###y############";
          return Pack({level});
@@ -110,29 +106,29 @@ const BadPack kBadPacks[] = {
      {"level 1, line 12: the flag \"y\" in column 4 does not stand on a wall \"#\""}},
     {"a short line",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[3] = "#             #";
-         return Pack({SoundLevel(), level});
+         return Pack({kSound, level});
      },
      {"level 2, line 16: has 15 characters, not 16"}},
     {"a long line",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level[9] += "#";
          return Pack({level});
      },
      {"level 1, line 10: has 17 characters, not 16"}},
     {"a file cut inside its second level",
      [] {
-         auto level = SoundLevel();
+         auto level = kSound;
          level.resize(7);
-         return Pack({SoundLevel(), level});
+         return Pack({kSound, level});
      },
      {"level 2: the file ends at line 19, inside the level (lines 13-24)",
       "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}},
     {"an empty file", [] { return std::string(); }, {"the file holds no level"}},
     {"more levels than the game plays",
-     [] { return Pack(std::vector<std::vector<std::string>>(MAX_LEVELS + 1, SoundLevel())); },
+     [] { return Pack(std::vector<std::vector<std::string>>(MAX_LEVELS + 1, kSound)); },
      {"the file holds 1001 levels; only the first 1000 are played"}},
     {"only blank lines", [] { return std::string("\n\n\n"); }, {"the file holds no level"}},
 };
@@ -157,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Packs, CheckBadPack, testing::ValuesIn(kBadPacks),
                          });
 
 TEST(CheckLevels, SoundPacksPassWhateverTheirLineEnds) {
-    const std::vector<std::string> level = SoundLevel();
+    const std::vector<std::string> level = kSound;
     const struct {
         const char* name;
         std::string text;

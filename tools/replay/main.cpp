@@ -159,9 +159,12 @@ int main(int argc, char** argv) {
     if (options.level > 1) {
         // Checked against the file only now that the asset directory names the default one.
         std::string maps;
-        if (ReadMapFile(mapsPath, maps, error) && options.level > std::min(CountLevels(maps), MAX_LEVELS)) {
+        std::string unread;  // a file that cannot be read is for start-up to say
+        const bool read = ReadMapFile(mapsPath, maps, unread);
+        const int playable = std::min(CountLevels(maps), MAX_LEVELS);
+        if (read && options.level > playable) {
             return BadUsage("--level " + std::to_string(options.level) + ": " + mapsPath + " has only " +
-                            std::to_string(CountLevels(maps)) + " levels");
+                            std::to_string(playable) + " levels");
         }
         firstLevel = static_cast<std::int16_t>(options.level - 1);
     }
