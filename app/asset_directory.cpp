@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/globals.h"
 #include "platform/platform.h"
 
 namespace {
 
+// Process-wide: every image, font and level of the run comes from this one folder.
 std::string assetDirectory;
 
 bool DirectoryExists(const std::filesystem::path& path) {
@@ -50,12 +50,18 @@ bool UseAssetDirectory(const std::string& directory) {
         return false;
     }
     assetDirectory = directory;
-    if (mapsPath.empty()) {
-        mapsPath = AssetPath("maps.txt");
-    }
     return true;
 }
 
 std::string AssetPath(const std::string& name) {
     return assetDirectory + "/" + name;
+}
+
+std::array<platform::Image, 4> LoadLevelImages() {
+    std::array<platform::Image, 4> images;
+    images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
+    images[TEXTURE_TILE] = platform::LoadImage(AssetPath("tile.png"));
+    images[TEXTURE_BACKGROUND] = platform::LoadImage(AssetPath("background.png"));
+    images[TEXTURE_FAN] = platform::LoadImage(AssetPath("Fan.png"));
+    return images;
 }

@@ -1,21 +1,20 @@
 // The level editor's command line.
 #include "app/editor_command.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/asset_directory.h"
 #include "app/editor_screen.h"
-#include "app/globals.h"
+#include "app/options.h"
+#include "app/screens.h"
 #include "app/setup.h"
-#include "platform/platform.h"
 
 namespace {
 
 constexpr const char* kEditorUsage =
-    "usage: driftle --edit FILE [--level N] [--renderer software|accelerated]\n"
+    "usage: driftle --edit FILE [--level N] [--renderer software|accelerated] [--assets DIR]\n"
     "  --edit FILE   edit the levels of FILE (a file that does not exist yet is a new one)\n"
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
     "In the editor: the mouse paints; 1 wall, 2 or Z passable wall, 3 air, 4 or X start, 5 or Y flag;\n"
@@ -40,7 +39,7 @@ bool WantsEditor(int argc, char** argv) {
 
 int RunEditorCommand(int argc, char** argv) {
     std::string path;
-    long number = 1;
+    SharedOptions shared;
     // Anywhere, even where a value would go: "driftle --edit --help" asks how to use the editor.
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
@@ -50,51 +49,41 @@ int RunEditorCommand(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (i + 1 >= argc) {
-            return Bad(word == "--edit" || word == "--level" || word == "--renderer"
-                           ? word + " needs a value"
-                           : "unknown option " + word);
-        }
-        const std::string value = argv[++i];
-        if (word == "--edit") {
-            path = value;
-        } else if (word == "--level") {
-            char* end = nullptr;
-            errno = 0;
-            number = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno != 0) {
-                return Bad("--level takes a level number, not \"" + value + "\"");
+        std::string error;
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER, shared, error)) {
+            if (!error.empty()) {
+                return Bad(error);
             }
-        } else if (word == "--renderer" && (value == "software" || value == "accelerated")) {
-            rendererChoice = value == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
+        } else if (word == "--edit" && i + 1 < argc) {
+            path = argv[++i];
         } else {
-            return Bad(word == "--renderer"
-                           ? "--renderer takes software or accelerated, not \"" + value + "\""
-                           : "unknown option " + word);
+            return Bad(word == "--edit" ? word + " needs a value" : "unknown option " + word);
         }
     }
     if (path.empty()) {
         return Bad("--edit FILE is needed");
     }
     // The file and the level first: a bad one is said on the command line, before any window.
-    EditorScreen screen;
+    auto screen = std::make_unique<EditorScreen>();
+    EditorScreen& editor = *screen;
     std::string error;
-    if (!screen.editor.Open(path, number, error)) {
+    if (!editor.editor.Open(path, shared.level, error)) {
         std::fprintf(stderr, "driftle: %s\n", error.c_str());
         return 2;
     }
-    if (!UseAssetDirectory(FindAssetDirectory())) {
+    if (!UseAssetDirectory(shared.assets.empty() ? FindAssetDirectory() : shared.assets)) {
         return 1;
     }
     const std::string slash = path.substr(path.rfind('/') + 1);
-    CreateGameWindow((std::string(GAME_TITLE) + " editor: " + slash).c_str(), WINDOW_X, WINDOW_Y,
-                     WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (!InitializeDevice()) {
+    WindowOptions window;
+    window.renderer = shared.renderer;
+    if (!OpenGameWindow(std::string(GAME_TITLE) + " editor: " + slash, window)) {
         return 1;
     }
-    InitializeInput();
-    const int status = RunEditor(screen);
-    platform::DestroyRenderer();
-    platform::CloseWindow();
-    return status;
+    editor.LoadResources();
+    ScreenStack screens;
+    screens.Push(std::move(screen));
+    RunScreens(screens, WindowInput);
+    CloseGameWindow();
+    return 0;
 }

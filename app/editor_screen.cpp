@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "app/asset_directory.h"
+#include "app/setup.h"
+#include "app/trial_run.h"
 
 namespace {
 
@@ -56,47 +58,24 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 void EditorScreen::LoadResources() {
-    images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
-    images[TEXTURE_TILE] = platform::LoadImage(AssetPath("tile.png"));
-    images[TEXTURE_BACKGROUND] = platform::LoadImage(AssetPath("background.png"));
-    images[TEXTURE_FAN] = platform::LoadImage(AssetPath("Fan.png"));
+    images = LoadLevelImages();
     playerImage = platform::LoadImage(AssetPath("player.png"));
     helpFont = platform::OpenFont("Arial", 17, false);
     statusFont = platform::OpenFont("Arial", 20, true);
 }
 
-bool EditorScreen::Pass() {
-    const std::optional<platform::WindowEvent> event = platform::NextWindowEvent();
+void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     previousKeys = keys;
-    platform::ReadKeys(keys);
-    pointer = platform::ReadPointer();
-    if (event && event->kind == platform::WindowEvent::Kind::Close && MayClose()) {
-        return false;
+    keys = input.keys;
+    pointer = input.pointer;
+    if (input.close && MayClose()) {
+        screens.Pop();
+        return;
     }
-    if (trial) {
-        switch (trial->Pass(event, keys, previousKeys)) {
-            case TrialRun::Outcome::Playing:
-                break;
-            case TrialRun::Outcome::Left:
-                trial.reset();
-                editor.message = "Back from test play";
-                break;
-            case TrialRun::Outcome::Won:
-                editor.message = "Test play: the flag was reached with " +
-                                 std::to_string(std::max(trial->timer.GetSeconds(), 0)) + " seconds left";
-                trial.reset();
-                break;
-        }
-        // A button held from the test play paints nothing until it is pressed again.
-        lastCell.reset();
-    } else {
-        HandleKeys();
-        if (!trial) {
-            HandleMouse(event);
-        }
+    if (!HandleKeys(screens)) {
+        HandleMouse(input.click);
     }
     Render();
-    return true;
 }
 
 bool EditorScreen::MayClose() {
@@ -108,7 +87,7 @@ bool EditorScreen::MayClose() {
     return false;
 }
 
-void EditorScreen::HandleKeys() {
+bool EditorScreen::HandleKeys(ScreenStack& screens) {
     auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
     // A digit for each tile, and the map's own letters for those that have one.
     constexpr std::array<std::pair<Key, char>, 8> kTileKeys{{{KEY_1, TILE_WALL},
@@ -139,15 +118,17 @@ void EditorScreen::HandleKeys() {
         editor.Save();
     }
     if (pressed(KEY_T)) {
-        trial.emplace(editor.LevelText(), images, AssetPath("player.png"));
+        screens.Push(std::make_unique<TrialRun>(*this, editor.LevelText()));
         editor.message.clear();
+        return true;
     }
+    return false;
 }
 
-void EditorScreen::HandleMouse(const std::optional<platform::WindowEvent>& event) {
+void EditorScreen::HandleMouse(const std::optional<platform::Click>& click) {
     // A click paints even when the button was up again before the pass could see it held.
-    if (event && event->kind == platform::WindowEvent::Kind::Click) {
-        PaintAt(event->x, event->y);
+    if (click) {
+        PaintAt(click->x, click->y);
     }
     if (!pointer.inside || !pointer.leftDown || pointer.y >= EDITOR_PLAY_HEIGHT) {
         lastCell.reset();
@@ -178,12 +159,8 @@ void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to) {
 
 void EditorScreen::Render() const {
     platform::BeginFrame(BLACK);
-    if (trial) {
-        trial->Render();
-    } else {
-        RenderLevel();
-    }
-    RenderBar();
+    RenderLevel();
+    RenderBar(false);
     platform::EndFrame();
 }
 
@@ -236,9 +213,9 @@ void EditorScreen::RenderLevel() const {
     }
 }
 
-void EditorScreen::RenderBar() const {
+void EditorScreen::RenderBar(bool trial) const {
     const int top = EDITOR_PLAY_HEIGHT;
-    platform::FillRect({0, top, 1024, 875}, kBarColour);
+    platform::FillRect({0, top, PICTURE_WIDTH, PICTURE_HEIGHT}, kBarColour);
     if (trial) {
         platform::DrawText(statusFont, kTrialHelp, {12, top + 40, 1020, top + 70}, WHITE);
         return;
@@ -268,12 +245,4 @@ void EditorScreen::RenderBar() const {
     const bool problem = editor.message.rfind("Not saved", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0;
     platform::DrawText(statusFont, editor.message.c_str(), {left, top + 68, 1020, top + 96},
                        problem ? kProblemColour : WHITE);
-}
-
-int RunEditor(EditorScreen& screen) {
-    screen.LoadResources();
-    while (screen.Pass()) {
-    }
-    screen.trial.reset();
-    return 0;
 }

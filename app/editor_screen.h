@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/editor.h"
-#include "app/trial_run.h"
+#include "app/screens.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
@@ -15,7 +15,7 @@
 // status.
 inline constexpr int EDITOR_PLAY_HEIGHT = GRID_ROWS * TILE_SIZE;
 
-class EditorScreen {
+class EditorScreen : public Screen {
 public:
     Editor editor;
     std::array<platform::Image, 4> images;  // in the level's order: flag, tile, background, fan
@@ -23,32 +23,30 @@ public:
     platform::Font helpFont;
     platform::Font statusFont;
     char tile = TILE_WALL;  // what the mouse paints
-    KeyboardState keys{};
-    KeyboardState previousKeys{};
+    KeySet keys;
+    KeySet previousKeys;
     platform::Pointer pointer;
     // The cell the held button painted last, so a quick drag paints every cell it crossed.
     std::optional<std::array<int, 2>> lastCell;
-    std::optional<TrialRun> trial;
     // Closing with unsaved changes only warns; a second close, with no change between, ends.
     bool closeWarned = false;
 
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();
 
-    // One pass: one window event, the keys and the mouse, then the frame. False when the editor ends.
-    bool Pass();
+    // One pass: the keys and the mouse, then the frame. T starts the test play, over the editor.
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
     void Render() const;
+    // The bar below the level: help and status, or the test play's help.
+    void RenderBar(bool trial) const;
+    // Closing with unsaved changes only warns, once; true when the editor may end.
+    bool MayClose();
 
 private:
-    bool MayClose();
-    void HandleKeys();
-    void HandleMouse(const std::optional<platform::WindowEvent>& event);
+    // True when the test play starts.
+    bool HandleKeys(ScreenStack& screens);
+    void HandleMouse(const std::optional<platform::Click>& click);
     void PaintAt(int x, int y);
     void PaintLine(std::array<int, 2> from, std::array<int, 2> to);
     void RenderLevel() const;
-    void RenderBar() const;
 };
-
-// The editor's whole run in the game's window: the file must already be open in screen.editor.
-// The exit status.
-int RunEditor(EditorScreen& screen);

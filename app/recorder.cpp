@@ -7,7 +7,7 @@
 #include "app/game_keys.h"
 
 bool PassWriter::Open(const std::string& path, std::string& error) {
-    file_.reset(std::fopen(path.c_str(), "w"));
+    file_.reset(path == "-" ? stdout : std::fopen(path.c_str(), "w"));
     if (file_ == nullptr) {
         error = std::strerror(errno);
         return false;
@@ -50,7 +50,8 @@ void PassWriter::Close() {
     EndPass();
     if (file_ != nullptr) {
         errno = 0;
-        if (std::fclose(file_.release()) != 0 && failure_.empty()) {
+        std::FILE* const file = file_.release();
+        if ((file == stdout ? std::fflush(file) : std::fclose(file)) != 0 && failure_.empty()) {
             failure_ = errno != 0 ? std::strerror(errno) : "close failed";
         }
     }
@@ -65,17 +66,17 @@ bool Recorder::Open(const std::string& path, const std::string& header, std::str
     return true;
 }
 
-void Recorder::Pass(std::int64_t frame, const KeyboardState& keys, bool clicked, int x, int y) {
+void Recorder::Pass(std::int64_t frame, const KeySet& keys, const std::optional<platform::Click>& click) {
     const std::string at = std::to_string(frame) + " ";
     for (const GameKey& key : GAME_KEYS) {
-        const bool down = IsKeyDown(keys, key.code);
-        if (down != IsKeyDown(held_, key.code)) {
+        const bool down = keys.Has(key.code);
+        if (down != held_.Has(key.code)) {
             out.Write(at + (down ? "down " : "up ") + key.name + "\n");
-            held_[key.code] = down ? 0x80 : 0x00;
+            held_.Set(key.code, down);
         }
     }
-    if (clicked) {
-        out.Write(at + "click " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    if (click) {
+        out.Write(at + "click " + std::to_string(click->x) + " " + std::to_string(click->y) + "\n");
     }
     out.EndPass();
 }

@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
 #include "platform/core.h"
+#include "platform/platform.h"
 
 // A text file written line by line and flushed at each pass; the first failed write is kept, and
 // nothing more is written after it.
 class PassWriter {
 public:
+    // "-" writes to standard output.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return file_ != nullptr; }
     void Write(const std::string& text);
@@ -26,7 +30,11 @@ public:
 
 private:
     struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
+        void operator()(std::FILE* file) const {
+            if (file != stdout) {
+                std::fclose(file);
+            }
+        }
     };
     std::unique_ptr<std::FILE, Closer> file_;
     std::string path_;
@@ -41,10 +49,10 @@ public:
 
     // header: comment lines that open the script (each ending in a line feed).
     bool Open(const std::string& path, const std::string& header, std::string& error);
-    // What pass frame saw: the keys the game read, and a click it handled (clicked false for none).
-    void Pass(std::int64_t frame, const KeyboardState& keys, bool clicked, int x, int y);
+    // What pass frame saw: the keys the game read, and the click it handled, if any.
+    void Pass(std::int64_t frame, const KeySet& keys, const std::optional<platform::Click>& click);
     void End(std::int64_t frame);
 
 private:
-    KeyboardState held_{};
+    KeySet held_;
 };

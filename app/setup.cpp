@@ -2,28 +2,28 @@
 #include "app/setup.h"
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
 #include "platform/platform.h"
 
-bool CreateGameWindow(const char* title, int x, int y, int width, int height) {
+bool CreateGameWindow(const std::string& title, int x, int y, int width, int height,
+                      const WindowOptions& options) {
     // The game's picture keeps its size whatever the window's: a window of another size shows it
     // scaled to fit.
     if (!platform::OpenWindow(title, x, y, width, height,
                               AssetPath("icons/hicolor/64x64/apps/driftle.png"))) {
         return false;
     }
-    platform::SetIntegerScaling(integerScale);
-    if (startFullscreen) {
+    platform::SetIntegerScaling(options.integerScale);
+    if (options.fullscreen) {
         platform::SetFullscreen(true);
     }
     return true;
 }
 
-bool InitializeDevice() {
+bool InitializeDevice(const WindowOptions& options) {
     using platform::RendererKind;
     const bool accelerated =
-        rendererChoice != RendererChoice::Software &&
-        platform::CreateRenderer(RendererKind::Accelerated, rendererChoice == RendererChoice::Accelerated);
+        options.renderer != RendererChoice::Software &&
+        platform::CreateRenderer(RendererKind::Accelerated, options.renderer == RendererChoice::Accelerated);
     if (accelerated || platform::CreateRenderer(RendererKind::Software)) {
         return true;
     }
@@ -34,4 +34,19 @@ bool InitializeDevice() {
 void InitializeInput() {
     // Without a keyboard every frame reads no key down.
     platform::OpenKeyboard();
+}
+
+bool OpenGameWindow(const std::string& title, const WindowOptions& options) {
+    CreateGameWindow(title, WINDOW_X, WINDOW_Y, PICTURE_WIDTH, PICTURE_HEIGHT, options);
+    if (!InitializeDevice(options)) {
+        // Everything after this needs the renderer: end without running a frame.
+        return false;
+    }
+    InitializeInput();
+    return true;
+}
+
+void CloseGameWindow() {
+    platform::DestroyRenderer();
+    platform::CloseWindow();
 }

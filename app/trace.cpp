@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "app/game.h"
 
 namespace {
 
@@ -20,16 +20,16 @@ std::string Flag(bool value) {
 
 }  // namespace
 
-std::string TraceRow(std::int64_t frame) {
-    const Level& level = levels[currentLevel];
+std::string TraceRow(const Game& game, std::int64_t frame) {
+    const Level& level = game.CurrentLevel();
     const Player& player = level.player;
     std::string row = std::to_string(frame);
     for (const std::string& field :
-         {std::to_string(static_cast<int>(gameState)), std::to_string(currentLevel), Flag(levelLoaded),
-          Number(player.position.x), Number(player.position.y), Number(player.velocity.y),
-          Flag(player.onGround), Number(player.jumpCounter), std::to_string(gameTimer.GetSeconds()),
-          Flag(level.finished != 0), std::to_string(level.placedFans.size()), Flag(aimingFan),
-          std::string(score.text)}) {
+         {std::to_string(static_cast<int>(game.gameState)), std::to_string(game.currentLevel),
+          Flag(game.levelLoaded), Number(player.position.x), Number(player.position.y),
+          Number(player.velocity.y), Flag(player.onGround), Number(player.jumpCounter),
+          std::to_string(game.gameTimer.GetSeconds()), Flag(level.finished != 0),
+          std::to_string(level.placedFans.size()), Flag(game.aimingFan), std::string(game.score.text)}) {
         row += ',';
         row += field;
     }

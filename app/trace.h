@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+class Game;
+
 inline constexpr const char* TRACE_HEADER =
     "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score\n";
 
 // The row of pass frame, with its line feed: the state, level, player, countdown, fans and score.
-std::string TraceRow(std::int64_t frame);
+std::string TraceRow(const Game& game, std::int64_t frame);

@@ -1,44 +1,42 @@
-// The editor's test play, one pass at a time as the game plays a level.
+// The editor's test play, one pass of the game at a time.
 #include "app/trial_run.h"
 
-#include "gameplay/fan.h"
+#include <algorithm>
 
-TrialRun::TrialRun(const std::string& levelText, const std::array<platform::Image, 4>& images,
-                   const std::string& playerImagePath) {
-    level.SetTextures(images);
-    level.CreateResources(playerImagePath);
-    level.LoadMapText(levelText, 0);
-    timer.CreateFont();
-    timer.Update();
+#include "app/editor_screen.h"
+
+TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_(editor) {
+    game.mapsText = levelText;
+    game.mapsPath = editor.editor.path;
+    game.levelCount = 1;
+    // The player tries the level out: turning to another window leaves it as it is.
+    game.pauseOnFocusLoss = false;
+    game.LoadGame();
+    game.gameState = STATE_PLAYING;
 }
 
-TrialRun::Outcome TrialRun::Pass(const std::optional<platform::WindowEvent>& event, const KeyboardState& keys,
-                                 const KeyboardState& previousKeys) {
-    if (event && event->kind == platform::WindowEvent::Kind::Click) {
-        if (aimingFan) {
-            AimFan(level.placedFans, aimingFan, event->x, event->y);
-        } else {
-            PlaceFan(level.placedFans, aimingFan, event->x, event->y);
+void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    // The editor sees the keys go by, so that one held as the test play ends is no fresh press.
+    editor_.previousKeys = editor_.keys;
+    editor_.keys = input.keys;
+    editor_.pointer = input.pointer;
+    // Closing asks the editor, as it would without the test play.
+    if (input.close) {
+        if (editor_.MayClose()) {
+            screens.Pop();
+            screens.Pop();
         }
+        return;
     }
-    if (IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) {
-        return Outcome::Left;
+    game.Pass(input, [this] { editor_.RenderBar(true); });
+    if (game.gameState == STATE_END_SCREEN) {
+        editor_.editor.message = "Test play: the flag was reached with " +
+                                 std::to_string(std::max(game.gameTimer.GetSeconds(), 0)) + " seconds left";
+        screens.Pop();
+    } else if (game.gameState == STATE_PAUSED) {
+        editor_.editor.message = "Back from test play";
+        screens.Pop();
     }
-    // The game's restart state: one pass in which the level is put back and nothing moves.
-    if (restartPending) {
-        restartPending = false;
-        level.Reset(timer);
-        return Outcome::Playing;
-    }
-    if (timer.GetSeconds() <= 0) {
-        restartPending = true;
-    }
-    level.Update(keys);
-    timer.Update();
-    return level.IsFinished() ? Outcome::Won : Outcome::Playing;
-}
-
-void TrialRun::Render() const {
-    level.Render();
-    timer.Render();
+    // A button held from the test play paints nothing until it is pressed again.
+    editor_.lastCell.reset();
 }

@@ -1,31 +1,27 @@
-// The editor's test play: the level shown, played on the spot by the game's own rules (the Level,
-// its fans placed and aimed with clicks, the countdown) without touching the editor's cells.
+// The editor's test play: the level shown, played on the spot as a game of that one level, by the
+// game's own rules (its fans placed and aimed with clicks, the countdown and its restart), without
+// touching the editor's cells.
 #pragma once
 
-#include <array>
-#include <optional>
+#include <functional>
 #include <string>
 
-#include "level/level.h"
-#include "platform/core.h"
-#include "platform/platform.h"
-#include "ui/countdown_timer.h"
+#include "app/game.h"
+#include "app/screens.h"
 
-class TrialRun {
+class EditorScreen;
+
+class TrialRun : public Screen {
 public:
-    Level level;
-    CountdownTimer timer{LEVEL_SECONDS};
-    bool aimingFan = false;
-    bool restartPending = false;  // the countdown ran out: the next pass restarts, as in the game
+    Game game;
 
-    // levelText is one level's twelve lines; images are the level's four, in the level's order.
-    TrialRun(const std::string& levelText, const std::array<platform::Image, 4>& images,
-             const std::string& playerImagePath);
+    // levelText is one level's twelve lines.
+    TrialRun(EditorScreen& editor, const std::string& levelText);
 
-    // Playing on; Escape pressed, back to the editor; or the flag reached.
-    enum class Outcome { Playing, Left, Won };
-    // One pass of play: the window event, then the keys, as the game's own pass takes them.
-    Outcome Pass(const std::optional<platform::WindowEvent>& event, const KeyboardState& keys,
-                 const KeyboardState& previousKeys);
-    void Render() const;
+    // One pass of play, with the editor's bar drawn under the level. Escape (which would pause the
+    // game) returns to the editor, as reaching the flag does.
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+private:
+    EditorScreen& editor_;
 };

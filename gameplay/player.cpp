@@ -19,7 +19,7 @@ void Player::SetPosition(Vector3 p) {
     UpdateRect();
 }
 
-void Player::MoveFromKeys(const KeyboardState& keys) {
+void Player::MoveFromKeys(const KeySet& keys) {
     previousPosition = position;
     if (IsKeyDown(keys, KEY_A)) {
         position.x -= velocity.x;

@@ -42,7 +42,7 @@ public:
     void SetVelocity(Vector3 v) { velocity = v; }
     void SetOnGround(std::uint8_t flag) { onGround = flag; }
 
-    void MoveFromKeys(const KeyboardState& keys);
+    void MoveFromKeys(const KeySet& keys);
     // One step of the jump: advances (or ends) the jump counter from W and the ground, and gives
     // the vertical speed that follows from vy.
     float AdvanceJump(float vy);

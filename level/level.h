@@ -55,7 +55,7 @@ public:
     void Unload();
     void Reset(CountdownTimer& timer);
 
-    void Update(const KeyboardState& keys);
+    void Update(const KeySet& keys);
     static Vector3 FanForce(const std::vector<Fan>& fans, Vector3 point);
     static Vector3 PushOut(Rect a, Rect b);
 

@@ -53,7 +53,7 @@ CellRange CellRangeOf(const Rect& box) {
     return range;
 }
 
-void Level::Update(const KeyboardState& keys) {
+void Level::Update(const KeySet& keys) {
     // An unloaded level has no cells to stand on: there is nothing to simulate.
     if (!grid) {
         return;

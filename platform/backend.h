@@ -56,10 +56,18 @@ SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& 
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 
 // The gamepad: OpenPads makes it readable (false when the system has no game controllers);
-// SamplePad reads what its controls hold now, and AddPadKeys adds the keys they stand for.
+// SamplePad reads what its controls hold now, ReadPad what they held at the last sample.
 bool OpenPads();
 void SamplePad();
-void AddPadKeys(KeyboardState& keys);
+PadSet ReadPad();
+
+// What the window system queued, not yet handed to the game.
+struct WindowEvent {
+    enum class Kind { Click, Close, FocusLost };
+    Kind kind = Kind::Click;
+    int x = 0;  // a click's, in client pixels
+    int y = 0;
+};
 
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();
@@ -76,7 +84,7 @@ void RendererDestroyed();
 void FrameBegins();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
-void ReadKeys(KeyboardState& keys);  // bit 0x80 at each key held
+void ReadKeys(KeySet& keys);  // each key held
 void ReadPointer(Pointer& pointer);  // the window is open
 
 }  // namespace backend

@@ -12,7 +12,7 @@
 namespace {
 
 struct Headless {
-    KeyboardState keys{};
+    KeySet keys;
     platform::Pointer pointer;
     bool focused = true;
     std::int64_t pass = 0;
@@ -92,7 +92,7 @@ bool HasKeyboardFocus() {
     return Self().focused;
 }
 
-void ReadKeys(KeyboardState& keys) {
+void ReadKeys(KeySet& keys) {
     keys = Self().keys;
     SamplePad();  // a test sets the pad's controls between passes only
 }
@@ -137,7 +137,7 @@ void EndFrame() {
 }
 
 std::int64_t WallSeconds() {
-    return StartTime() + Self().pass / 60;
+    return StartTime() + Self().pass / PASSES_PER_SECOND;
 }
 
 void ShowError(const std::string& caption, const std::string& text) {
@@ -150,10 +150,13 @@ void ShowError(const std::string& caption, const std::string& text) {
 namespace headless {
 
 void SetKey(Key key, bool down) {
-    Self().keys[key] = down ? 0x80 : 0x00;
+    Self().keys.Set(key, down);
 }
 void ReleaseAllKeys() {
-    Self().keys.fill(0);
+    Self().keys.Clear();
+}
+void DiscardPendingEvents() {
+    platform::PendingEvents().clear();
 }
 void SetFocus(bool focused) {
     Self().focused = focused;

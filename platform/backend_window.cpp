@@ -18,7 +18,7 @@ SDL_Window* window = nullptr;
 bool pacerWaits = false;             // a renderer was made and its first pass has not begun
 SDL_Texture* scaledFrame = nullptr;  // the game's picture, when the window is not of its size
 SDL_Rect shownAt{};                  // where that picture lands in the window, in drawable pixels
-KeyboardState passKeys{};            // the keys held as this pass began
+KeySet passKeys;                     // the keys held as this pass began
 std::int64_t passesBegun = 0;        // the game looks into the event queue once per pass
 bool passClock = false;
 
@@ -133,24 +133,24 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
 // The keys and the pad as a pass begins: every read of the pass sees the same, as a replay of it
 // will.
 void SampleKeys() {
-    passKeys.fill(0);
+    passKeys.Clear();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& entry : kKeys) {
         if (entry.scancode < count && state[entry.scancode] != 0) {
-            passKeys[entry.key] = 0x80;
+            passKeys.Set(entry.key);
         }
     }
     for (const auto& entry : kEditorKeys) {  // the level editor's
         const SDL_Scancode scancode =
             entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
         if (scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0) {
-            passKeys[entry.key] = 0x80;
+            passKeys.Set(entry.key);
         }
     }
     // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
     if ((SDL_GetModState() & KMOD_ALT) != 0) {
-        passKeys[KEY_ENTER] = 0;
+        passKeys.Set(KEY_ENTER, false);
     }
     platform::SamplePad();
 }
@@ -319,13 +319,8 @@ bool HasKeyboardFocus() {
     return window != nullptr && SDL_GetKeyboardFocus() == window;
 }
 
-void ReadKeys(KeyboardState& keys) {
-    for (const auto& entry : kKeys) {
-        keys[entry.key] = passKeys[entry.key];
-    }
-    for (const auto& entry : kEditorKeys) {
-        keys[entry.key] = passKeys[entry.key];
-    }
+void ReadKeys(KeySet& keys) {
+    keys = passKeys;
 }
 
 // The level editor's pointer: SDL's mouse state as of the last pump, through the click mapping.
@@ -404,7 +399,7 @@ std::int64_t WallSeconds() {
     // The first reading is made as the game's timers are built, before any pass.
     static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
     if (passClock) {
-        return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / 60;
+        return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
     }
     return static_cast<std::int64_t>(std::time(nullptr));
 }

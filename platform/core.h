@@ -1,8 +1,10 @@
-// The value types the whole game and its tests share: vectors, colours, rectangles, the keyboard
-// snapshot with its key codes, and the game state.
+// The value types the whole game and its tests share: vectors, colours, rectangles, and the keys and
+// pad controls held in a pass.
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 struct Vector2 {
@@ -97,24 +99,53 @@ enum Key : std::uint8_t {
     KEY_CTRL = 0x8C,  // either Ctrl key
 };
 
-// One byte per key code; a key is down while bit 7 of its byte is set.
-using KeyboardState = std::array<std::uint8_t, 256>;
+// A set of keys, as the game reads them in one pass: which are held.
+class KeySet {
+public:
+    bool Has(Key key) const { return bits_.test(key); }
+    void Set(Key key, bool held = true) { bits_.set(key, held); }
+    void Clear() { bits_.reset(); }
+    bool Empty() const { return bits_.none(); }
+    bool operator==(const KeySet&) const = default;
 
-inline bool IsKeyDown(const KeyboardState& keys, Key key) {
-    return (keys[key] & 0x80) != 0;
+private:
+    std::bitset<256> bits_;
+};
+
+inline bool IsKeyDown(const KeySet& keys, Key key) {
+    return keys.Has(key);
 }
 
-// Down now and up in the snapshot before: holding a key counts once.
-inline bool IsKeyPressed(const KeyboardState& keys, const KeyboardState& previousKeys, Key key) {
-    return IsKeyDown(keys, key) && !IsKeyDown(previousKeys, key);
+// Down now and up in the pass before: holding a key counts once.
+inline bool IsKeyPressed(const KeySet& keys, const KeySet& previousKeys, Key key) {
+    return keys.Has(key) && !previousKeys.Has(key);
 }
 
-// The game's state; a menu button's action is one of these.
-using GameState = std::uint32_t;
+// The gamepad as the game reads it: the left stick and the d-pad as four directions, and two buttons.
+enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start };
 
-inline constexpr GameState STATE_MAIN_MENU = 0;
-inline constexpr GameState STATE_PLAYING = 1;
-inline constexpr GameState STATE_PAUSED = 2;
-inline constexpr GameState STATE_RESTART = 4;
-inline constexpr GameState STATE_END_SCREEN = 5;
-inline constexpr GameState STATE_QUIT = 6;
+class PadSet {
+public:
+    bool Has(PadControl control) const { return bits_.test(static_cast<std::size_t>(control)); }
+    void Set(PadControl control, bool held = true) { bits_.set(static_cast<std::size_t>(control), held); }
+    bool Empty() const { return bits_.none(); }
+    // The controls of this set that other does not hold.
+    PadSet Without(const PadSet& other) const {
+        PadSet out;
+        out.bits_ = bits_ & ~other.bits_;
+        return out;
+    }
+    PadSet And(const PadSet& other) const {
+        PadSet out;
+        out.bits_ = bits_ & other.bits_;
+        return out;
+    }
+    bool operator==(const PadSet&) const = default;
+
+private:
+    std::bitset<6> bits_;
+};
+
+// Every speed of the game is a distance per pass, and the clock of a replay counts passes: the one
+// rate both keep.
+inline constexpr int PASSES_PER_SECOND = 60;

@@ -1,5 +1,7 @@
-// The gamepad: SDL's game controller database names its controls, and they press the keys the game
-// already reads, so the rules cannot tell a pad from the keyboard.
+// The gamepad: SDL's game controller database names its controls, read once a pass as the game's
+// four directions and two buttons.
+#include <utility>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -11,9 +13,7 @@ constexpr std::uint32_t LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8, SOUTH = 16, START
 struct Pads {
     bool open = false;
     SDL_GameController* pad = nullptr;  // the first game controller found; others wait their turn
-    PadLayout layout = PadLayout::Walking;
-    std::uint32_t held = 0;        // at the last read
-    std::uint32_t suppressed = 0;  // held when the layout changed, ignored until let go
+    std::uint32_t held = 0;             // at the last sample
 };
 
 Pads& Self() {
@@ -76,37 +76,18 @@ void SamplePad() {
     SDL_GameControllerUpdate();
     SDL_GameController* const pad = CurrentPad();
     self.held = pad != nullptr ? HeldControls(pad) : 0;
-    self.suppressed &= self.held;
 }
 
-void AddPadKeys(KeyboardState& keys) {
-    const Pads& self = Self();
-    const std::uint32_t held = self.held & ~self.suppressed;
-    auto press = [&keys, held](std::uint32_t control, Key key) {
-        if ((held & control) != 0) {
-            keys[key] = 0x80;
-        }
-    };
-    press(START, KEY_ESCAPE);
-    if (self.layout == PadLayout::Walking) {
-        press(LEFT, KEY_A);
-        press(RIGHT, KEY_D);
-        press(SOUTH, KEY_W);
-    } else {
-        press(UP, KEY_W);
-        press(DOWN, KEY_S);
-        press(SOUTH, KEY_ENTER);
+PadSet ReadPad() {
+    const std::uint32_t held = Self().held;
+    PadSet pad;
+    constexpr std::pair<std::uint32_t, PadControl> kControls[] = {
+        {LEFT, PadControl::Left}, {RIGHT, PadControl::Right}, {UP, PadControl::Up},
+        {DOWN, PadControl::Down}, {SOUTH, PadControl::South}, {START, PadControl::Start}};
+    for (const auto& [bit, control] : kControls) {
+        pad.Set(control, (held & bit) != 0);
     }
-}
-
-void SetPadLayout(PadLayout layout) {
-    Pads& self = Self();
-    // A jump held into the pause menu would confirm its first button at once: what is held as the
-    // layout changes counts only once it has been let go.
-    if (layout != self.layout) {
-        self.layout = layout;
-        self.suppressed = self.held;
-    }
+    return pad;
 }
 
 }  // namespace platform

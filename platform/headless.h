@@ -13,6 +13,8 @@ namespace headless {
 
 void SetKey(Key key, bool down);
 void ReleaseAllKeys();
+// Forgets every click, close request and loss of the front not yet handed to the game.
+void DiscardPendingEvents();
 
 // A gamepad plugged in through SDL's virtual joysticks, read by the game like any other: its
 // controls by their game-controller names. Unplugging lets every control go.
@@ -43,7 +45,7 @@ void SetShown(bool shown);
 // script input pass by pass while the game's own loop runs. An empty function removes it.
 void SetEventPumpHook(std::function<void()> hook);
 
-// The clock reads T0 + floor(pass / 60) whole seconds, T0 being its reading at program start.
+// The clock reads T0 + floor(pass / PASSES_PER_SECOND) whole seconds, T0 being its reading at program start.
 void SetPass(std::int64_t pass);
 std::int64_t StartSeconds();
 

@@ -1,6 +1,8 @@
 // Holding the main loop at 60 passes per second, on a clock the caller hands in.
 #pragma once
 
+#include "platform/core.h"
+
 namespace platform {
 
 // Every speed in the game is a distance per pass, so the loop must run at 60 passes per second on
@@ -14,7 +16,6 @@ public:
         virtual double Seconds() = 0;
         virtual void Sleep(double seconds) = 0;
     };
-    static constexpr double PASSES_PER_SECOND = 60.0;
     // A hitch of up to this many passes (a first drawing that uploads its textures, say) is made
     // up by the passes after it; a longer stall (a window dragged, a machine asleep) is not rushed.
     static constexpr int CATCH_UP_PASSES = 3;

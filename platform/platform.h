@@ -1,6 +1,6 @@
-// Everything the game asks of the machine: one window, a renderer, the keyboard, the queued
-// clicks, images, fonts, drawing a frame, and the whole-second clock. Two backends stand behind
-// it, a real window and a headless one; the game cannot tell them apart.
+// Everything the game asks of the machine: one window, a renderer, the input of each pass, images, fonts,
+// drawing a frame, and the whole-second clock. Two backends stand behind it, a real window and a headless
+// one; the game cannot tell them apart.
 #pragma once
 
 #include <cstdint>
@@ -82,28 +82,8 @@ bool CreateRenderer(RendererKind kind, bool acceptEmulated = false);
 // Frees the renderer and with it every image's pixels; images left over draw nothing.
 void DestroyRenderer();
 
-// Makes the keyboard readable. When this fails every read gives no key down.
+// Makes the keyboard readable. When this fails every pass reads no key down.
 bool OpenKeyboard();
-// What the window system tells the game, oldest first.
-struct WindowEvent {
-    // FocusLost: another window came in front.
-    enum class Kind { Click, Close, FocusLost };
-    Kind kind = Kind::Click;
-    int x = 0;  // a left-button press in client pixels, 0..65535
-    int y = 0;
-};
-// Collects what happened since the last call without waiting and hands out at most one event: a
-// left click, the player asking to close the window, or the window losing the front. While the
-// window is minimised or hidden nothing is drawn, and EndFrame still holds 60 passes a second.
-std::optional<WindowEvent> NextWindowEvent();
-// The keys held now. While the window is not in front, or without a keyboard, no key is down.
-// A gamepad (any the game controller database knows; plugged in or out at any time) presses keys
-// too: its Start is Escape; walking, the left stick and d-pad are A and D and the south button is
-// W; in menus up and down are W and S and the south button is Enter.
-void ReadKeys(KeyboardState& keys);
-enum class PadLayout { Walking, Menus };
-// What the pad stands for from now on. A control held as this changes counts once let go.
-void SetPadLayout(PadLayout layout);
 
 // The mouse as the level editor reads it: where it is in game pixels (mapped as clicks are) and
 // whether the left button is held. inside is false off the window and on the bars around a scaled
@@ -113,9 +93,37 @@ struct Pointer {
     int x = 0;
     int y = 0;
     bool leftDown = false;
+    bool operator==(const Pointer&) const = default;
 };
-// As of the last look into the event queue (NextWindowEvent).
-Pointer ReadPointer();
+
+// A left-button press in client pixels, 0..65535.
+struct Click {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Click&) const = default;
+};
+
+// Everything the game is told in one pass, taken once as the pass begins. Of what the window
+// system queued, at most one thing is handed out per pass, oldest first: a click, the player asking
+// to close the window, or the window losing the front; so two clicks of one moment reach the game
+// in two passes.
+struct PassInput {
+    // The keys held. While the window is not in front, or without a keyboard, none.
+    KeySet keys;
+    // The gamepad's controls held (any pad the game controller database knows; plugged in or out at
+    // any time), under the same rule.
+    PadSet pad;
+    std::optional<Click> click;
+    bool close = false;
+    bool focusLost = false;
+    Pointer pointer;
+};
+
+// The pass boundary: collects what happened since the last pass without waiting, and counts the
+// pass (the pass clock, and the first pass of a renderer starting its 60 a second). While the window
+// is closed nothing is collected and no pass is counted. While it is minimised or hidden nothing is
+// drawn, and EndFrame still holds 60 passes a second.
+PassInput BeginPass();
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);

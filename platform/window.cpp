@@ -57,35 +57,38 @@ void DestroyRenderer() {
     backend::RendererDestroyed();
 }
 
-std::optional<WindowEvent> NextWindowEvent() {
+PassInput BeginPass() {
+    PassInput input;
     if (!screen.windowOpen) {
-        return std::nullopt;
+        return input;
     }
     std::deque<WindowEvent>& pending = PendingEvents();
     backend::PumpEvents(pending);
-    if (!screen.windowOpen || pending.empty()) {
-        return std::nullopt;
+    if (!screen.windowOpen) {
+        return input;
     }
-    const WindowEvent event = pending.front();
-    pending.pop_front();
-    return event;
-}
-
-void ReadKeys(KeyboardState& keys) {
-    keys.fill(0);
+    if (!pending.empty()) {
+        const WindowEvent event = pending.front();
+        pending.pop_front();
+        switch (event.kind) {
+            case WindowEvent::Kind::Click:
+                input.click = Click{event.x, event.y};
+                break;
+            case WindowEvent::Kind::Close:
+                input.close = true;
+                break;
+            case WindowEvent::Kind::FocusLost:
+                input.focusLost = true;
+                break;
+        }
+    }
     // Keys pressed in another window never reach the game.
-    if (screen.keyboardOpen && screen.windowOpen && backend::HasKeyboardFocus()) {
-        backend::ReadKeys(keys);
-        AddPadKeys(keys);
+    if (screen.keyboardOpen && backend::HasKeyboardFocus()) {
+        backend::ReadKeys(input.keys);
+        input.pad = ReadPad();
     }
-}
-
-Pointer ReadPointer() {
-    Pointer pointer;
-    if (screen.windowOpen) {
-        backend::ReadPointer(pointer);
-    }
-    return pointer;
+    backend::ReadPointer(input.pointer);
+    return input;
 }
 
 }  // namespace platform

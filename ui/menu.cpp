@@ -31,8 +31,7 @@ void Menu::Init(const std::string& backgroundPath) {
     background = LoadIfNamed(backgroundPath);
 }
 
-void Menu::RereadKeysAndUpdate(KeyboardState& keys, const KeyboardState& previousKeys, GameState& state) {
-    platform::ReadKeys(keys);
+void Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState& state) {
     // A menu without buttons has nothing to select; a stray index is brought back into range.
     const auto count = static_cast<std::int32_t>(buttons.size());
     if (count == 0) {

@@ -7,6 +7,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "ui/game_state.h"
 
 // Owns its two images; a copy is a button of its own (the menus are filled with copies of buttons
 // that hold no images yet).
@@ -40,8 +41,8 @@ public:
 
     // An empty path: the menu has no background and draws only its buttons.
     void Init(const std::string& backgroundPath);
-    // Reads the keyboard again into keys (the frame has read it once already), then moves the
-    // selection with S and W and chooses with Enter, writing the chosen button's action to state.
-    void RereadKeysAndUpdate(KeyboardState& keys, const KeyboardState& previousKeys, GameState& state);
+    // Moves the selection with S and W and chooses with Enter, writing the chosen button's action to
+    // state.
+    void Update(const KeySet& keys, const KeySet& previousKeys, GameState& state);
     void Render() const;
 };

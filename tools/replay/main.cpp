@@ -14,10 +14,8 @@
 
 #include "app/asset_directory.h"
 #include "app/check_levels.h"
-#include "app/globals.h"
-#include "app/main_loop.h"
-#include "app/trace.h"
-#include "level/map_file.h"
+#include "app/game_screen.h"
+#include "app/options.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "tools/replay/script.h"
@@ -30,12 +28,10 @@ constexpr const char* kUsage =
     "       driftle-replay --check FILE";
 
 struct Options {
-    std::string assets;
-    std::string maps;
+    SharedOptions shared;
     std::string trace;
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
-    long level = 1;  // the level of the map file a game starts with, from 1
     std::string check;
 };
 
@@ -48,6 +44,14 @@ int BadUsage(const std::string& what) {
 int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
+        std::string error;
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL, options.shared,
+                             error)) {
+            if (!error.empty()) {
+                return BadUsage(error);
+            }
+            continue;
+        }
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
                 return false;
@@ -55,28 +59,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
             into = argv[++i];
             return true;
         };
-        if (word == "--assets" || word == "--maps" || word == "--trace") {
-            std::string& into = word == "--assets" ? options.assets
-                                : word == "--maps" ? options.maps
-                                                   : options.trace;
-            if (!value(into)) {
+        if (word == "--trace" || word == "--check") {
+            if (!value(word == "--trace" ? options.trace : options.check)) {
                 return BadUsage(word + " needs a value");
-            }
-        } else if (word == "--level" || word == "--check") {
-            std::string argument;
-            if (!value(argument)) {
-                return BadUsage(word + " needs a value");
-            }
-            if (word == "--check") {
-                options.check = argument;
-                continue;
-            }
-            char* end = nullptr;
-            errno = 0;
-            options.level = std::strtol(argument.c_str(), &end, 10);
-            if (argument.empty() || *end != '\0' || errno != 0 || options.level < 1 ||
-                options.level > MAX_LEVELS) {
-                return BadUsage("--level takes a level number from 1, not \"" + argument + "\"");
             }
         } else if (word == "--screenshot") {
             std::string argument;
@@ -118,13 +103,6 @@ int ParseOptions(int argc, char** argv, Options& options) {
 // Scripts of a few hours of play are a few MB.
 constexpr std::size_t kScriptLimit = 64u << 20;
 
-int TraceLost(const std::string& path) {
-    std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n",
-                 path == "-" ? "standard output" : path.c_str(),
-                 errno != 0 ? std::strerror(errno) : "write failed");
-    return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,95 +128,51 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!options.maps.empty()) {
-        mapsPath = options.maps;
-    }
-    if (!UseAssetDirectory(options.assets.empty() ? FindAssetDirectory() : options.assets)) {
+    Game game;
+    if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }
-    if (options.level > 1) {
-        // Checked against the file only now that the asset directory names the default one.
-        std::string maps;
-        std::string unread;  // a file that cannot be read is for start-up to say
-        const bool read = ReadMapFile(mapsPath, maps, unread);
-        const int playable = std::min(CountLevels(maps), MAX_LEVELS);
-        if (read && options.level > playable) {
-            return BadUsage("--level " + std::to_string(options.level) + ": " + mapsPath + " has only " +
-                            std::to_string(playable) + " levels");
-        }
-        firstLevel = static_cast<std::int16_t>(options.level - 1);
+    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
+    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+        return BadUsage(problem);
     }
-    std::ofstream traceFile;
-    std::ostream* trace = nullptr;
-    if (options.trace == "-") {
-        trace = &std::cout;
-    } else if (!options.trace.empty()) {
-        traceFile.open(options.trace);
-        trace = &traceFile;
-    }
-    if (trace != nullptr) {
-        *trace << TRACE_HEADER;
-        if (!*trace) {
-            return TraceLost(options.trace);
-        }
+    PassWriter trace;
+    if (!options.trace.empty() && !trace.Open(options.trace, error)) {
+        std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n", options.trace.c_str(),
+                     error.c_str());
+        return 1;
     }
 
+    int status = 0;
+    replay::ScriptInput input(*script);
+    auto source = [&input, &options](std::int64_t frame) {
+        headless::SetPass(frame);
+        headless::SetPictureCapture(options.screenshots.count(frame) != 0);
+        return input.Next(frame);
+    };
+    RunOutputs outputs;
+    outputs.program = "driftle-replay";
+    outputs.trace = trace.IsOpen() ? &trace : nullptr;
+    outputs.afterPass = [&options, &status, &error](std::int64_t frame, const platform::PassInput&) {
+        const auto shot = options.screenshots.find(frame);
+        if (shot == options.screenshots.end()) {
+            return;
+        }
+        if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
+            std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n", shot->second.c_str(),
+                         error.c_str());
+            status = 1;
+        }
+        options.screenshots.erase(shot);
+    };
     headless::SetPass(0);
-    if (!StartUp()) {
+    if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
         return 1;
     }
-    int status = 0;
-    std::size_t next = 0;
-    for (std::int64_t frame = 0; frame <= script->lastFrame && running; ++frame) {
-        headless::SetPass(frame);
-        for (; next < script->events.size() && script->events[next].frame == frame; ++next) {
-            const replay::Event& event = script->events[next];
-            switch (event.kind) {
-                case replay::Event::Kind::KeyDown:
-                    headless::SetKey(event.key, true);
-                    break;
-                case replay::Event::Kind::KeyUp:
-                    headless::SetKey(event.key, false);
-                    break;
-                case replay::Event::Kind::Click:
-                    headless::PostClick(event.x, event.y);
-                    break;
-                case replay::Event::Kind::End:
-                    break;
-            }
-        }
-        headless::SetPictureCapture(options.screenshots.count(frame) != 0);
-        RunPass();
-        if (trace != nullptr) {
-            *trace << TraceRow(frame);
-            if (!*trace) {
-                return TraceLost(options.trace);
-            }
-        }
-        if (const auto shot = options.screenshots.find(frame); shot != options.screenshots.end()) {
-            if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
-                std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n",
-                             shot->second.c_str(), error.c_str());
-                status = 1;
-            }
-            options.screenshots.erase(shot);
-        }
-    }
-    ShutDown();
     for (const auto& [frame, file] : options.screenshots) {
         std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
                      static_cast<long long>(frame));
         status = 1;
-    }
-    // What is still buffered is written now: a full disk shows here at the latest.
-    if (trace != nullptr && !trace->flush()) {
-        return TraceLost(options.trace);
-    }
-    if (traceFile.is_open()) {
-        traceFile.close();
-        if (traceFile.fail()) {
-            return TraceLost(options.trace);
-        }
     }
     return status;
 }

@@ -102,4 +102,31 @@ std::optional<Script> ParseScript(std::istream& in, const std::string& fileName,
     return script;
 }
 
+std::optional<platform::PassInput> ScriptInput::Next(std::int64_t frame) {
+    if (frame > script_.lastFrame) {
+        return std::nullopt;
+    }
+    for (; next_ < script_.events.size() && script_.events[next_].frame == frame; ++next_) {
+        const Event& event = script_.events[next_];
+        switch (event.kind) {
+            case Event::Kind::KeyDown:
+            case Event::Kind::KeyUp:
+                held_.Set(event.key, event.kind == Event::Kind::KeyDown);
+                break;
+            case Event::Kind::Click:
+                clicks_.push_back(platform::Click{event.x, event.y});
+                break;
+            case Event::Kind::End:
+                break;
+        }
+    }
+    platform::PassInput input;
+    input.keys = held_;
+    if (!clicks_.empty()) {
+        input.click = clicks_.front();
+        clicks_.pop_front();
+    }
+    return input;
+}
+
 }  // namespace replay

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/platform.h"
 
 namespace replay {
 
@@ -28,5 +30,21 @@ struct Script {
 
 // Parses a script; on failure returns nothing and sets error to "FILE:LINE: what is wrong".
 std::optional<Script> ParseScript(std::istream& in, const std::string& fileName, std::string& error);
+
+// The input of each pass as the script gives it: the keys held from the events so far, and the
+// clicks in file order, one a pass as the window system hands them out, so two clicks of one frame
+// reach the game in that pass and the next.
+class ScriptInput {
+public:
+    explicit ScriptInput(const Script& script) : script_(script) {}
+    // The input of pass frame, after every event of that frame; none past the script's last pass.
+    std::optional<platform::PassInput> Next(std::int64_t frame);
+
+private:
+    const Script& script_;
+    std::size_t next_ = 0;
+    KeySet held_;
+    std::deque<platform::Click> clicks_;
+};
 
 }  // namespace replay

@@ -1,0 +1,260 @@
+// The game's pass: its window event, the load step, one switch on the state for the update and one
+// for the frame, and the level changes between levels.
+#include "app/game.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/asset_directory.h"
+#include "level/map_file.h"
+
+namespace {
+
+void InitButton(Button& button, const char* unselected, const char* selected) {
+    button.Init(AssetPath(unselected), AssetPath(selected));
+}
+
+// The menu shows its first button, lit by its next update, as on the first visit.
+void ResetSelection(Menu& menu) {
+    menu.selectedIndex = 0;
+    for (Button& button : menu.buttons) {
+        button.selected = false;
+    }
+}
+
+}  // namespace
+
+// The map file is read again at every level load; here it is only judged. One that cannot be
+// read at all (or holds nothing) is an installation fault; a level that cannot be played is
+// worth a warning, and the game plays what there is.
+bool Game::CheckMapFile() {
+    std::string text;
+    std::string error;
+    if (mapsText) {
+        text = *mapsText;
+    } else if (ReadMapFile(mapsPath, text, error) && text.empty()) {
+        error = "is empty";
+    }
+    const int levelsInFile = CountLevels(text);
+    levelCount = std::min(levelsInFile, MAX_LEVELS);
+    if (error.empty() && levelCount == 0) {
+        error = "holds only empty lines";
+    }
+    if (!error.empty()) {
+        platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
+        return false;
+    }
+    auto warn = [this](const std::string& problem) {
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
+    };
+    if (levelsInFile > MAX_LEVELS) {
+        warn("only its first " + std::to_string(MAX_LEVELS) + " levels are played");
+    }
+    for (const std::string& problem : CheckMapText(text, levelCount)) {
+        warn(problem);
+    }
+    return true;
+}
+
+void Game::LoadGame() {
+    Level temp;
+    running = true;
+    levelLoaded = false;
+    gameState = STATE_MAIN_MENU;
+
+    mainMenu.Init(AssetPath("menuBackground.png"));
+    mainMenu.buttons.push_back(startButton);
+    mainMenu.buttons.push_back(exitButton);
+    InitButton(mainMenu.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
+    InitButton(mainMenu.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
+
+    // The pause menu has no background: the paused level shows behind its buttons.
+    pauseMenu.Init("");
+    pauseMenu.buttons.push_back(resumeButton);
+    pauseMenu.buttons.push_back(restartButton);
+    pauseMenu.buttons.push_back(pauseExitButton);
+    InitButton(pauseMenu.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
+    InitButton(pauseMenu.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
+    InitButton(pauseMenu.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+
+    levelTextures = LoadLevelImages();
+
+    temp.SetTextures(levelTextures);
+    for (int i = 0; i < levelCount; ++i) {
+        levels.push_back(temp);
+    }
+    currentLevel = firstLevel;
+
+    gameTimer.CreateFont();
+    score.CreateFont();
+    endMessage.CreateFont();
+
+    endMessageRect = Rect{100, 50, 1000, 600};
+}
+
+void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
+    HandleEvent(input);
+    if (!levelLoaded) {
+        LoadCurrentLevel();
+    }
+    UpdateFrame(input);
+    RenderFrame(drawOver);
+    if (CurrentLevel().IsFinished()) {
+        FinishCurrentLevel();
+    }
+}
+
+void Game::HandleEvent(const platform::PassInput& input) {
+    if (input.close) {
+        platform::CloseWindow();
+        running = false;
+    }
+    // A player who turns to another window finds the game waiting, as Escape would leave it.
+    if (input.focusLost && gameState == STATE_PLAYING && pauseOnFocusLoss) {
+        gameState = STATE_PAUSED;
+    }
+    if (input.click && currentLevel >= 0 && static_cast<std::size_t>(currentLevel) < levels.size()) {
+        std::vector<Fan>& fans = CurrentLevel().placedFans;
+        if (aimingFan) {
+            AimFan(fans, aimingFan, input.click->x, input.click->y);
+        } else {
+            PlaceFan(fans, aimingFan, input.click->x, input.click->y);
+        }
+    }
+}
+
+void Game::UpdateFrame(const platform::PassInput& input) {
+    previousKeys = keys;
+    // A pad walks and jumps in a level and chooses in the menus.
+    const bool walking = gameState == STATE_PLAYING || gameState == STATE_RESTART;
+    const KeySet padKeys = pad.Keys(input.pad, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
+    keys = input.keys;
+    for (const Key key : {KEY_A, KEY_D, KEY_W, KEY_S, KEY_ENTER, KEY_ESCAPE}) {
+        keys.Set(key, keys.Has(key) || padKeys.Has(key));
+    }
+    // A pass that closed the window has no keys: there is no window in front.
+    if (input.close) {
+        keys.Clear();
+    }
+    switch (gameState) {
+        case STATE_MAIN_MENU:
+            mainMenu.Update(keys, previousKeys, gameState);
+            break;
+        case STATE_PLAYING:
+            UpdatePlaying();
+            break;
+        case STATE_PAUSED:
+            if (IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) {
+                gameState = STATE_PLAYING;
+            }
+            pauseMenu.Update(keys, previousKeys, gameState);
+            break;
+        case STATE_RESTART:
+            CurrentLevel().Reset(gameTimer);
+            gameState = STATE_PLAYING;
+            break;
+        case STATE_END_SCREEN:
+            UpdateEndScreen();
+            break;
+        case STATE_QUIT:
+            running = false;
+            break;
+    }
+}
+
+void Game::UpdatePlaying() {
+    if (gameTimer.GetSeconds() <= 0) {
+        gameState = STATE_RESTART;
+    }
+    if (IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) {
+        gameState = STATE_PAUSED;
+    }
+    CurrentLevel().Update(keys);
+    gameTimer.Update();
+}
+
+void Game::UpdateEndScreen() {
+    endMessage.SetText(END_MESSAGE, endMessageRect);
+    endScreenTimer.Update();
+    if (endScreenTimer.GetSeconds() <= 0) {
+        ResetGame();  // back to the main menu, ready for a game like the first
+    }
+}
+
+void Game::RenderFrame(const std::function<void()>& drawOver) const {
+    platform::BeginFrame(BLACK);
+    switch (gameState) {
+        case STATE_MAIN_MENU:
+            mainMenu.Render();
+            break;
+        case STATE_PLAYING:
+            RenderLevelAndTimer();
+            break;
+        case STATE_PAUSED:
+            RenderLevelAndTimer();
+            pauseMenu.Render();
+            break;
+        case STATE_END_SCREEN:
+            score.Render();
+            endMessage.Draw(GOLD);
+            break;
+        case STATE_RESTART:
+        case STATE_QUIT:
+            break;
+    }
+    if (drawOver) {
+        drawOver();
+    }
+    platform::EndFrame();
+}
+
+void Game::RenderLevelAndTimer() const {
+    CurrentLevel().Render();
+    gameTimer.Render();
+}
+
+void Game::LoadCurrentLevel() {
+    Level& level = CurrentLevel();
+    level.CreateResources(AssetPath("player.png"));
+    if (mapsText) {
+        level.LoadMapText(*mapsText, currentLevel);
+    } else {
+        level.LoadMap(mapsPath, currentLevel);
+    }
+    gameTimer.Reset(LEVEL_SECONDS);
+    levelLoaded = true;
+}
+
+void Game::FinishCurrentLevel() {
+    score.AddLevelPoints(1, gameTimer.GetSeconds(), 3);
+    CurrentLevel().Unload();
+    currentLevel = static_cast<std::int16_t>(currentLevel + 1);
+    levelLoaded = false;
+    if (currentLevel == levelCount) {
+        currentLevel = firstLevel;
+        gameState = STATE_END_SCREEN;
+        levelLoaded = true;
+    }
+}
+
+// A new game plays like the first: every level unloaded, with its textures back and without the
+// fans and the player of the last game, no fan waiting for its aim, both menus on their
+// first button, the end screen good for its full time again, and the first level loaded in the
+// next pass while the main menu shows. The score keeps its text: it is only drawn on the end
+// screen, which the next finished level rewrites.
+void Game::ResetGame() {
+    running = true;
+    gameState = STATE_MAIN_MENU;
+    for (Level& level : levels) {
+        level.Unload();
+        level.SetTextures(levelTextures);
+        level.player = Player();  // its jump and landing state too; the load step gives it its image
+        level.Reset(gameTimer);
+    }
+    aimingFan = false;
+    ResetSelection(mainMenu);
+    ResetSelection(pauseMenu);
+    endScreenTimer.Reset(END_SCREEN_SECONDS);
+    currentLevel = firstLevel;
+    levelLoaded = false;
+}

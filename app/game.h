@@ -1,0 +1,99 @@
+// The game: every object the rules work on, and one pass of them at a time. The window, the replay
+// program, the editor's test play and the tests all run this same pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+#include "ui/countdown_timer.h"
+#include "ui/game_state.h"
+#include "ui/menu.h"
+#include "ui/pad_keys.h"
+#include "ui/score.h"
+#include "ui/text_label.h"
+
+inline constexpr int END_SCREEN_SECONDS = 10;
+inline constexpr const char* END_MESSAGE =
+    "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
+
+class Game {
+public:
+    // Built in this order, and torn down in the reverse: the end screen's timer is built with the
+    // game, and so its first update counts a second off at once.
+    std::vector<Level> levels;
+    CountdownTimer gameTimer{0};
+    Score score;
+    Button startButton{Vector3(0, 0, 0), STATE_PLAYING};
+    Button exitButton{Vector3(0, 0, 0), STATE_QUIT};
+    Button resumeButton{Vector3(0, 0, 0), STATE_PLAYING};
+    Button restartButton{Vector3(0, 0, 0), STATE_RESTART};
+    Button pauseExitButton{Vector3(0, 0, 0), STATE_QUIT};
+    Menu mainMenu{Vector3(0, 0, 0)};
+    Menu pauseMenu{Vector3(0, 0, 0)};
+    CountdownTimer endScreenTimer{END_SCREEN_SECONDS};
+    TextLabel endMessage;
+
+    bool running = false;
+    bool levelLoaded = false;
+    GameState gameState = STATE_MAIN_MENU;
+    std::int16_t currentLevel = 0;
+    bool aimingFan = false;
+    // The keys of this pass and of the pass before, the pad's among them.
+    KeySet keys;
+    KeySet previousKeys;
+    Rect endMessageRect{};
+    std::array<platform::Image, 4> levelTextures{};
+    PadKeys pad;
+
+    // Where the levels come from: the map file, read again at every level load, or (the editor's
+    // test play) the text of the levels themselves.
+    std::string mapsPath;
+    std::optional<std::string> mapsText;
+    // The number of levels, counted at start-up, and the one a game starts with.
+    int levelCount = 0;
+    std::int16_t firstLevel = 0;
+    // Losing the front pauses play; not while a run is recorded, as a replay script has no such event.
+    bool pauseOnFocusLoss = true;
+
+    // Judges the levels before any window: false, after saying why, when there are none to play (a
+    // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
+    // a warning. Counts the levels.
+    bool CheckMapFile();
+    // Loads the shared images, fills the menus, builds the levels and makes the fonts.
+    void LoadGame();
+
+    // One pass: the pass's window event, the load step, the update, the frame (with drawOver drawn
+    // last, over the game's own picture), then the level-finished step.
+    void Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
+
+    // What the window tells the game: a click places or aims a fan in the current level whatever the
+    // state, a close request ends the loop, and losing the front pauses play.
+    void HandleEvent(const platform::PassInput& input);
+    // The pass's keys, then the update that belongs to the state.
+    void UpdateFrame(const platform::PassInput& input);
+    void RenderFrame(const std::function<void()>& drawOver = {}) const;
+
+    // The load step: the current level's resources and map, and a fresh level countdown.
+    void LoadCurrentLevel();
+    // The level-finished step: books the points, unloads the level and moves on; after the last
+    // level, the end screen.
+    void FinishCurrentLevel();
+    // Puts the game back where start-up leaves it, in the main menu with no level loaded; a new game
+    // after the end screen starts from here.
+    void ResetGame();
+
+    Level& CurrentLevel() { return levels[static_cast<std::size_t>(currentLevel)]; }
+    const Level& CurrentLevel() const { return levels[static_cast<std::size_t>(currentLevel)]; }
+
+private:
+    void UpdatePlaying();
+    void UpdateEndScreen();
+    void RenderLevelAndTimer() const;
+};

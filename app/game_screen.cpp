@@ -1,0 +1,96 @@
+// The game's screen and its whole run.
+#include "app/game_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/trace.h"
+#include "level/map_file.h"
+
+void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    game_.Pass(input);
+    if (!game_.running) {
+        screens.Pop();
+    }
+}
+
+bool StartUp(Game& game, const WindowOptions& options) {
+    // Before any window: a game without its levels never shows one.
+    if (!game.CheckMapFile()) {
+        return false;
+    }
+    if (!OpenGameWindow(GAME_TITLE, options)) {
+        return false;
+    }
+    game.LoadGame();
+    return true;
+}
+
+std::string ChooseFirstLevel(Game& game, long level) {
+    if (level < 1 || level > MAX_LEVELS) {
+        return "--level takes a level number from 1, not \"" + std::to_string(level) + "\"";
+    }
+    if (level > 1) {
+        std::string text;
+        std::string unread;
+        const bool read = ReadMapFile(game.mapsPath, text, unread);
+        const int playable = std::min(CountLevels(text), MAX_LEVELS);
+        if (read && level > playable) {
+            return "--level " + std::to_string(level) + ": " + game.mapsPath + " has only " +
+                   std::to_string(playable) + (playable == 1 ? " level" : " levels");
+        }
+    }
+    game.firstLevel = static_cast<std::int16_t>(level - 1);
+    return {};
+}
+
+namespace {
+
+// Says once, at the end, that a file of the run is incomplete.
+bool Complete(const char* program, const PassWriter* writer, const char* what) {
+    if (writer == nullptr || writer->Failure().empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: cannot write the %s to %s: %s (it is incomplete)\n", program, what,
+                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
+                 writer->Failure().c_str());
+    return false;
+}
+
+}  // namespace
+
+int RunGame(Game& game, const WindowOptions& options, const InputSource& source, const RunOutputs& outputs) {
+    if (!StartUp(game, options)) {
+        return 1;
+    }
+    if (outputs.trace != nullptr) {
+        outputs.trace->Write(TRACE_HEADER);
+    }
+    ScreenStack screens;
+    screens.Push(std::make_unique<GameScreen>(game));
+    const std::int64_t passes =
+        RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
+            if (outputs.recorder != nullptr) {
+                outputs.recorder->Pass(pass, game.keys, input.click);
+            }
+            if (outputs.trace != nullptr) {
+                outputs.trace->Write(TraceRow(game, pass));
+                outputs.trace->EndPass();
+            }
+            if (outputs.afterPass) {
+                outputs.afterPass(pass, input);
+            }
+        });
+    if (outputs.recorder != nullptr) {
+        outputs.recorder->End(passes - 1);
+    }
+    if (outputs.trace != nullptr) {
+        outputs.trace->Close();
+    }
+    CloseGameWindow();
+    const bool recorded = Complete(
+        outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");
+    const bool traced = Complete(outputs.program, outputs.trace, "trace");
+    return recorded && traced ? 0 : 1;
+}

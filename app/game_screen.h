@@ -1,0 +1,44 @@
+// The game as a screen, and its whole run: start-up, the main loop's passes, shut-down, with the
+// files a run may write beside playing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/game.h"
+#include "app/recorder.h"
+#include "app/screens.h"
+#include "app/setup.h"
+
+// Plays the game a pass at a time until its main loop ends.
+class GameScreen : public Screen {
+public:
+    explicit GameScreen(Game& game) : game_(game) {}
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+private:
+    Game& game_;
+};
+
+// The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no
+// renderer could be made: then nothing may run.
+bool StartUp(Game& game, const WindowOptions& options);
+
+// Sets the level a game starts with, level (from 1) of the game's map file. Empty when it is one the
+// file has, else why not; a file that cannot be read is for start-up to say.
+std::string ChooseFirstLevel(Game& game, long level);
+
+// What a run writes besides playing: the recording (a replay script) and the trace, each given to
+// every pass as it ends; the program's name for its messages.
+struct RunOutputs {
+    const char* program = "driftle";
+    Recorder* recorder = nullptr;
+    PassWriter* trace = nullptr;
+    PassObserver afterPass;  // told of each pass after the files
+};
+
+// The whole run: start-up, passes from source until the game's loop ends (or the source has no
+// more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could
+// not be written to the end.
+int RunGame(Game& game, const WindowOptions& options, const InputSource& source = WindowInput,
+            const RunOutputs& outputs = {});

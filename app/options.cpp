@@ -1,0 +1,65 @@
+// Reading the shared command-line options.
+#include "app/options.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr struct {
+    const char* name;
+    SharedOption option;
+} kOptions[] = {{"--assets", OPTION_ASSETS},
+                {"--maps", OPTION_MAPS},
+                {"--level", OPTION_LEVEL},
+                {"--renderer", OPTION_RENDERER}};
+
+}  // namespace
+
+bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOptions& options,
+                      std::string& error) {
+    const std::string word = argv[i];
+    SharedOption option{};
+    bool known = false;
+    for (const auto& entry : kOptions) {
+        if (word == entry.name && (accepted & entry.option) != 0) {
+            option = entry.option;
+            known = true;
+        }
+    }
+    if (!known) {
+        return false;
+    }
+    if (i + 1 >= argc) {
+        error = word + " needs a value";
+        return true;
+    }
+    const std::string value = argv[++i];
+    switch (option) {
+        case OPTION_ASSETS:
+            options.assets = value;
+            break;
+        case OPTION_MAPS:
+            options.maps = value;
+            break;
+        case OPTION_LEVEL: {
+            long number = 0;
+            const char* last = value.data() + value.size();
+            const auto [end, status] = std::from_chars(value.data(), last, number);
+            if (value.empty() || status != std::errc() || end != last) {
+                error = "--level takes a level number, not \"" + value + "\"";
+            } else {
+                options.level = number;
+            }
+            break;
+        }
+        case OPTION_RENDERER:
+            if (value == "software" || value == "accelerated") {
+                options.renderer =
+                    value == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
+            } else {
+                error = "--renderer takes software or accelerated, not \"" + value + "\"";
+            }
+            break;
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+// The command-line options the game, the level editor and the replay program share, read in one
+// place so that each means the same everywhere.
+#pragma once
+
+#include <string>
+
+// Which renderer to ask for: by default the GPU's, unless it is a software rasteriser, else SDL's
+// own software renderer.
+enum class RendererChoice { Automatic, Accelerated, Software };
+
+struct SharedOptions {
+    std::string assets;  // --assets DIR; empty: the folder found beside the executable
+    std::string maps;    // --maps FILE; empty: the asset folder's "maps.txt"
+    long level = 1;      // --level N, from 1; each program says which numbers it takes
+    RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
+};
+
+// The shared options a program takes, as bits.
+enum SharedOption : unsigned {
+    OPTION_ASSETS = 1u << 0,
+    OPTION_MAPS = 1u << 1,
+    OPTION_LEVEL = 1u << 2,
+    OPTION_RENDERER = 1u << 3,
+};
+
+// When argv[i] is one of the shared options in accepted: takes it with its value (i moves on to the
+// value) and returns true, or returns true with error set when the value is missing or not one the
+// option takes. False, error untouched, for any other word.
+bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOptions& options,
+                      std::string& error);

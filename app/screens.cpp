@@ -1,0 +1,46 @@
+// The screen stack and the main loop.
+#include "app/screens.h"
+
+void ScreenStack::Push(std::unique_ptr<Screen> screen) {
+    pushed_.push_back(std::move(screen));
+}
+
+void ScreenStack::Pop() {
+    ++pops_;
+}
+
+void ScreenStack::Apply() {
+    // What was pushed in the pass goes first: a screen that pushed one and left takes it along.
+    for (; pops_ > 0 && !pushed_.empty(); --pops_) {
+        pushed_.pop_back();
+    }
+    for (; pops_ > 0 && !screens_.empty(); --pops_) {
+        screens_.pop_back();
+    }
+    pops_ = 0;
+    for (std::unique_ptr<Screen>& screen : pushed_) {
+        screens_.push_back(std::move(screen));
+    }
+    pushed_.clear();
+}
+
+std::optional<platform::PassInput> WindowInput(std::int64_t) {
+    return platform::BeginPass();
+}
+
+std::int64_t RunScreens(ScreenStack& screens, const InputSource& source, const PassObserver& afterPass) {
+    screens.Apply();
+    std::int64_t pass = 0;
+    for (; !screens.Empty(); ++pass) {
+        const std::optional<platform::PassInput> input = source(pass);
+        if (!input) {
+            break;
+        }
+        screens.Top()->Pass(*input, screens);
+        screens.Apply();
+        if (afterPass) {
+            afterPass(pass, *input);
+        }
+    }
+    return pass;
+}
