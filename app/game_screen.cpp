@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/asset_directory.h"
 #include "app/trace.h"
 #include "level/map_file.h"
 
@@ -16,6 +17,9 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
 }
 
 bool StartUp(Game& game, const WindowOptions& options) {
+    if (game.mapsPath.empty() && !game.mapsText) {
+        game.mapsPath = DefaultMapsPath();
+    }
     // Before any window: a game without its levels never shows one.
     if (!game.CheckMapFile()) {
         return false;

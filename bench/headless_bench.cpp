@@ -5,18 +5,22 @@
 #include <cmath>
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
-#include "app/load_game.h"
-#include "app/main_loop.h"
+#include "app/game_screen.h"
 #include "platform/headless.h"
 
 namespace {
+
+// The game the benchmark plays, made once.
+Game& TheGame() {
+    static Game game;
+    return game;
+}
 
 bool Started() {
     static const bool started =
         UseAssetDirectory(FindAssetDirectory().empty() ? std::string(DRIFTLE_BENCH_ASSETS)
                                                        : FindAssetDirectory()) &&
-        StartUp();
+        StartUp(TheGame(), WindowOptions{});
     if (started) {
         headless::SetPictureCapture(false);  // the game's cost, not the copy a test reads back
     }
@@ -25,17 +29,17 @@ bool Started() {
 
 // The first level in play with count fans, spread over the grid and aimed every way.
 void PrepareLevel(int count) {
-    ResetGame();
-    RunPass();
-    gameState = STATE_PLAYING;
-    std::vector<Fan>& fans = levels[currentLevel].placedFans;
-    aimingFan = false;
+    TheGame().ResetGame();
+    TheGame().Pass(platform::BeginPass());
+    TheGame().gameState = STATE_PLAYING;
+    std::vector<Fan>& fans = TheGame().levels[TheGame().currentLevel].placedFans;
+    TheGame().aimingFan = false;
     for (int i = 0; i < count; ++i) {
         const int x = (i * 37) % 960 + 32;
         const int y = (i * 53) % 704 + 32;
         const double angle = (i * 13 % 360) * 3.14159265358979 / 180.0;
-        PlaceFan(fans, aimingFan, x, y);
-        AimFan(fans, aimingFan, x + static_cast<int>(std::lround(50 * std::cos(angle))),
+        PlaceFan(fans, TheGame().aimingFan, x, y);
+        AimFan(fans, TheGame().aimingFan, x + static_cast<int>(std::lround(50 * std::cos(angle))),
                y + static_cast<int>(std::lround(50 * std::sin(angle))));
     }
 }
@@ -51,8 +55,8 @@ void PlayingPass(benchmark::State& state) {
         headless::SetKey(KEY_D, (pass / 120) % 2 == 0);
         headless::SetKey(KEY_A, (pass / 120) % 2 == 1);
         headless::SetPass(pass++);
-        RunPass();
-        gameTimer.Reset(300);
+        TheGame().Pass(platform::BeginPass());
+        TheGame().gameTimer.Reset(300);
     }
     headless::SetKey(KEY_D, false);
     headless::SetKey(KEY_A, false);
@@ -64,11 +68,11 @@ void MainMenuPass(benchmark::State& state) {
         state.SkipWithError("no game");
         return;
     }
-    ResetGame();
+    TheGame().ResetGame();
     std::int64_t pass = 0;
     for (auto _ : state) {
         headless::SetPass(pass++);
-        RunPass();
+        TheGame().Pass(platform::BeginPass());
     }
 }
 BENCHMARK(MainMenuPass)->Unit(benchmark::kMicrosecond);
@@ -79,9 +83,9 @@ void PhysicsStep(benchmark::State& state) {
         return;
     }
     PrepareLevel(1);
-    Level& level = levels[currentLevel];
-    KeyboardState held{};
-    held[KEY_D] = 0x80;
+    Level& level = TheGame().levels[TheGame().currentLevel];
+    KeySet held;
+    held.Set(KEY_D);
     for (auto _ : state) {
         level.Update(held);
         if (level.player.position.x > 900) {

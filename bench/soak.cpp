@@ -11,11 +11,16 @@
 #include <string>
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
-#include "app/main_loop.h"
+#include "app/game_screen.h"
 #include "platform/headless.h"
 
 namespace {
+
+// The game the benchmark plays, made once.
+Game& TheGame() {
+    static Game game;
+    return game;
+}
 
 constexpr std::int64_t kMinute = 60 * 60;  // passes: 60 make one second of game time
 constexpr std::int64_t kHour = 60 * kMinute;
@@ -109,7 +114,8 @@ public:
         const std::int64_t age = pass - stepStart_;
         const Step& step = steps_.front();
         if (step.until == Until::LevelDone && age > kSolveDeadline) {
-            levels[currentLevel].finished = 1;  // the level-finished step of this pass books it
+            TheGame().levels[TheGame().currentLevel].finished =
+                1;  // the level-finished step of this pass books it
             ++counts.forced;
             return;
         }
@@ -127,7 +133,7 @@ public:
                     break;
                 case Input::Kind::Click:
                     // Only with time left to aim it: a restart in between would leave the fan unaimed.
-                    if (gameTimer.GetSeconds() > 5) {
+                    if (TheGame().gameTimer.GetSeconds() > 5) {
                         headless::PostClick(input.x, input.y);
                     }
                     break;
@@ -136,11 +142,12 @@ public:
     }
 
     void AfterPass(std::int64_t pass) {
-        if (gameState == STATE_RESTART) {
+        if (TheGame().gameState == STATE_RESTART) {
             sawRestart_ = true;
         }
         const Step step = steps_.front();
-        const bool levelDone = visiting_ && (currentLevel != visitLevel_ || gameState == STATE_END_SCREEN);
+        const bool levelDone =
+            visiting_ && (TheGame().currentLevel != visitLevel_ || TheGame().gameState == STATE_END_SCREEN);
         if (levelDone) {
             // Usually the solution's doing; a detour that stumbles onto the flag ends the visit too.
             if (step.until == Until::LevelDone && pass - stepStart_ <= kSolveDeadline) {
@@ -148,7 +155,7 @@ public:
             }
             visiting_ = false;
             steps_.clear();
-            if (gameState == STATE_END_SCREEN) {
+            if (TheGame().gameState == STATE_END_SCREEN) {
                 Begin({{}, 0, Until::MainMenu, 0, &Counts::endScreens}, pass + 1);
             } else {
                 BeginVisit(pass + 1);
@@ -161,15 +168,15 @@ public:
                 done = pass - stepStart_ + 1 >= step.length;
                 break;
             case Until::Playing:
-                done = gameState == STATE_PLAYING;
+                done = TheGame().gameState == STATE_PLAYING;
                 break;
             case Until::Restarted:
-                done = sawRestart_ && gameState == STATE_PLAYING;
+                done = sawRestart_ && TheGame().gameState == STATE_PLAYING;
                 break;
             case Until::LevelDone:
                 break;
             case Until::MainMenu:
-                done = gameState == STATE_MAIN_MENU;
+                done = TheGame().gameState == STATE_MAIN_MENU;
                 break;
         }
         if (!done) {
@@ -207,8 +214,8 @@ private:
 
     void BeginVisit(std::int64_t pass) {
         visiting_ = true;
-        visitLevel_ = currentLevel;
-        const Step solve{kSolutions[currentLevel], 0, Until::LevelDone};
+        visitLevel_ = TheGame().currentLevel;
+        const Step solve{kSolutions[TheGame().currentLevel], 0, Until::LevelDone};
         const Step wander{kWander, kWanderPeriod, Until::Passes, kWanderPeriod};
         // A wait for the countdown every quarter of an hour, never within the first or last minute, so
         // those two measure the same mix of play.
@@ -261,7 +268,8 @@ int main(int argc, char** argv) {
 
     const std::string found = FindAssetDirectory();
     headless::SetPass(0);
-    if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) || !StartUp()) {
+    if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) ||
+        !StartUp(TheGame(), WindowOptions{})) {
         std::fprintf(stderr, "driftle-soak: the game did not start\n");
         return 1;
     }
@@ -284,10 +292,10 @@ int main(int argc, char** argv) {
         }
         headless::SetPass(pass);
         director.BeforePass(pass);
-        RunPass();
-        if (!running) {
+        TheGame().Pass(platform::BeginPass());
+        if (!TheGame().running) {
             std::fprintf(stderr, "driftle-soak: the game loop ended in pass %lld (state %u)\n",
-                         static_cast<long long>(pass), gameState);
+                         static_cast<long long>(pass), static_cast<unsigned>(TheGame().gameState));
             return 1;
         }
         director.AfterPass(pass);
@@ -310,6 +318,6 @@ int main(int argc, char** argv) {
         "resumed, %d restarts from the pause menu, %d countdowns run out\n",
         static_cast<long long>(total), c.games, c.solved, c.forced, c.endScreens, c.resumed, c.menuRestarts,
         c.runOuts);
-    ShutDown();
+    CloseGameWindow();
     return 0;
 }

@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
-#include "app/main_loop.h"
+#include "app/game_screen.h"
 
 namespace {
+
+// The game the benchmark plays, made once.
+Game& TheGame() {
+    static Game game;
+    return game;
+}
 
 double CpuSeconds() {
     rusage usage{};
@@ -36,15 +41,16 @@ int main(int argc, char** argv) {
     // asks for a renderer, as the game's --renderer does.
     const bool menu = argc > 2 && std::string(argv[2]) == "menu";
     const std::string renderer = argc > 3 ? argv[3] : "automatic";
-    rendererChoice = renderer == "software"      ? RendererChoice::Software
-                     : renderer == "accelerated" ? RendererChoice::Accelerated
-                                                 : RendererChoice::Automatic;
+    WindowOptions window;
+    window.renderer = renderer == "software"      ? RendererChoice::Software
+                      : renderer == "accelerated" ? RendererChoice::Accelerated
+                                                  : RendererChoice::Automatic;
     const std::string found = FindAssetDirectory();
-    if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) || !StartUp()) {
+    if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) || !StartUp(TheGame(), window)) {
         return 1;
     }
     if (!menu) {
-        gameState = STATE_PLAYING;
+        TheGame().gameState = STATE_PLAYING;
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -53,8 +59,8 @@ int main(int argc, char** argv) {
     Clock::time_point last = start;
     long firstSecond = 0;
     double elapsed = 0;
-    while (running && elapsed < seconds) {
-        RunPass();
+    while (TheGame().running && elapsed < seconds) {
+        TheGame().Pass(platform::BeginPass());
         const Clock::time_point now = Clock::now();
         intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
         firstSecond += elapsed <= 1.0 + 0.5 / 60.0 ? 1 : 0;
     }
     const double cpu = CpuSeconds() - cpuAtStart;
-    ShutDown();
+    CloseGameWindow();
     if (intervals.size() < 2) {
         return 1;
     }

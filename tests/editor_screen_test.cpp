@@ -8,6 +8,8 @@
 
 #include "app/asset_directory.h"
 #include "app/editor_screen.h"
+#include "app/screens.h"
+#include "app/trial_run.h"
 #include "platform/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/test_support.h"
@@ -27,15 +29,17 @@ int Middle(int cell) {
 
 class EditorScreenTest : public ::testing::Test {
 protected:
-    EditorScreen screen;
+    // The editor at the bottom of its stack of screens, as the game's command runs it.
+    ScreenStack screens;
+    EditorScreen* editorScreen = nullptr;
+    EditorScreen& screen() { return *editorScreen; }
 
     void SetUp() override {
         testing_support::OpenScreen();
         ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
         headless::ReleaseAllKeys();
         headless::SetPointer(0, 0, false, false);
-        while (platform::NextWindowEvent()) {
-        }
+        headless::DiscardPendingEvents();
     }
     void TearDown() override {
         headless::ReleaseAllKeys();
@@ -43,16 +47,32 @@ protected:
     }
 
     void Open(const std::string& path, long number) {
+        auto editor = std::make_unique<EditorScreen>();
         std::string error;
-        ASSERT_TRUE(screen.editor.Open(path, number, error)) << error;
-        screen.LoadResources();
-        ASSERT_TRUE(screen.Pass());
+        ASSERT_TRUE(editor->editor.Open(path, number, error)) << error;
+        editor->LoadResources();
+        editorScreen = editor.get();
+        screens = ScreenStack();
+        screens.Push(std::move(editor));
+        screens.Apply();
+        ASSERT_TRUE(Pass());
+    }
+    // One pass of the screen on top; false once no screen is left (the editor ended).
+    bool Pass() {
+        if (screens.Empty()) {
+            return false;
+        }
+        screens.Top()->Pass(platform::BeginPass(), screens);
+        screens.Apply();
+        return !screens.Empty();
     }
     void Passes(int n) {
         for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(screen.Pass());
+            ASSERT_TRUE(Pass());
         }
     }
+    // The test play, while it runs.
+    TrialRun* Trial() const { return dynamic_cast<TrialRun*>(screens.Top()); }
     // Held for a pass, then let go for one.
     void Press(Key key) {
         headless::SetKey(key, true);
@@ -87,7 +107,7 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     Press(KEY_2);
     Click(12, 8);
     Press(KEY_F2);
-    EXPECT_FALSE(screen.editor.unsaved) << screen.editor.message;
+    EXPECT_FALSE(screen().editor.unsaved) << screen().editor.message;
 
     Lines edited = Level(1);
     edited[4] = "# ########     #";
@@ -106,7 +126,7 @@ TEST_F(EditorScreenTest, EachTileKeyChoosesItsTile) {
     for (const auto& [key, tile] : cases) {
         Press(KEY_1);
         Press(key);
-        EXPECT_EQ(screen.tile, tile) << "key " << static_cast<char>(key);
+        EXPECT_EQ(screen().tile, tile) << "key " << static_cast<char>(key);
     }
 }
 
@@ -120,13 +140,13 @@ TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScr
     Press(KEY_S);
     headless::SetKey(KEY_CTRL, false);
     EXPECT_EQ(ReadAll(path), bytes);
-    EXPECT_EQ(screen.editor.message.rfind("Not saved: level 1", 0), 0u) << screen.editor.message;
+    EXPECT_EQ(screen().editor.message.rfind("Not saved: level 1", 0), 0u) << screen().editor.message;
     Press(KEY_5);
     Click(13, 10);
     headless::SetKey(KEY_CTRL, true);
     Press(KEY_S);
     headless::SetKey(KEY_CTRL, false);
-    EXPECT_EQ(screen.editor.message, "Saved " + path);
+    EXPECT_EQ(screen().editor.message, "Saved " + path);
 }
 
 TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExactlyAsItWas) {
@@ -134,30 +154,30 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Open(path, 1);
     Press(KEY_1);
     Click(6, 6);
-    const LevelRows rows = screen.editor.rows;
-    const std::string bytes = screen.editor.pack.Bytes();
+    const LevelRows rows = screen().editor.rows;
+    const std::string bytes = screen().editor.pack.Bytes();
     Press(KEY_T);
-    ASSERT_TRUE(screen.trial.has_value());
-    const float startX = screen.trial->level.player.GetPosition().x;
+    ASSERT_TRUE((Trial() != nullptr));
+    const float startX = Trial()->game.CurrentLevel().player.GetPosition().x;
     // Clicks place and aim a fan, as in the game; D walks the character right.
     headless::PostClick(300, 300);
     headless::PostClick(300, 200);
     headless::SetKey(KEY_D, true);
     Passes(20);
     headless::SetKey(KEY_D, false);
-    ASSERT_TRUE(screen.trial.has_value());
-    EXPECT_EQ(screen.trial->level.placedFans.size(), 1u);
-    EXPECT_EQ(screen.trial->level.placedFans[0].aimed, 1);
-    EXPECT_GT(screen.trial->level.player.GetPosition().x, startX);
+    ASSERT_TRUE((Trial() != nullptr));
+    EXPECT_EQ(Trial()->game.CurrentLevel().placedFans.size(), 1u);
+    EXPECT_EQ(Trial()->game.CurrentLevel().placedFans[0].aimed, 1);
+    EXPECT_GT(Trial()->game.CurrentLevel().player.GetPosition().x, startX);
     // Painting keys do nothing while playing.
     Press(KEY_3);
     headless::PostClick(Middle(6), Middle(6));
     Passes(1);
     Press(KEY_ESCAPE);
-    EXPECT_FALSE(screen.trial.has_value());
-    EXPECT_EQ(screen.editor.rows, rows);
-    EXPECT_EQ(screen.editor.pack.Bytes(), bytes);
-    EXPECT_EQ(screen.tile, TILE_WALL);
+    EXPECT_FALSE((Trial() != nullptr));
+    EXPECT_EQ(screen().editor.rows, rows);
+    EXPECT_EQ(screen().editor.pack.Bytes(), bytes);
+    EXPECT_EQ(screen().tile, TILE_WALL);
     // Back in the editor the grid is drawn again: a grid line between columns 3 and 4 of row 5, over
     // the background.
     const headless::Picture& picture = headless::PresentedPicture();
@@ -171,51 +191,52 @@ TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) 
     Open(WriteTempFile("editor_screen/won.txt", Join({level}, "\n", true)), 1);
     Press(KEY_T);
     headless::SetKey(KEY_D, true);
-    for (int i = 0; i < 600 && screen.trial; ++i) {
+    for (int i = 0; i < 600 && Trial() != nullptr; ++i) {
         Passes(1);
     }
     headless::SetKey(KEY_D, false);
-    EXPECT_FALSE(screen.trial.has_value());
-    EXPECT_NE(screen.editor.message.find("the flag was reached"), std::string::npos) << screen.editor.message;
+    EXPECT_FALSE((Trial() != nullptr));
+    EXPECT_NE(screen().editor.message.find("the flag was reached"), std::string::npos)
+        << screen().editor.message;
 }
 
 TEST_F(EditorScreenTest, NAddsALevelAndPageKeysMoveBetweenLevels) {
     Open(WriteTempFile("editor_screen/levels.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
     Press(KEY_PAGE_DOWN);
-    EXPECT_EQ(screen.editor.level, 1);
+    EXPECT_EQ(screen().editor.level, 1);
     Press(KEY_N);
-    EXPECT_EQ(screen.editor.level, 2);
-    EXPECT_EQ(screen.editor.pack.Count(), 3);
-    EXPECT_EQ(screen.editor.rows, WalledLevel());
+    EXPECT_EQ(screen().editor.level, 2);
+    EXPECT_EQ(screen().editor.pack.Count(), 3);
+    EXPECT_EQ(screen().editor.rows, WalledLevel());
     Press(KEY_PAGE_UP);
     Press(KEY_PAGE_UP);
     Press(KEY_PAGE_UP);
-    EXPECT_EQ(screen.editor.level, 0);
+    EXPECT_EQ(screen().editor.level, 0);
 }
 
 TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds) {
     Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
     headless::PostClose();
-    EXPECT_FALSE(screen.Pass()) << "nothing unsaved: one close ends";
+    EXPECT_FALSE(Pass()) << "nothing unsaved: one close ends";
 
     Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
     Click(4, 4);
     headless::PostClose();
-    ASSERT_TRUE(screen.Pass());
-    EXPECT_EQ(screen.editor.message.rfind("Unsaved changes", 0), 0u) << screen.editor.message;
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(screen().editor.message.rfind("Unsaved changes", 0), 0u) << screen().editor.message;
     // A change after the warning warns again.
     Click(5, 4);
     headless::PostClose();
-    ASSERT_TRUE(screen.Pass());
+    ASSERT_TRUE(Pass());
     headless::PostClose();
-    EXPECT_FALSE(screen.Pass());
+    EXPECT_FALSE(Pass());
 
     // Once saved, one close ends.
     Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
     Click(4, 4);
     Press(KEY_F2);
     headless::PostClose();
-    EXPECT_FALSE(screen.Pass());
+    EXPECT_FALSE(Pass());
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 #include <functional>
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
-#include "app/main_loop.h"
+#include "app/game_screen.h"
 #include "platform/headless.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"
@@ -20,8 +19,9 @@ struct PassScript {
     std::function<void(int)> onPass;
 };
 
-int RunEntryPoint(PassScript& script) {
-    mapsPath = testing_support::WriteTempFile("entry/maps.txt", shell_maps::ThreeLevels());
+int RunEntryPoint(PassScript& script, GameState* finalState = nullptr) {
+    Game game;
+    game.mapsPath = testing_support::WriteTempFile("entry/maps.txt", shell_maps::ThreeLevels());
     if (!UseAssetDirectory(DRIFTLE_ASSET_DIR)) {
         return 99;
     }
@@ -31,7 +31,11 @@ int RunEntryPoint(PassScript& script) {
         script.onPass(script.passes);
         ++script.passes;
     });
-    return RunGame();
+    const int status = RunGame(game, WindowOptions{});
+    if (finalState != nullptr) {
+        *finalState = game.gameState;
+    }
+    return status;
 }
 
 class EntryPoint : public ::testing::Test {
@@ -116,8 +120,9 @@ TEST_F(EntryPoint, WithoutAKeyboardTheGameRunsWithNoKeysDown) {
                     headless::PostClose();
                 }
             };
-            const int status = RunEntryPoint(script);
-            std::fprintf(stderr, "state=%u\n", gameState);
+            GameState state = STATE_QUIT;
+            const int status = RunEntryPoint(script, &state);
+            std::fprintf(stderr, "state=%u\n", static_cast<unsigned>(state));
             std::exit(status);
         },
         ::testing::ExitedWithCode(0), "state=0");

@@ -311,7 +311,7 @@ TEST(MapFile, ALevelWithoutAFlagCannotBeFinished) {
     level.player.SetPosition(Vector3(32, 0, 0));
     level.player.EndFrame();
     for (int step = 0; step < 3; ++step) {
-        level.Update(KeyboardState{});
+        level.Update(KeySet{});
         EXPECT_EQ(level.player.GetRect().top, 0);
         EXPECT_EQ(level.player.GetRect().left, 0);
     }
@@ -374,11 +374,11 @@ TEST(MapFile, AnyBytesGiveAPlayableLevel) {
             bool aiming = false;
             PlaceFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
             AimFan(fans, aiming, static_cast<int>(next() % 1024), static_cast<int>(next() % 768));
-            KeyboardState keys{};
+            KeySet keys;
             for (int step = 0; step < 120; ++step) {
-                keys[KEY_A] = (step / 30) % 2 == 0 ? 0x80 : 0;
-                keys[KEY_D] = (step / 30) % 2 == 1 ? 0x80 : 0;
-                keys[KEY_W] = step % 7 == 0 ? 0x80 : 0;
+                keys.Set(KEY_A, (step / 30) % 2 == 0);
+                keys.Set(KEY_D, (step / 30) % 2 == 1);
+                keys.Set(KEY_W, step % 7 == 0);
                 level.Update(keys);
             }
             EXPECT_EQ(level.player.position.x, std::trunc(level.player.position.x)) << "file " << file;

@@ -34,23 +34,22 @@ protected:
     void TearDown() override { headless::ReleaseAllKeys(); }
 };
 
-// Frames as the shell runs them: hold the keys, take the frame's snapshot, then (while the menu is
-// shown) let the menu update, which reads the keyboard a second time.
+// Passes as the game runs them: the keys of the pass, kept as the pass before's for the next, and
+// (while the menu is shown) the menu's update.
 struct MenuDriver {
     Menu& menu;
     GameState state = STATE_PAUSED;
-    KeyboardState keys{};
-    KeyboardState previousKeys{};
+    KeySet keys;
+    KeySet previousKeys;
 
     void Frame(const std::vector<Key>& down, bool shown = true) {
-        headless::ReleaseAllKeys();
-        for (Key key : down) {
-            headless::SetKey(key, true);
-        }
         previousKeys = keys;
-        platform::ReadKeys(keys);
+        keys = KeySet{};
+        for (Key key : down) {
+            keys.Set(key);
+        }
         if (shown) {
-            menu.RereadKeysAndUpdate(keys, previousKeys, state);
+            menu.Update(keys, previousKeys, state);
         }
     }
 };
@@ -103,34 +102,28 @@ TEST_F(MenuUpdate, Navigation) {
     }
 }
 
-// The snapshot handed in is overwritten by a fresh read: what is held now decides, not what the
-// caller saw before.
-TEST_F(MenuUpdate, ReadsTheKeyboardItself) {
-    struct RereadCase {
+// The menu goes by the keys it is handed, never by the keyboard: what the pass took is what counts,
+// so a replay of the pass's keys chooses the same.
+TEST_F(MenuUpdate, GoesByTheKeysHandedInNotTheKeyboard) {
+    struct Case {
         const char* name;
-        bool staleS;  // S down in the snapshot handed in
-        bool heldS;   // S down on the keyboard
-        bool focused;
+        bool handedS;  // S down in the keys handed in
+        bool heldS;    // S down on the keyboard
         std::int32_t index;
     };
-    const RereadCase cases[] = {
-        {"held, not in the snapshot", false, true, true, 1},
-        {"in the snapshot, no longer held", true, false, true, 0},
-        {"held in another window", true, true, false, 0},
+    const Case cases[] = {
+        {"held on the keyboard only", false, true, 0},
+        {"handed in, no longer held", true, false, 1},
     };
-    for (const RereadCase& c : cases) {
+    for (const Case& c : cases) {
         Menu menu(Vector3(0, 0, 0));
         AddPauseButtons(menu);
-        KeyboardState keys{};
-        keys[KEY_S] = c.staleS ? 0x80 : 0x00;
-        const KeyboardState previousKeys{};
+        KeySet keys;
+        keys.Set(KEY_S, c.handedS);
         GameState state = STATE_PAUSED;
-        headless::SetFocus(c.focused);
         headless::SetKey(KEY_S, c.heldS);
-        menu.RereadKeysAndUpdate(keys, previousKeys, state);
-        headless::SetFocus(true);
+        menu.Update(keys, KeySet{}, state);
         headless::ReleaseAllKeys();
-        EXPECT_EQ(IsKeyDown(keys, KEY_S), c.heldS && c.focused) << c.name;
         EXPECT_EQ(menu.selectedIndex, c.index) << c.name;
         EXPECT_EQ(state, STATE_PAUSED) << c.name;
     }

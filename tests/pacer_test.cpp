@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double PERIOD = 1.0 / platform::Pacer::PASSES_PER_SECOND;
+constexpr double PERIOD = 1.0 / PASSES_PER_SECOND;
 // Each look at the clock costs this much, so watching it until a deadline comes to an end.
 constexpr double READ_STEP = 1e-5;
 

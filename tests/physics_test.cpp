@@ -23,10 +23,10 @@ void StandAt(Level& level, float x, float y) {
     level.player.EndFrame();
 }
 
-KeyboardState Keys(std::initializer_list<Key> down) {
-    KeyboardState keys{};
+KeySet Keys(std::initializer_list<Key> down) {
+    KeySet keys;
     for (Key code : down) {
-        keys[code] = 0x80;
+        keys.Set(code);
     }
     return keys;
 }
@@ -152,7 +152,7 @@ TEST(PhysicsStep, NoFansRoundsAfterTheKeyStage) {
         Level level;
         FillGrid(level, Rows{});
         StandAt(level, c.x, c.y);
-        level.Update(KeyboardState{});
+        level.Update(KeySet{});
         EXPECT_EQ(level.player.position.x, c.expectedX) << c.x;
         EXPECT_EQ(level.player.position.y, c.expectedY) << c.x;
         EXPECT_EQ(level.player.velocity.y, 0.5f);
@@ -165,7 +165,7 @@ TEST(PhysicsStep, FanPushMovesThePositionNotTheSpeed) {
     FillGrid(level, Rows{});
     level.placedFans.push_back(PlacedAndAimed(300, 400, 500, 400));
     StandAt(level, 340.0f, 400.0f);
-    level.Update(KeyboardState{});
+    level.Update(KeySet{});
     // Key stage: y 400.5 -> 401. Push at (340, 401): 2000 * 100 / 1601 = 124.92 -> x 465.
     EXPECT_EQ(level.player.position, Vector3(465.0f, 401.0f, 0.0f));
     EXPECT_EQ(level.player.velocity, Vector3(5.0f, 0.5f, 0.0f));
@@ -189,7 +189,7 @@ TEST(PhysicsStep, StandingStillOnTwoFloorTiles) {
     FillGrid(level, Rows{"", "", "", "", "################"});
     StandAt(level, 100.0f, 192.0f);  // box (68..132) over floor tiles 1 and 2
     for (int step = 0; step < 4; ++step) {
-        level.Update(KeyboardState{});
+        level.Update(KeySet{});
         EXPECT_EQ(level.player.position, Vector3(100.0f, 192.0f, 0.0f)) << step;
         EXPECT_EQ(level.player.velocity.y, 0.0f) << step;
         EXPECT_EQ(level.player.onGround, 1) << step;
@@ -212,7 +212,7 @@ TEST(PhysicsStep, OnePixelOnAFloorEdgeSlidesOffAndFalls) {
         Level level;
         FillGrid(level, Rows{"", "", "", "", "  #"});
         StandAt(level, c.x, 192.0f);
-        level.Update(KeyboardState{});
+        level.Update(KeySet{});
         EXPECT_EQ(level.player.position, Vector3(c.expectedX, 193.0f, 0.0f)) << c.name;
         EXPECT_EQ(level.player.onGround, 0) << c.name;
         EXPECT_EQ(level.player.velocity.y, 0.5f) << c.name;
@@ -225,7 +225,7 @@ TEST(PhysicsStep, HittingACeilingIsNoLanding) {
     StandAt(level, 160.0f, 195.0f);   // box top 195, just below the ceiling tile (128..192)
     level.player.velocity.y = -6.5f;  // -6 after gravity: top at 189, 3 pixels into the tile
     level.player.onGround = 0;
-    level.Update(KeyboardState{});
+    level.Update(KeySet{});
     EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f));
     EXPECT_EQ(level.player.onGround, 0);
     EXPECT_EQ(level.player.velocity.y, -6.0f);
@@ -249,7 +249,7 @@ TEST(PhysicsStep, GoalNeedsTheBoxExactlyOnTheFlag) {
         Level level;
         FillGrid(level, Rows{"", "", "", "     y", "################"});
         StandAt(level, c.x, 192.0f);
-        level.Update(KeyboardState{});
+        level.Update(KeySet{});
         EXPECT_EQ(level.player.position.y, 192.0f) << c.name;
         EXPECT_EQ(level.IsFinished(), c.finished) << c.name;
     }
@@ -260,7 +260,7 @@ TEST(PhysicsStep, GoalStaysReachedAndNeedsAVisitedCell) {
     FillGrid(level, Rows{"", "", "", "     y", "################"});
     level.finished = 1;
     StandAt(level, 200.0f, 192.0f);
-    level.Update(KeyboardState{});
+    level.Update(KeySet{});
     EXPECT_TRUE(level.IsFinished()) << "the step never clears the flag";
 
     // A box wholly left of the grid matching the flag position visits no cell: no goal, no ground.
@@ -268,7 +268,7 @@ TEST(PhysicsStep, GoalStaysReachedAndNeedsAVisitedCell) {
     FillGrid(offGrid, Rows{"", "################"});
     StandAt(offGrid, -100.0f, 0.0f);  // after the step x -99, y 1: box (-131, 1, -67, 65)
     offGrid.flagPosition = Vector3(-131.0f, 1.0f, 0.0f);
-    offGrid.Update(KeyboardState{});
+    offGrid.Update(KeySet{});
     EXPECT_EQ(offGrid.player.rect.right, -67);
     EXPECT_EQ(offGrid.player.rect.top, 1);
     EXPECT_FALSE(offGrid.IsFinished());
@@ -280,7 +280,7 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
     FillGrid(level, Rows{"", "", "", "", "", "", "", "", "", "", "", "################"});
     StandAt(level, 100.0f, 800.0f);
     level.flagPosition = Vector3(68.0f, 801.0f, 0.0f);  // would match the box after the move
-    level.Update(KeyboardState{});
+    level.Update(KeySet{});
     EXPECT_EQ(level.player.position.y, 801.0f);
     EXPECT_FALSE(level.IsFinished());
     EXPECT_EQ(level.player.onGround, 0);

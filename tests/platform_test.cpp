@@ -255,15 +255,11 @@ protected:
 TEST_F(Keys, AKeySetIsTheOnlyOneReadAsDown) {
     for (const Key key : {KEY_ENTER, KEY_ESCAPE, KEY_A, KEY_D, KEY_S, KEY_W}) {
         headless::SetKey(key, true);
-        KeyboardState keys;
-        platform::ReadKeys(keys);
-        for (int code = 0; code < 256; ++code) {
-            EXPECT_EQ(keys[code], code == key ? 0x80 : 0x00) << "key " << int{key} << ", code " << code;
-        }
-        EXPECT_TRUE(IsKeyDown(keys, key));
+        KeySet expected;
+        expected.Set(key);
+        EXPECT_EQ(platform::BeginPass().keys, expected) << "key " << int{key};
         headless::SetKey(key, false);
-        platform::ReadKeys(keys);
-        EXPECT_FALSE(IsKeyDown(keys, key)) << "key " << int{key} << " let go";
+        EXPECT_TRUE(platform::BeginPass().keys.Empty()) << "key " << int{key} << " let go";
     }
 }
 
@@ -283,12 +279,9 @@ TEST_F(Keys, NoKeyIsDownWhileTheWindowIsNotInFrontOrWithoutAKeyboard) {
         headless::FailKeyboard(c.keyboardFails);
         EXPECT_EQ(platform::OpenKeyboard(), !c.keyboardFails) << c.name;
         headless::SetKey(KEY_W, true);
-        KeyboardState keys;
-        keys.fill(0xFF);  // whatever the snapshot held before is gone
-        platform::ReadKeys(keys);
-        for (int code = 0; code < 256; ++code) {
-            EXPECT_EQ(keys[code], c.wDown && code == KEY_W ? 0x80 : 0x00) << c.name << ", code " << code;
-        }
+        KeySet expected;
+        expected.Set(KEY_W, c.wDown);
+        EXPECT_EQ(platform::BeginPass().keys, expected) << c.name;
     }
 }
 
@@ -297,25 +290,38 @@ protected:
     void SetUp() override {
         OpenScreen();
         headless::SetEventPumpHook({});
-        while (platform::NextWindowEvent()) {
-        }
+        headless::DiscardPendingEvents();
     }
     void TearDown() override { headless::SetEventPumpHook({}); }
 };
 
-TEST_F(WindowEvents, ClicksComeOutOnePerCallOldestFirstWithTheirCoordinates) {
+TEST_F(WindowEvents, ClicksComeOutOnePerPassOldestFirstWithTheirCoordinates) {
     const struct { int x, y; } clicks[] = {{0, 0}, {1023, 874}, {65535, 1}, {7, 65535}};
     for (const auto& c : clicks) {
         headless::PostClick(c.x, c.y);
     }
     for (const auto& c : clicks) {
-        const auto event = platform::NextWindowEvent();
-        ASSERT_TRUE(event.has_value());
-        EXPECT_EQ(event->kind, platform::WindowEvent::Kind::Click);
-        EXPECT_EQ(event->x, c.x);
-        EXPECT_EQ(event->y, c.y);
+        const platform::PassInput input = platform::BeginPass();
+        ASSERT_TRUE(input.click.has_value());
+        EXPECT_EQ(*input.click, (platform::Click{c.x, c.y}));
+        EXPECT_FALSE(input.close || input.focusLost);
     }
-    EXPECT_FALSE(platform::NextWindowEvent().has_value()) << "none left";
+    EXPECT_FALSE(platform::BeginPass().click.has_value()) << "none left";
+}
+
+TEST_F(WindowEvents, OneThingAPassWhateverItIs) {
+    headless::PostFocusLost();
+    headless::PostClick(3, 4);
+    headless::PostClose();
+    const platform::PassInput first = platform::BeginPass();
+    EXPECT_TRUE(first.focusLost);
+    EXPECT_FALSE(first.click || first.close);
+    const platform::PassInput second = platform::BeginPass();
+    EXPECT_EQ(second.click, (platform::Click{3, 4}));
+    EXPECT_FALSE(second.focusLost || second.close);
+    const platform::PassInput third = platform::BeginPass();
+    EXPECT_TRUE(third.close);
+    EXPECT_FALSE(third.click || third.focusLost);
 }
 
 TEST_F(WindowEvents, WhatHappensWhileTheQueueIsLookedIntoComesOutInThatCall) {
@@ -326,12 +332,9 @@ TEST_F(WindowEvents, WhatHappensWhileTheQueueIsLookedIntoComesOutInThatCall) {
             headless::PostClick(40, 50);
         }
     });
-    EXPECT_FALSE(platform::NextWindowEvent().has_value());
-    const auto event = platform::NextWindowEvent();
-    ASSERT_TRUE(event.has_value());
-    EXPECT_EQ(event->x, 40);
-    EXPECT_EQ(event->y, 50);
-    EXPECT_FALSE(platform::NextWindowEvent().has_value());
+    EXPECT_FALSE(platform::BeginPass().click.has_value());
+    EXPECT_EQ(platform::BeginPass().click, (platform::Click{40, 50}));
+    EXPECT_FALSE(platform::BeginPass().click.has_value());
 }
 
 // The window, renderer and keyboard are one per process and the other tests need them open, so
@@ -347,18 +350,17 @@ TEST_F(ProcessWideDeathTest, OnceTheWindowIsClosedNothingIsShownAndNoEventComes)
             const platform::Image image = LoadBlock("closing.png", 0xFF00FF00u, 0, 0, 64, 64);
             headless::PostClose();
             headless::PostClick(5, 6);
-            const auto first = platform::NextWindowEvent();
-            const bool closeFirst = first && first->kind == platform::WindowEvent::Kind::Close;
+            const bool closeFirst = platform::BeginPass().close;
             platform::CloseWindow();
             const int presents = headless::PresentCount();
             platform::BeginFrame(WHITE);
             platform::DrawImage(image, Vector3(0, 0, 0));
             platform::EndFrame();
             headless::PostClick(7, 8);
-            const bool anyEvent = platform::NextWindowEvent().has_value();
             headless::SetKey(KEY_W, true);
-            KeyboardState keys;
-            platform::ReadKeys(keys);
+            const platform::PassInput after = platform::BeginPass();
+            const bool anyEvent = after.click || after.close || after.focusLost;
+            const KeySet keys = after.keys;
             platform::CloseWindow();  // closing again does nothing
             std::fprintf(stderr, "close-first=%d presents-added=%d event=%d w=%d\n", closeFirst,
                          headless::PresentCount() - presents, anyEvent, IsKeyDown(keys, KEY_W));

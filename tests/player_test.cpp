@@ -15,10 +15,10 @@
 
 namespace {
 
-KeyboardState Keys(std::initializer_list<Key> down) {
-    KeyboardState keys{};
+KeySet Keys(std::initializer_list<Key> down) {
+    KeySet keys;
     for (Key code : down) {
-        keys[code] = 0x80;
+        keys.Set(code);
     }
     return keys;
 }
@@ -101,14 +101,14 @@ TEST(PlayerJump, NoStartWithoutFreshPressOnGround) {
 TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeyboardState w = Keys({KEY_W});
+    const KeySet w = Keys({KEY_W});
     for (int step = 0; step < 10; ++step) {
         player.MoveFromKeys(w);
     }
     EXPECT_EQ(player.jumpCounter, 50.0f);
     EXPECT_NEAR(player.velocity.y, -3.564f, 0.0006f);
 
-    const KeyboardState none{};
+    const KeySet none{};
     player.MoveFromKeys(none);
     EXPECT_EQ(player.jumpCounter, 0.0f);
     EXPECT_NEAR(player.velocity.y, -3.064f, 0.0006f);
@@ -119,7 +119,7 @@ TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
 TEST(PlayerJump, HoldingWThroughTheWholeJumpAndAfterLanding) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeyboardState w = Keys({KEY_W});
+    const KeySet w = Keys({KEY_W});
     for (int step = 1; step <= 30; ++step) {
         player.MoveFromKeys(w);
         EXPECT_EQ(player.jumpCounter, 5.0f * step);
@@ -136,7 +136,7 @@ TEST(PlayerJump, HoldingWThroughTheWholeJumpAndAfterLanding) {
     EXPECT_EQ(player.velocity.y, 1.0f);
 
     // Let go for one step, press again: a new jump.
-    player.MoveFromKeys(KeyboardState{});
+    player.MoveFromKeys(KeySet{});
     player.onGround = 1;
     player.MoveFromKeys(w);
     EXPECT_EQ(player.jumpCounter, 5.0f);
@@ -146,7 +146,7 @@ TEST(PlayerJump, HoldingWThroughTheWholeJumpAndAfterLanding) {
 TEST(PlayerMove, WalkingKeys) {
     struct Case {
         const char* name;
-        KeyboardState keys;
+        KeySet keys;
         float x;
     };
     const Case cases[] = {
@@ -176,7 +176,7 @@ TEST(PlayerMove, VerticalPositionRoundsToWholePixels) {
         Player player;
         player.SetPosition(Vector3(100.0f, c.yBeforeRounding, 0.0f));
         player.velocity.y = -0.5f;  // gravity brings it to 0: the move adds nothing
-        player.MoveFromKeys(KeyboardState{});
+        player.MoveFromKeys(KeySet{});
         EXPECT_EQ(player.position.y, c.y) << c.yBeforeRounding;
         EXPECT_EQ(player.rect.top, static_cast<int>(c.y));
     }

@@ -17,10 +17,10 @@ struct Pass {
     int y = 0;
 };
 
-KeyboardState Holding(const std::vector<Key>& held) {
-    KeyboardState keys{};
+KeySet Holding(const std::vector<Key>& held) {
+    KeySet keys;
     for (Key key : held) {
-        keys[key] = 0x80;
+        keys.Set(key);
     }
     return keys;
 }
@@ -40,8 +40,9 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
         {{}},
     };
     for (std::size_t i = 0; i < passes.size(); ++i) {
-        recorder.Pass(static_cast<std::int64_t>(i), Holding(passes[i].held), passes[i].clicked, passes[i].x,
-                      passes[i].y);
+        const std::optional<platform::Click> click =
+            passes[i].clicked ? std::optional(platform::Click{passes[i].x, passes[i].y}) : std::nullopt;
+        recorder.Pass(static_cast<std::int64_t>(i), Holding(passes[i].held), click);
         if (i == 4) {
             // Flushed as it goes: what was played is on disk before the run ends.
             EXPECT_NE(testing_support::ReadAll(path).find("4 click 300 600\n"), std::string::npos);
@@ -67,7 +68,7 @@ TEST(Recorder, OnlyTheGamesSixKeysAreRecorded) {
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(path, "", error)) << error;
-    recorder.Pass(0, Holding({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), false, 0, 0);
+    recorder.Pass(0, Holding({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), std::nullopt);
     recorder.End(0);
     EXPECT_EQ(testing_support::ReadAll(path), "0 end\n");
 }
@@ -76,7 +77,7 @@ TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open("/dev/full", "# header\n", error)) << error;
-    recorder.Pass(0, Holding({KEY_A}), false, 0, 0);
+    recorder.Pass(0, Holding({KEY_A}), std::nullopt);
     recorder.End(1);
     EXPECT_EQ(recorder.out.Failure(), "No space left on device");
     EXPECT_FALSE(recorder.out.IsOpen());

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"
+#include "ui/game_state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using testing_support::ReadAll;
 // One row of the replay trace.
 struct Row {
     long frame = 0;
-    unsigned state = 0;
+    GameState state = STATE_MAIN_MENU;
     int level = 0;
     int loaded = 0;
     float x = 0;
@@ -78,7 +79,7 @@ std::vector<Row> ParseTrace(const std::string& path) {
         }
         Row row;
         row.frame = std::stol(f[0]);
-        row.state = static_cast<unsigned>(std::stoul(f[1]));
+        row.state = static_cast<GameState>(std::stoul(f[1]));
         row.level = std::stoi(f[2]);
         row.loaded = std::stoi(f[3]);
         row.x = std::stof(f[4]);

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "app/asset_directory.h"
-#include "app/globals.h"
-#include "app/load_game.h"
-#include "app/main_loop.h"
+#include "app/game.h"
+#include "app/game_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/shell_maps.h"
@@ -21,11 +20,23 @@
 
 namespace shell_fixture {
 
+// The game every shell test plays, started once per process (start-up opens the one window).
+inline Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+// One pass of the game on the input the headless window gives it.
+inline void RunPass(Game& game) {
+    game.Pass(platform::BeginPass());
+}
+
 // The table every level holds while it has its textures: each entry the game's own image.
 inline TextureTable GameTextureTable() {
+    Game& game = TheGame();
     TextureTable table{};
-    for (std::size_t i = 0; i < levelTextures.size(); ++i) {
-        table[i] = &levelTextures[i];
+    for (std::size_t i = 0; i < game.levelTextures.size(); ++i) {
+        table[i] = &game.levelTextures[i];
     }
     return table;
 }
@@ -67,19 +78,20 @@ struct ShellState {
 };
 
 inline ShellState CurrentShell() {
+    Game& game = TheGame();
     ShellState shell;
-    shell.running = running;
-    shell.levelLoaded = levelLoaded;
-    shell.state = gameState;
-    shell.currentLevel = currentLevel;
-    shell.aimingFan = aimingFan;
-    for (const Level& level : levels) {
+    shell.running = game.running;
+    shell.levelLoaded = game.levelLoaded;
+    shell.state = game.gameState;
+    shell.currentLevel = game.currentLevel;
+    shell.aimingFan = game.aimingFan;
+    for (const Level& level : game.levels) {
         shell.levels.push_back(
             {level.grid.has_value(), level.finished, level.textures, level.placedFans.size()});
     }
-    shell.mainMenu = MenuOf(mainMenu);
-    shell.pauseMenu = MenuOf(pauseMenu);
-    shell.endScreenSeconds = endScreenTimer.GetSeconds();
+    shell.mainMenu = MenuOf(game.mainMenu);
+    shell.pauseMenu = MenuOf(game.pauseMenu);
+    shell.endScreenSeconds = game.endScreenTimer.GetSeconds();
     return shell;
 }
 
@@ -101,16 +113,17 @@ struct LoadedState {
 };
 
 inline LoadedState CurrentLoaded() {
+    Game& game = TheGame();
     const headless::Picture& picture = headless::PresentedPicture();
     return {CurrentShell(),
-            gameTimer.GetSeconds(),
-            levels[0].player.position,
-            levels[0].player.velocity,
-            levels[0].player.previousPosition,
-            levels[0].player.onGround,
-            levels[0].player.jumpKeyWasDown,
-            levels[0].player.jumpCounter,
-            levels[0].player.groundCheckY,
+            game.gameTimer.GetSeconds(),
+            game.levels[0].player.position,
+            game.levels[0].player.velocity,
+            game.levels[0].player.previousPosition,
+            game.levels[0].player.onGround,
+            game.levels[0].player.jumpKeyWasDown,
+            game.levels[0].player.jumpCounter,
+            game.levels[0].player.groundCheckY,
             picture.At(424, 430) & 0xFFFFFFu,
             picture.At(424, 510) & 0xFFFFFFu};
 }
@@ -156,12 +169,13 @@ struct StartUpRecord {
 };
 
 inline void RunStartUp(StartUpRecord& record) {
-    mapsPath = testing_support::WriteTempFile("shell/maps.txt", shell_maps::ThreeLevels());
+    Game& game = TheGame();
+    game.mapsPath = testing_support::WriteTempFile("shell/maps.txt", shell_maps::ThreeLevels());
     ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
-    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(StartUp(game, WindowOptions{}));
     record.afterStartUp = CurrentShell();
     headless::SetPictureCapture(true);
-    RunPass();
+    RunPass(game);
     record.afterFirstPass = CurrentLoaded();
     record.started = true;
 }
@@ -181,18 +195,19 @@ inline constexpr std::uint32_t kExitUnlit = 0x2F3B4C;  // the Exit button, not s
 
 class Shell : public ::testing::Test {
 protected:
+    Game& game = TheGame();
+
     // Every test starts from a new game with the first level loaded under the main menu.
     void SetUp() override {
         ASSERT_TRUE(StartGame().started);
-        ResetGame();
-        running = true;
+        game.ResetGame();
+        game.running = true;
         headless::ReleaseAllKeys();
         headless::SetFocus(true);
         headless::SetShown(true);
         headless::SetPictureCapture(true);
-        while (platform::NextWindowEvent()) {
-        }
-        RunPass();
+        headless::DiscardPendingEvents();
+        RunPass(game);
     }
 
     // Moves the simulated clock: 60 passes are one second.
@@ -203,7 +218,7 @@ protected:
     void Passes(int count) {
         for (int i = 0; i < count; ++i) {
             SetPass(pass_ + 1);
-            RunPass();
+            RunPass(game);
         }
     }
     void Press(Key key) {
@@ -212,7 +227,7 @@ protected:
         headless::SetKey(key, false);
     }
     void Play() {
-        gameState = STATE_PLAYING;
+        game.gameState = STATE_PLAYING;
         Passes(1);
     }
 

@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "ui/game_state.h"
+
+// A game state as its number, as the trace writes it, in the tests' messages.
+inline std::ostream& operator<<(std::ostream& out, GameState state) {
+    return out << static_cast<unsigned>(state);
+}
 
 namespace testing_support {
 
