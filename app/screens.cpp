@@ -10,10 +10,8 @@ void ScreenStack::Pop() {
 }
 
 void ScreenStack::Apply() {
-    // What was pushed in the pass goes first: a screen that pushed one and left takes it along.
-    for (; pops_ > 0 && !pushed_.empty(); --pops_) {
-        pushed_.pop_back();
-    }
+    // Pops take the screens there were as the pass ran, then what it pushed goes on top: a pop and a
+    // push replace the top screen.
     for (; pops_ > 0 && !screens_.empty(); --pops_) {
         screens_.pop_back();
     }

@@ -23,7 +23,8 @@ public:
 class ScreenStack {
 public:
     void Push(std::unique_ptr<Screen> screen);
-    // The top screen leaves once the pass is over (with what it pushed in that pass, popping twice).
+    // The top screen leaves once the pass is over; popping twice, the one below it too. Pops are made
+    // before pushes, so popping and pushing in one pass replaces the top screen.
     void Pop();
     Screen* Top() const { return screens_.empty() ? nullptr : screens_.back().get(); }
     bool Empty() const { return screens_.empty(); }

@@ -184,6 +184,31 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     EXPECT_NE(picture.At(4 * TILE_SIZE, Middle(5)), picture.At(4 * TILE_SIZE + 5, Middle(5)));
 }
 
+// The test play is the game itself: its countdown running out restarts the level the way the game's
+// does, with one pass of the restart state, the fans gone and the five minutes back.
+TEST_F(EditorScreenTest, TestPlayRestartsWhenItsCountdownRunsOutAsTheGameDoes) {
+    Open(WriteTempFile("editor_screen/timeout.txt", Join({Level(0)}, "\n", true)), 1);
+    Press(KEY_T);
+    ASSERT_NE(Trial(), nullptr);
+    Game& game = Trial()->game;
+    headless::PostClick(300, 300);
+    headless::SetKey(KEY_D, true);
+    Passes(10);
+    headless::SetKey(KEY_D, false);
+    ASSERT_EQ(game.CurrentLevel().placedFans.size(), 1u);
+    const Vector3 start = game.CurrentLevel().playerStart;
+    ASSERT_NE(game.CurrentLevel().player.position, start);
+    game.gameTimer.Reset(0);
+    Passes(1);
+    EXPECT_EQ(game.gameState, STATE_RESTART);
+    Passes(1);
+    ASSERT_NE(Trial(), nullptr) << "the test play goes on";
+    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.gameTimer.GetSeconds(), LEVEL_SECONDS);
+    EXPECT_TRUE(game.CurrentLevel().placedFans.empty());
+    EXPECT_EQ(game.CurrentLevel().player.position, start);
+}
+
 TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) {
     // The flag against the right wall: walking into the wall stops the character exactly on it.
     Lines level = Level(0);
