@@ -39,8 +39,8 @@ protected:
 struct MenuDriver {
     Menu& menu;
     GameState state = STATE_PAUSED;
-    KeySet keys;
-    KeySet previousKeys;
+    KeySet keys{};
+    KeySet previousKeys{};
 
     void Frame(const std::vector<Key>& down, bool shown = true) {
         previousKeys = keys;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "tests/test_support.h"
 #include "ui/pad_keys.h"
 
 namespace {
@@ -17,14 +18,6 @@ PadSet Held(std::initializer_list<PadControl> controls) {
     return pad;
 }
 
-KeySet KeysOf(std::initializer_list<Key> keys) {
-    KeySet set;
-    for (Key key : keys) {
-        set.Set(key);
-    }
-    return set;
-}
-
 TEST(PadKeys, EachControlStandsForItsKeyInEachLayout) {
     using Layout = PadKeys::Layout;
     const struct {
@@ -32,16 +25,16 @@ TEST(PadKeys, EachControlStandsForItsKeyInEachLayout) {
         Layout layout;
         KeySet keys;
     } cases[] = {
-        {PadControl::Left, Layout::Walking, KeysOf({KEY_A})},
-        {PadControl::Right, Layout::Walking, KeysOf({KEY_D})},
-        {PadControl::South, Layout::Walking, KeysOf({KEY_W})},
-        {PadControl::Up, Layout::Walking, KeysOf({})},
-        {PadControl::Start, Layout::Walking, KeysOf({KEY_ESCAPE})},
-        {PadControl::Up, Layout::Menus, KeysOf({KEY_W})},
-        {PadControl::Down, Layout::Menus, KeysOf({KEY_S})},
-        {PadControl::South, Layout::Menus, KeysOf({KEY_ENTER})},
-        {PadControl::Left, Layout::Menus, KeysOf({})},
-        {PadControl::Start, Layout::Menus, KeysOf({KEY_ESCAPE})},
+        {PadControl::Left, Layout::Walking, testing_support::Keys({KEY_A})},
+        {PadControl::Right, Layout::Walking, testing_support::Keys({KEY_D})},
+        {PadControl::South, Layout::Walking, testing_support::Keys({KEY_W})},
+        {PadControl::Up, Layout::Walking, testing_support::Keys({})},
+        {PadControl::Start, Layout::Walking, testing_support::Keys({KEY_ESCAPE})},
+        {PadControl::Up, Layout::Menus, testing_support::Keys({KEY_W})},
+        {PadControl::Down, Layout::Menus, testing_support::Keys({KEY_S})},
+        {PadControl::South, Layout::Menus, testing_support::Keys({KEY_ENTER})},
+        {PadControl::Left, Layout::Menus, testing_support::Keys({})},
+        {PadControl::Start, Layout::Menus, testing_support::Keys({KEY_ESCAPE})},
     };
     for (const auto& c : cases) {
         PadKeys pad;
@@ -54,14 +47,14 @@ TEST(PadKeys, EachControlStandsForItsKeyInEachLayout) {
 TEST(PadKeys, AControlHeldAsTheLayoutChangesCountsOnlyOnceLetGo) {
     PadKeys pad;
     const PadSet south = Held({PadControl::South});
-    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Walking), KeysOf({KEY_W}));
+    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Walking), testing_support::Keys({KEY_W}));
     // Paused with the jump still held: it must not confirm the pause menu's first button.
-    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), KeysOf({}));
-    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), KeysOf({})) << "still held";
+    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({}));
+    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({})) << "still held";
     // Another control pressed meanwhile counts at once.
-    EXPECT_EQ(pad.Keys(Held({PadControl::South, PadControl::Down}), PadKeys::Layout::Menus), KeysOf({KEY_S}));
-    EXPECT_EQ(pad.Keys(PadSet{}, PadKeys::Layout::Menus), KeysOf({}));
-    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), KeysOf({KEY_ENTER})) << "pressed anew";
+    EXPECT_EQ(pad.Keys(Held({PadControl::South, PadControl::Down}), PadKeys::Layout::Menus), testing_support::Keys({KEY_S}));
+    EXPECT_EQ(pad.Keys(PadSet{}, PadKeys::Layout::Menus), testing_support::Keys({}));
+    EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({KEY_ENTER})) << "pressed anew";
 }
 
 }  // namespace

@@ -23,14 +23,6 @@ void StandAt(Level& level, float x, float y) {
     level.player.EndFrame();
 }
 
-KeySet Keys(std::initializer_list<Key> down) {
-    KeySet keys;
-    for (Key code : down) {
-        keys.Set(code);
-    }
-    return keys;
-}
-
 }  // namespace
 
 TEST(PhysicsPushOut, OverlapRule) {
@@ -176,7 +168,7 @@ TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
     FillGrid(level, Rows{"", "", "", "   #", "################"});
     StandAt(level, 160.0f, 192.0f);  // box (128, 192, 192, 256): touching the wall, on the floor
     for (int step = 0; step < 3; ++step) {
-        level.Update(Keys({KEY_D}));
+        level.Update(testing_support::Keys({KEY_D}));
         EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f)) << step;
         EXPECT_EQ(level.player.rect.right, 192);
         EXPECT_EQ(level.player.onGround, 1);
@@ -289,6 +281,6 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
 TEST(PhysicsStep, AnUnloadedLevelIsNotSimulated) {
     Level level;
     level.player.SetPosition(Vector3(100.0f, 100.0f, 0.0f));
-    level.Update(Keys({KEY_D}));
+    level.Update(testing_support::Keys({KEY_D}));
     EXPECT_EQ(level.player.position, Vector3(100.0f, 100.0f, 0.0f));
 }

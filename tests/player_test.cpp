@@ -15,14 +15,6 @@
 
 namespace {
 
-KeySet Keys(std::initializer_list<Key> down) {
-    KeySet keys;
-    for (Key code : down) {
-        keys.Set(code);
-    }
-    return keys;
-}
-
 // A player in mid-air at a whole-pixel position with no vertical speed.
 void PlaceAt(Player& player, float x, float y) {
     player.SetPosition(Vector3(x, y, 0.0f));
@@ -101,7 +93,7 @@ TEST(PlayerJump, NoStartWithoutFreshPressOnGround) {
 TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeySet w = Keys({KEY_W});
+    const KeySet w = testing_support::Keys({KEY_W});
     for (int step = 0; step < 10; ++step) {
         player.MoveFromKeys(w);
     }
@@ -119,7 +111,7 @@ TEST(PlayerJump, LettingGoMidJumpKeepsTheSpeedWithGravity) {
 TEST(PlayerJump, HoldingWThroughTheWholeJumpAndAfterLanding) {
     Player player;
     PlaceAt(player, 300.0f, 500.0f);
-    const KeySet w = Keys({KEY_W});
+    const KeySet w = testing_support::Keys({KEY_W});
     for (int step = 1; step <= 30; ++step) {
         player.MoveFromKeys(w);
         EXPECT_EQ(player.jumpCounter, 5.0f * step);
@@ -150,10 +142,10 @@ TEST(PlayerMove, WalkingKeys) {
         float x;
     };
     const Case cases[] = {
-        {"no key", Keys({}), 100.0f},
-        {"A", Keys({KEY_A}), 95.0f},
-        {"D", Keys({KEY_D}), 105.0f},
-        {"A and D cancel", Keys({KEY_A, KEY_D}), 100.0f},
+        {"no key", testing_support::Keys({}), 100.0f},
+        {"A", testing_support::Keys({KEY_A}), 95.0f},
+        {"D", testing_support::Keys({KEY_D}), 105.0f},
+        {"A and D cancel", testing_support::Keys({KEY_A, KEY_D}), 100.0f},
     };
     for (const Case& c : cases) {
         Player player;

@@ -11,19 +11,11 @@
 namespace {
 
 struct Pass {
-    std::vector<Key> held;
+    std::initializer_list<Key> held;
     bool clicked = false;
     int x = 0;
     int y = 0;
 };
-
-KeySet Holding(const std::vector<Key>& held) {
-    KeySet keys;
-    for (Key key : held) {
-        keys.Set(key);
-    }
-    return keys;
-}
 
 TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
     const std::string path = testing_support::WriteTempFile("record/run.txt", "");
@@ -42,7 +34,7 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const std::optional<platform::Click> click =
             passes[i].clicked ? std::optional(platform::Click{passes[i].x, passes[i].y}) : std::nullopt;
-        recorder.Pass(static_cast<std::int64_t>(i), Holding(passes[i].held), click);
+        recorder.Pass(static_cast<std::int64_t>(i), testing_support::Keys(passes[i].held), click);
         if (i == 4) {
             // Flushed as it goes: what was played is on disk before the run ends.
             EXPECT_NE(testing_support::ReadAll(path).find("4 click 300 600\n"), std::string::npos);
@@ -68,7 +60,7 @@ TEST(Recorder, OnlyTheGamesSixKeysAreRecorded) {
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(path, "", error)) << error;
-    recorder.Pass(0, Holding({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), std::nullopt);
+    recorder.Pass(0, testing_support::Keys({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), std::nullopt);
     recorder.End(0);
     EXPECT_EQ(testing_support::ReadAll(path), "0 end\n");
 }
@@ -77,7 +69,7 @@ TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open("/dev/full", "# header\n", error)) << error;
-    recorder.Pass(0, Holding({KEY_A}), std::nullopt);
+    recorder.Pass(0, testing_support::Keys({KEY_A}), std::nullopt);
     recorder.End(1);
     EXPECT_EQ(recorder.out.Failure(), "No space left on device");
     EXPECT_FALSE(recorder.out.IsOpen());

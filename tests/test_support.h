@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -32,6 +33,15 @@ std::string WriteTempFile(const std::string& name, const std::string& text);
 std::string Quoted(const std::string& word);
 // The whole file, empty when there is none.
 std::string ReadAll(const std::string& path);
+
+// The set of keys held.
+inline KeySet Keys(std::initializer_list<Key> held) {
+    KeySet keys;
+    for (Key key : held) {
+        keys.Set(key);
+    }
+    return keys;
+}
 
 // Channels of a 0xAARRGGBB pixel.
 inline int Red(std::uint32_t p) {
