@@ -11,7 +11,7 @@
 namespace {
 
 struct Pass {
-    std::initializer_list<Key> held;
+    std::vector<Key> held;
     bool clicked = false;
     int x = 0;
     int y = 0;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -35,7 +35,7 @@ std::string Quoted(const std::string& word);
 std::string ReadAll(const std::string& path);
 
 // The set of keys held.
-inline KeySet Keys(std::initializer_list<Key> held) {
+inline KeySet Keys(const std::vector<Key>& held) {
     KeySet keys;
     for (Key key : held) {
         keys.Set(key);
