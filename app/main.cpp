@@ -7,6 +7,7 @@
 #include "app/editor_command.h"
 #include "app/game_screen.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "level/map_file.h"
 
 namespace {
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
     game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
     if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
         Bad(problem);
+        return 2;
+    }
+    // Nothing is opened for writing while an output names a file the run reads or writes already.
+    const std::string same = SameFileProblem({{"--maps", game.mapsPath, false},
+                                              {"--record", options.record, true},
+                                              {"--trace", options.trace, true}});
+    if (!same.empty()) {
+        Bad(same, false);
         return 2;
     }
     // Both files are opened before any window: one that cannot be written is a bad argument.

@@ -16,6 +16,7 @@
 #include "app/check_levels.h"
 #include "app/game_screen.h"
 #include "app/options.h"
+#include "app/run_files.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "tools/replay/script.h"
@@ -135,6 +136,16 @@ int main(int argc, char** argv) {
     game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
     if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
         return BadUsage(problem);
+    }
+    std::vector<NamedFile> named{{"the script", options.script, false},
+                                 {"--maps", game.mapsPath, false},
+                                 {"--trace", options.trace, true}};
+    for (const auto& [frame, file] : options.screenshots) {
+        named.push_back({"--screenshot " + std::to_string(frame), file, true});
+    }
+    if (const std::string same = SameFileProblem(named); !same.empty()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
+        return 2;
     }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
