@@ -632,8 +632,45 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"ClickMissingY", "2 click 10\n", 1}, BadScript{"UnknownCommand", "4 jump\n", 1},
                     BadScript{"FrameNotANumber", "five down D\n", 1},
                     BadScript{"NegativeFrame", "-1 down D\n", 1}, BadScript{"ExtraWord", "3 up D now\n", 1},
-                    BadScript{"FrameAlone", "3\n", 1}, BadScript{"LineAfterEnd", "5 end\n6 down D\n", 2}),
+                    BadScript{"FrameAlone", "3\n", 1}, BadScript{"LineAfterEnd", "5 end\n6 down D\n", 2},
+                    // Beyond a day of passes: a script that would run for ever.
+                    BadScript{"FrameBeyondADay", "0 down D\n5184000 end\n", 2},
+                    BadScript{"FrameFarBeyond", "4611686018427387903 end\n", 1}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.what); });
+
+// What a garbage script holds is never written raw to the terminal, and a line far longer than any
+// script needs is refused as it is read, before it is split.
+TEST(BadScriptReplayText, RawBytesAreShownEscapedAndALongLineIsRefused) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string says;
+    } cases[] = {
+        {"control bytes in a command", std::string("1 ju\x1b[2Jmp\x01\n"), "\"ju\\x1B[2Jmp\\x01\""},
+        {"a frame of bytes", std::string("\xff\xfe down D\n"), "not \"\\xFF\\xFE\""},
+        {"a long line", "1 down D " + std::string(5000, 'x') + "\n",
+         ":1: the line is longer than 4096 characters"},
+    };
+    for (const auto& c : cases) {
+        const ReplayRun run = RunReplay(Fixture("garbage.txt", c.text));
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": " << run.errors;
+        for (const char byte : run.errors) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(byte == '\n' || (code >= 0x20 && code < 0x7F))
+                << c.what << ": a raw byte " << int{code};
+        }
+    }
+}
+
+// --max-passes ends a run without "end" where it says, however far its events reach.
+TEST(Replay, MaxPassesEndsTheRunThere) {
+    const ReplayRun run =
+        RunReplay(Fixture("long.txt", "5 down ENTER\n100000 up ENTER\n"), {"--max-passes", "30"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.rows.size(), 30u);
+    EXPECT_EQ(run.rows.back().frame, 29);
+}
 
 struct BadRun {
     const char* what;
@@ -708,6 +745,10 @@ TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
         {"unknown option", {"--speed", "2"}, 2},
         {"two scripts", {script}, 2},
         {"asset directory that does not exist", {"--assets", "/nonexistent/driftle-assets"}, 1},
+        {"no passes", {"--max-passes", "0"}, 2},
+        {"passes not a number", {"--max-passes", "ten"}, 2},
+        {"more passes than a day", {"--max-passes", "5184001"}, 2},
+        {"passes without a value", {"--max-passes"}, 2},
     };
     for (const BadRun& c : cases) {
         const ReplayRun run = RunReplay(script, c.options);

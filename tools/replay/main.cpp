@@ -2,6 +2,7 @@
 // every pass and screenshots of chosen passes.
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] "
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
     "[--screenshot FRAME=FILE.png]... SCRIPT\n"
     "       driftle-replay --check FILE";
 
@@ -34,6 +35,7 @@ struct Options {
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
     std::string check;
+    std::int64_t maxPasses = replay::MAX_SCRIPT_FRAME + 1;
 };
 
 int BadUsage(const std::string& what) {
@@ -60,7 +62,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
             into = argv[++i];
             return true;
         };
-        if (word == "--trace" || word == "--check") {
+        if (word == "--max-passes") {
+            std::string argument;
+            if (!value(argument)) {
+                return BadUsage("--max-passes needs a value");
+            }
+            const char* last = argument.data() + argument.size();
+            const auto [end, status] = std::from_chars(argument.data(), last, options.maxPasses);
+            if (argument.empty() || status != std::errc() || end != last || options.maxPasses < 1 ||
+                options.maxPasses > replay::MAX_SCRIPT_FRAME + 1) {
+                return BadUsage("--max-passes takes a number of passes from 1 to " +
+                                std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
+            }
+        } else if (word == "--trace" || word == "--check") {
             if (!value(word == "--trace" ? options.trace : options.check)) {
                 return BadUsage(word + " needs a value");
             }
@@ -122,8 +136,7 @@ int main(int argc, char** argv) {
                      error.empty() ? "is larger than any script should be" : error.c_str());
         return 2;
     }
-    std::istringstream scriptText(text);
-    const auto script = replay::ParseScript(scriptText, options.script, error);
+    const auto script = replay::ParseScript(text, options.script, error);
     if (!script) {
         std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
         return 2;
@@ -156,7 +169,10 @@ int main(int argc, char** argv) {
 
     int status = 0;
     replay::ScriptInput input(*script);
-    auto source = [&input, &options](std::int64_t frame) {
+    auto source = [&input, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+        if (frame >= options.maxPasses) {
+            return std::nullopt;
+        }
         headless::SetPass(frame);
         headless::SetPictureCapture(options.screenshots.count(frame) != 0);
         return input.Next(frame);

@@ -1,8 +1,11 @@
 // Replay scripts: one scripted event per line, read and checked before the game starts.
 #include "tools/replay/script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <sstream>
+#include <cstdio>
+#include <vector>
 
 #include "app/game_keys.h"
 
@@ -17,6 +20,43 @@ bool ParseInteger(const std::string& word, std::int64_t low, std::int64_t high, 
     return status == std::errc() && end == last && value >= low && value <= high;
 }
 
+// The line's words, split at blanks as the stream operator splits them.
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])) != 0) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])) == 0) {
+            ++at;
+        }
+        if (at > start) {
+            words.emplace_back(line.substr(start, at - start));
+        }
+    }
+    return words;
+}
+
+// A word of the script as a message may show it: bytes that are not printable as \xNN, and a long
+// word cut, so a garbage script cannot write raw bytes to the terminal.
+std::string Shown(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return word.size() > kLongest ? shown + "..." : shown;
+}
+
 bool KeyCode(const std::string& name, Key& code) {
     for (const GameKey& key : GAME_KEYS) {
         if (name == key.name) {
@@ -29,25 +69,26 @@ bool KeyCode(const std::string& name, Key& code) {
 
 }  // namespace
 
-std::optional<Script> ParseScript(std::istream& in, const std::string& fileName, std::string& error) {
+std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error) {
     Script script;
-    std::string line;
     int lineNumber = 0;
     bool ended = false;
     auto fail = [&](const std::string& what) {
         error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t feed = std::min(text.find('\n', begin), text.size());
+        std::string_view line = text.substr(begin, feed - begin);
+        begin = feed + 1;
         ++lineNumber;
+        if (line.size() > MAX_SCRIPT_LINE) {
+            return fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+        }
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
-        std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) {
-            parts.push_back(word);
-        }
+        const std::vector<std::string> parts = Words(line);
         if (parts.empty() || parts[0][0] == '#') {
             continue;
         }
@@ -55,8 +96,9 @@ std::optional<Script> ParseScript(std::istream& in, const std::string& fileName,
             return fail("nothing may follow \"end\"");
         }
         Event event;
-        if (!ParseInteger(parts[0], 0, INT64_MAX / 2, event.frame)) {
-            return fail("the frame must be a whole number from 0 on, not \"" + parts[0] + "\"");
+        if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
+            return fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
+                        " (a day of passes), not \"" + Shown(parts[0]) + "\"");
         }
         if (!script.events.empty() && event.frame < script.events.back().frame) {
             return fail("frame " + parts[0] + " comes before the frame of the line above");
@@ -87,17 +129,13 @@ std::optional<Script> ParseScript(std::istream& in, const std::string& fileName,
             event.kind = Event::Kind::End;
             ended = true;
         } else {
-            return fail("unknown command \"" + command + "\" (down, up, click or end)");
+            return fail("unknown command \"" + Shown(command) + "\" (down, up, click or end)");
         }
         if (parts.size() != expected) {
             return fail("too many words after \"" + command + "\"");
         }
         script.events.push_back(event);
         script.lastFrame = event.frame;
-    }
-    if (in.bad()) {
-        lineNumber = 0;
-        return fail("cannot be read");
     }
     return script;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core.h"
@@ -28,8 +28,14 @@ struct Script {
     std::int64_t lastFrame = -1;
 };
 
-// Parses a script; on failure returns nothing and sets error to "FILE:LINE: what is wrong".
-std::optional<Script> ParseScript(std::istream& in, const std::string& fileName, std::string& error);
+// A day of play at 60 passes a second is more than any run: a later frame is a mistake, not a plan.
+inline constexpr std::int64_t MAX_SCRIPT_FRAME = 24LL * 60 * 60 * PASSES_PER_SECOND - 1;
+// No line of a script needs more; a longer one is refused before it is split into words.
+inline constexpr std::size_t MAX_SCRIPT_LINE = 4096;
+
+// Parses a script; on failure returns nothing and sets error to "FILE:LINE: what is wrong". What it
+// keeps is the events, never a copy of the text.
+std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error);
 
 // The input of each pass as the script gives it: the keys held from the events so far, and the
 // clicks in file order, one a pass as the window system hands them out, so two clicks of one frame
