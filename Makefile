@@ -1,7 +1,9 @@
 # The two commands a newcomer needs: `make run` plays the game, `make test` runs every test (plain,
 # then under AddressSanitizer and UndefinedBehaviorSanitizer). Both install what is missing first.
 JOBS ?= $(shell nproc)
-WERROR ?= OFF
+# Warnings are errors in every build, here as in CI; `make ... WERROR=OFF` builds past them while
+# trying something out.
+WERROR ?= ON
 BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
@@ -48,7 +50,8 @@ soak: build
 fuzz:
 	@tools/setup.sh --fuzz
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDRIFTLE_FUZZ=ON -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DDRIFTLE_FUZZ=ON -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF \
+	  -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target driftle_fuzzers
 	fuzz/run_fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
