@@ -5,10 +5,6 @@
 
 #include "gameplay/fan.h"
 
-// Fan geometry comes first: nothing may build a fan before these exist.
-const double FAN_CORNER_ANGLE = std::atan(30.0 / 500.0);
-const double FAN_CORNER_RADIUS = std::sqrt(500.0 * 500.0 + 30.0 * 30.0);
-
 std::vector<Level> levels;
 CountdownTimer gameTimer(0);
 Score score;
