@@ -10,13 +10,15 @@ BUILD_FUZZ := build-fuzz
 BUILD_PACKAGE := build-package
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize bench soak fuzz assets package clean
+.PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package clean
 
 setup:
 	@tools/setup.sh
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
+
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -31,6 +33,12 @@ test-sanitize: setup
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DDRIFTLE_SANITIZE=ON -DDRIFTLE_BENCH=OFF -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
+
+# clang-format over every C++ file, then clang-tidy (.clang-tidy) over every .cpp file with the
+# build's compile commands, which configuring alone writes.
+lint: setup
+	$(CONFIGURE)
+	tools/lint.sh $(BUILD) $(JOBS)
 
 # The cost of a headless pass and of a physics step, then the real window's passes per second
 # (under Xvfb when there is no display).
