@@ -1,20 +1,24 @@
 # The two commands a newcomer needs: `make run` plays the game, `make test` runs every test (plain,
 # then under AddressSanitizer and UndefinedBehaviorSanitizer). Both install what is missing first.
 JOBS ?= $(shell nproc)
-WERROR ?= OFF
+# Warnings are errors in every build, here as in CI; `make ... WERROR=OFF` builds past them while
+# trying something out.
+WERROR ?= ON
 BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
 BUILD_PACKAGE := build-package
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize bench soak fuzz assets package clean
+.PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package clean
 
 setup:
 	@tools/setup.sh
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
+
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -29,6 +33,12 @@ test-sanitize: setup
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DDRIFTLE_SANITIZE=ON -DDRIFTLE_BENCH=OFF -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_SAN) -j$(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS)
+
+# clang-format over every C++ file, then clang-tidy (.clang-tidy) over every .cpp file with the
+# build's compile commands, which configuring alone writes.
+lint: setup
+	$(CONFIGURE)
+	tools/lint.sh $(BUILD) $(JOBS)
 
 # The cost of a headless pass and of a physics step, then the real window's passes per second
 # (under Xvfb when there is no display).
@@ -48,7 +58,8 @@ soak: build
 fuzz:
 	@tools/setup.sh --fuzz
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDRIFTLE_FUZZ=ON -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DDRIFTLE_FUZZ=ON -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF \
+	  -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target driftle_fuzzers
 	fuzz/run_fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 

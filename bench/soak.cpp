@@ -22,7 +22,7 @@ Game& TheGame() {
     return game;
 }
 
-constexpr std::int64_t kMinute = 60 * 60;  // passes: 60 make one second of game time
+constexpr std::int64_t kMinute = std::int64_t{60} * 60;  // passes: 60 make one second of game time
 constexpr std::int64_t kHour = 60 * kMinute;
 
 // One scripted input, at a pass counted from the start of its step.
@@ -108,7 +108,7 @@ struct Step {
 // runs out.
 class Director {
 public:
-    explicit Director(std::int64_t totalPasses) : total_(totalPasses) { Begin(kMainMenuStep, 0); }
+    explicit Director(std::int64_t totalPasses) : total_(totalPasses) { Begin(MAIN_MENU_STEP, 0); }
 
     void BeforePass(std::int64_t pass) {
         const std::int64_t age = pass - stepStart_;
@@ -189,7 +189,7 @@ public:
         if (!steps_.empty()) {
             Next(pass + 1);
         } else if (step.until == Until::MainMenu) {
-            Begin(kMainMenuStep, pass + 1);
+            Begin(MAIN_MENU_STEP, pass + 1);
         } else {
             BeginVisit(pass + 1);  // the main menu's Enter: level 1
         }
@@ -198,7 +198,7 @@ public:
     Counts counts;
 
 private:
-    static constexpr Step kMainMenuStep{kMainMenu, 0, Until::Playing, 0, &Counts::games};
+    static constexpr Step MAIN_MENU_STEP{kMainMenu, 0, Until::Playing, 0, &Counts::games};
 
     void Begin(const Step& step, std::int64_t pass) {
         steps_ = {step};
@@ -219,7 +219,7 @@ private:
         const Step wander{kWander, kWanderPeriod, Until::Passes, kWanderPeriod};
         // A wait for the countdown every quarter of an hour, never within the first or last minute, so
         // those two measure the same mix of play.
-        if (pass >= nextRunOut_ && pass + (LEVEL_SECONDS + 10) * 60 <= total_ - kMinute) {
+        if (pass >= nextRunOut_ && pass + (LEVEL_SECONDS + 10) * std::int64_t{60} <= total_ - kMinute) {
             nextRunOut_ = pass + 15 * kMinute;
             steps_ = {{kWander, kWanderPeriod, Until::Restarted, 0, &Counts::runOuts}, solve};
         } else if (visits_ % 2 == 1) {

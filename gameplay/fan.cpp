@@ -3,11 +3,6 @@
 
 #include <cmath>
 
-// Built before any fan: a fan computes its corners from these as it is made.
-const double FAN_CORNER_ANGLE = std::atan(FAN_COLUMN_HALF_WIDTH / FAN_COLUMN_HALF_LENGTH);
-const double FAN_CORNER_RADIUS =
-    std::sqrt(FAN_COLUMN_HALF_LENGTH * FAN_COLUMN_HALF_LENGTH + FAN_COLUMN_HALF_WIDTH * FAN_COLUMN_HALF_WIDTH);
-
 namespace {
 
 // The fan code's value of pi, kept to the precision the aiming has always used.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,9 +12,10 @@ inline constexpr double FAN_COLUMN_HALF_LENGTH = 500.0;
 inline constexpr double FAN_COLUMN_HALF_WIDTH = 30.0;
 inline constexpr double FAN_MAX_AIM_DISTANCE = 200.0;
 
-// atan(30 / 500) and sqrt(500 * 500 + 30 * 30): where the column's corners lie seen from the fan.
-extern const double FAN_CORNER_ANGLE;
-extern const double FAN_CORNER_RADIUS;
+// Where the column's corners lie seen from the fan. Inline here, each file that can build a fan
+// builds these before its own globals, so no fan is ever made before them.
+inline const double FAN_CORNER_ANGLE = std::atan(30.0 / 500.0);
+inline const double FAN_CORNER_RADIUS = std::sqrt(500.0 * 500.0 + 30.0 * 30.0);
 
 // A plain value: a copy keeps the corners of its source, so whoever moves or aims a fan
 // recomputes them (ComputeCorners) before the fan is stored.

@@ -26,9 +26,12 @@ namespace fs = std::filesystem;
 using testing_support::Quoted;
 using testing_support::ReadAll;
 
-// A scratch directory of its own for each case.
+// A scratch directory of its own for each case, empty however often the case runs in one process.
 fs::path Scratch(const std::string& name) {
-    return fs::path(testing_support::WriteTempFile("bad/" + name + "/.keep", "")).parent_path();
+    const fs::path dir = fs::path(testing_support::WriteTempFile("bad/" + name + "/.keep", "")).parent_path();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
 }
 
 // A copy of the game's assets to spoil.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests, benchmarks and its .deb need (with --assets,
+# Installs the Debian packages the game, its tests, lint, benchmarks and its .deb need (with --assets,
 # also what tools/make_assets.py needs; with --fuzz, clang and its libFuzzer for make fuzz); does
 # nothing when all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
@@ -8,8 +8,9 @@ set -euo pipefail
 # dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
 # check the desktop entry and the metainfo that the package installs. openbox: a light window
 # manager that keeps to the EWMH, so the window tests can go fullscreen and minimise under Xvfb.
+# clang-format and clang-tidy (14 on Debian 12): make lint.
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick openbox
