@@ -51,14 +51,16 @@ std::string ChooseFirstLevel(Game& game, long level) {
 
 namespace {
 
-// Says once, at the end, that a file of the run is incomplete.
+// Says once, at the end, that a file of the run is incomplete, and how far it got.
 bool Complete(const char* program, const PassWriter* writer, const char* what) {
     if (writer == nullptr || writer->Failure().empty()) {
         return true;
     }
-    std::fprintf(stderr, "%s: cannot write the %s to %s: %s (it is incomplete)\n", program, what,
-                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
-                 writer->Failure().c_str());
+    const std::string kept = writer->LastPass() < 0 ? "it holds no pass"
+                                                    : "it stops after pass " + std::to_string(writer->LastPass());
+    std::fprintf(stderr, "%s: cannot write the %s to %s: %s (%s)\n", program, what,
+                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(), writer->Failure().c_str(),
+                 kept.c_str());
     return false;
 }
 
@@ -80,7 +82,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
             }
             if (outputs.trace != nullptr) {
                 outputs.trace->Write(TraceRow(game, pass));
-                outputs.trace->EndPass();
+                outputs.trace->EndPass(pass);
             }
             if (outputs.afterPass) {
                 outputs.afterPass(pass, input);

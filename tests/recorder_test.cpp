@@ -7,6 +7,7 @@
 
 #include "app/recorder.h"
 #include "tests/test_support.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -73,6 +74,33 @@ TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
     recorder.End(1);
     EXPECT_EQ(recorder.out.Failure(), "No space left on device");
     EXPECT_FALSE(recorder.out.IsOpen());
+}
+
+// Killed at any pass, the recording is a whole script that replays to within a second of where the
+// game got: an "end" stands at its end each second until the next line covers it.
+TEST(Recorder, KilledAtAnyPassItIsAScriptThatReachesWithinASecondOfThere) {
+    const std::string path = testing_support::WriteTempFile("record/killed.txt", "");
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, "# header\n", error)) << error;
+    constexpr std::int64_t kPasses = 400;
+    for (std::int64_t pass = 0; pass < kPasses; ++pass) {
+        // A key now and then, and long stretches of nothing.
+        const bool held = (pass / 50) % 3 == 1;
+        const std::optional<platform::Click> click =
+            pass % 97 == 0 ? std::optional(platform::Click{static_cast<int>(pass), 5}) : std::nullopt;
+        recorder.Pass(pass, held ? testing_support::Keys({KEY_D}) : KeySet{}, click);
+        // What is on the disk now is what a kill would leave.
+        const std::string onDisk = testing_support::ReadAll(path);
+        const auto script = replay::ParseScript(onDisk, "killed.txt", error);
+        ASSERT_TRUE(script.has_value()) << "after pass " << pass << ": " << error << "\n" << onDisk;
+        EXPECT_LE(script->lastFrame, pass);
+        EXPECT_GT(script->lastFrame, pass - PASSES_PER_SECOND) << "after pass " << pass;
+    }
+    recorder.End(kPasses - 1);
+    const std::string whole = testing_support::ReadAll(path);
+    EXPECT_EQ(whole.find(" end\n"), whole.size() - 5) << "one end, the last line";
+    EXPECT_TRUE(whole.ends_with("\n399 end\n")) << whole;
 }
 
 TEST(Recorder, AFileThatCannotBeMadeIsRefusedAtOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -661,6 +662,33 @@ TEST(BadScriptReplayText, RawBytesAreShownEscapedAndALongLineIsRefused) {
                 << c.what << ": a raw byte " << int{code};
         }
     }
+}
+
+// A disk that fills up under a run: the trace is cut back to whole passes, and the run ends with
+// status 1 saying why and after which pass the trace stops.
+TEST(Replay, ATraceOnAFullDiskSaysWhereItStopsAndHoldsWholePasses) {
+    const std::string dir = fs::path(Fixture("full/.keep", "")).parent_path().string();
+    const std::string trace = dir + "/trace.csv";
+    const std::string errors = dir + "/errors.txt";
+    // A file size limit of 2 KiB stands in for a small disk; its signal ignored, a write past it fails.
+    const std::string command =
+        "bash -c " + Quoted("trap '' XFSZ; ulimit -f 2; exec " + Quoted(DRIFTLE_REPLAY_BIN) + " --trace " +
+                            Quoted(trace) + " " + Quoted(Replay("level1.txt")) + " 2>" + Quoted(errors));
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), 1);
+    const std::string said = ReadAll(errors);
+    const std::string written = ReadAll(trace);
+    ASSERT_LE(written.size(), 2048u);
+    ASSERT_TRUE(written.ends_with("\n")) << "a pass cut in the middle";
+    const auto rows = std::count(written.begin(), written.end(), '\n') - 1;
+    ASSERT_GT(rows, 0);
+    EXPECT_NE(said.find("cannot write the trace to " + trace + ": File too large (it stops after pass " +
+                        std::to_string(rows - 1) + ")"),
+              std::string::npos)
+        << said;
+    const std::string whole = ReadAll(Replay("level1.trace.csv"));
+    EXPECT_EQ(whole.substr(0, written.size()), written) << "the passes it holds are the run's own";
 }
 
 // --max-passes ends a run without "end" where it says, however far its events reach.
