@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/platform.h"
+#include "platform/sdl_owners.h"
 
 namespace platform {
 
@@ -30,17 +33,39 @@ struct Screen {
     SDL_Texture* frameTarget = nullptr;
 };
 extern constinit Screen screen;
+static_assert(std::is_trivially_destructible_v<Screen>, "the screen outlives every image at exit");
 
 inline bool CanDraw() {
     return screen.renderer != nullptr && screen.windowOpen && screen.windowShown;
 }
 
-// A texture of this renderer is freed by us; one of an earlier renderer went with it.
-inline void FreeTexture(SDL_Texture* texture, std::uint32_t generation) {
-    if (texture != nullptr && generation == screen.generation && screen.renderer != nullptr) {
-        SDL_DestroyTexture(texture);
+// A texture, freed when its owner goes, unless the renderer it was made for went first and took it
+// along. Safe to let go at exit after the platform's own statics: it asks only the screen.
+class Texture {
+public:
+    constexpr Texture() = default;
+    explicit Texture(SDL_Texture* texture) : texture_(texture), generation_(screen.generation) {}
+    Texture(const Texture&) = delete;
+    Texture(Texture&& other) noexcept
+        : texture_(std::exchange(other.texture_, nullptr)), generation_(other.generation_) {}
+    Texture& operator=(Texture other) noexcept {
+        std::swap(texture_, other.texture_);
+        std::swap(generation_, other.generation_);
+        return *this;
     }
-}
+    ~Texture() {
+        if (texture_ != nullptr && generation_ == screen.generation && screen.renderer != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+    }
+
+    SDL_Texture* get() const { return texture_; }
+    explicit operator bool() const { return texture_ != nullptr; }
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    std::uint32_t generation_ = 0;  // the renderer's it was made for
+};
 
 inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -50,7 +75,7 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
 
 // The PNG file at path, at most limit bytes, checked before it is decoded and converted to
 // ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails.
-SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& error);
+SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error);
 
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
@@ -84,7 +109,7 @@ void RendererDestroyed();
 void FrameBegins();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
-void ReadKeys(KeySet& keys);  // each key held
+void ReadKeys(KeySet& keys);         // each key held
 void ReadPointer(Pointer& pointer);  // the window is open
 
 }  // namespace backend

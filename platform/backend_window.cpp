@@ -163,13 +163,12 @@ bool IsOurs(Uint32 windowId) {
 // gets before it is decoded; one that fails them leaves the window system's own icon, and a warning.
 void SetIcon(const std::string& path) {
     std::string error;
-    SDL_Surface* icon = platform::DecodePng(path, 1u << 20, error);
-    if (icon == nullptr) {
+    const platform::SurfacePtr icon = platform::DecodePng(path, 1u << 20, error);
+    if (!icon) {
         std::fprintf(stderr, "driftle: warning: the window icon %s %s\n", path.c_str(), error.c_str());
         return;
     }
-    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy of the pixels
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window, icon.get());  // SDL keeps its own copy of the pixels
 }
 
 }  // namespace
