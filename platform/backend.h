@@ -67,6 +67,35 @@ private:
     std::uint32_t generation_ = 0;  // the renderer's it was made for
 };
 
+// What the renderer draws into (the window, the headless picture): freed by its owner, but never
+// from under the renderer. One still drawn into when the process ends goes with the process, as the
+// renderer and SDL itself do: the game's images may free their textures after the platform's statics
+// are gone, and that needs the renderer whole, with what it draws into.
+template <typename T, auto Free>
+class OutlivesRenderer {
+public:
+    constexpr OutlivesRenderer() = default;
+    OutlivesRenderer(const OutlivesRenderer&) = delete;
+    OutlivesRenderer& operator=(const OutlivesRenderer&) = delete;
+    ~OutlivesRenderer() {
+        if (screen.renderer == nullptr) {
+            Reset();
+        }
+    }
+
+    T* get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    // Frees the one held, which the renderer no longer draws into, and holds object instead.
+    void Reset(T* object = nullptr) {
+        if (T* const gone = std::exchange(object_, object); gone != nullptr) {
+            Free(gone);
+        }
+    }
+
+private:
+    T* object_ = nullptr;
+};
+
 inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
