@@ -14,12 +14,13 @@
 
 namespace {
 
-SDL_Window* window = nullptr;
-bool pacerWaits = false;             // a renderer was made and its first pass has not begun
-SDL_Texture* scaledFrame = nullptr;  // the game's picture, when the window is not of its size
-SDL_Rect shownAt{};                  // where that picture lands in the window, in drawable pixels
-KeySet passKeys;                     // the keys held as this pass began
-std::int64_t passesBegun = 0;        // the game looks into the event queue once per pass
+// Freed only once the renderer that draws into it is gone.
+platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
+bool pacerWaits = false;        // a renderer was made and its first pass has not begun
+platform::Texture scaledFrame;  // the game's picture, when the window is not of its size
+SDL_Rect shownAt{};             // where that picture lands in the window, in drawable pixels
+KeySet passKeys;                // the keys held as this pass began
+std::int64_t passesBegun = 0;   // the game looks into the event queue once per pass
 bool passClock = false;
 
 bool integerScaling = false;  // only whole multiples of the game's size, where one fits
@@ -39,7 +40,7 @@ SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
 }
 
 void ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     platform::SetFullscreen(!full);
 }
 
@@ -55,7 +56,7 @@ bool GamePixel(Sint32 x, Sint32 y, int& gameX, int& gameY) {
         return true;
     }
     int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
     SDL_GetRendererOutputSize(platform::screen.renderer, &drawableWidth, &drawableHeight);
     const double px = static_cast<double>(x) * drawableWidth / std::max(windowWidth, 1);
     const double py = static_cast<double>(y) * drawableHeight / std::max(windowHeight, 1);
@@ -156,7 +157,7 @@ void SampleKeys() {
 }
 
 bool IsOurs(Uint32 windowId) {
-    return window != nullptr && SDL_GetWindowID(window) == windowId;
+    return window && SDL_GetWindowID(window.get()) == windowId;
 }
 
 // The icon the window system shows for the window. The file gets the checks every image of the game
@@ -168,7 +169,7 @@ void SetIcon(const std::string& path) {
         std::fprintf(stderr, "driftle: warning: the window icon %s %s\n", path.c_str(), error.c_str());
         return;
     }
-    SDL_SetWindowIcon(window, icon.get());  // SDL keeps its own copy of the pixels
+    SDL_SetWindowIcon(window.get(), icon.get());  // SDL keeps its own copy of the pixels
 }
 
 }  // namespace
@@ -176,8 +177,8 @@ void SetIcon(const std::string& path) {
 namespace platform::backend {
 
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {
-    if (window != nullptr) {
-        SDL_ShowWindow(window);
+    if (window) {
+        SDL_ShowWindow(window.get());
         return true;
     }
     // Only drivers that show a window: left to itself SDL would fall back to an invisible
@@ -215,32 +216,29 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height, c
         width = w;
         height = h;
     }
-    window = SDL_CreateWindow(title.c_str(), x, y, width, height,
-                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) {
+    window.Reset(SDL_CreateWindow(title.c_str(), x, y, width, height,
+                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
         std::fprintf(stderr, "driftle: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
     if (!iconPath.empty()) {
         SetIcon(iconPath);
     }
-    SDL_RaiseWindow(window);
+    SDL_RaiseWindow(window.get());
     return true;
 }
 
 void HideWindow() {
-    if (window != nullptr) {
-        SDL_HideWindow(window);
+    if (window) {
+        SDL_HideWindow(window.get());
     }
 }
 
 // SDL itself is never shut down: the display and GL libraries it loaded stay mapped until the
 // process ends, which gains nothing to undo at exit and lets the leak checker name their leftovers.
 void DestroyWindow() {
-    if (window != nullptr) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-    }
+    window.Reset();
 }
 
 SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
@@ -248,9 +246,9 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
     // machine without a GPU is the very rasteriser the software renderer stands in for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
     SDL_Renderer* renderer =
-        window != nullptr
-            ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
-            : nullptr;
+        window ? SDL_CreateRenderer(window.get(), -1,
+                                    accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
+               : nullptr;
     if (renderer != nullptr && accelerated && !acceptEmulated && IsEmulatedGpu(renderer)) {
         SDL_DestroyRenderer(renderer);
         return nullptr;
@@ -260,7 +258,7 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
 }
 
 void RendererDestroyed() {
-    scaledFrame = nullptr;  // went with its renderer
+    scaledFrame = Texture();  // went with its renderer: let go, not freed
     screen.frameTarget = nullptr;
 }
 
@@ -315,7 +313,7 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
 }
 
 bool HasKeyboardFocus() {
-    return window != nullptr && SDL_GetKeyboardFocus() == window;
+    return window && SDL_GetKeyboardFocus() == window.get();
 }
 
 void ReadKeys(KeySet& keys) {
@@ -327,8 +325,7 @@ void ReadPointer(Pointer& pointer) {
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
     pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
-    pointer.inside =
-        window != nullptr && SDL_GetMouseFocus() == window && GamePixel(x, y, pointer.x, pointer.y);
+    pointer.inside = window && SDL_GetMouseFocus() == window.get() && GamePixel(x, y, pointer.x, pointer.y);
 }
 
 void FrameBegins() {
@@ -338,11 +335,11 @@ void FrameBegins() {
     if (w == screen.width && h == screen.height) {
         screen.frameTarget = nullptr;
     } else {
-        if (scaledFrame == nullptr) {
-            scaledFrame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
+        if (!scaledFrame) {
+            scaledFrame = Texture(SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_TARGET, screen.width, screen.height));
         }
-        screen.frameTarget = scaledFrame;
+        screen.frameTarget = scaledFrame.get();
         shownAt = Letterbox(w, h);
     }
     SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
@@ -357,8 +354,8 @@ void SetIntegerScaling(bool on) {
 }
 
 void SetFullscreen(bool on) {
-    if (window != nullptr) {
-        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window) {
+        SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 }
 
@@ -370,7 +367,7 @@ bool OpenKeyboard() {
 
 void ShowError(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window.get());
 }
 
 void EndFrame() {
