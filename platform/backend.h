@@ -136,6 +136,8 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on
 void RendererDestroyed();
 // A frame begins: the backend chooses where it is drawn (screen.frameTarget).
 void FrameBegins();
+// A pass begins, while the window is open: before anything of it is collected.
+void BeginPass();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
 void ReadKeys(KeySet& keys);         // each key held

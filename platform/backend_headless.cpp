@@ -80,6 +80,9 @@ void RendererDestroyed() {
     Self().target.Reset();
 }
 
+// The program sets the pass the clock reads (headless::SetPass), and nothing paces the loop.
+void BeginPass() {}
+
 void PumpEvents(std::deque<WindowEvent>&) {
     if (Self().pumpHook) {
         Self().pumpHook();

@@ -20,7 +20,7 @@ bool pacerWaits = false;        // a renderer was made and its first pass has no
 platform::Texture scaledFrame;  // the game's picture, when the window is not of its size
 SDL_Rect shownAt{};             // where that picture lands in the window, in drawable pixels
 KeySet passKeys;                // the keys held as this pass began
-std::int64_t passesBegun = 0;   // the game looks into the event queue once per pass
+std::int64_t passesBegun = 0;   // while the window was open, counted as each began
 bool passClock = false;
 
 bool integerScaling = false;  // only whole multiples of the game's size, where one fits
@@ -262,13 +262,16 @@ void RendererDestroyed() {
     screen.frameTarget = nullptr;
 }
 
-void PumpEvents(std::deque<WindowEvent>& pending) {
-    // Every pass starts here: the first pass of a new renderer starts the pacer's 60 a second.
+// The pass clock counts this; the first pass of a new renderer starts the pacer's 60 a second.
+void BeginPass() {
     ++passesBegun;
     if (pacerWaits) {
         pacerWaits = false;
         ThePacer().Start();
     }
+}
+
+void PumpEvents(std::deque<WindowEvent>& pending) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }

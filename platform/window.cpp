@@ -62,6 +62,7 @@ PassInput BeginPass() {
     if (!screen.windowOpen) {
         return input;
     }
+    backend::BeginPass();
     std::deque<WindowEvent>& pending = PendingEvents();
     backend::PumpEvents(pending);
     if (!screen.windowOpen) {
