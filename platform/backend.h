@@ -19,8 +19,8 @@ namespace platform {
 // Trivially destructible, so it is still there while the game's globals give their images back at
 // exit.
 struct Screen {
-    SDL_Renderer* renderer = nullptr;
-    std::uint32_t generation = 1;  // bumped when a renderer goes, and its textures with it
+    SDL_Renderer* renderer = nullptr;  // taken from its owner as it is made, freed by DestroyRenderer
+    std::uint32_t generation = 1;      // bumped when a renderer goes, and its textures with it
     bool windowOpen = false;
     bool windowShown = true;  // false while minimised or hidden: nobody would see a frame
     bool keyboardOpen = false;
@@ -29,7 +29,7 @@ struct Screen {
     bool clearPending = false;  // the frame's clear, not yet made
     Argb clearColour = 0;
     // Where a frame is drawn: the window itself, or a picture of the game's size that is then
-    // scaled to fit a window of another size.
+    // scaled to fit a window of another size (the backend owns it).
     SDL_Texture* frameTarget = nullptr;
 };
 extern constinit Screen screen;
@@ -132,7 +132,7 @@ namespace backend {
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath);
 void HideWindow();
 void DestroyWindow();
-SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
+RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
 void RendererDestroyed();
 // A frame begins: the backend chooses where it is drawn (screen.frameTarget).
 void FrameBegins();

@@ -57,7 +57,7 @@ bool OpenWindow(const std::string&, int, int, int, int, const std::string&) {
 void HideWindow() {}
 void DestroyWindow() {}
 
-SDL_Renderer* CreateRenderer(bool accelerated, bool) {
+RendererPtr CreateRenderer(bool accelerated, bool) {
     Headless& self = Self();
     if (accelerated ? self.failAccelerated : self.failSoftware) {
         return nullptr;
@@ -67,8 +67,8 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool) {
     if (!self.target) {
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(self.target.get());
-    if (renderer == nullptr) {
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(self.target.get()));
+    if (!renderer) {
         self.target.Reset();
     }
     return renderer;

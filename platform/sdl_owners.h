@@ -17,6 +17,7 @@ struct FreedBy {
     }
 };
 
+using RendererPtr = std::unique_ptr<SDL_Renderer, FreedBy<SDL_DestroyRenderer>>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, FreedBy<SDL_FreeSurface>>;
 using RWopsPtr = std::unique_ptr<SDL_RWops, FreedBy<SDL_RWclose>>;  // closing a stream frees it
 using JoystickPtr = std::unique_ptr<SDL_Joystick, FreedBy<SDL_JoystickClose>>;

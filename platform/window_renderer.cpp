@@ -25,17 +25,16 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
 
 namespace platform::backend {
 
-SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated) {
+RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated) {
     // Left to itself SDL shows a software renderer's frames through an OpenGL texture, which on a
     // machine without a GPU is the very rasteriser the software renderer stands in for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
     SDL_Window* const window = windowed::Window();
-    SDL_Renderer* renderer =
+    RendererPtr renderer(
         window != nullptr
             ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
-            : nullptr;
-    if (renderer != nullptr && accelerated && !acceptEmulated && IsEmulatedGpu(renderer)) {
-        SDL_DestroyRenderer(renderer);
+            : nullptr);
+    if (renderer && accelerated && !acceptEmulated && IsEmulatedGpu(renderer.get())) {
         return nullptr;
     }
     windowed::PacerStartsAtNextPass();
