@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/platform.h"
+#include "platform/sdl_owners.h"
 
 namespace platform {
 
 // Trivially destructible, so it is still there while the game's globals give their images back at
 // exit.
 struct Screen {
-    SDL_Renderer* renderer = nullptr;
-    std::uint32_t generation = 1;  // bumped when a renderer goes, and its textures with it
+    SDL_Renderer* renderer = nullptr;  // taken from its owner as it is made, freed by DestroyRenderer
+    std::uint32_t generation = 1;      // bumped when a renderer goes, and its textures with it
     bool windowOpen = false;
     bool windowShown = true;  // false while minimised or hidden: nobody would see a frame
     bool keyboardOpen = false;
@@ -26,21 +29,72 @@ struct Screen {
     bool clearPending = false;  // the frame's clear, not yet made
     Argb clearColour = 0;
     // Where a frame is drawn: the window itself, or a picture of the game's size that is then
-    // scaled to fit a window of another size.
+    // scaled to fit a window of another size (the backend owns it).
     SDL_Texture* frameTarget = nullptr;
 };
 extern constinit Screen screen;
+static_assert(std::is_trivially_destructible_v<Screen>, "the screen outlives every image at exit");
 
 inline bool CanDraw() {
     return screen.renderer != nullptr && screen.windowOpen && screen.windowShown;
 }
 
-// A texture of this renderer is freed by us; one of an earlier renderer went with it.
-inline void FreeTexture(SDL_Texture* texture, std::uint32_t generation) {
-    if (texture != nullptr && generation == screen.generation && screen.renderer != nullptr) {
-        SDL_DestroyTexture(texture);
+// A texture, freed when its owner goes, unless the renderer it was made for went first and took it
+// along. Safe to let go at exit after the platform's own statics: it asks only the screen.
+class Texture {
+public:
+    constexpr Texture() = default;
+    explicit Texture(SDL_Texture* texture) : texture_(texture), generation_(screen.generation) {}
+    Texture(const Texture&) = delete;
+    Texture(Texture&& other) noexcept
+        : texture_(std::exchange(other.texture_, nullptr)), generation_(other.generation_) {}
+    Texture& operator=(Texture other) noexcept {
+        std::swap(texture_, other.texture_);
+        std::swap(generation_, other.generation_);
+        return *this;
     }
-}
+    ~Texture() {
+        if (texture_ != nullptr && generation_ == screen.generation && screen.renderer != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+    }
+
+    SDL_Texture* get() const { return texture_; }
+    explicit operator bool() const { return texture_ != nullptr; }
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    std::uint32_t generation_ = 0;  // the renderer's it was made for
+};
+
+// What the renderer draws into (the window, the headless picture): freed by its owner, but never
+// from under the renderer. One still drawn into when the process ends goes with the process, as the
+// renderer and SDL itself do: the game's images may free their textures after the platform's statics
+// are gone, and that needs the renderer whole, with what it draws into.
+template <typename T, auto Free>
+class OutlivesRenderer {
+public:
+    constexpr OutlivesRenderer() = default;
+    OutlivesRenderer(const OutlivesRenderer&) = delete;
+    OutlivesRenderer& operator=(const OutlivesRenderer&) = delete;
+    ~OutlivesRenderer() {
+        if (screen.renderer == nullptr) {
+            Reset();
+        }
+    }
+
+    T* get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    // Frees the one held, which the renderer no longer draws into, and holds object instead.
+    void Reset(T* object = nullptr) {
+        if (T* const gone = std::exchange(object_, object); gone != nullptr) {
+            Free(gone);
+        }
+    }
+
+private:
+    T* object_ = nullptr;
+};
 
 inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -50,7 +104,7 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
 
 // The PNG file at path, at most limit bytes, checked before it is decoded and converted to
 // ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails.
-SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& error);
+SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error);
 
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
@@ -78,13 +132,15 @@ namespace backend {
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath);
 void HideWindow();
 void DestroyWindow();
-SDL_Renderer* CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
+RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
 void RendererDestroyed();
 // A frame begins: the backend chooses where it is drawn (screen.frameTarget).
 void FrameBegins();
+// A pass begins, while the window is open: before anything of it is collected.
+void BeginPass();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
-void ReadKeys(KeySet& keys);  // each key held
+void ReadKeys(KeySet& keys);         // each key held
 void ReadPointer(Pointer& pointer);  // the window is open
 
 }  // namespace backend

@@ -19,7 +19,7 @@ struct Headless {
     bool failAccelerated = false;
     bool failSoftware = false;
     bool failKeyboard = false;
-    SDL_Surface* target = nullptr;
+    platform::OutlivesRenderer<SDL_Surface, SDL_FreeSurface> target;  // what the renderer draws into
     headless::Picture picture;
     bool capture = true;
     std::function<void()> pumpHook;
@@ -57,20 +57,19 @@ bool OpenWindow(const std::string&, int, int, int, int, const std::string&) {
 void HideWindow() {}
 void DestroyWindow() {}
 
-SDL_Renderer* CreateRenderer(bool accelerated, bool) {
+RendererPtr CreateRenderer(bool accelerated, bool) {
     Headless& self = Self();
     if (accelerated ? self.failAccelerated : self.failSoftware) {
         return nullptr;
     }
-    self.target =
-        SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (self.target == nullptr) {
+    self.target.Reset(
+        SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!self.target) {
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(self.target);
-    if (renderer == nullptr) {
-        SDL_FreeSurface(self.target);
-        self.target = nullptr;
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(self.target.get()));
+    if (!renderer) {
+        self.target.Reset();
     }
     return renderer;
 }
@@ -78,9 +77,11 @@ SDL_Renderer* CreateRenderer(bool accelerated, bool) {
 void FrameBegins() {}
 
 void RendererDestroyed() {
-    SDL_FreeSurface(Self().target);
-    Self().target = nullptr;
+    Self().target.Reset();
 }
+
+// The program sets the pass the clock reads (headless::SetPass), and nothing paces the loop.
+void BeginPass() {}
 
 void PumpEvents(std::deque<WindowEvent>&) {
     if (Self().pumpHook) {
@@ -128,7 +129,7 @@ void EndFrame() {
     if (!self.capture) {
         return;
     }
-    const SDL_Surface& surface = *self.target;
+    const SDL_Surface& surface = *self.target.get();
     self.picture.width = surface.w;
     self.picture.height = surface.h;
     self.picture.pixels.resize(static_cast<std::size_t>(surface.w) * surface.h);
@@ -208,39 +209,52 @@ int PresentCount() {
     return Self().presents;
 }
 
+namespace {
+
+// A stream that appends what is written to bytes, and can only be written; none when SDL cannot
+// allocate one.
+platform::RWopsPtr AppendingTo(std::string& bytes) {
+    platform::RWopsPtr stream(SDL_AllocRW());
+    if (!stream) {
+        return stream;
+    }
+    // Every call is filled in first: SDL allocates the stream uninitialised, and its owner closes it.
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    return stream;
+}
+
+}  // namespace
+
 bool SavePicturePng(const Picture& picture, const std::string& path, std::string& error) {
     if (picture.pixels.empty()) {
         error = "no picture was presented";
         return false;
     }
-    SDL_Surface* surface =
+    const platform::SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
-                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888));
     // Encoded in memory first, so that the file is written, and its every failure seen, in one place.
     std::string png;
-    SDL_RWops* out = SDL_AllocRW();
-    if (surface == nullptr || out == nullptr) {
-        SDL_FreeSurface(surface);
-        SDL_FreeRW(out);
+    const platform::RWopsPtr out = AppendingTo(png);
+    if (!surface || !out) {
         error = SDL_GetError();
         return false;
     }
-    out->hidden.unknown.data1 = &png;
-    out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)
-            ->append(static_cast<const char*>(bytes), size * count);
-        return count;
-    };
-    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    out->close = [](SDL_RWops* rw) -> int {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    const bool encoded = IMG_SavePNG_RW(surface, out, 1) == 0;
-    SDL_FreeSurface(surface);
-    if (!encoded) {
+    if (IMG_SavePNG_RW(surface.get(), out.get(), 0) != 0) {
         error = IMG_GetError();
         return false;
     }
@@ -258,7 +272,7 @@ namespace {
 
 struct VirtualPad {
     int device = -1;
-    SDL_Joystick* joystick = nullptr;  // held to set its controls
+    platform::JoystickPtr joystick;  // held to set its controls
 };
 
 VirtualPad& Pad() {
@@ -270,7 +284,7 @@ VirtualPad& Pad() {
 
 bool PlugInPad() {
     VirtualPad& pad = Pad();
-    if (pad.joystick != nullptr || !platform::OpenPads()) {
+    if (pad.joystick || !platform::OpenPads()) {
         return pad.joystick != nullptr;
     }
     SDL_VirtualJoystickDesc desc{};
@@ -282,8 +296,8 @@ bool PlugInPad() {
     desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
     desc.name = "Driftle test pad";
     pad.device = SDL_JoystickAttachVirtualEx(&desc);
-    pad.joystick = pad.device >= 0 ? SDL_JoystickOpen(pad.device) : nullptr;
-    if (pad.joystick == nullptr && pad.device >= 0) {
+    pad.joystick.reset(pad.device >= 0 ? SDL_JoystickOpen(pad.device) : nullptr);
+    if (!pad.joystick && pad.device >= 0) {
         SDL_JoystickDetachVirtual(pad.device);
     }
     return pad.joystick != nullptr;
@@ -291,12 +305,11 @@ bool PlugInPad() {
 
 void UnplugPad() {
     VirtualPad& pad = Pad();
-    if (pad.joystick == nullptr) {
+    if (!pad.joystick) {
         return;
     }
-    const SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick);
-    SDL_JoystickClose(pad.joystick);
-    pad.joystick = nullptr;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick.get());
+    pad.joystick.reset();
     // The device index may have moved since it was plugged in; the instance names it for good.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_JoystickGetDeviceInstanceID(i) == id) {
@@ -311,15 +324,15 @@ void SetPadControl(PadControl control, bool held) {
     constexpr SDL_GameControllerButton kButtons[] = {
         SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
         SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    if (Pad().joystick != nullptr) {
-        SDL_JoystickSetVirtualButton(Pad().joystick, kButtons[static_cast<int>(control)], held ? 1 : 0);
+    if (SDL_Joystick* const joystick = Pad().joystick.get()) {
+        SDL_JoystickSetVirtualButton(joystick, kButtons[static_cast<int>(control)], held ? 1 : 0);
     }
 }
 
 void SetPadStick(int x, int y) {
-    if (Pad().joystick != nullptr) {
-        SDL_JoystickSetVirtualAxis(Pad().joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
-        SDL_JoystickSetVirtualAxis(Pad().joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    if (SDL_Joystick* const joystick = Pad().joystick.get()) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
     }
 }
 

@@ -13,33 +13,66 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+// An open file descriptor, closed when its owner goes.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes it now, for a writer that must know: a write's failure may show only at the close. The
+    // descriptor is gone either way, even when close fails.
+    bool Close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct DirCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+using DirPtr = std::unique_ptr<DIR, DirCloser>;
+
+}  // namespace
 
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error) {
     contents.clear();
     // Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then
     // asked of the open file itself, so it cannot be swapped between the question and the read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) {
         error = std::string("cannot be read (") + std::strerror(errno) + ")";
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "is not a regular file";
         return false;
     }
     char buffer[1 << 16];
     while (contents.size() < limit) {
-        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - contents.size()));
+        const ssize_t got = ::read(file.get(), buffer, std::min(sizeof buffer, limit - contents.size()));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             error = std::string("cannot be read (") + std::strerror(errno) + ")";
-            ::close(fd);
             contents.clear();
             return false;
         }
@@ -48,7 +81,6 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
         }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     return true;
 }
 
@@ -73,16 +105,15 @@ bool WriteAll(int fd, const std::string& bytes, std::string& error) {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) {
         error = std::strerror(errno);
         return false;
     }
-    if (!WriteAll(fd, bytes, error)) {
-        ::close(fd);
+    if (!WriteAll(file.get(), bytes, error)) {
         return false;
     }
-    if (::close(fd) != 0) {
+    if (!file.Close()) {
         error = std::strerror(errno);
         return false;
     }
@@ -120,15 +151,6 @@ std::string TemporaryPrefix(const Place& place) {
 
 constexpr const char* kTemporarySuffix = ".saving";
 
-struct FdCloser {
-    int fd = -1;
-    ~FdCloser() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
@@ -139,8 +161,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     struct stat old {};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     ::unlink(temporary.c_str());  // our own, left by a failed save of this very process
-    FdCloser file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (file.fd < 0) {
+    UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.valid()) {
         error = std::string("cannot write in ") + place.directory + " (" + std::strerror(errno) + ")";
         return false;
     }
@@ -149,25 +171,23 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::unlink(temporary.c_str());
         return false;
     };
-    if (!WriteAll(file.fd, bytes, error)) {
+    if (!WriteAll(file.get(), bytes, error)) {
         return fail(error);
     }
     // The content must be on the disk before the new name points at it, or a crash could leave the
     // name on an empty file.
-    if (::fchmod(file.fd, mode) != 0 || ::fsync(file.fd) != 0) {
+    if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0) {
         return fail(std::strerror(errno));
     }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0) {
+    if (!file.Close()) {
         return fail(std::strerror(errno));
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         return fail(std::string("cannot replace ") + target + " (" + std::strerror(errno) + ")");
     }
     // The rename itself lives in the directory: flushed too, it survives a crash.
-    FdCloser directory{::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd < 0 || ::fsync(directory.fd) != 0) {
+    const UniqueFd directory(::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid() || ::fsync(directory.get()) != 0) {
         error = std::string("saved, but the directory was not flushed (") + std::strerror(errno) + ")";
         return false;
     }
@@ -178,7 +198,7 @@ int RemoveStaleTemporaries(const std::string& path) {
     const Place place = PlaceOf(path);
     const std::string prefix = TemporaryPrefix(place);
     const std::size_t suffixLength = std::strlen(kTemporarySuffix);
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(place.directory.c_str()), ::closedir);
+    const DirPtr directory(::opendir(place.directory.c_str()));
     if (!directory) {
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/backend.h"
@@ -15,8 +16,11 @@ namespace {
 
 int liveFonts = 0;
 
+using TtfFontPtr = std::unique_ptr<TTF_Font, FreedBy<TTF_CloseFont>>;
+using PatternPtr = std::unique_ptr<FcPattern, FreedBy<FcPatternDestroy>>;
+
 struct TextLine {
-    SDL_Texture* texture = nullptr;
+    Texture texture;
     int width = 0;
     int height = 0;
 };
@@ -24,22 +28,20 @@ struct TextLine {
 // The file of the installed face that best matches the name (fontconfig stands in a similar one).
 std::string MatchFontFile(const std::string& face, bool bold) {
     const std::string name = face + (bold ? ":bold" : ":regular") + ":roman:scalable=true";
-    FcPattern* pattern =
-        FcInit() == FcTrue ? FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())) : nullptr;
-    if (pattern == nullptr) {
+    const PatternPtr pattern(FcInit() == FcTrue ? FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()))
+                                                : nullptr);
+    if (!pattern) {
         return {};
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
+    const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* path = nullptr;  // belongs to the match
     std::string file;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
-    FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
     return file;
 }
 
@@ -60,7 +62,7 @@ void FitCellHeight(TTF_Font* font, int cell) {
 }  // namespace
 
 struct Font::Data {
-    TTF_Font* font = nullptr;
+    TtfFontPtr font;
     std::string face;
     int cellHeight = 0;
     bool bold = false;
@@ -70,15 +72,8 @@ struct Font::Data {
     Data() { ++liveFonts; }
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
-    ~Data() {
-        ClearCache();
-        TTF_CloseFont(font);
-        --liveFonts;
-    }
+    ~Data() { --liveFonts; }
     void ClearCache() {
-        for (auto& entry : cache) {
-            FreeTexture(entry.second.texture, generation);
-        }
         cache.clear();
         generation = screen.generation;
     }
@@ -99,24 +94,24 @@ bool Font::Empty() const {
     return !data_;
 }
 int Font::CellHeight() const {
-    return data_ ? TTF_FontHeight(data_->font) : 0;
+    return data_ ? TTF_FontHeight(data_->font.get()) : 0;
 }
 
 Font OpenFont(const std::string& face, int cellHeight, bool bold) {
     static const bool started = TTF_Init() == 0;
     const std::string file = started && cellHeight != 0 ? MatchFontFile(face, bold) : std::string();
-    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), 12);
-    if (opened == nullptr) {
+    TtfFontPtr opened(file.empty() ? nullptr : TTF_OpenFont(file.c_str(), 12));
+    if (!opened) {
         return Font();
     }
     // Only the height is asked for: glyphs keep the face's own proportions.
-    FitCellHeight(opened, std::abs(cellHeight));
-    const char* style = TTF_FontFaceStyleName(opened);
+    FitCellHeight(opened.get(), std::abs(cellHeight));
+    const char* style = TTF_FontFaceStyleName(opened.get());
     if (bold && (style == nullptr || std::strstr(style, "Bold") == nullptr)) {
-        TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+        TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
     }
     auto data = std::make_unique<Font::Data>();
-    data->font = opened;
+    data->font = std::move(opened);
     data->face = face;
     data->cellHeight = cellHeight;
     data->bold = bold;
@@ -134,7 +129,7 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
     if (self->generation != screen.generation || self->cache.size() > 256) {
         self->ClearCache();
     }
-    const int lineHeight = TTF_FontHeight(self->font);
+    const int lineHeight = TTF_FontHeight(self->font.get());
     const std::string all(text);
     SDL_RenderSetClipRect(screen.renderer, &clip);
     std::size_t start = 0;
@@ -148,18 +143,18 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
         auto found = self->cache.find(line);
         if (found == self->cache.end()) {
             TextLine rendered;
-            if (SDL_Surface* surface =
-                    TTF_RenderText_Blended(self->font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-                rendered =
-                    TextLine{SDL_CreateTextureFromSurface(screen.renderer, surface), surface->w, surface->h};
-                SDL_FreeSurface(surface);
+            if (const SurfacePtr surface(
+                    TTF_RenderText_Blended(self->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
+                surface) {
+                rendered = TextLine{Texture(SDL_CreateTextureFromSurface(screen.renderer, surface.get())),
+                                    surface->w, surface->h};
             }
-            found = self->cache.emplace(line, rendered).first;
+            found = self->cache.emplace(line, std::move(rendered)).first;
         }
-        if (found->second.texture != nullptr) {
-            SetColour(found->second.texture, colour, true);
+        if (found->second.texture) {
+            SetColour(found->second.texture.get(), colour, true);
             const SDL_Rect target{box.left, top, found->second.width, found->second.height};
-            SDL_RenderCopy(screen.renderer, found->second.texture, nullptr, &target);
+            SDL_RenderCopy(screen.renderer, found->second.texture.get(), nullptr, &target);
         }
     }
     SDL_RenderSetClipRect(screen.renderer, nullptr);

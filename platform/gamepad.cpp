@@ -12,8 +12,8 @@ constexpr std::uint32_t LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8, SOUTH = 16, START
 
 struct Pads {
     bool open = false;
-    SDL_GameController* pad = nullptr;  // the first game controller found; others wait their turn
-    std::uint32_t held = 0;             // at the last sample
+    GameControllerPtr pad;   // the first game controller found; others wait their turn
+    std::uint32_t held = 0;  // at the last sample
 };
 
 Pads& Self() {
@@ -24,19 +24,16 @@ Pads& Self() {
 // Hot-plugging: a pad that went is let go, and the first one there is taken, at any pass.
 SDL_GameController* CurrentPad() {
     Pads& self = Self();
-    if (self.pad != nullptr && SDL_GameControllerGetAttached(self.pad) == SDL_TRUE) {
-        return self.pad;
+    if (self.pad && SDL_GameControllerGetAttached(self.pad.get()) == SDL_TRUE) {
+        return self.pad.get();
     }
-    if (self.pad != nullptr) {
-        SDL_GameControllerClose(self.pad);
-        self.pad = nullptr;
-    }
-    for (int i = 0; i < SDL_NumJoysticks() && self.pad == nullptr; ++i) {
+    self.pad.reset();
+    for (int i = 0; i < SDL_NumJoysticks() && !self.pad; ++i) {
         if (SDL_IsGameController(i) == SDL_TRUE) {
-            self.pad = SDL_GameControllerOpen(i);
+            self.pad.reset(SDL_GameControllerOpen(i));
         }
     }
-    return self.pad;
+    return self.pad.get();
 }
 
 std::uint32_t HeldControls(SDL_GameController* pad) {

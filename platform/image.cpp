@@ -57,7 +57,7 @@ bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
 }  // namespace
 
 struct Image::Data {
-    SDL_Texture* texture = nullptr;
+    Texture texture;
     std::uint32_t generation = screen.generation;
     int width = 0;  // of the whole image, as the file has it
     int height = 0;
@@ -65,23 +65,13 @@ struct Image::Data {
     bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
     std::string path;     // a copy loads the image again from here
     // The image turned by each angle it has been drawn at, made once: a fan's angle never changes.
-    std::unordered_map<float, SDL_Texture*> turned;
+    std::unordered_map<float, Texture> turned;
 
     Data() { ++liveImages; }
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
-    ~Data() {
-        ForgetTurned();
-        FreeTexture(texture, generation);
-        --liveImages;
-    }
-    void ForgetTurned() {
-        for (const auto& entry : turned) {
-            FreeTexture(entry.second, generation);
-        }
-        turned.clear();
-    }
-    bool Usable() const { return texture != nullptr && generation == screen.generation; }
+    ~Data() { --liveImages; }
+    bool Usable() const { return texture && generation == screen.generation; }
 };
 
 Image::Image() = default;
@@ -104,7 +94,7 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& error) {
+SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error) {
     // Every check comes before the decoder sees a byte: a lying header costs nothing.
     std::string bytes;
     if (!ReadRegularFile(path, limit + 1, bytes, error)) {
@@ -119,16 +109,10 @@ SDL_Surface* DecodePng(const std::string& path, std::size_t limit, std::string& 
     if (!error.empty()) {
         return nullptr;
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = nullptr;
-    if (source != nullptr) {
-        loaded = IMG_LoadPNG_RW(source);
-        SDL_RWclose(source);
-    }
-    SDL_Surface* pixels =
-        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (pixels == nullptr) {
+    const RWopsPtr source(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    const SurfacePtr loaded(source ? IMG_LoadPNG_RW(source.get()) : nullptr);
+    SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!pixels) {
         error = std::string("cannot be decoded (") + IMG_GetError() + ")";
     }
     return pixels;
@@ -139,8 +123,8 @@ Image LoadImage(const std::string& path) {
         return Image();
     }
     std::string error;
-    SDL_Surface* pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error);
-    if (pixels == nullptr) {
+    const SurfacePtr pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error);
+    if (!pixels) {
         return Refused(path, error);
     }
     auto data = std::make_unique<Image::Data>();
@@ -148,20 +132,19 @@ Image LoadImage(const std::string& path) {
     data->width = pixels->w;
     data->height = pixels->h;
     // Only the part that shows is kept: a full-window button costs what its face costs.
-    data->visible = VisibleBox(pixels);
-    data->opaque = IsOpaque(pixels, data->visible);
+    data->visible = VisibleBox(pixels.get());
+    data->opaque = IsOpaque(pixels.get(), data->visible);
     if (data->visible.w > 0) {
-        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        // A view into the decoded pixels, not a copy of them.
+        const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<Uint8*>(pixels->pixels) + data->visible.y * pixels->pitch + data->visible.x * 4,
-            data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888);
-        data->texture = part != nullptr ? SDL_CreateTextureFromSurface(screen.renderer, part) : nullptr;
-        SDL_FreeSurface(part);
+            data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
+        data->texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {
-        data->texture =
-            SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        data->texture = Texture(
+            SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
     }
-    SDL_FreeSurface(pixels);
-    if (data->texture == nullptr) {
+    if (!data->texture) {
         return Refused(path, std::string("cannot be made a texture (") + SDL_GetError() + ")");
     }
     return Image(std::move(data));
@@ -222,8 +205,8 @@ void DrawImage(const Image& image, Vector3 position, Argb tint) {
     if (d.visible.w == 0) {
         return;
     }
-    SetColour(d.texture, tint, blend);
-    SDL_RenderCopyF(screen.renderer, d.texture, nullptr, &target);
+    SetColour(d.texture.get(), tint, blend);
+    SDL_RenderCopyF(screen.renderer, d.texture.get(), nullptr, &target);
 }
 
 namespace {
@@ -247,25 +230,24 @@ void CopyTurned(const Image::Data& d, float x, float y, float angle, bool blend)
                            static_cast<float>(d.visible.h)};
     const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
                            middleY - static_cast<float>(d.visible.y)};
-    SetColour(d.texture, WHITE, blend);
-    SDL_RenderCopyExF(screen.renderer, d.texture, nullptr, &target, static_cast<double>(angle) * 180.0 / M_PI,
-                      &pivot, SDL_FLIP_NONE);
+    SetColour(d.texture.get(), WHITE, blend);
+    SDL_RenderCopyExF(screen.renderer, d.texture.get(), nullptr, &target,
+                      static_cast<double>(angle) * 180.0 / M_PI, &pivot, SDL_FLIP_NONE);
 }
 
 // The image turned by angle about its middle, in a square of TurnedSide with that middle at the
 // square's; made by SDL's own turned copy, once per angle.
 SDL_Texture* Turned(Image::Data& d, float angle) {
     if (const auto found = d.turned.find(angle); found != d.turned.end()) {
-        return found->second;
+        return found->second.get();
     }
     if (d.turned.size() >= kTurnedCopies) {
-        d.ForgetTurned();
+        d.turned.clear();
     }
     const int side = TurnedSide(d);
-    SDL_Texture* copy =
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
-    if (copy == nullptr || SDL_SetRenderTarget(screen.renderer, copy) != 0) {
-        FreeTexture(copy, d.generation);
+    Texture copy(
+        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side));
+    if (!copy || SDL_SetRenderTarget(screen.renderer, copy.get()) != 0) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
@@ -274,9 +256,8 @@ SDL_Texture* Turned(Image::Data& d, float angle) {
     const float half = static_cast<float>(side) / 2.0f;
     CopyTurned(d, half, half, angle, false);
     SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    d.turned.emplace(angle, copy);
-    return copy;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    return d.turned.emplace(angle, std::move(copy)).first->second.get();
 }
 
 }  // namespace

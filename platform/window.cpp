@@ -43,7 +43,8 @@ bool CreateRenderer(RendererKind kind, bool acceptEmulated) {
     if (!screen.windowOpen) {
         return false;
     }
-    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated);
+    // The screen holds it from here on: it must stay trivially destructible, for the images.
+    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated).release();
     return screen.renderer != nullptr;
 }
 
@@ -62,6 +63,7 @@ PassInput BeginPass() {
     if (!screen.windowOpen) {
         return input;
     }
+    backend::BeginPass();
     std::deque<WindowEvent>& pending = PendingEvents();
     backend::PumpEvents(pending);
     if (!screen.windowOpen) {

@@ -1,0 +1,151 @@
+// The real window's events and keys: clicks, the close box, the window's coming and going, the
+// fullscreen keys, and the keyboard and pad sampled once a pass.
+#include "platform/window_backend.h"
+
+namespace {
+
+KeySet passKeys;  // the keys held as this pass began
+
+// The keys the game reads, by their place on the keyboard whatever its layout.
+constexpr struct {
+    SDL_Scancode scancode;
+    Key key;
+} kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
+             {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
+
+// The level editor's keys, apart from the game's own so that these never change what it reads.
+// Its letters go by the letter the layout puts on a key (Y and Z trade places on some keyboards,
+// and X is the start, Y the flag); the rest by their place.
+constexpr struct {
+    SDL_Scancode scancode;
+    SDL_Keycode letter;  // 0 for a key taken by its place
+    Key key;
+} kEditorKeys[] = {{SDL_SCANCODE_1, 0, KEY_1},
+                   {SDL_SCANCODE_2, 0, KEY_2},
+                   {SDL_SCANCODE_3, 0, KEY_3},
+                   {SDL_SCANCODE_4, 0, KEY_4},
+                   {SDL_SCANCODE_5, 0, KEY_5},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_n, KEY_N},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_t, KEY_T},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_x, KEY_X},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_y, KEY_Y},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_z, KEY_Z},
+                   {SDL_SCANCODE_F2, 0, KEY_F2},
+                   {SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
+                   {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
+                   {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
+                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
+
+// The keys and the pad as a pass begins: every read of the pass sees the same, as a replay of it
+// will.
+void SampleKeys() {
+    passKeys.Clear();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (const auto& entry : kKeys) {
+        if (entry.scancode < count && state[entry.scancode] != 0) {
+            passKeys.Set(entry.key);
+        }
+    }
+    for (const auto& entry : kEditorKeys) {  // the level editor's
+        const SDL_Scancode scancode =
+            entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
+        if (scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0) {
+            passKeys.Set(entry.key);
+        }
+    }
+    // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
+    if ((SDL_GetModState() & KMOD_ALT) != 0) {
+        passKeys.Set(KEY_ENTER, false);
+    }
+    platform::SamplePad();
+}
+
+bool IsOurs(Uint32 windowId) {
+    SDL_Window* const window = platform::windowed::Window();
+    return window != nullptr && SDL_GetWindowID(window) == windowId;
+}
+
+void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(platform::windowed::Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    platform::SetFullscreen(!full);
+}
+
+}  // namespace
+
+namespace platform::backend {
+
+void PumpEvents(std::deque<WindowEvent>& pending) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+            IsOurs(event.button.windowID)) {
+            int x = 0, y = 0;
+            if (windowed::GamePixel(event.button.x, event.button.y, x, y)) {
+                pending.push_back(WindowEvent{WindowEvent::Kind::Click, x, y});
+            }
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+                   (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                     (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            ToggleFullscreen();
+        } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                    IsOurs(event.window.windowID)) ||
+                   event.type == SDL_QUIT) {
+            // The close box, or a request to quit from outside (a signal, the session ending).
+            pending.push_back(WindowEvent{WindowEvent::Kind::Close, 0, 0});
+        } else if (event.type == SDL_WINDOWEVENT && IsOurs(event.window.windowID)) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pending.push_back(WindowEvent{WindowEvent::Kind::FocusLost, 0, 0});
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    screen.windowShown = false;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    screen.windowShown = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    SampleKeys();
+}
+
+bool HasKeyboardFocus() {
+    SDL_Window* const window = windowed::Window();
+    return window != nullptr && SDL_GetKeyboardFocus() == window;
+}
+
+void ReadKeys(KeySet& keys) {
+    keys = passKeys;
+}
+
+// The level editor's pointer: SDL's mouse state as of the last pump, through the click mapping.
+void ReadPointer(Pointer& pointer) {
+    int x = 0, y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    SDL_Window* const window = windowed::Window();
+    pointer.inside =
+        window != nullptr && SDL_GetMouseFocus() == window && windowed::GamePixel(x, y, pointer.x, pointer.y);
+}
+
+}  // namespace platform::backend
+
+namespace platform {
+
+bool OpenKeyboard() {
+    OpenPads();  // without one the keyboard still plays
+    screen.keyboardOpen = screen.windowOpen;
+    return screen.keyboardOpen;
+}
+
+}  // namespace platform
