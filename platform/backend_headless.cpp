@@ -187,6 +187,9 @@ void SetEventPumpHook(std::function<void()> hook) {
 void SetPass(std::int64_t pass) {
     Self().pass = pass < 0 ? 0 : pass;
 }
+std::int64_t Pass() {
+    return Self().pass;
+}
 std::int64_t StartSeconds() {
     return StartTime();
 }

@@ -47,6 +47,7 @@ void SetEventPumpHook(std::function<void()> hook);
 
 // The clock reads T0 + floor(pass / PASSES_PER_SECOND) whole seconds, T0 being its reading at program start.
 void SetPass(std::int64_t pass);
+std::int64_t Pass();
 std::int64_t StartSeconds();
 
 // Makes the next renderers of that kind fail, and the keyboard fail to open.

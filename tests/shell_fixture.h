@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -207,6 +208,8 @@ protected:
         headless::SetShown(true);
         headless::SetPictureCapture(true);
         headless::DiscardPendingEvents();
+        // The clock never runs backwards under the game's timers, whatever other tests set it to.
+        SetPass(std::max(pass_, headless::Pass()) + 1);
         RunPass(game);
     }
 
