@@ -1,10 +1,12 @@
 // Splitting a level file into lines and putting an edited level back among them.
 #include "app/level_pack.h"
 
+#include "level/map_letters.h"
+
 LevelRows WalledLevel() {
     LevelRows rows;
-    const std::string wall(GRID_COLUMNS, '#');
-    const std::string inside = "#" + std::string(GRID_COLUMNS - 2, ' ') + "#";
+    const std::string wall(GRID_COLUMNS, TILE_WALL);
+    const std::string inside = TILE_WALL + std::string(GRID_COLUMNS - 2, TILE_AIR) + TILE_WALL;
     for (int r = 0; r < GRID_ROWS; ++r) {
         rows[r] = r == 0 || r == GRID_ROWS - 1 ? wall : inside;
     }
@@ -67,7 +69,7 @@ LevelRows LevelPack::Rows(int index) const {
     const std::size_t body = BodyLines();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string text = first + r < body ? lines[first + r].text : "";
-        text.resize(GRID_COLUMNS, ' ');
+        text.resize(GRID_COLUMNS, TILE_AIR);
         rows[r] = text;
     }
     return rows;
@@ -86,7 +88,7 @@ void LevelPack::SetLevel(int index, const LevelRows& rows) {
     const bool endsWithFeed = lines.empty() || !lines.back().end.empty();
     std::vector<Line> added;
     for (std::size_t i = body; i < first; ++i) {
-        added.push_back({std::string(GRID_COLUMNS, ' '), lineEnd});
+        added.push_back({std::string(GRID_COLUMNS, TILE_AIR), lineEnd});
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (first + r < body) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "level/level.h"
+#include "level/map_letters.h"
 #include "platform/files.h"
 
 namespace {
@@ -44,7 +45,7 @@ void WalkLevel(const std::string& text, int levelIndex, Visit visit) {
                 input = ifInFile.get();
             }
             const bool pastEnd = input == std::char_traits<char>::eof();
-            visit(r, c, pastEnd ? ' ' : static_cast<char>(input), pastEnd);
+            visit(r, c, pastEnd ? TILE_AIR : static_cast<char>(input), pastEnd);
         }
     }
 }
@@ -70,8 +71,8 @@ std::vector<std::string> CheckMapText(const std::string& text, int levelCount) {
         bool flag = false;
         bool cut = false;
         WalkLevel(text, level, [&](int, int, char cell, bool pastEnd) {
-            start = start || cell == 'x';
-            flag = flag || cell == 'y';
+            start = start || cell == TILE_START;
+            flag = flag || cell == TILE_FLAG;
             cut = cut || pastEnd;
         });
         const long first = static_cast<long>(GRID_ROWS) * level + 1;
@@ -125,23 +126,23 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
     const platform::Image* const flagTexture = textures ? (*textures)[TEXTURE_FLAG] : nullptr;
     const platform::Image* const tileTexture = textures ? (*textures)[TEXTURE_TILE] : nullptr;
     switch (input) {
-        case '#':
+        case TILE_WALL:
             temp.solid = 1;
             temp.hidden = 0;
             temp.texture = tileTexture;
             temp.color = Color(WHITE);
             break;
-        case 'x':
+        case TILE_START:
             temp.solid = 0;
             temp.hidden = 1;
             break;
-        case 'y':
+        case TILE_FLAG:
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = flagTexture;
             temp.color = Color(WHITE);
             break;
-        case 'z':
+        case TILE_PASSABLE:
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = tileTexture;
@@ -160,10 +161,10 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
 
 void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
     const Vector3 corner(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    if (input == 'x') {
+    if (input == TILE_START) {
         playerStart = corner;
         player.SetPosition(playerStart);
-    } else if (input == 'y') {
+    } else if (input == TILE_FLAG) {
         flagPosition = corner;
     }
 }
@@ -228,16 +229,16 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
                                   std::to_string(GRID_COLUMNS));
             }
             for (std::size_t c = 0; c < row.size(); ++c) {
-                starts += row[c] == 'x' ? 1 : 0;
-                if (row[c] != 'y') {
+                starts += row[c] == TILE_START ? 1 : 0;
+                if (row[c] != TILE_FLAG) {
                     continue;
                 }
                 ++flags;
                 // The character wins standing on the flag's cell, so a wall must hold it up there.
-                const bool below = i + 1 < end && c < lines[i + 1].size() && lines[i + 1][c] == '#';
+                const bool below = i + 1 < end && c < lines[i + 1].size() && lines[i + 1][c] == TILE_WALL;
                 if (!below) {
-                    report(i + 1, "the flag " + Quoted('y') + " in column " + std::to_string(c + 1) +
-                                      " does not stand on a wall " + Quoted('#'));
+                    report(i + 1, "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(c + 1) +
+                                      " does not stand on a wall " + Quoted(TILE_WALL));
                 }
             }
         }
@@ -246,14 +247,14 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
                           span + ")");
         }
         if (starts != 1) {
-            report(0, starts == 0
-                          ? "no start " + Quoted('x') + " in " + span
-                          : std::to_string(starts) + " starts " + Quoted('x') + " in " + span + ", not one");
+            report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span
+                                  : std::to_string(starts) + " starts " + Quoted(TILE_START) + " in " + span +
+                                        ", not one");
         }
         if (flags != 1) {
-            report(0, flags == 0
-                          ? "no flag " + Quoted('y') + " in " + span
-                          : std::to_string(flags) + " flags " + Quoted('y') + " in " + span + ", not one");
+            report(0, flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
+                                 : std::to_string(flags) + " flags " + Quoted(TILE_FLAG) + " in " + span +
+                                       ", not one");
         }
     }
     return problems;
