@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/level_pack.h"
+#include "level/level_pack.h"
 #include "level/map_letters.h"  // the cells the editor paints with
 
 class Editor {

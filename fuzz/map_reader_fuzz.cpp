@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/level_pack.h"
+#include "level/level_pack.h"
 #include "fuzz/fuzz_target.h"
 #include "level/level.h"
 #include "level/map_file.h"

@@ -1,5 +1,5 @@
 // Splitting a level file into lines and putting an edited level back among them.
-#include "app/level_pack.h"
+#include "level/level_pack.h"
 
 #include "level/map_letters.h"
 
