@@ -1,6 +1,8 @@
 // Splitting a level file into lines and putting an edited level back among them.
 #include "level/level_pack.h"
 
+#include <algorithm>
+
 #include "level/map_letters.h"
 
 LevelRows WalledLevel() {
@@ -13,24 +15,41 @@ LevelRows WalledLevel() {
     return rows;
 }
 
-LevelPack LevelPack::FromBytes(const std::string& bytes) {
+namespace {
+
+// The splitter every reading of a level file goes through. A line runs to its line feed, or to the
+// end of data for a last line that has none; with crlfEnds, a carriage return just before the line
+// feed belongs to the line end.
+LevelPack Split(const std::string& data, bool crlfEnds) {
     LevelPack pack;
+    // One line more than there are line feeds at most: a file of short lines grows no copies.
+    pack.lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t feed = bytes.find('\n', begin);
+    while (begin < data.size()) {
+        const std::size_t feed = data.find('\n', begin);
         if (feed == std::string::npos) {
-            pack.lines.push_back({bytes.substr(begin), ""});
+            pack.lines.push_back({data.substr(begin), ""});
             break;
         }
-        const bool crlf = feed > begin && bytes[feed - 1] == '\r';
+        const bool crlf = crlfEnds && feed > begin && data[feed - 1] == '\r';
         const std::size_t textEnd = crlf ? feed - 1 : feed;
-        pack.lines.push_back({bytes.substr(begin, textEnd - begin), crlf ? "\r\n" : "\n"});
+        pack.lines.push_back({data.substr(begin, textEnd - begin), crlf ? "\r\n" : "\n"});
         begin = feed + 1;
     }
     if (!pack.lines.empty() && !pack.lines.front().end.empty()) {
         pack.lineEnd = pack.lines.front().end;
     }
     return pack;
+}
+
+}  // namespace
+
+LevelPack LevelPack::FromBytes(const std::string& bytes) {
+    return Split(bytes, true);
+}
+
+LevelPack LevelPack::FromText(const std::string& text) {
+    return Split(text, false);
 }
 
 std::string LevelPack::Bytes() const {

@@ -1,8 +1,10 @@
-// A level file as the editor holds it: its lines with their own line ends, so that every line the
-// editor does not change is written back exactly as it was read.
+// A level file as its lines, each with its own line end: the one place that says where a line of a
+// level file ends. The game's reader, the checker and the editor all read a file through it; the
+// editor writes back every line it does not change exactly as it was read.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,19 @@ public:
     // file that has none.
     std::string lineEnd = "\n";
 
+    // The bytes of a file: a line ends at a line feed, and a carriage return just before it belongs
+    // to the line end.
     static LevelPack FromBytes(const std::string& bytes);
+    // Text as the reader sees it, where such carriage returns are already dropped: only a line feed
+    // ends a line, and every carriage return is a character of its line.
+    static LevelPack FromText(const std::string& text);
     std::string Bytes() const;
     // The text as the level reader sees it: a carriage return before a line feed dropped.
     std::string Text() const;
 
-    // As CountLevels counts them: twelve lines a level, empty lines at the end left out.
+    // The lines up to the last that is not empty: the lines that hold levels.
+    std::size_t BodyLines() const;
+    // Twelve lines a level, the last perhaps cut short; empty lines at the end start no level.
     int Count() const;
     // Level index's cells; a line that is short (or missing, past the end of the file) is filled
     // with air, and one that is long is cut to sixteen cells.
@@ -40,8 +49,4 @@ public:
     // first, or the new level's lines would be read as the rest of it. Empty lines that end the file
     // stay at its end, and a file that ended without a line feed still does.
     void SetLevel(int index, const LevelRows& rows);
-
-private:
-    // The lines up to the last that is not empty: the lines that hold levels.
-    std::size_t BodyLines() const;
 };

@@ -62,6 +62,35 @@ bool ReadMapFile(const std::string& path, std::string& text, std::string& error)
     return true;
 }
 
+bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error) {
+    std::string bytes;
+    const bool read = platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error);
+    pack = LevelPack::FromBytes(read ? bytes : std::string());
+    return read;
+}
+
+LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
+    LevelRows cells;
+    cells.fill(std::string(GRID_COLUMNS, TILE_AIR));
+    // A level before the first (there is none) reads from the top, as the first does.
+    const std::size_t first = levelIndex > 0 ? static_cast<std::size_t>(levelIndex) * GRID_ROWS : 0;
+    const std::size_t lineCount = pack.lines.size();
+    for (std::size_t i = 0; i < first && i < lineCount; ++i) {
+        if (pack.lines[i].text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
+            return cells;
+        }
+    }
+    constexpr std::size_t kCells = static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS;
+    std::size_t cell = 0;
+    for (std::size_t i = first; i < lineCount && cell < kCells; ++i) {
+        const std::string& text = pack.lines[i].text;
+        for (std::size_t k = 0; k < text.size() && cell < kCells; ++k, ++cell) {
+            cells[cell / GRID_COLUMNS][cell % GRID_COLUMNS] = text[k];
+        }
+    }
+    return cells;
+}
+
 std::vector<std::string> CheckMapText(const std::string& text, int levelCount) {
     std::vector<std::string> problems;
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) +
@@ -117,6 +146,30 @@ void Level::LoadMapText(const std::string& text, int levelIndex) {
         (*grid)[r][c] = TileFromChar(x, y, cell);
         PlaceMarker(x, y, cell);
     });
+}
+
+void Level::LoadCells(const LevelRows& cells) {
+    // Rebuilding a loaded level replaces its grid; the old one is freed.
+    grid.emplace();
+
+    // A level without an "x" starts the player at (0, 0); without a "y" it has no flag, and a NaN
+    // flag position is equal to no box edge, so such a level can never be finished.
+    playerStart = Vector3(0.0f, 0.0f, 0.0f);
+    player.SetPosition(playerStart);
+    const float noFlag = std::numeric_limits<float>::quiet_NaN();
+    flagPosition = Vector3(noFlag, noFlag, 0.0f);
+
+    // In reading order, so that of two starts (or flags) the later one counts.
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        const std::string& row = cells[r];
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            const char cell = static_cast<std::size_t>(c) < row.size() ? row[c] : TILE_AIR;
+            const auto x = static_cast<std::int16_t>(TILE_SIZE * c);
+            const auto y = static_cast<std::int16_t>(TILE_SIZE * r);
+            (*grid)[r][c] = TileFromChar(x, y, cell);
+            PlaceMarker(x, y, cell);
+        }
+    }
 }
 
 Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
@@ -245,6 +298,67 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
         if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
             report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" +
                           span + ")");
+        }
+        if (starts != 1) {
+            report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span
+                                  : std::to_string(starts) + " starts " + Quoted(TILE_START) + " in " + span +
+                                        ", not one");
+        }
+        if (flags != 1) {
+            report(0, flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
+                                 : std::to_string(flags) + " flags " + Quoted(TILE_FLAG) + " in " + span +
+                                       ", not one");
+        }
+    }
+    return problems;
+}
+
+std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
+    const std::size_t body = pack.BodyLines();
+    std::vector<LevelProblem> problems;
+    if (body == 0) {
+        problems.push_back({0, 0, "the file holds no level"});
+        return problems;
+    }
+    const int levelCount = pack.Count();
+    if (levelCount > MAX_LEVELS) {
+        problems.push_back({0, 0,
+                            "the file holds " + std::to_string(levelCount) + " levels; only the first " +
+                                std::to_string(MAX_LEVELS) + " are played"});
+    }
+    for (int level = 0; level < levelCount; ++level) {
+        const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
+        const std::size_t end = std::min(first + GRID_ROWS, body);
+        const std::string span =
+            "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
+        const int number = level + 1;
+        auto report = [&](std::size_t line, std::string what) {
+            problems.push_back({number, static_cast<long>(line), std::move(what)});
+        };
+        int starts = 0;
+        int flags = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string& row = pack.lines[i].text;
+            if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
+                report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
+                                  std::to_string(GRID_COLUMNS));
+            }
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                starts += row[c] == TILE_START ? 1 : 0;
+                if (row[c] != TILE_FLAG) {
+                    continue;
+                }
+                ++flags;
+                // The character wins standing on the flag's cell, so a wall must hold it up there.
+                const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
+                if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
+                    report(i + 1, "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(c + 1) +
+                                      " does not stand on a wall " + Quoted(TILE_WALL));
+                }
+            }
+        }
+        if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
+            report(0, "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
         }
         if (starts != 1) {
             report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span

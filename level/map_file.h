@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "level/level_pack.h"
+
 // Far more than any set of levels needs; a larger file is read only this far.
 inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
 // A level file holds any number of levels; this many are played, the rest of a larger file is
@@ -15,6 +17,17 @@ inline constexpr int MAX_LEVELS = 1000;
 // The file's text as the level reader sees it. False, with why in error, when it cannot be read
 // (missing, unreadable, or not a regular file).
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
+// The file's lines, as far as the game reads it. False, with why in error and no lines, as
+// ReadMapFile.
+bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error);
+
+// The cells of level levelIndex (from 0) as the game plays them, whatever the file holds. The lines
+// of the levels before it are skipped one at a time; past a line longer than sixteen characters the
+// game reads nothing more, and every cell is air. From the level's first line on, the cells are the
+// file's characters in order, line ends left out, up to the end of the file; after it they are air.
+// So a level of twelve lines of sixteen reads as written, and a line of another length shifts every
+// cell after it.
+LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 
 // Each thing that leaves one of the first levelCount levels unplayable, naming the level and its
 // lines: no start "x", no flag "y", or a file that ends before the level does.
@@ -37,6 +50,7 @@ struct LevelProblem {
 // standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
 // game plays.
 std::vector<LevelProblem> CheckLevels(const std::string& text);
+std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
 
 // "level 2, line 17: ..." as the checker and the editor print a problem.
 std::string DescribeProblem(const LevelProblem& problem);
