@@ -48,14 +48,12 @@ bool CheckMapFile() {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    auto warn = [](const std::string& problem) {
-        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
-    };
-    if (levelsInFile > MAX_LEVELS) {
-        warn("only its first " + std::to_string(MAX_LEVELS) + " levels are played");
-    }
-    for (const std::string& problem : CheckMapText(text, levelCount)) {
-        warn(problem);
+    // What the level checker finds, but of the levels played only: the checker names a file of more.
+    for (const LevelProblem& problem : CheckLevels(text)) {
+        if (problem.level <= levelCount) {
+            std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
+                         DescribeProblem(problem).c_str());
+        }
     }
     return true;
 }

@@ -91,36 +91,6 @@ LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
     return cells;
 }
 
-std::vector<std::string> CheckMapText(const std::string& text, int levelCount) {
-    std::vector<std::string> problems;
-    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) +
-                       (text.empty() || text.back() == '\n' ? 0 : 1);
-    for (int level = 0; level < levelCount; ++level) {
-        bool start = false;
-        bool flag = false;
-        bool cut = false;
-        WalkLevel(text, level, [&](int, int, char cell, bool pastEnd) {
-            start = start || cell == TILE_START;
-            flag = flag || cell == TILE_FLAG;
-            cut = cut || pastEnd;
-        });
-        const long first = static_cast<long>(GRID_ROWS) * level + 1;
-        const std::string where = "level " + std::to_string(level + 1) + " (lines " + std::to_string(first) +
-                                  "-" + std::to_string(first + GRID_ROWS - 1) + ")";
-        if (cut) {
-            problems.push_back("the file ends at line " + std::to_string(lines) + ", before the end of " +
-                               where);
-        }
-        if (!start) {
-            problems.push_back(where + " has no start \"x\"");
-        }
-        if (!flag) {
-            problems.push_back(where + " has no flag \"y\"");
-        }
-    }
-    return problems;
-}
-
 void Level::LoadMap(const std::string& path, int levelIndex) {
     // A file that went away since start-up gives an empty level, as a file without cells does.
     std::string text;

@@ -29,10 +29,6 @@ bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error)
 // cell after it.
 LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 
-// Each thing that leaves one of the first levelCount levels unplayable, naming the level and its
-// lines: no start "x", no flag "y", or a file that ends before the level does.
-std::vector<std::string> CheckMapText(const std::string& text, int levelCount);
-
 // How many levels the file holds: one per twelve lines, the last perhaps cut short. Empty lines at
 // the end of the file start no level, so a trailing blank line costs nothing.
 int CountLevels(const std::string& text);
