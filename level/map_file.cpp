@@ -1,65 +1,19 @@
-// Reading a level's 16 by 12 cells from the map file, and what each map character makes.
+// Reading the map file: a level's 16 by 12 cells as the game plays them, what each letter makes,
+// and the level checker.
 #include "level/map_file.h"
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 
 #include "level/level.h"
 #include "level/map_letters.h"
 #include "platform/files.h"
 
-namespace {
-
-// The map file as a text stream reads it: a carriage return just before a line feed belongs to the
-// line end; every other byte, a lone carriage return included, stays.
-std::string AsText(const std::string& raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
-            continue;
-        }
-        text.push_back(raw[i]);
-    }
-    return text;
-}
-
-// Hands each cell of the level to visit(row, column, character, pastEnd) as the reader takes it
-// from the text; pastEnd tells a cell the text ran out before.
-template <typename Visit>
-void WalkLevel(const std::string& text, int levelIndex, Visit visit) {
-    std::istringstream ifInFile(text);
-    // Earlier levels' lines, each at most 16 characters: a longer one fails the stream, and then
-    // every cell still to come is read as empty.
-    char temp[GRID_COLUMNS + 1];
-    for (long skipped = 0; skipped < static_cast<long>(GRID_ROWS) * levelIndex && ifInFile; ++skipped) {
-        ifInFile.getline(temp, sizeof temp);
-    }
-    for (int r = 0; r < GRID_ROWS; ++r) {
-        for (int c = 0; c < GRID_COLUMNS; ++c) {
-            // A line feed never fills a cell; past the end of the file (or after a failed read)
-            // the cells are empty, so the grid is always complete.
-            int input = ifInFile.get();
-            while (input == '\n') {
-                input = ifInFile.get();
-            }
-            const bool pastEnd = input == std::char_traits<char>::eof();
-            visit(r, c, pastEnd ? TILE_AIR : static_cast<char>(input), pastEnd);
-        }
-    }
-}
-
-}  // namespace
-
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error) {
-    std::string raw;
-    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT, raw, error)) {
-        text.clear();
-        return false;
-    }
-    text = AsText(raw);
-    return true;
+    LevelPack pack;
+    const bool read = ReadLevelPack(path, pack, error);
+    text = pack.Text();
+    return read;
 }
 
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error) {
@@ -75,11 +29,15 @@ LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
     // A level before the first (there is none) reads from the top, as the first does.
     const std::size_t first = levelIndex > 0 ? static_cast<std::size_t>(levelIndex) * GRID_ROWS : 0;
     const std::size_t lineCount = pack.lines.size();
+    // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
+    // stops its reading there. Fewer lines than that, and there is nothing left to read.
     for (std::size_t i = 0; i < first && i < lineCount; ++i) {
         if (pack.lines[i].text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
             return cells;
         }
     }
+    // Then it takes characters one by one, passing over line feeds, and runs on into the lines
+    // after the level's own when they are short.
     constexpr std::size_t kCells = static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS;
     std::size_t cell = 0;
     for (std::size_t i = first; i < lineCount && cell < kCells; ++i) {
@@ -93,29 +51,14 @@ LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
 
 void Level::LoadMap(const std::string& path, int levelIndex) {
     // A file that went away since start-up gives an empty level, as a file without cells does.
-    std::string text;
+    LevelPack pack;
     std::string error;
-    ReadMapFile(path, text, error);
-    LoadMapText(text, levelIndex);
+    ReadLevelPack(path, pack, error);
+    LoadCells(LevelCells(pack, levelIndex));
 }
 
 void Level::LoadMapText(const std::string& text, int levelIndex) {
-    // Rebuilding a loaded level replaces its grid; the old one is freed.
-    grid.emplace();
-
-    // A level without an "x" starts the player at (0, 0); without a "y" it has no flag, and a NaN
-    // flag position is equal to no box edge, so such a level can never be finished.
-    playerStart = Vector3(0.0f, 0.0f, 0.0f);
-    player.SetPosition(playerStart);
-    const float noFlag = std::numeric_limits<float>::quiet_NaN();
-    flagPosition = Vector3(noFlag, noFlag, 0.0f);
-
-    WalkLevel(text, levelIndex, [this](int r, int c, char cell, bool) {
-        const auto x = static_cast<std::int16_t>(TILE_SIZE * c);
-        const auto y = static_cast<std::int16_t>(TILE_SIZE * r);
-        (*grid)[r][c] = TileFromChar(x, y, cell);
-        PlaceMarker(x, y, cell);
-    });
+    LoadCells(LevelCells(LevelPack::FromText(text), levelIndex));
 }
 
 void Level::LoadCells(const LevelRows& cells) {
@@ -194,22 +137,6 @@ void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
 
 namespace {
 
-// The file's lines as a text editor shows them; the last one needs no line feed, and empty lines at
-// the end are dropped.
-std::vector<std::string> PackLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    while (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
-
 std::string Quoted(char c) {
     return std::string("\"") + c + "\"";
 }
@@ -217,70 +144,11 @@ std::string Quoted(char c) {
 }  // namespace
 
 int CountLevels(const std::string& text) {
-    const std::size_t lines = PackLines(text).size();
-    return static_cast<int>((lines + GRID_ROWS - 1) / GRID_ROWS);
+    return LevelPack::FromText(text).Count();
 }
 
 std::vector<LevelProblem> CheckLevels(const std::string& text) {
-    const std::vector<std::string> lines = PackLines(text);
-    std::vector<LevelProblem> problems;
-    if (lines.empty()) {
-        problems.push_back({0, 0, "the file holds no level"});
-        return problems;
-    }
-    const int levelCount = CountLevels(text);
-    if (levelCount > MAX_LEVELS) {
-        problems.push_back({0, 0,
-                            "the file holds " + std::to_string(levelCount) + " levels; only the first " +
-                                std::to_string(MAX_LEVELS) + " are played"});
-    }
-    for (int level = 0; level < levelCount; ++level) {
-        const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
-        const std::size_t end = std::min(first + GRID_ROWS, lines.size());
-        const std::string span =
-            "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
-        const int number = level + 1;
-        auto report = [&](std::size_t line, std::string what) {
-            problems.push_back({number, static_cast<long>(line), std::move(what)});
-        };
-        int starts = 0;
-        int flags = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            const std::string& row = lines[i];
-            if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
-                report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
-                                  std::to_string(GRID_COLUMNS));
-            }
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                starts += row[c] == TILE_START ? 1 : 0;
-                if (row[c] != TILE_FLAG) {
-                    continue;
-                }
-                ++flags;
-                // The character wins standing on the flag's cell, so a wall must hold it up there.
-                const bool below = i + 1 < end && c < lines[i + 1].size() && lines[i + 1][c] == TILE_WALL;
-                if (!below) {
-                    report(i + 1, "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(c + 1) +
-                                      " does not stand on a wall " + Quoted(TILE_WALL));
-                }
-            }
-        }
-        if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-            report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" +
-                          span + ")");
-        }
-        if (starts != 1) {
-            report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span
-                                  : std::to_string(starts) + " starts " + Quoted(TILE_START) + " in " + span +
-                                        ", not one");
-        }
-        if (flags != 1) {
-            report(0, flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
-                                 : std::to_string(flags) + " flags " + Quoted(TILE_FLAG) + " in " + span +
-                                       ", not one");
-        }
-    }
-    return problems;
+    return CheckLevels(LevelPack::FromText(text));
 }
 
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {

@@ -1,4 +1,5 @@
-// The map file: reading it safely, and what in it would leave a level unplayable.
+// The map file: reading it safely, the cells of a level as the game plays them, and what in it
+// would leave a level unplayable. Everything here reads the file through its level pack.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +15,12 @@ inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
 // memory).
 inline constexpr int MAX_LEVELS = 1000;
 
-// The file's text as the level reader sees it. False, with why in error, when it cannot be read
-// (missing, unreadable, or not a regular file).
-bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
-// The file's lines, as far as the game reads it. False, with why in error and no lines, as
-// ReadMapFile.
+// The file's lines, as far as the game reads it. False, with why in error and no lines, when it
+// cannot be read (missing, unreadable, or not a regular file).
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error);
+// The same file as text (LevelPack::Text): what CountLevels, CheckLevels and Level::LoadMapText
+// take.
+bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
 
 // The cells of level levelIndex (from 0) as the game plays them, whatever the file holds. The lines
 // of the levels before it are skipped one at a time; past a line longer than sixteen characters the
@@ -29,8 +30,9 @@ bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error)
 // cell after it.
 LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 
-// How many levels the file holds: one per twelve lines, the last perhaps cut short. Empty lines at
-// the end of the file start no level, so a trailing blank line costs nothing.
+// How many levels the text holds, as LevelPack::Count counts a pack: one per twelve lines, the last
+// perhaps cut short. Empty lines at the end of the file start no level, so a trailing blank line
+// costs nothing.
 int CountLevels(const std::string& text);
 
 // One thing the level checker finds: the level (from 1, 0 for the file as a whole), the line of
@@ -44,9 +46,11 @@ struct LevelProblem {
 // Everything that makes a level of the file unplayable or unsound, in file order: a line that is
 // not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
 // standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
-// game plays.
-std::vector<LevelProblem> CheckLevels(const std::string& text);
+// game plays. A level of which the checker finds nothing, after levels of which it finds nothing,
+// plays exactly as its lines are written (LevelCells).
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
+// The same of a text (LevelPack::FromText).
+std::vector<LevelProblem> CheckLevels(const std::string& text);
 
-// "level 2, line 17: ..." as the checker and the editor print a problem.
+// "level 2, line 17: ..." as the checker, start-up and the editor print a problem.
 std::string DescribeProblem(const LevelProblem& problem);

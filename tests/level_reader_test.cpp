@@ -328,4 +328,28 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadFile, testing::ValuesIn(Cases()),
                              return name;
                          });
 
+// Text is what the reader sees once a file's carriage returns before line feeds are dropped, so in
+// text (the editor's test play hands its level over so) every carriage return is a cell.
+TEST(ReadText, KeepsEveryCarriageReturnAsACell) {
+    const Lines sound = Sound(0);
+    const std::string bytes = File({Changed(sound, 2, "#\r            #\r")}, "\r\n");
+    const LevelPack file = LevelPack::FromBytes(bytes);
+    const LevelPack text = LevelPack::FromText(bytes);
+    EXPECT_EQ(LevelCells(file, 0), Cells(Changed(sound, 2, "#\r            #\r")));
+    EXPECT_EQ(LevelCells(text, 0)[0], "################");
+    EXPECT_EQ(LevelCells(text, 0)[1], "\r#z             ") << "line 1's carriage return, then line 2";
+    EXPECT_EQ(file.Text(), File({Changed(sound, 2, "#\r            #\r")}));
+    EXPECT_EQ(text.Text(), bytes);
+    EXPECT_EQ(text.Bytes(), bytes);
+
+    const std::array<platform::Image, 4> images{};
+    Level fromText;
+    fromText.SetTextures(images);
+    fromText.LoadMapText(bytes, 0);
+    Level expected;
+    expected.SetTextures(images);
+    expected.LoadCells(LevelCells(text, 0));
+    ExpectSameLevels(fromText, expected);
+}
+
 }  // namespace
