@@ -336,9 +336,15 @@ TEST(BadInput, StartUpWarnsOfWhatTheCheckerFindsInTheLevelsPlayed) {
     WriteFile(dir / "maps.txt", levels);
     const Outcome run = Replay(dir, Maps(dir / "maps.txt"), "30 end\n");
     EXPECT_EQ(run.status, 0) << run.errors;
+    // The game's own lines only: a sanitizer build adds its report.
+    std::string said;
+    std::istringstream errors(run.errors);
+    for (std::string line; std::getline(errors, line);) {
+        said += line.starts_with("driftle") ? line + "\n" : "";
+    }
     const std::string prefix = "driftle: warning: " + (dir / "maps.txt").string() + ": ";
-    EXPECT_EQ(run.errors, prefix + "the file holds 1001 levels; only the first 1000 are played\n" + prefix +
-                              "level 2: no flag \"y\" in lines 13-24\n");
+    EXPECT_EQ(said, prefix + "the file holds 1001 levels; only the first 1000 are played\n" + prefix +
+                        "level 2: no flag \"y\" in lines 13-24\n");
 }
 
 // Running as root reads every file, so an unreadable one can only be shown to others.
