@@ -41,8 +41,9 @@ public:
     std::size_t BodyLines() const;
     // Twelve lines a level, the last perhaps cut short; empty lines at the end start no level.
     int Count() const;
-    // Level index's cells; a line that is short (or missing, past the end of the file) is filled
-    // with air, and one that is long is cut to sixteen cells.
+    // Level index's cells as the editor shows them, line by line: a line that is short (or missing,
+    // past the end of the file) is filled with air, and one that is long is cut to sixteen cells.
+    // The game reads such a level otherwise (LevelCells); of a sound level both read the same.
     LevelRows Rows(int index) const;
     // Puts rows in place of level index's lines, each line keeping its own line end; index Count()
     // adds a level after the last. A last level the file cuts short is completed with lines of air
