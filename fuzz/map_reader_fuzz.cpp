@@ -25,6 +25,23 @@ Vector3 Corner(int row, int column) {
     return Vector3(kTile * column, kTile * row, 0.0f);
 }
 
+// The same tiles, start and flag (both without one alike).
+bool SameLevel(const Level& a, const Level& b) {
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            const Tile& x = (*a.grid)[r][c];
+            const Tile& y = (*b.grid)[r][c];
+            if (x.solid != y.solid || x.hidden != y.hidden || x.texture != y.texture ||
+                x.color.ToArgb() != y.color.ToArgb() || !(x.rect == y.rect)) {
+                return false;
+            }
+        }
+    }
+    const bool sameFlag =
+        std::isnan(a.flagPosition.x) ? std::isnan(b.flagPosition.x) : a.flagPosition == b.flagPosition;
+    return a.playerStart == b.playerStart && sameFlag;
+}
+
 void LoadAndCheck(const std::string& text, int levelIndex) {
     // Empty images: only where they lie matters, the cells point at them.
     const std::array<platform::Image, 4> images{};
@@ -55,6 +72,11 @@ void LoadAndCheck(const std::string& text, int levelIndex) {
                                         [static_cast<int>(level.flagPosition.x) / TILE_SIZE];
         FUZZ_CHECK(flag.texture == &images[TEXTURE_FLAG] && flag.hidden == 0 && flag.solid == 0);
     }
+    // Loading reads the text a line at a time; the cells of its pack are the same level.
+    Level fromPack;
+    fromPack.SetTextures(images);
+    fromPack.LoadCells(LevelCells(LevelPack::FromText(text), levelIndex));
+    FUZZ_CHECK(SameLevel(level, fromPack));
 }
 
 // Up to the first level the checker names, every level plays as its lines hold it: the start and the

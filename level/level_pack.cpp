@@ -15,26 +15,26 @@ LevelRows WalledLevel() {
     return rows;
 }
 
+LineSpan LineAt(std::string_view data, std::size_t begin, bool crlfEnds) {
+    const std::size_t feed = data.find('\n', begin);
+    if (feed == std::string_view::npos) {
+        return {data.substr(begin), {}};
+    }
+    const bool crlf = crlfEnds && feed > begin && data[feed - 1] == '\r';
+    const std::size_t textEnd = crlf ? feed - 1 : feed;
+    return {data.substr(begin, textEnd - begin), data.substr(textEnd, feed + 1 - textEnd)};
+}
+
 namespace {
 
-// The splitter every reading of a level file goes through. A line runs to its line feed, or to the
-// end of data for a last line that has none; with crlfEnds, a carriage return just before the line
-// feed belongs to the line end.
 LevelPack Split(const std::string& data, bool crlfEnds) {
     LevelPack pack;
     // One line more than there are line feeds at most: a file of short lines grows no copies.
     pack.lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
-    std::size_t begin = 0;
-    while (begin < data.size()) {
-        const std::size_t feed = data.find('\n', begin);
-        if (feed == std::string::npos) {
-            pack.lines.push_back({data.substr(begin), ""});
-            break;
-        }
-        const bool crlf = crlfEnds && feed > begin && data[feed - 1] == '\r';
-        const std::size_t textEnd = crlf ? feed - 1 : feed;
-        pack.lines.push_back({data.substr(begin, textEnd - begin), crlf ? "\r\n" : "\n"});
-        begin = feed + 1;
+    for (std::size_t begin = 0; begin < data.size();) {
+        const LineSpan line = LineAt(data, begin, crlfEnds);
+        pack.lines.push_back({std::string(line.text), std::string(line.end)});
+        begin += line.text.size() + line.end.size();
     }
     if (!pack.lines.empty() && !pack.lines.front().end.empty()) {
         pack.lineEnd = pack.lines.front().end;

@@ -6,9 +6,22 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/tile.h"
+
+// One line of a level file as the splitter finds it, pointing into the file's data.
+struct LineSpan {
+    std::string_view text;  // without its line end
+    std::string_view end;   // "\n", "\r\n", or "" for a last line that has none
+};
+
+// The splitter every reading of a level file goes through: the line of data that begins at begin
+// (before the end of data). It runs to the next line feed, or to the end of data. With crlfEnds (the
+// bytes of a file) a carriage return just before that line feed belongs to the line end; without
+// (text, where such returns are already dropped) it is a character of the line.
+LineSpan LineAt(std::string_view data, std::size_t begin, bool crlfEnds);
 
 // One level's twelve lines of sixteen cells.
 using LevelRows = std::array<std::string, GRID_ROWS>;

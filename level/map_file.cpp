@@ -23,25 +23,28 @@ bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error)
     return read;
 }
 
-LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
+namespace {
+
+// The game's reading of level levelIndex (see LevelCells) from lines handed over in file order:
+// next(text) gives the next line's text, false after the last.
+template <typename NextLine>
+LevelRows ReadCells(NextLine next, int levelIndex) {
     LevelRows cells;
     cells.fill(std::string(GRID_COLUMNS, TILE_AIR));
     // A level before the first (there is none) reads from the top, as the first does.
     const std::size_t first = levelIndex > 0 ? static_cast<std::size_t>(levelIndex) * GRID_ROWS : 0;
-    const std::size_t lineCount = pack.lines.size();
+    std::string_view text;
     // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
     // stops its reading there. Fewer lines than that, and there is nothing left to read.
-    for (std::size_t i = 0; i < first && i < lineCount; ++i) {
-        if (pack.lines[i].text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
+    for (std::size_t i = 0; i < first; ++i) {
+        if (!next(text) || text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
             return cells;
         }
     }
     // Then it takes characters one by one, passing over line feeds, and runs on into the lines
     // after the level's own when they are short.
     constexpr std::size_t kCells = static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS;
-    std::size_t cell = 0;
-    for (std::size_t i = first; i < lineCount && cell < kCells; ++i) {
-        const std::string& text = pack.lines[i].text;
+    for (std::size_t cell = 0; cell < kCells && next(text);) {
         for (std::size_t k = 0; k < text.size() && cell < kCells; ++k, ++cell) {
             cells[cell / GRID_COLUMNS][cell % GRID_COLUMNS] = text[k];
         }
@@ -49,16 +52,45 @@ LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
     return cells;
 }
 
+// The same straight from the data, a line at a time: loading a level copies no line of the file.
+LevelRows ReadCells(std::string_view data, bool crlfEnds, int levelIndex) {
+    std::size_t begin = 0;
+    auto next = [&](std::string_view& text) {
+        if (begin >= data.size()) {
+            return false;
+        }
+        const LineSpan line = LineAt(data, begin, crlfEnds);
+        text = line.text;
+        begin += line.text.size() + line.end.size();
+        return true;
+    };
+    return ReadCells(next, levelIndex);
+}
+
+}  // namespace
+
+LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
+    std::size_t i = 0;
+    auto next = [&](std::string_view& text) {
+        if (i == pack.lines.size()) {
+            return false;
+        }
+        text = pack.lines[i++].text;
+        return true;
+    };
+    return ReadCells(next, levelIndex);
+}
+
 void Level::LoadMap(const std::string& path, int levelIndex) {
     // A file that went away since start-up gives an empty level, as a file without cells does.
-    LevelPack pack;
+    std::string bytes;
     std::string error;
-    ReadLevelPack(path, pack, error);
-    LoadCells(LevelCells(pack, levelIndex));
+    platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error);
+    LoadCells(ReadCells(bytes, true, levelIndex));
 }
 
 void Level::LoadMapText(const std::string& text, int levelIndex) {
-    LoadCells(LevelCells(LevelPack::FromText(text), levelIndex));
+    LoadCells(ReadCells(text, false, levelIndex));
 }
 
 void Level::LoadCells(const LevelRows& cells) {
