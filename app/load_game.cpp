@@ -48,12 +48,9 @@ bool CheckMapFile() {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    // What the level checker finds, but of the levels played only: the checker names a file of more.
     for (const LevelProblem& problem : CheckLevels(text)) {
-        if (problem.level <= levelCount) {
-            std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
-                         DescribeProblem(problem).c_str());
-        }
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
+                     DescribeProblem(problem).c_str());
     }
     return true;
 }

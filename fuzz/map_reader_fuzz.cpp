@@ -82,7 +82,8 @@ void LoadAndCheck(const std::string& text, int levelIndex) {
 // Up to the first level the checker names, every level plays as its lines hold it: the start and the
 // flag where their letters are, and the flag standing on a wall that holds the player up.
 void CheckSoundLevels(const LevelPack& pack, const std::vector<LevelProblem>& problems) {
-    int sound = pack.Count();
+    // The checker judges the levels played only.
+    int sound = std::min(pack.Count(), MAX_LEVELS);
     for (const LevelProblem& problem : problems) {
         if (problem.level > 0) {
             sound = std::min(sound, problem.level - 1);

@@ -196,7 +196,9 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
                             "the file holds " + std::to_string(levelCount) + " levels; only the first " +
                                 std::to_string(MAX_LEVELS) + " are played"});
     }
-    for (int level = 0; level < levelCount; ++level) {
+    // Levels past those played are left out, as the problem above says; judging them would only
+    // bury the file in problems of levels no one plays.
+    for (int level = 0; level < std::min(levelCount, MAX_LEVELS); ++level) {
         const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
         const std::size_t end = std::min(first + GRID_ROWS, body);
         const std::string span =

@@ -319,8 +319,8 @@ TEST(BadInput, ASoundMapFileWithATailPlaysAsBefore) {
     EXPECT_EQ(run.trace, ReadAll(std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/level1.trace.csv"));
 }
 
-// Start-up warns of each problem the level checker finds in the levels played, as the checker
-// describes it, and of a file holding more levels than are played; nothing of the levels past those.
+// Start-up warns of each problem the level checker finds, as the checker describes it: a file holding
+// more levels than are played, and faults of the levels played, not of those past them.
 TEST(BadInput, StartUpWarnsOfWhatTheCheckerFindsInTheLevelsPlayed) {
     const fs::path dir = Scratch("many_levels");
     std::string levels;
