@@ -85,7 +85,9 @@ void Level::LoadMap(const std::string& path, int levelIndex) {
     // A file that went away since start-up gives an empty level, as a file without cells does.
     std::string bytes;
     std::string error;
-    platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error);
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error)) {
+        bytes.clear();
+    }
     LoadCells(ReadCells(bytes, true, levelIndex));
 }
 

@@ -1,5 +1,5 @@
 // The map file: reading it safely, the cells of a level as the game plays them, and what in it
-// would leave a level unplayable. Everything here reads the file through its level pack.
+// would leave a level unplayable. Everything here splits the file with the level pack's splitter.
 #pragma once
 
 #include <cstddef>
@@ -46,8 +46,8 @@ struct LevelProblem {
 // Everything that makes a level of the file unplayable or unsound, in file order: a line that is
 // not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
 // standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
-// game plays (the levels past those are not judged). A level of which the checker finds nothing, after levels
-// of which it finds nothing, plays exactly as its lines are written (LevelCells).
+// game plays (the levels past those are not judged). A level of which the checker finds nothing,
+// after levels of which it finds nothing, plays exactly as its lines are written (LevelCells).
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
 // The same of a text (LevelPack::FromText).
 std::vector<LevelProblem> CheckLevels(const std::string& text);
