@@ -82,7 +82,7 @@ void Editor::GoTo(int index) {
 
 bool Editor::Save() {
     std::vector<LevelProblem> problems;
-    for (const LevelProblem& problem : CheckLevels(pack.Text())) {
+    for (const LevelProblem& problem : CheckLevels(pack)) {
         if (edited.count(problem.level - 1) != 0) {
             problems.push_back(problem);
         }

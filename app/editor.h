@@ -5,14 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/level_pack.h"
-
-// The cells the editor paints with: wall, passable wall, air, the start and the flag.
-inline constexpr char TILE_WALL = '#';
-inline constexpr char TILE_PASSABLE = 'z';
-inline constexpr char TILE_AIR = ' ';
-inline constexpr char TILE_START = 'x';
-inline constexpr char TILE_FLAG = 'y';
+#include "level/level_pack.h"
+#include "level/map_letters.h"  // the cells the editor paints with
 
 class Editor {
 public:

@@ -44,14 +44,8 @@ bool Game::CheckMapFile() {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    auto warn = [this](const std::string& problem) {
-        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), problem.c_str());
-    };
-    if (levelsInFile > MAX_LEVELS) {
-        warn("only its first " + std::to_string(MAX_LEVELS) + " levels are played");
-    }
-    for (const std::string& problem : CheckMapText(text, levelCount)) {
-        warn(problem);
+    for (const LevelProblem& problem : CheckLevels(text)) {
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), DescribeProblem(problem).c_str());
     }
     return true;
 }

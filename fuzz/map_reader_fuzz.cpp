@@ -1,14 +1,16 @@
-// Any map text: the reader never crashes, always builds a whole grid, and agrees with the check.
+// Any map file: the reader never crashes and always builds a whole grid; it reads a level the checker
+// passes exactly as its lines hold it, and a file's bytes as it reads their text.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/level_pack.h"
 #include "fuzz/fuzz_target.h"
 #include "level/level.h"
+#include "level/level_pack.h"
 #include "level/map_file.h"
+#include "level/map_letters.h"
 
 namespace {
 
@@ -19,15 +21,28 @@ bool IsCellCorner(Vector3 p) {
            p.x < kTile * GRID_COLUMNS && p.y >= 0.0f && p.y < kTile * GRID_ROWS && p.z == 0.0f;
 }
 
-// Whether the check names this level with this fault ("has no start \"x\"", ...).
-bool Reports(const std::vector<std::string>& problems, int levelIndex, const std::string& fault) {
-    const std::string where = "level " + std::to_string(levelIndex + 1) + " (";
-    return std::any_of(problems.begin(), problems.end(), [&](const std::string& problem) {
-        return problem.starts_with(where) && problem.ends_with(fault);
-    });
+Vector3 Corner(int row, int column) {
+    return Vector3(kTile * column, kTile * row, 0.0f);
 }
 
-void LoadAndCheck(const std::string& text, int levelIndex, const std::vector<std::string>& problems) {
+// The same tiles, start and flag (both without one alike).
+bool SameLevel(const Level& a, const Level& b) {
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            const Tile& x = (*a.grid)[r][c];
+            const Tile& y = (*b.grid)[r][c];
+            if (x.solid != y.solid || x.hidden != y.hidden || x.texture != y.texture ||
+                x.color.ToArgb() != y.color.ToArgb() || !(x.rect == y.rect)) {
+                return false;
+            }
+        }
+    }
+    const bool sameFlag =
+        std::isnan(a.flagPosition.x) ? std::isnan(b.flagPosition.x) : a.flagPosition == b.flagPosition;
+    return a.playerStart == b.playerStart && sameFlag;
+}
+
+void LoadAndCheck(const std::string& text, int levelIndex) {
     // Empty images: only where they lie matters, the cells point at them.
     const std::array<platform::Image, 4> images{};
     Level level;
@@ -57,18 +72,66 @@ void LoadAndCheck(const std::string& text, int levelIndex, const std::vector<std
                                         [static_cast<int>(level.flagPosition.x) / TILE_SIZE];
         FUZZ_CHECK(flag.texture == &images[TEXTURE_FLAG] && flag.hidden == 0 && flag.solid == 0);
     }
-    if (levelIndex >= 0 && levelIndex < 3) {
-        // The start-up check and the loader read the same cells.
-        FUZZ_CHECK(Reports(problems, levelIndex, "has no flag \"y\"") == noFlag);
-        FUZZ_CHECK(!Reports(problems, levelIndex, "has no start \"x\"") || level.playerStart == Vector3());
+    // Loading reads the text a line at a time; the cells of its pack are the same level.
+    Level fromPack;
+    fromPack.SetTextures(images);
+    fromPack.LoadCells(LevelCells(LevelPack::FromText(text), levelIndex));
+    FUZZ_CHECK(SameLevel(level, fromPack));
+}
+
+// Up to the first level the checker names, every level plays as its lines hold it: the start and the
+// flag where their letters are, and the flag standing on a wall that holds the player up.
+void CheckSoundLevels(const LevelPack& pack, const std::vector<LevelProblem>& problems) {
+    // The checker judges the levels played only.
+    int sound = std::min(pack.Count(), MAX_LEVELS);
+    for (const LevelProblem& problem : problems) {
+        if (problem.level > 0) {
+            sound = std::min(sound, problem.level - 1);
+        }
+    }
+    // The first few and the last: the reader skips every level before the one it reads.
+    for (int index = 0; index < sound; index = index < 7 ? index + 1 : std::max(index + 1, sound - 1)) {
+        const LevelRows cells = LevelCells(pack, index);
+        FUZZ_CHECK(cells == pack.Rows(index));
+        Level level;
+        level.LoadCells(cells);
+        for (int r = 0; r < GRID_ROWS; ++r) {
+            for (int c = 0; c < GRID_COLUMNS; ++c) {
+                if (cells[r][c] == TILE_START) {
+                    FUZZ_CHECK(level.playerStart == Corner(r, c));
+                } else if (cells[r][c] == TILE_FLAG) {
+                    FUZZ_CHECK(level.flagPosition == Corner(r, c));
+                    FUZZ_CHECK(r + 1 < GRID_ROWS && (*level.grid)[r + 1][c].solid == 1);
+                }
+            }
+        }
+    }
+}
+
+bool SameProblems(const std::vector<LevelProblem>& a, const std::vector<LevelProblem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const LevelProblem& x, const LevelProblem& y) {
+                          return x.level == y.level && x.line == y.line && x.what == y.what;
+                      });
+}
+
+// A file's bytes and its text (carriage returns before line feeds dropped) are one file to the reader,
+// the counting and the checker.
+void CheckBytesAndText(const LevelPack& file, const std::vector<int>& indices) {
+    const std::string text = file.Text();
+    const LevelPack asText = LevelPack::FromText(text);
+    FUZZ_CHECK(asText.Count() == file.Count() && CountLevels(text) == file.Count());
+    FUZZ_CHECK(SameProblems(CheckLevels(text), CheckLevels(file)));
+    for (int index : indices) {
+        FUZZ_CHECK(LevelCells(asText, index) == LevelCells(file, index));
     }
 }
 
 // The level checker names only levels and lines the file has.
-void CheckTheChecker(const std::string& text) {
+void CheckTheChecker(const std::string& text, const std::vector<LevelProblem>& problems) {
     const int levels = CountLevels(text);
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
-    for (const LevelProblem& problem : CheckLevels(text)) {
+    for (const LevelProblem& problem : problems) {
         FUZZ_CHECK(problem.level >= 0 && problem.level <= levels);
         FUZZ_CHECK(problem.line >= 0 && problem.line <= lines);
         FUZZ_CHECK(!problem.what.empty());
@@ -113,15 +176,21 @@ void CheckThePack(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> problems = CheckMapText(text, 3);
-    for (int levelIndex : {0, 1, 2}) {
-        LoadAndCheck(text, levelIndex, problems);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The last level the bytes reach into, whole or cut.
+    const int last = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') / GRID_ROWS);
+    const std::vector<int> indices = {0, 1, 2, last};
+    // As text, the way the editor's test play hands a level over.
+    for (int levelIndex : indices) {
+        LoadAndCheck(bytes, levelIndex);
     }
-    // The last level the text reaches into, whole or cut.
-    const auto lines = std::count(text.begin(), text.end(), '\n');
-    LoadAndCheck(text, static_cast<int>(lines / GRID_ROWS), problems);
-    CheckTheChecker(text);
-    CheckThePack(text);
+    const std::vector<LevelProblem> problems = CheckLevels(bytes);
+    CheckTheChecker(bytes, problems);
+    CheckSoundLevels(LevelPack::FromText(bytes), problems);
+    // As a file, the way the game reads one.
+    const LevelPack file = LevelPack::FromBytes(bytes);
+    CheckSoundLevels(file, CheckLevels(file));
+    CheckBytesAndText(file, indices);
+    CheckThePack(bytes);
     return 0;
 }

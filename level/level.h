@@ -10,6 +10,7 @@
 
 #include "gameplay/fan.h"
 #include "gameplay/player.h"
+#include "level/level_pack.h"
 #include "level/tile.h"
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -46,6 +47,8 @@ public:
     // Reads the file again and builds the grid of level levelIndex from it.
     void LoadMap(const std::string& path, int levelIndex);
     void LoadMapText(const std::string& text, int levelIndex);
+    // Builds the grid from a level's cells (LevelCells); a row short of sixteen is air to its end.
+    void LoadCells(const LevelRows& cells);
     // The cell a map character makes at (x, y).
     Tile TileFromChar(std::int16_t x, std::int16_t y, char input) const;
     // The start "x" puts the player there; the flag "y" marks where the level is won.

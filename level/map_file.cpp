@@ -1,105 +1,101 @@
-// Reading a level's 16 by 12 cells from the map file, and what each map character makes.
+// Reading the map file: a level's 16 by 12 cells as the game plays them, what each letter makes,
+// and the level checker.
 #include "level/map_file.h"
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 
 #include "level/level.h"
+#include "level/map_letters.h"
 #include "platform/files.h"
+
+bool ReadMapFile(const std::string& path, std::string& text, std::string& error) {
+    LevelPack pack;
+    const bool read = ReadLevelPack(path, pack, error);
+    text = pack.Text();
+    return read;
+}
+
+bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error) {
+    std::string bytes;
+    const bool read = platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error);
+    pack = LevelPack::FromBytes(read ? bytes : std::string());
+    return read;
+}
 
 namespace {
 
-// The map file as a text stream reads it: a carriage return just before a line feed belongs to the
-// line end; every other byte, a lone carriage return included, stays.
-std::string AsText(const std::string& raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
-            continue;
+// The game's reading of level levelIndex (see LevelCells) from lines handed over in file order:
+// next(text) gives the next line's text, false after the last.
+template <typename NextLine>
+LevelRows ReadCells(NextLine next, int levelIndex) {
+    LevelRows cells;
+    cells.fill(std::string(GRID_COLUMNS, TILE_AIR));
+    // A level before the first (there is none) reads from the top, as the first does.
+    const std::size_t first = levelIndex > 0 ? static_cast<std::size_t>(levelIndex) * GRID_ROWS : 0;
+    std::string_view text;
+    // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
+    // stops its reading there. Fewer lines than that, and there is nothing left to read.
+    for (std::size_t i = 0; i < first; ++i) {
+        if (!next(text) || text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
+            return cells;
         }
-        text.push_back(raw[i]);
     }
-    return text;
+    // Then it takes characters one by one, passing over line feeds, and runs on into the lines
+    // after the level's own when they are short.
+    constexpr std::size_t kCells = static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS;
+    for (std::size_t cell = 0; cell < kCells && next(text);) {
+        for (std::size_t k = 0; k < text.size() && cell < kCells; ++k, ++cell) {
+            cells[cell / GRID_COLUMNS][cell % GRID_COLUMNS] = text[k];
+        }
+    }
+    return cells;
 }
 
-// Hands each cell of the level to visit(row, column, character, pastEnd) as the reader takes it
-// from the text; pastEnd tells a cell the text ran out before.
-template <typename Visit>
-void WalkLevel(const std::string& text, int levelIndex, Visit visit) {
-    std::istringstream ifInFile(text);
-    // Earlier levels' lines, each at most 16 characters: a longer one fails the stream, and then
-    // every cell still to come is read as empty.
-    char temp[GRID_COLUMNS + 1];
-    for (long skipped = 0; skipped < static_cast<long>(GRID_ROWS) * levelIndex && ifInFile; ++skipped) {
-        ifInFile.getline(temp, sizeof temp);
-    }
-    for (int r = 0; r < GRID_ROWS; ++r) {
-        for (int c = 0; c < GRID_COLUMNS; ++c) {
-            // A line feed never fills a cell; past the end of the file (or after a failed read)
-            // the cells are empty, so the grid is always complete.
-            int input = ifInFile.get();
-            while (input == '\n') {
-                input = ifInFile.get();
-            }
-            const bool pastEnd = input == std::char_traits<char>::eof();
-            visit(r, c, pastEnd ? ' ' : static_cast<char>(input), pastEnd);
+// The same straight from the data, a line at a time: loading a level copies no line of the file.
+LevelRows ReadCells(std::string_view data, bool crlfEnds, int levelIndex) {
+    std::size_t begin = 0;
+    auto next = [&](std::string_view& text) {
+        if (begin >= data.size()) {
+            return false;
         }
-    }
+        const LineSpan line = LineAt(data, begin, crlfEnds);
+        text = line.text;
+        begin += line.text.size() + line.end.size();
+        return true;
+    };
+    return ReadCells(next, levelIndex);
 }
 
 }  // namespace
 
-bool ReadMapFile(const std::string& path, std::string& text, std::string& error) {
-    std::string raw;
-    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT, raw, error)) {
-        text.clear();
-        return false;
-    }
-    text = AsText(raw);
-    return true;
-}
-
-std::vector<std::string> CheckMapText(const std::string& text, int levelCount) {
-    std::vector<std::string> problems;
-    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) +
-                       (text.empty() || text.back() == '\n' ? 0 : 1);
-    for (int level = 0; level < levelCount; ++level) {
-        bool start = false;
-        bool flag = false;
-        bool cut = false;
-        WalkLevel(text, level, [&](int, int, char cell, bool pastEnd) {
-            start = start || cell == 'x';
-            flag = flag || cell == 'y';
-            cut = cut || pastEnd;
-        });
-        const long first = static_cast<long>(GRID_ROWS) * level + 1;
-        const std::string where = "level " + std::to_string(level + 1) + " (lines " + std::to_string(first) +
-                                  "-" + std::to_string(first + GRID_ROWS - 1) + ")";
-        if (cut) {
-            problems.push_back("the file ends at line " + std::to_string(lines) + ", before the end of " +
-                               where);
+LevelRows LevelCells(const LevelPack& pack, int levelIndex) {
+    std::size_t i = 0;
+    auto next = [&](std::string_view& text) {
+        if (i == pack.lines.size()) {
+            return false;
         }
-        if (!start) {
-            problems.push_back(where + " has no start \"x\"");
-        }
-        if (!flag) {
-            problems.push_back(where + " has no flag \"y\"");
-        }
-    }
-    return problems;
+        text = pack.lines[i++].text;
+        return true;
+    };
+    return ReadCells(next, levelIndex);
 }
 
 void Level::LoadMap(const std::string& path, int levelIndex) {
     // A file that went away since start-up gives an empty level, as a file without cells does.
-    std::string text;
+    std::string bytes;
     std::string error;
-    ReadMapFile(path, text, error);
-    LoadMapText(text, levelIndex);
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error)) {
+        bytes.clear();
+    }
+    LoadCells(ReadCells(bytes, true, levelIndex));
 }
 
 void Level::LoadMapText(const std::string& text, int levelIndex) {
+    LoadCells(ReadCells(text, false, levelIndex));
+}
+
+void Level::LoadCells(const LevelRows& cells) {
     // Rebuilding a loaded level replaces its grid; the old one is freed.
     grid.emplace();
 
@@ -110,12 +106,17 @@ void Level::LoadMapText(const std::string& text, int levelIndex) {
     const float noFlag = std::numeric_limits<float>::quiet_NaN();
     flagPosition = Vector3(noFlag, noFlag, 0.0f);
 
-    WalkLevel(text, levelIndex, [this](int r, int c, char cell, bool) {
-        const auto x = static_cast<std::int16_t>(TILE_SIZE * c);
-        const auto y = static_cast<std::int16_t>(TILE_SIZE * r);
-        (*grid)[r][c] = TileFromChar(x, y, cell);
-        PlaceMarker(x, y, cell);
-    });
+    // In reading order, so that of two starts (or flags) the later one counts.
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        const std::string& row = cells[r];
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            const char cell = static_cast<std::size_t>(c) < row.size() ? row[c] : TILE_AIR;
+            const auto x = static_cast<std::int16_t>(TILE_SIZE * c);
+            const auto y = static_cast<std::int16_t>(TILE_SIZE * r);
+            (*grid)[r][c] = TileFromChar(x, y, cell);
+            PlaceMarker(x, y, cell);
+        }
+    }
 }
 
 Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
@@ -125,23 +126,23 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
     const platform::Image* const flagTexture = textures ? (*textures)[TEXTURE_FLAG] : nullptr;
     const platform::Image* const tileTexture = textures ? (*textures)[TEXTURE_TILE] : nullptr;
     switch (input) {
-        case '#':
+        case TILE_WALL:
             temp.solid = 1;
             temp.hidden = 0;
             temp.texture = tileTexture;
             temp.color = Color(WHITE);
             break;
-        case 'x':
+        case TILE_START:
             temp.solid = 0;
             temp.hidden = 1;
             break;
-        case 'y':
+        case TILE_FLAG:
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = flagTexture;
             temp.color = Color(WHITE);
             break;
-        case 'z':
+        case TILE_PASSABLE:
             temp.solid = 0;
             temp.hidden = 0;
             temp.texture = tileTexture;
@@ -160,31 +161,15 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
 
 void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
     const Vector3 corner(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    if (input == 'x') {
+    if (input == TILE_START) {
         playerStart = corner;
         player.SetPosition(playerStart);
-    } else if (input == 'y') {
+    } else if (input == TILE_FLAG) {
         flagPosition = corner;
     }
 }
 
 namespace {
-
-// The file's lines as a text editor shows them; the last one needs no line feed, and empty lines at
-// the end are dropped.
-std::vector<std::string> PackLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    while (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
 
 std::string Quoted(char c) {
     return std::string("\"") + c + "\"";
@@ -193,26 +178,31 @@ std::string Quoted(char c) {
 }  // namespace
 
 int CountLevels(const std::string& text) {
-    const std::size_t lines = PackLines(text).size();
-    return static_cast<int>((lines + GRID_ROWS - 1) / GRID_ROWS);
+    return LevelPack::FromText(text).Count();
 }
 
 std::vector<LevelProblem> CheckLevels(const std::string& text) {
-    const std::vector<std::string> lines = PackLines(text);
+    return CheckLevels(LevelPack::FromText(text));
+}
+
+std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
+    const std::size_t body = pack.BodyLines();
     std::vector<LevelProblem> problems;
-    if (lines.empty()) {
+    if (body == 0) {
         problems.push_back({0, 0, "the file holds no level"});
         return problems;
     }
-    const int levelCount = CountLevels(text);
+    const int levelCount = pack.Count();
     if (levelCount > MAX_LEVELS) {
         problems.push_back({0, 0,
                             "the file holds " + std::to_string(levelCount) + " levels; only the first " +
                                 std::to_string(MAX_LEVELS) + " are played"});
     }
-    for (int level = 0; level < levelCount; ++level) {
+    // Levels past those played are left out, as the problem above says; judging them would only
+    // bury the file in problems of levels no one plays.
+    for (int level = 0; level < std::min(levelCount, MAX_LEVELS); ++level) {
         const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
-        const std::size_t end = std::min(first + GRID_ROWS, lines.size());
+        const std::size_t end = std::min(first + GRID_ROWS, body);
         const std::string span =
             "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
         const int number = level + 1;
@@ -222,38 +212,37 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
         int starts = 0;
         int flags = 0;
         for (std::size_t i = first; i < end; ++i) {
-            const std::string& row = lines[i];
+            const std::string& row = pack.lines[i].text;
             if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
                 report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
                                   std::to_string(GRID_COLUMNS));
             }
             for (std::size_t c = 0; c < row.size(); ++c) {
-                starts += row[c] == 'x' ? 1 : 0;
-                if (row[c] != 'y') {
+                starts += row[c] == TILE_START ? 1 : 0;
+                if (row[c] != TILE_FLAG) {
                     continue;
                 }
                 ++flags;
                 // The character wins standing on the flag's cell, so a wall must hold it up there.
-                const bool below = i + 1 < end && c < lines[i + 1].size() && lines[i + 1][c] == '#';
-                if (!below) {
-                    report(i + 1, "the flag " + Quoted('y') + " in column " + std::to_string(c + 1) +
-                                      " does not stand on a wall " + Quoted('#'));
+                const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
+                if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
+                    report(i + 1, "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(c + 1) +
+                                      " does not stand on a wall " + Quoted(TILE_WALL));
                 }
             }
         }
         if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-            report(0, "the file ends at line " + std::to_string(lines.size()) + ", inside the level (" +
-                          span + ")");
+            report(0, "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
         }
         if (starts != 1) {
-            report(0, starts == 0
-                          ? "no start " + Quoted('x') + " in " + span
-                          : std::to_string(starts) + " starts " + Quoted('x') + " in " + span + ", not one");
+            report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span
+                                  : std::to_string(starts) + " starts " + Quoted(TILE_START) + " in " + span +
+                                        ", not one");
         }
         if (flags != 1) {
-            report(0, flags == 0
-                          ? "no flag " + Quoted('y') + " in " + span
-                          : std::to_string(flags) + " flags " + Quoted('y') + " in " + span + ", not one");
+            report(0, flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
+                                 : std::to_string(flags) + " flags " + Quoted(TILE_FLAG) + " in " + span +
+                                       ", not one");
         }
     }
     return problems;

@@ -1,9 +1,12 @@
-// The map file: reading it safely, and what in it would leave a level unplayable.
+// The map file: reading it safely, the cells of a level as the game plays them, and what in it
+// would leave a level unplayable. Everything here splits the file with the level pack's splitter.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "level/level_pack.h"
 
 // Far more than any set of levels needs; a larger file is read only this far.
 inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
@@ -12,16 +15,24 @@ inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
 // memory).
 inline constexpr int MAX_LEVELS = 1000;
 
-// The file's text as the level reader sees it. False, with why in error, when it cannot be read
-// (missing, unreadable, or not a regular file).
+// The file's lines, as far as the game reads it. False, with why in error and no lines, when it
+// cannot be read (missing, unreadable, or not a regular file).
+bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error);
+// The same file as text (LevelPack::Text): what CountLevels, CheckLevels and Level::LoadMapText
+// take.
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
 
-// Each thing that leaves one of the first levelCount levels unplayable, naming the level and its
-// lines: no start "x", no flag "y", or a file that ends before the level does.
-std::vector<std::string> CheckMapText(const std::string& text, int levelCount);
+// The cells of level levelIndex (from 0) as the game plays them, whatever the file holds. The lines
+// of the levels before it are skipped one at a time; past a line longer than sixteen characters the
+// game reads nothing more, and every cell is air. From the level's first line on, the cells are the
+// file's characters in order, line ends left out, up to the end of the file; after it they are air.
+// So a level of twelve lines of sixteen reads as written, and a line of another length shifts every
+// cell after it.
+LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 
-// How many levels the file holds: one per twelve lines, the last perhaps cut short. Empty lines at
-// the end of the file start no level, so a trailing blank line costs nothing.
+// How many levels the text holds, as LevelPack::Count counts a pack: one per twelve lines, the last
+// perhaps cut short. Empty lines at the end of the file start no level, so a trailing blank line
+// costs nothing.
 int CountLevels(const std::string& text);
 
 // One thing the level checker finds: the level (from 1, 0 for the file as a whole), the line of
@@ -35,8 +46,11 @@ struct LevelProblem {
 // Everything that makes a level of the file unplayable or unsound, in file order: a line that is
 // not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
 // standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
-// game plays.
+// game plays (the levels past those are not judged). A level of which the checker finds nothing,
+// after levels of which it finds nothing, plays exactly as its lines are written (LevelCells).
+std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
+// The same of a text (LevelPack::FromText).
 std::vector<LevelProblem> CheckLevels(const std::string& text);
 
-// "level 2, line 17: ..." as the checker and the editor print a problem.
+// "level 2, line 17: ..." as the checker, start-up and the editor print a problem.
 std::string DescribeProblem(const LevelProblem& problem);

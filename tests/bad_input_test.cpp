@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "level/map_file.h"
 #include "platform/headless.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
@@ -174,15 +175,16 @@ std::vector<BadCase> Cases() {
          },
          0,
          // 17 lines: two levels, the second cut short.
-         {"level 1 (lines 1-12) has no start \"x\"", "level 2 (lines 13-24) has no start \"x\""}},
+         {"maps.txt: level 1: no start \"x\" in lines 1-12",
+          "maps.txt: level 2: no start \"x\" in lines 13-24"}},
         {"maps file that ends inside the second level",
          [](const fs::path& dir) {
              WriteFile(dir / "maps.txt", SoundLevel() + "################\n");
              return Maps(dir / "maps.txt");
          },
          0,
-         {"the file ends at line 13, before the end of level 2 (lines 13-24)",
-          "level 2 (lines 13-24) has no flag \"y\""}},
+         {"maps.txt: level 2: the file ends at line 13, inside the level (lines 13-24)",
+          "maps.txt: level 2: no flag \"y\" in lines 13-24"}},
         {"level without its flag",
          [](const fs::path& dir) {
              std::string levels = SoundLevel() + SoundLevel() + SoundLevel();
@@ -191,7 +193,7 @@ std::vector<BadCase> Cases() {
              return Maps(dir / "maps.txt");
          },
          0,
-         {"level 2 (lines 13-24) has no flag \"y\""}},
+         {"maps.txt: level 2: no flag \"y\" in lines 13-24"}},
         {"maps file of 40 MB",
          [](const fs::path& dir) {
              WriteFile(dir / "maps.txt",
@@ -318,6 +320,34 @@ TEST(BadInput, ASoundMapFileWithATailPlaysAsBefore) {
     const Outcome run = Replay(dir, Maps(dir / "maps.txt"), script);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.trace, ReadAll(std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/level1.trace.csv"));
+}
+
+// Start-up warns of each problem the level checker finds, as the checker describes it: a file holding
+// more levels than are played, and faults of the levels played, not of those past them.
+TEST(BadInput, StartUpWarnsOfWhatTheCheckerFindsInTheLevelsPlayed) {
+    const fs::path dir = Scratch("many_levels");
+    std::string levels;
+    for (int n = 0; n <= MAX_LEVELS; ++n) {
+        std::string level = SoundLevel();
+        if (n == 1) {
+            level[level.find('y')] = ' ';
+        } else if (n == MAX_LEVELS) {
+            level[level.find('x')] = ' ';
+        }
+        levels += level;
+    }
+    WriteFile(dir / "maps.txt", levels);
+    const Outcome run = Replay(dir, Maps(dir / "maps.txt"), "30 end\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // The game's own lines only: a sanitizer build adds its report.
+    std::string said;
+    std::istringstream errors(run.errors);
+    for (std::string line; std::getline(errors, line);) {
+        said += line.starts_with("driftle") ? line + "\n" : "";
+    }
+    const std::string prefix = "driftle: warning: " + (dir / "maps.txt").string() + ": ";
+    EXPECT_EQ(said, prefix + "the file holds 1001 levels; only the first 1000 are played\n" + prefix +
+                        "level 2: no flag \"y\" in lines 13-24\n");
 }
 
 // Running as root reads every file, so an unreadable one can only be shown to others.

@@ -153,8 +153,8 @@ TEST(Editor, PaintingKeepsOneStartAndOneFlag) {
         for (const auto& [column, row, tile] : c.expect) {
             EXPECT_EQ(editor.rows[row][column], tile) << "at column " << column << ", row " << row;
         }
-        EXPECT_EQ(CountOf(editor.rows, 'x'), c.starts);
-        EXPECT_EQ(CountOf(editor.rows, 'y'), c.flags);
+        EXPECT_EQ(CountOf(editor.rows, TILE_START), c.starts);
+        EXPECT_EQ(CountOf(editor.rows, TILE_FLAG), c.flags);
         EXPECT_EQ(editor.unsaved, !c.expect.empty());
     }
 }

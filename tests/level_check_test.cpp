@@ -130,6 +130,13 @@ const BadPack kBadPacks[] = {
     {"more levels than the game plays",
      [] { return Pack(std::vector<std::vector<std::string>>(MAX_LEVELS + 1, kSound)); },
      {"the file holds 1001 levels; only the first 1000 are played"}},
+    {"a fault past the levels played",
+     [] {
+         auto levels = std::vector<std::vector<std::string>>(MAX_LEVELS + 1, kSound);
+         levels.back()[10] = "#              #";
+         return Pack(levels);
+     },
+     {"the file holds 1001 levels; only the first 1000 are played"}},
     {"only blank lines", [] { return std::string("\n\n\n"); }, {"the file holds no level"}},
 };
 

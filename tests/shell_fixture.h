@@ -21,6 +21,21 @@
 
 namespace shell_fixture {
 
+// The pass the shell tests' clock reads. Other tests set the headless clock where they like; the
+// shell's only ever moves forward from the furthest it has seen, so no timer of the game sees its
+// clock run backwards (the end screen's timer counts from when the game was made).
+inline std::int64_t& ShellPass() {
+    static std::int64_t pass = 0;
+    return pass;
+}
+inline void SetShellPass(std::int64_t pass) {
+    ShellPass() = pass;
+    headless::SetPass(pass);
+}
+inline void ForwardClock() {
+    SetShellPass(std::max(ShellPass(), headless::Pass()) + 1);
+}
+
 // The game every shell test plays, started once per process (start-up opens the one window).
 inline Game& TheGame() {
     static Game game;
@@ -185,6 +200,7 @@ inline const StartUpRecord& StartGame() {
     static StartUpRecord record;
     static bool tried = false;
     if (!tried) {
+        ForwardClock();
         tried = true;
         RunStartUp(record);
     }
@@ -208,19 +224,14 @@ protected:
         headless::SetShown(true);
         headless::SetPictureCapture(true);
         headless::DiscardPendingEvents();
-        // The clock never runs backwards under the game's timers, whatever other tests set it to.
-        SetPass(std::max(pass_, headless::Pass()) + 1);
+        ForwardClock();
         RunPass(game);
     }
 
     // Moves the simulated clock: 60 passes are one second.
-    void SetPass(std::int64_t pass) {
-        pass_ = pass;
-        headless::SetPass(pass);
-    }
     void Passes(int count) {
         for (int i = 0; i < count; ++i) {
-            SetPass(pass_ + 1);
+            SetShellPass(ShellPass() + 1);
             RunPass(game);
         }
     }
@@ -233,9 +244,6 @@ protected:
         game.gameState = STATE_PLAYING;
         Passes(1);
     }
-
-    // Only ever forward, so no timer sees its clock run backwards between tests.
-    static inline std::int64_t pass_ = 0;
 };
 
 }  // namespace shell_fixture

@@ -1,34 +1,55 @@
 // Splitting a level file into lines and putting an edited level back among them.
-#include "app/level_pack.h"
+#include "level/level_pack.h"
+
+#include <algorithm>
+
+#include "level/map_letters.h"
 
 LevelRows WalledLevel() {
     LevelRows rows;
-    const std::string wall(GRID_COLUMNS, '#');
-    const std::string inside = "#" + std::string(GRID_COLUMNS - 2, ' ') + "#";
+    const std::string wall(GRID_COLUMNS, TILE_WALL);
+    const std::string inside = TILE_WALL + std::string(GRID_COLUMNS - 2, TILE_AIR) + TILE_WALL;
     for (int r = 0; r < GRID_ROWS; ++r) {
         rows[r] = r == 0 || r == GRID_ROWS - 1 ? wall : inside;
     }
     return rows;
 }
 
-LevelPack LevelPack::FromBytes(const std::string& bytes) {
+LineSpan LineAt(std::string_view data, std::size_t begin, bool crlfEnds) {
+    const std::size_t feed = data.find('\n', begin);
+    if (feed == std::string_view::npos) {
+        return {data.substr(begin), {}};
+    }
+    const bool crlf = crlfEnds && feed > begin && data[feed - 1] == '\r';
+    const std::size_t textEnd = crlf ? feed - 1 : feed;
+    return {data.substr(begin, textEnd - begin), data.substr(textEnd, feed + 1 - textEnd)};
+}
+
+namespace {
+
+LevelPack Split(const std::string& data, bool crlfEnds) {
     LevelPack pack;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t feed = bytes.find('\n', begin);
-        if (feed == std::string::npos) {
-            pack.lines.push_back({bytes.substr(begin), ""});
-            break;
-        }
-        const bool crlf = feed > begin && bytes[feed - 1] == '\r';
-        const std::size_t textEnd = crlf ? feed - 1 : feed;
-        pack.lines.push_back({bytes.substr(begin, textEnd - begin), crlf ? "\r\n" : "\n"});
-        begin = feed + 1;
+    // One line more than there are line feeds at most: a file of short lines grows no copies.
+    pack.lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
+    for (std::size_t begin = 0; begin < data.size();) {
+        const LineSpan line = LineAt(data, begin, crlfEnds);
+        pack.lines.push_back({std::string(line.text), std::string(line.end)});
+        begin += line.text.size() + line.end.size();
     }
     if (!pack.lines.empty() && !pack.lines.front().end.empty()) {
         pack.lineEnd = pack.lines.front().end;
     }
     return pack;
+}
+
+}  // namespace
+
+LevelPack LevelPack::FromBytes(const std::string& bytes) {
+    return Split(bytes, true);
+}
+
+LevelPack LevelPack::FromText(const std::string& text) {
+    return Split(text, false);
 }
 
 std::string LevelPack::Bytes() const {
@@ -67,7 +88,7 @@ LevelRows LevelPack::Rows(int index) const {
     const std::size_t body = BodyLines();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string text = first + r < body ? lines[first + r].text : "";
-        text.resize(GRID_COLUMNS, ' ');
+        text.resize(GRID_COLUMNS, TILE_AIR);
         rows[r] = text;
     }
     return rows;
@@ -86,7 +107,7 @@ void LevelPack::SetLevel(int index, const LevelRows& rows) {
     const bool endsWithFeed = lines.empty() || !lines.back().end.empty();
     std::vector<Line> added;
     for (std::size_t i = body; i < first; ++i) {
-        added.push_back({std::string(GRID_COLUMNS, ' '), lineEnd});
+        added.push_back({std::string(GRID_COLUMNS, TILE_AIR), lineEnd});
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (first + r < body) {
