@@ -165,11 +165,11 @@ void EditorScreen::Render() const {
 }
 
 void EditorScreen::RenderLevel() const {
-    platform::DrawImage(images[TEXTURE_BACKGROUND], Vector3(0, 0, 0));
+    platform::DrawImage(images[TEXTURE_BACKGROUND], Vector2(0, 0));
     for (int r = 0; r < GRID_ROWS; ++r) {
         for (int c = 0; c < GRID_COLUMNS; ++c) {
             const Rect box = CellRect(c, r);
-            const Vector3 corner(static_cast<float>(box.left), static_cast<float>(box.top), 0);
+            const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
             switch (editor.rows[r][c]) {
                 case TILE_WALL:
                     platform::DrawImage(images[TEXTURE_TILE], corner);
@@ -196,8 +196,8 @@ void EditorScreen::RenderLevel() const {
         const std::size_t c = editor.rows[r].find(TILE_START);
         if (c != std::string::npos) {
             platform::DrawImage(
-                playerImage, Vector3(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
-                                     static_cast<float>(r * TILE_SIZE), 0));
+                playerImage, Vector2(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
+                                     static_cast<float>(r * TILE_SIZE)));
         }
     }
     for (int c = 1; c < GRID_COLUMNS; ++c) {
@@ -222,7 +222,7 @@ void EditorScreen::RenderBar(bool trial) const {
     }
     // The chosen tile, as it is drawn above.
     const Rect swatch{12, top + 22, 12 + TILE_SIZE, top + 22 + TILE_SIZE};
-    const Vector3 corner(static_cast<float>(swatch.left), static_cast<float>(swatch.top), 0);
+    const Vector2 corner(static_cast<float>(swatch.left), static_cast<float>(swatch.top));
     platform::FillRect(swatch, 0xFF5A7890);
     if (tile == TILE_WALL || tile == TILE_PASSABLE) {
         platform::DrawImage(images[TEXTURE_TILE], corner);

@@ -30,13 +30,13 @@ public:
     std::vector<Level> levels;
     CountdownTimer gameTimer{0};
     Score score;
-    Button startButton{Vector3(0, 0, 0), STATE_PLAYING};
-    Button exitButton{Vector3(0, 0, 0), STATE_QUIT};
-    Button resumeButton{Vector3(0, 0, 0), STATE_PLAYING};
-    Button restartButton{Vector3(0, 0, 0), STATE_RESTART};
-    Button pauseExitButton{Vector3(0, 0, 0), STATE_QUIT};
-    Menu mainMenu{Vector3(0, 0, 0)};
-    Menu pauseMenu{Vector3(0, 0, 0)};
+    Button startButton{Vector2(0, 0), STATE_PLAYING};
+    Button exitButton{Vector2(0, 0), STATE_QUIT};
+    Button resumeButton{Vector2(0, 0), STATE_PLAYING};
+    Button restartButton{Vector2(0, 0), STATE_RESTART};
+    Button pauseExitButton{Vector2(0, 0), STATE_QUIT};
+    Menu mainMenu{Vector2(0, 0)};
+    Menu pauseMenu{Vector2(0, 0)};
     CountdownTimer endScreenTimer{END_SCREEN_SECONDS};
     TextLabel endMessage;
 

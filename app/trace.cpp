@@ -28,7 +28,7 @@ std::string TraceRow(const Game& game, std::int64_t frame) {
          {std::to_string(static_cast<int>(game.gameState)), std::to_string(game.currentLevel),
           Flag(game.levelLoaded), Number(player.position.x), Number(player.position.y),
           Number(player.velocity.y), Flag(player.onGround), Number(player.jumpCounter),
-          std::to_string(game.gameTimer.GetSeconds()), Flag(level.finished != 0),
+          std::to_string(game.gameTimer.GetSeconds()), Flag(level.finished),
           std::to_string(level.placedFans.size()), Flag(game.aimingFan), std::string(game.score.text)}) {
         row += ',';
         row += field;

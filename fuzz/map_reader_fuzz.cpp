@@ -16,13 +16,13 @@ namespace {
 
 constexpr float kTile = static_cast<float>(TILE_SIZE);
 
-bool IsCellCorner(Vector3 p) {
+bool IsCellCorner(Vector2 p) {
     return std::fmod(p.x, kTile) == 0.0f && std::fmod(p.y, kTile) == 0.0f && p.x >= 0.0f &&
-           p.x < kTile * GRID_COLUMNS && p.y >= 0.0f && p.y < kTile * GRID_ROWS && p.z == 0.0f;
+           p.x < kTile * GRID_COLUMNS && p.y >= 0.0f && p.y < kTile * GRID_ROWS;
 }
 
-Vector3 Corner(int row, int column) {
-    return Vector3(kTile * column, kTile * row, 0.0f);
+Vector2 Corner(int row, int column) {
+    return Vector2(kTile * column, kTile * row);
 }
 
 // The same tiles, start and flag (both without one alike).
@@ -55,8 +55,7 @@ void LoadAndCheck(const std::string& text, int levelIndex) {
             const Tile& tile = (*level.grid)[r][c];
             const Rect expected{TILE_SIZE * c, TILE_SIZE * r, TILE_SIZE * (c + 1), TILE_SIZE * (r + 1)};
             FUZZ_CHECK(tile.rect == expected);
-            FUZZ_CHECK(tile.position == Vector3(kTile * c, kTile * r, 0.0f));
-            FUZZ_CHECK(tile.solid <= 1 && tile.hidden <= 1);
+            FUZZ_CHECK(tile.position == Vector2(kTile * c, kTile * r));
             FUZZ_CHECK(tile.texture == nullptr || tile.texture == &images[TEXTURE_FLAG] ||
                        tile.texture == &images[TEXTURE_TILE]);
             // Only a wall blocks, and a wall is always drawn.

@@ -14,7 +14,7 @@ Fan::Fan() {
     ComputeCorners();
 }
 
-void Fan::CornerPoint(Vector3 centre, Vector3& out, double angle, double radius) {
+void Fan::CornerPoint(Vector2 centre, Vector2& out, double angle, double radius) {
     out.x = static_cast<float>(std::cos(angle) * radius + centre.x);
     out.y = static_cast<float>(std::sin(angle) * radius + centre.y);
 }
@@ -27,9 +27,6 @@ void Fan::ComputeCorners() {
     } else {
         theta = direction.y < 0.0f ? 1.5 * FAN_PI : 0.5 * FAN_PI;
     }
-    for (Vector3& corner : corners) {
-        corner.z = 0.0f;
-    }
     CornerPoint(position, corners[0], theta + FAN_CORNER_ANGLE, FAN_CORNER_RADIUS);
     CornerPoint(position, corners[1], theta - FAN_CORNER_ANGLE + FAN_PI, FAN_CORNER_RADIUS);
     CornerPoint(position, corners[2], theta + FAN_CORNER_ANGLE + FAN_PI, FAN_CORNER_RADIUS);
@@ -38,9 +35,9 @@ void Fan::ComputeCorners() {
 
 void PlaceFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     Fan newFan;
-    newFan.SetPosition(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    newFan.SetPosition(static_cast<float>(x), static_cast<float>(y));
     newFan.SetAngle(0.0f);
-    newFan.aimed = 0;
+    newFan.aimed = false;
     newFan.ComputeCorners();  // around (x, y), with a zero direction
     fans.push_back(newFan);
     aiming = true;
@@ -55,7 +52,7 @@ void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     }
     Fan newFan = fans.back();
     fans.pop_back();
-    const Vector3 temp = newFan.GetPosition();
+    const Vector2 temp = newFan.GetPosition();
     const double dx = static_cast<double>(x) - temp.x;
     const double dy = static_cast<double>(y) - temp.y;
     double distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
@@ -82,10 +79,10 @@ void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     }
 
     newFan.SetDirection(static_cast<float>(std::cos(angle) * strength),
-                        static_cast<float>(std::sin(angle) * strength), 0.0f);
+                        static_cast<float>(std::sin(angle) * strength));
     newFan.ComputeCorners();
     newFan.SetAngle(angle);
-    newFan.aimed = aiming ? 1 : 0;
+    newFan.aimed = aiming;
     fans.push_back(newFan);
     aiming = false;
 }

@@ -21,25 +21,25 @@ inline const double FAN_CORNER_RADIUS = std::sqrt(500.0 * 500.0 + 30.0 * 30.0);
 // recomputes them (ComputeCorners) before the fan is stored.
 class Fan {
 public:
-    std::uint8_t aimed = 0;
-    Vector3 direction;               // push per step, strength 0..100 along the aim
-    Vector3 position;                // the click point the fan stands on
-    std::array<Vector3, 4> corners;  // the air column, in cyclic order
-    float angle = 0.0f;                  // radians, for drawing only
+    bool aimed = false;
+    Vector2 direction;               // push per step, strength 0..100 along the aim
+    Vector2 position;                // the click point the fan stands on
+    std::array<Vector2, 4> corners;  // the air column, in cyclic order
+    float angle = 0.0f;              // radians, for drawing only
 
     Fan();
 
-    Vector3 GetPosition() const { return position; }
-    Vector3 GetDirection() const { return direction; }
-    std::array<Vector3, 4> GetCorners() const { return corners; }
+    Vector2 GetPosition() const { return position; }
+    Vector2 GetDirection() const { return direction; }
+    std::array<Vector2, 4> GetCorners() const { return corners; }
     float GetAngle() const { return angle; }
 
-    void SetPosition(float x, float y, float z) { position = Vector3(x, y, z); }
-    void SetDirection(float x, float y, float z) { direction = Vector3(x, y, z); }
+    void SetPosition(float x, float y) { position = Vector2(x, y); }
+    void SetDirection(float x, float y) { direction = Vector2(x, y); }
     void SetAngle(float value) { angle = value; }
 
     void ComputeCorners();
-    static void CornerPoint(Vector3 centre, Vector3& out, double angle, double radius);
+    static void CornerPoint(Vector2 centre, Vector2& out, double angle, double radius);
 };
 
 // First click: an unaimed fan at (x, y); sets aiming.

@@ -11,10 +11,10 @@ void Player::CreateResources(const std::string& imagePath) {
 
 void Player::Render() const {
     // The image's top middle on the position.
-    platform::DrawImage(texture, position - Vector3(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f, 0.0f));
+    platform::DrawImage(texture, position - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f));
 }
 
-void Player::SetPosition(Vector3 p) {
+void Player::SetPosition(Vector2 p) {
     position = p;
     UpdateRect();
 }
@@ -27,7 +27,7 @@ void Player::MoveFromKeys(const KeySet& keys) {
     if (IsKeyDown(keys, KEY_D)) {
         position.x += velocity.x;
     }
-    jumpKeyDown = IsKeyDown(keys, KEY_W) ? 1 : 0;
+    jumpKeyDown = IsKeyDown(keys, KEY_W);
     velocity.y += PLAYER_GRAVITY;
     velocity.y = AdvanceJump(velocity.y);
     position.y += velocity.y;
@@ -36,8 +36,8 @@ void Player::MoveFromKeys(const KeySet& keys) {
 }
 
 float Player::AdvanceJump(float vy) {
-    if (jumpKeyDown != 0) {
-        if ((jumpKeyWasDown == 0 && onGround != 0) || jumpCounter > 0.0f) {
+    if (jumpKeyDown) {
+        if ((!jumpKeyWasDown && onGround) || jumpCounter > 0.0f) {
             jumpCounter += JUMP_COUNTER_STEP;
         }
         if (jumpCounter > 0.0f && jumpCounter <= JUMP_COUNTER_LIMIT) {
@@ -62,11 +62,11 @@ void Player::UpdateRect() {
     rect.bottom = TruncToInt32(position.y + PLAYER_SIZE);
 }
 
-void Player::Collide(const Rect& tileRect, Vector3 push) {
+void Player::Collide(const Rect& tileRect, Vector2 push) {
     if (push.x != 0.0f && push.y != 0.0f) {
         if (std::fabs(push.x) > std::fabs(push.y)) {
             // Resolved vertically: a landing only if we were above the tile's top before.
-            onGround = groundCheckY <= static_cast<float>(tileRect.top) ? 1 : 0;
+            onGround = groundCheckY <= static_cast<float>(tileRect.top);
             position.y += push.y;
         } else {
             position.x += push.x;

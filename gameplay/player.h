@@ -19,13 +19,13 @@ inline constexpr std::int32_t PLAYER_HALF_WIDTH = 32;
 
 class Player {
 public:
-    std::uint8_t onGround = 1;
-    std::uint8_t jumpKeyDown = 0;
+    bool onGround = true;
+    bool jumpKeyDown = false;
     // Starts clear, so a W held from the very first step starts a jump (on the ground).
-    std::uint8_t jumpKeyWasDown = 0;
-    Vector3 previousPosition;
-    Vector3 position;  // middle of the box's top edge
-    Vector3 velocity{PLAYER_WALK_SPEED, 0.0f, 0.0f};
+    bool jumpKeyWasDown = false;
+    Vector2 previousPosition;
+    Vector2 position;  // middle of the box's top edge
+    Vector2 velocity{PLAYER_WALK_SPEED, 0.0f};
     float jumpCounter = 0.0f;
     // Starts at 0, so a collision before the first step's end counts as landing on the tile.
     float groundCheckY = 0.0f;
@@ -37,17 +37,17 @@ public:
     void Render() const;
 
     Rect GetRect() const { return rect; }
-    Vector3 GetPosition() const { return position; }
-    void SetPosition(Vector3 p);
-    void SetVelocity(Vector3 v) { velocity = v; }
-    void SetOnGround(std::uint8_t flag) { onGround = flag; }
+    Vector2 GetPosition() const { return position; }
+    void SetPosition(Vector2 p);
+    void SetVelocity(Vector2 v) { velocity = v; }
+    void SetOnGround(bool flag) { onGround = flag; }
 
     void MoveFromKeys(const KeySet& keys);
     // One step of the jump: advances (or ends) the jump counter from W and the ground, and gives
     // the vertical speed that follows from vy.
     float AdvanceJump(float vy);
     void UpdateRect();
-    void Collide(const Rect& tileRect, Vector3 push);
+    void Collide(const Rect& tileRect, Vector2 push);
     void EndFrame();
     void StopIfStill();
 };

@@ -17,17 +17,17 @@ void Level::SetTextures(const std::array<platform::Image, 4>& images) {
 }
 
 bool Level::IsFinished() const {
-    return finished != 0;
+    return finished;
 }
 
 void Level::Unload() {
-    finished = 0;
+    finished = false;
     grid.reset();
     textures.reset();
 }
 
 void Level::Reset(CountdownTimer& timer) {
-    player.SetVelocity(Vector3(PLAYER_WALK_SPEED, 0.0f, 0.0f));
+    player.SetVelocity(Vector2(PLAYER_WALK_SPEED, 0.0f));
     player.SetPosition(playerStart);
     placedFans.clear();
     timer.Reset(LEVEL_SECONDS);

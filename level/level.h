@@ -33,9 +33,9 @@ using TextureTable = std::array<const platform::Image*, 4>;
 class Level {
 public:
     std::optional<Grid> grid;  // absent until LoadMap and after Unload
-    std::uint8_t finished = 0;
-    Vector3 playerStart;
-    Vector3 flagPosition;
+    bool finished = false;
+    Vector2 playerStart;
+    Vector2 flagPosition;
     std::optional<TextureTable> textures;
     Player player;
     std::vector<Fan> placedFans;
@@ -59,8 +59,8 @@ public:
     void Reset(CountdownTimer& timer);
 
     void Update(const KeySet& keys);
-    static Vector3 FanForce(const std::vector<Fan>& fans, Vector3 point);
-    static Vector3 PushOut(Rect a, Rect b);
+    static Vector2 FanForce(const std::vector<Fan>& fans, Vector2 point);
+    static Vector2 PushOut(Rect a, Rect b);
 
     void Render() const;
 };

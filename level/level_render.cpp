@@ -7,11 +7,11 @@ void Level::Render() const {
         return;
     }
     const TextureTable& table = *textures;
-    platform::DrawImage(*table[TEXTURE_BACKGROUND], Vector3(0.0f, 0.0f, 0.0f));
+    platform::DrawImage(*table[TEXTURE_BACKGROUND], Vector2(0.0f, 0.0f));
 
     for (const auto& row : *grid) {
         for (const Tile& tile : row) {
-            if (tile.hidden == 0 && tile.texture != nullptr) {
+            if (!tile.hidden && tile.texture != nullptr) {
                 platform::DrawImage(*tile.texture, tile.position, tile.color.ToArgb());
             }
         }
@@ -20,7 +20,7 @@ void Level::Render() const {
     // An unaimed fan stands upright with its image's corner on its point; an aimed one is centred
     // there and turned by its angle.
     for (const Fan& fan : placedFans) {
-        if (fan.aimed == 0) {
+        if (!fan.aimed) {
             platform::DrawImage(*table[TEXTURE_FAN], fan.GetPosition());
         } else {
             platform::DrawImageTurned(*table[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());

@@ -101,10 +101,10 @@ void Level::LoadCells(const LevelRows& cells) {
 
     // A level without an "x" starts the player at (0, 0); without a "y" it has no flag, and a NaN
     // flag position is equal to no box edge, so such a level can never be finished.
-    playerStart = Vector3(0.0f, 0.0f, 0.0f);
+    playerStart = Vector2(0.0f, 0.0f);
     player.SetPosition(playerStart);
     const float noFlag = std::numeric_limits<float>::quiet_NaN();
-    flagPosition = Vector3(noFlag, noFlag, 0.0f);
+    flagPosition = Vector2(noFlag, noFlag);
 
     // In reading order, so that of two starts (or flags) the later one counts.
     for (int r = 0; r < GRID_ROWS; ++r) {
@@ -121,37 +121,37 @@ void Level::LoadCells(const LevelRows& cells) {
 
 Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
     Tile temp;
-    temp.position = Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    temp.position = Vector2(static_cast<float>(x), static_cast<float>(y));
     temp.rect = Rect{x, y, x + TILE_SIZE, y + TILE_SIZE};
     const platform::Image* const flagTexture = textures ? (*textures)[TEXTURE_FLAG] : nullptr;
     const platform::Image* const tileTexture = textures ? (*textures)[TEXTURE_TILE] : nullptr;
     switch (input) {
         case TILE_WALL:
-            temp.solid = 1;
-            temp.hidden = 0;
+            temp.solid = true;
+            temp.hidden = false;
             temp.texture = tileTexture;
             temp.color = Color(WHITE);
             break;
         case TILE_START:
-            temp.solid = 0;
-            temp.hidden = 1;
+            temp.solid = false;
+            temp.hidden = true;
             break;
         case TILE_FLAG:
-            temp.solid = 0;
-            temp.hidden = 0;
+            temp.solid = false;
+            temp.hidden = false;
             temp.texture = flagTexture;
             temp.color = Color(WHITE);
             break;
         case TILE_PASSABLE:
-            temp.solid = 0;
-            temp.hidden = 0;
+            temp.solid = false;
+            temp.hidden = false;
             temp.texture = tileTexture;
             temp.color = Color(WHITE);
             break;
         default:
             // " " and any character the map does not know: an empty cell.
-            temp.solid = 0;
-            temp.hidden = 1;
+            temp.solid = false;
+            temp.hidden = true;
             temp.texture = nullptr;
             temp.color = Color(0x00FFFFFF);
             break;
@@ -160,7 +160,7 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
 }
 
 void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
-    const Vector3 corner(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const Vector2 corner(static_cast<float>(x), static_cast<float>(y));
     if (input == TILE_START) {
         playerStart = corner;
         player.SetPosition(playerStart);

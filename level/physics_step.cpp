@@ -17,12 +17,12 @@ int CellCeil(std::int32_t edge) {
 }
 
 // Which side of the edge from a to b the point p lies on, in double from the float coordinates.
-double Cross(const Vector3& p, const Vector3& a, const Vector3& b) {
+double Cross(const Vector2& p, const Vector2& a, const Vector2& b) {
     return (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) -
            (static_cast<double>(p.x) - a.x) * (static_cast<double>(b.y) - a.y);
 }
 
-bool InsideColumn(const std::array<Vector3, 4>& a, const Vector3& p) {
+bool InsideColumn(const std::array<Vector2, 4>& a, const Vector2& p) {
     const bool nonNegative = Cross(p, a[0], a[1]) >= 0.0;
     for (int k = 1; k < 4; ++k) {
         const double cross = Cross(p, a[k], a[(k + 1) % 4]);
@@ -60,8 +60,8 @@ void Level::Update(const KeySet& keys) {
     }
     player.MoveFromKeys(keys);
 
-    Vector3 tFanTotal(0.0f, 0.0f, 0.0f);
-    Vector3 tPos = player.GetPosition();
+    Vector2 tFanTotal(0.0f, 0.0f);
+    Vector2 tPos = player.GetPosition();
     tFanTotal += FanForce(placedFans, tPos);
     tPos += tFanTotal;
     tPos.x = RoundToPixel(tPos.x);
@@ -75,14 +75,14 @@ void Level::Update(const KeySet& keys) {
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             const Tile& tile = (*grid)[row][column];
-            if (tile.solid != 0) {
-                const Vector3 push = PushOut(playerRec, tile.rect);
+            if (tile.solid) {
+                const Vector2 push = PushOut(playerRec, tile.rect);
                 player.Collide(tile.rect, push);
                 playerRec = player.GetRect();
             }
             if (static_cast<float>(playerRec.right) == flagPosition.x + static_cast<float>(TILE_SIZE) &&
                 static_cast<float>(playerRec.bottom) == flagPosition.y + static_cast<float>(TILE_SIZE)) {
-                finished = 1;
+                finished = true;
             }
         }
     }
@@ -91,18 +91,18 @@ void Level::Update(const KeySet& keys) {
     player.StopIfStill();
 }
 
-Vector3 Level::FanForce(const std::vector<Fan>& fans, Vector3 point) {
-    Vector3 totalForce(0.0f, 0.0f, 0.0f);
+Vector2 Level::FanForce(const std::vector<Fan>& fans, Vector2 point) {
+    Vector2 totalForce(0.0f, 0.0f);
     for (const Fan& fan : fans) {
-        const Vector3 fanPos = fan.GetPosition();
-        const Vector3 fanDir = fan.GetDirection();
+        const Vector2 fanPos = fan.GetPosition();
+        const Vector2 fanDir = fan.GetDirection();
         if (!InsideColumn(fan.GetCorners(), point)) {
             continue;
         }
         const double dx = static_cast<double>(point.x) - fanPos.x;
         const double dy = static_cast<double>(point.y) - fanPos.y;
         const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-        Vector3 force;
+        Vector2 force;
         if (distance < FAN_NEAR_DISTANCE) {
             force = fanDir / FAN_NEAR_DIVISOR;
         } else {
@@ -113,13 +113,13 @@ Vector3 Level::FanForce(const std::vector<Fan>& fans, Vector3 point) {
     return totalForce;
 }
 
-Vector3 Level::PushOut(Rect a, Rect b) {
-    Vector3 temp(0.0f, 0.0f, 0.0f);
+Vector2 Level::PushOut(Rect a, Rect b) {
+    Vector2 temp(0.0f, 0.0f);
     // Both boxes are a tile's size.
     constexpr int half = TILE_SIZE / 2;
     constexpr float size = static_cast<float>(TILE_SIZE);
-    const Vector3 centerA(static_cast<float>(a.left + half), static_cast<float>(a.top + half), 0.0f);
-    const Vector3 centerB(static_cast<float>(b.left + half), static_cast<float>(b.top + half), 0.0f);
+    const Vector2 centerA(static_cast<float>(a.left + half), static_cast<float>(a.top + half));
+    const Vector2 centerB(static_cast<float>(b.left + half), static_cast<float>(b.top + half));
     const float dx = centerA.x - centerB.x;
     const float dy = centerA.y - centerB.y;
     if (std::fabs(dx) < size && std::fabs(dy) < size) {

@@ -11,9 +11,9 @@ inline constexpr int GRID_ROWS = 12;
 inline constexpr int TILE_SIZE = 64;
 
 struct Tile {
-    std::uint8_t solid = 0;   // non-zero: blocks the player
-    std::uint8_t hidden = 0;  // non-zero: not drawn
-    Vector3 position;         // top-left corner in pixels
+    bool solid = false;   // blocks the player
+    bool hidden = false;  // not drawn
+    Vector2 position;     // top-left corner in pixels
     Color color;
     const platform::Image* texture = nullptr;  // shared with the level, never owned here
     Rect rect{};                               // (x, y, x + TILE_SIZE, y + TILE_SIZE)

@@ -7,35 +7,27 @@
 #include <cstddef>
 #include <cstdint>
 
+// Positions, directions and pushes in pixels. Two components: the plane has no depth, and each
+// component's arithmetic is its own, so none is lost by leaving out a third that is always 0.
 struct Vector2 {
     float x = 0;
     float y = 0;
     Vector2() = default;
-    Vector2(float x_, float y_) : x(x_), y(y_) {}
-};
+    Vector2(float xValue, float yValue) : x(xValue), y(yValue) {}
 
-// Positions, directions and pushes in pixels; z is always 0.
-struct Vector3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    Vector3() = default;
-    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-
-    Vector3& operator+=(const Vector3& v) {
+    Vector2& operator+=(const Vector2& v) {
         x += v.x;
         y += v.y;
-        z += v.z;
         return *this;
     }
-    Vector3 operator-(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }
+    Vector2 operator-(const Vector2& v) const { return {x - v.x, y - v.y}; }
     // Division multiplies by the reciprocal taken to single precision first: / 1.6 is * 0.625.
-    Vector3 operator/(float f) const {
+    Vector2 operator/(float f) const {
         const float inv = 1.0f / f;
-        return {x * inv, y * inv, z * inv};
+        return {x * inv, y * inv};
     }
-    friend Vector3 operator*(float f, const Vector3& v) { return {f * v.x, f * v.y, f * v.z}; }
-    bool operator==(const Vector3&) const = default;
+    friend Vector2 operator*(float f, const Vector2& v) { return {f * v.x, f * v.y}; }
+    bool operator==(const Vector2&) const = default;
 };
 
 // A 32-bit colour, 0xAARRGGBB.

@@ -187,7 +187,7 @@ void ClearWhatIsNotCovered(const SDL_Rect* covered) {
     }
 }
 
-void DrawImage(const Image& image, Vector3 position, Argb tint) {
+void DrawImage(const Image& image, Vector2 position, Argb tint) {
     if (!CanDraw() || image.Empty()) {
         return;
     }
@@ -262,7 +262,7 @@ SDL_Texture* Turned(Image::Data& d, float angle) {
 
 }  // namespace
 
-void DrawImageTurned(const Image& image, Vector3 centre, float angle) {
+void DrawImageTurned(const Image& image, Vector2 centre, float angle) {
     if (!CanDraw() || image.Empty()) {
         return;
     }

@@ -137,9 +137,9 @@ Font OpenFont(const std::string& face, int cellHeight, bool bold);
 void BeginFrame(Argb colour);
 // The whole image, unscaled, with its top-left corner at position, alpha-blended and modulated by
 // tint (WHITE leaves it unchanged).
-void DrawImage(const Image& image, Vector3 position, Argb tint = WHITE);
+void DrawImage(const Image& image, Vector2 position, Argb tint = WHITE);
 // The whole image with its middle on centre, turned by angle (radians, clockwise) about it.
-void DrawImageTurned(const Image& image, Vector3 centre, float angle);
+void DrawImageTurned(const Image& image, Vector2 centre, float angle);
 // Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
 // The box filled with colour, alpha-blended.

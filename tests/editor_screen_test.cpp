@@ -196,7 +196,7 @@ TEST_F(EditorScreenTest, TestPlayRestartsWhenItsCountdownRunsOutAsTheGameDoes) {
     Passes(10);
     headless::SetKey(KEY_D, false);
     ASSERT_EQ(game.CurrentLevel().placedFans.size(), 1u);
-    const Vector3 start = game.CurrentLevel().playerStart;
+    const Vector2 start = game.CurrentLevel().playerStart;
     ASSERT_NE(game.CurrentLevel().player.position, start);
     game.gameTimer.Reset(0);
     Passes(1);

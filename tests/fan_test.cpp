@@ -18,11 +18,11 @@ TEST(FanPlace, AppendsAnUnaimedFanAtTheClick) {
     ASSERT_EQ(fans.size(), 1u);
     EXPECT_TRUE(aiming);
     EXPECT_EQ(fans[0].aimed, 0);
-    EXPECT_EQ(fans[0].GetPosition(), Vector3(120.0f, 340.0f, 0.0f));
-    EXPECT_EQ(fans[0].GetDirection(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(fans[0].GetPosition(), Vector2(120.0f, 340.0f));
+    EXPECT_EQ(fans[0].GetDirection(), Vector2(0.0f, 0.0f));
     EXPECT_EQ(fans[0].GetAngle(), 0.0f);
     // Corners around the click: a zero direction gives the vertical column.
-    for (const Vector3& corner : fans[0].GetCorners()) {
+    for (const Vector2& corner : fans[0].GetCorners()) {
         EXPECT_NEAR(std::fabs(corner.x - 120.0f), 30.0f, 0.001f);
         EXPECT_NEAR(std::fabs(corner.y - 340.0f), 500.0f, 0.001f);
     }
@@ -51,8 +51,7 @@ TEST(FanAim, AnglesDirectionsAndStrength) {
         EXPECT_NEAR(fan.GetAngle(), c.angle, 1e-6f) << c.name;
         EXPECT_NEAR(fan.GetDirection().x, c.dirX, 1e-4f) << c.name;
         EXPECT_NEAR(fan.GetDirection().y, c.dirY, 1e-4f) << c.name;
-        EXPECT_EQ(fan.GetDirection().z, 0.0f) << c.name;
-        EXPECT_EQ(fan.GetPosition(), Vector3(100.0f, 100.0f, 0.0f)) << c.name;
+        EXPECT_EQ(fan.GetPosition(), Vector2(100.0f, 100.0f)) << c.name;
     }
 }
 
@@ -77,12 +76,11 @@ TEST(FanColumn, CornersOfAimedColumns) {
     for (const Case& c : cases) {
         const auto corners = PlacedAndAimed(100, 100, c.aimX, c.aimY).GetCorners();
         float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (const Vector3& p : corners) {
+        for (const Vector2& p : corners) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
-            EXPECT_EQ(p.z, 0.0f);
         }
         EXPECT_NEAR(minX, c.minX, 0.001f) << c.name;
         EXPECT_NEAR(maxX, c.maxX, 0.001f) << c.name;
@@ -120,7 +118,6 @@ TEST(FanColumn, EveryPlacedFanStandsInAColumnAroundItsOwnClick) {
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(corners[k].x, expected[k][0], 0.001f) << "fan " << i << " corner " << k;
             EXPECT_NEAR(corners[k].y, expected[k][1], 0.001f) << "fan " << i << " corner " << k;
-            EXPECT_EQ(corners[k].z, 0.0f);
         }
     }
 }
@@ -128,19 +125,19 @@ TEST(FanColumn, EveryPlacedFanStandsInAColumnAroundItsOwnClick) {
 TEST(FanCopy, ACopyKeepsItsSourcesCorners) {
     // Moved and aimed without recomputing: the corners still stand around the old point.
     Fan fan;
-    fan.SetPosition(100.0f, 100.0f, 0.0f);
+    fan.SetPosition(100.0f, 100.0f);
     fan.ComputeCorners();
-    const std::array<Vector3, 4> computed = fan.GetCorners();
-    fan.SetPosition(300.0f, 200.0f, 0.0f);
-    fan.SetDirection(10.0f, 0.0f, 0.0f);
+    const std::array<Vector2, 4> computed = fan.GetCorners();
+    fan.SetPosition(300.0f, 200.0f);
+    fan.SetDirection(10.0f, 0.0f);
 
     const Fan copy(fan);
     Fan assigned;
     assigned = fan;
     for (const Fan* made : std::array<const Fan*, 2>{&copy, &assigned}) {
         EXPECT_EQ(made->GetCorners(), computed);
-        EXPECT_EQ(made->GetPosition(), Vector3(300.0f, 200.0f, 0.0f));
-        EXPECT_EQ(made->GetDirection(), Vector3(10.0f, 0.0f, 0.0f));
+        EXPECT_EQ(made->GetPosition(), Vector2(300.0f, 200.0f));
+        EXPECT_EQ(made->GetDirection(), Vector2(10.0f, 0.0f));
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         level.player.texture = SolidImage("render_player.png", 64, 64, kPlayer);
         ASSERT_FALSE(level.player.texture.Empty());
         // Keep the player off the probes unless a test moves it.
-        level.player.SetPosition(Vector3(992, 704, 0));
+        level.player.SetPosition(Vector2(992, 704));
     }
 
     // Row 2: "#", " ", "z", "y", "x" in columns 1 to 5; every other cell is empty.
@@ -60,7 +60,7 @@ protected:
         level_fixture::Rows rows;
         rows[2] = " # zyx";
         level_fixture::FillGrid(level, rows);
-        level.player.SetPosition(Vector3(992, 704, 0));
+        level.player.SetPosition(Vector2(992, 704));
     }
 
     const headless::Picture& Draw() {
@@ -151,8 +151,8 @@ TEST_F(LevelRender, LaterFansCoverEarlierOnes) {
 TEST_F(LevelRender, PlayerIsDrawnOverFansAndTiles) {
     LoadGrid();
     bool aiming = false;
-    PlaceFan(level.placedFans, aiming, 64, 128);    // an upright fan over the wall tile
-    level.player.SetPosition(Vector3(96, 128, 0));  // the box (64, 128, 128, 192) covers both
+    PlaceFan(level.placedFans, aiming, 64, 128);  // an upright fan over the wall tile
+    level.player.SetPosition(Vector2(96, 128));   // the box (64, 128, 128, 192) covers both
     const headless::Picture& picture = Draw();
     EXPECT_TRUE(Looks(picture.At(64, 128), kPlayer));
     EXPECT_TRUE(Looks(picture.At(96, 140), kPlayer));
@@ -164,7 +164,7 @@ TEST_F(LevelRender, LevelWithoutGridOrTableDrawsNothing) {
     // Not loaded: a table but no grid. Nothing of the level is drawn, its player included.
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 100, 100);
-    level.player.SetPosition(Vector3(132, 100, 0));
+    level.player.SetPosition(Vector2(132, 100));
     const headless::Picture& bare = Draw();
     for (auto [x, y] : {std::pair{5, 5}, std::pair{110, 110}, std::pair{140, 150}, std::pair{500, 400}}) {
         EXPECT_TRUE(Looks(bare.At(x, y), kBlack)) << x << "," << y;
@@ -172,7 +172,7 @@ TEST_F(LevelRender, LevelWithoutGridOrTableDrawsNothing) {
     // A grid without a table.
     LoadGrid();
     level.textures.reset();
-    level.player.SetPosition(Vector3(132, 100, 0));
+    level.player.SetPosition(Vector2(132, 100));
     const headless::Picture& noTable = Draw();
     EXPECT_TRUE(Looks(noTable.At(96, 160), kBlack));
     EXPECT_TRUE(Looks(noTable.At(140, 150), kBlack));
@@ -196,7 +196,7 @@ TEST_F(LevelRender, EmptyImagesDrawNothingOfThemAndDoNotCrash) {
     EXPECT_TRUE(Looks(withoutFanImage.At(96, 160), kTile));
 
     // No player image: nothing of the player, the level still shows.
-    level.player.SetPosition(Vector3(500, 500, 0));
+    level.player.SetPosition(Vector2(500, 500));
     level.player.texture = platform::Image();
     const headless::Picture& withoutPlayerImage = Draw();
     EXPECT_TRUE(Looks(withoutPlayerImage.At(500, 510), kBackground));

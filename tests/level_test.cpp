@@ -37,8 +37,8 @@ TEST(LevelObject, NewLevelIsEmptyAndNotFinished) {
     EXPECT_FALSE(level.textures);
     EXPECT_FALSE(level.IsFinished());
     EXPECT_TRUE(level.placedFans.empty());
-    EXPECT_EQ(level.playerStart, Vector3(0, 0, 0));
-    EXPECT_EQ(level.flagPosition, Vector3(0, 0, 0));
+    EXPECT_EQ(level.playerStart, Vector2(0, 0));
+    EXPECT_EQ(level.flagPosition, Vector2(0, 0));
     EXPECT_TRUE(level.player.texture.Empty());
 }
 
@@ -128,7 +128,7 @@ TEST(LevelCopy, DestroyingCopiesLeavesTheOthersImagesUsable) {
     for (Level& level : levels) {
         ExpectTableOf(level, images);
         FillGrid(level, Rows{"", "################"});
-        level.player.SetPosition(Vector3(532, 300, 0));
+        level.player.SetPosition(Vector2(532, 300));
         const headless::Picture& picture = testing_support::DrawFrame([&level] { level.Render(); });
         EXPECT_EQ(picture.At(96, 96), kTile);
         EXPECT_EQ(picture.At(532, 332), kPlayer);
@@ -141,7 +141,7 @@ TEST(LevelUnload, FreesGridAndTableAndMayBeRepeated) {
     level.SetTextures(images);
     FillGrid(level, kWallOnTop);
     level.finished = 1;
-    level.playerStart = Vector3(64, 128, 0);
+    level.playerStart = Vector2(64, 128);
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 10, 10);
 
@@ -150,7 +150,7 @@ TEST(LevelUnload, FreesGridAndTableAndMayBeRepeated) {
     EXPECT_FALSE(level.grid);
     EXPECT_FALSE(level.textures);
     EXPECT_EQ(level.placedFans.size(), 1u) << "fans stay";
-    EXPECT_EQ(level.playerStart, Vector3(64, 128, 0));
+    EXPECT_EQ(level.playerStart, Vector2(64, 128));
 
     level.Unload();
     EXPECT_FALSE(level.IsFinished());
@@ -161,9 +161,9 @@ TEST(LevelUnload, FreesGridAndTableAndMayBeRepeated) {
 TEST(LevelReset, AfterFansAndMovement) {
     Level level;
     FillGrid(level, kWallOnTop);
-    level.playerStart = Vector3(96, 448, 0);
-    level.player.SetPosition(Vector3(700, 100, 0));
-    level.player.SetVelocity(Vector3(5, -7.5f, 0));
+    level.playerStart = Vector2(96, 448);
+    level.player.SetPosition(Vector2(700, 100));
+    level.player.SetVelocity(Vector2(5, -7.5f));
     level.player.jumpCounter = 40.0f;
     level.finished = 1;
     bool aiming = false;
@@ -174,10 +174,10 @@ TEST(LevelReset, AfterFansAndMovement) {
     CountdownTimer timer(17);
     level.Reset(timer);
     EXPECT_TRUE(level.placedFans.empty());
-    EXPECT_EQ(level.player.GetPosition(), Vector3(96, 448, 0));
+    EXPECT_EQ(level.player.GetPosition(), Vector2(96, 448));
     EXPECT_EQ(level.player.GetRect().left, 64);
     EXPECT_EQ(level.player.GetRect().top, 448);
-    EXPECT_EQ(level.player.velocity, Vector3(5, 0, 0));
+    EXPECT_EQ(level.player.velocity, Vector2(5, 0));
     EXPECT_EQ(level.player.jumpCounter, 40.0f) << "the jump state is left alone";
     EXPECT_EQ(timer.GetSeconds(), 300);
     EXPECT_TRUE(level.IsFinished()) << "a restart does not touch the flag";

@@ -107,7 +107,7 @@ TEST(MapFile, EachCharacterMakesItsTile) {
         EXPECT_EQ(tile.texture, c.texture) << c.name;
         EXPECT_EQ(tile.color.ToArgb(), c.color) << c.name;
         const float x = 64.0f * c.column, y = 64.0f * c.row;
-        EXPECT_EQ(tile.position, Vector3(x, y, 0)) << c.name;
+        EXPECT_EQ(tile.position, Vector2(x, y)) << c.name;
         EXPECT_EQ(tile.rect.left, 64 * c.column) << c.name;
         EXPECT_EQ(tile.rect.top, 64 * c.row) << c.name;
         EXPECT_EQ(tile.rect.right, 64 * c.column + 64) << c.name;
@@ -116,10 +116,10 @@ TEST(MapFile, EachCharacterMakesItsTile) {
     const Tile& start = (*level.grid)[1][1];
     EXPECT_EQ(start.solid, 0);
     EXPECT_EQ(start.hidden, 1);
-    EXPECT_EQ(level.playerStart, Vector3(64, 64, 0));
-    EXPECT_EQ(level.player.GetPosition(), Vector3(64, 64, 0)) << "the player waits on the start";
+    EXPECT_EQ(level.playerStart, Vector2(64, 64));
+    EXPECT_EQ(level.player.GetPosition(), Vector2(64, 64)) << "the player waits on the start";
     EXPECT_EQ(level.player.GetRect(), (Rect{32, 64, 96, 128}));
-    EXPECT_EQ(level.flagPosition, Vector3(704, 640, 0));
+    EXPECT_EQ(level.flagPosition, Vector2(704, 640));
 }
 
 TEST(MapCell, EachCharacterMakesItsCell) {
@@ -150,11 +150,11 @@ TEST(MapCell, EachCharacterMakesItsCell) {
         EXPECT_EQ(tile.hidden, c.hidden) << c.name;
         EXPECT_EQ(tile.texture, c.texture) << c.name;
         EXPECT_EQ(tile.color.ToArgb(), c.color) << c.name;
-        EXPECT_EQ(tile.position, Vector3(192, 320, 0)) << c.name;
+        EXPECT_EQ(tile.position, Vector2(192, 320)) << c.name;
         EXPECT_EQ(tile.rect, (Rect{192, 320, 256, 384})) << c.name;
     }
-    EXPECT_EQ(level.playerStart, Vector3(0, 0, 0)) << "no cell moves the start";
-    EXPECT_EQ(level.flagPosition, Vector3(0, 0, 0));
+    EXPECT_EQ(level.playerStart, Vector2(0, 0)) << "no cell moves the start";
+    EXPECT_EQ(level.flagPosition, Vector2(0, 0));
 }
 
 TEST(MapCell, OnlyTheStartAndTheFlagMarkAnything) {
@@ -168,16 +168,16 @@ TEST(MapCell, OnlyTheStartAndTheFlagMarkAnything) {
         {"start", 'x', true, false},     {"flag", 'y', false, true},   {"wall", '#', false, false},
         {"passable", 'z', false, false}, {"space", ' ', false, false}, {"capital start", 'X', false, false},
     };
-    const Vector3 oldStart(7, 9, 0);
-    const Vector3 oldFlag(11, 13, 0);
-    const Vector3 oldPlayer(500, 500, 0);
+    const Vector2 oldStart(7, 9);
+    const Vector2 oldFlag(11, 13);
+    const Vector2 oldPlayer(500, 500);
     for (const Case& c : cases) {
         Level level;
         level.playerStart = oldStart;
         level.flagPosition = oldFlag;
         level.player.SetPosition(oldPlayer);
         level.PlaceMarker(192, 320, c.input);
-        const Vector3 corner(192, 320, 0);
+        const Vector2 corner(192, 320);
         EXPECT_EQ(level.playerStart, c.movesStart ? corner : oldStart) << c.name;
         EXPECT_EQ(level.player.GetPosition(), c.movesStart ? corner : oldPlayer) << c.name;
         EXPECT_EQ(level.player.GetRect().left, c.movesStart ? 160 : 468) << c.name << ": the box follows";
@@ -196,7 +196,7 @@ TEST(MapFile, CrLfLineEndsReadLikeLineFeeds) {
         const Level lf = LoadFrom(Join(lines, "\n"), n, "lf.txt");
         const Level crlf = LoadFrom(Join(lines, "\r\n"), n, "crlf.txt");
         ExpectSameGrids(lf, crlf);
-        EXPECT_EQ(crlf.playerStart, Vector3(64.0f * (n + 1), 0, 0)) << n;
+        EXPECT_EQ(crlf.playerStart, Vector2(64.0f * (n + 1), 0)) << n;
     }
 }
 
@@ -219,13 +219,13 @@ TEST(MapFile, AFifteenCharacterRowTakesTheNextLinesFirstCharacter) {
     const Level level = LoadFrom(Join(lines, "\n"), 0);
     EXPECT_EQ((*level.grid)[1][14].texture, kTile);  // the "z" ending the short row
     EXPECT_EQ((*level.grid)[1][15].texture, kFlag);  // the next line's first character
-    EXPECT_EQ(level.flagPosition, Vector3(640, 640, 0)) << "the last flag, one cell earlier";
+    EXPECT_EQ(level.flagPosition, Vector2(640, 640)) << "the last flag, one cell earlier";
     EXPECT_TRUE(IsEmptyCell((*level.grid)[2][0]));  // every later cell moves on by one
     EXPECT_EQ((*level.grid)[2][3].texture, kTile);
     EXPECT_EQ((*level.grid)[11][14].solid, 1);
     EXPECT_EQ((*level.grid)[11][15].solid, 0) << "the last row ends one character into the next line";
     EXPECT_EQ((*level.grid)[11][15].texture, kTile);
-    EXPECT_EQ((*level.grid)[11][15].position, Vector3(960, 704, 0));
+    EXPECT_EQ((*level.grid)[11][15].position, Vector2(960, 704));
 }
 
 TEST(MapFile, LaterLevelsStartAtLines12And24WhateverTheEarlierLinesHold) {
@@ -237,9 +237,9 @@ TEST(MapFile, LaterLevelsStartAtLines12And24WhateverTheEarlierLinesHold) {
     lines.insert(lines.end(), two.begin(), two.end());
     const Level levelOne = LoadFrom(Join(lines, "\n"), 1);
     const Level levelTwo = LoadFrom(Join(lines, "\n"), 2);
-    EXPECT_EQ(levelOne.playerStart, Vector3(128, 0, 0));
-    EXPECT_EQ(levelTwo.playerStart, Vector3(192, 0, 0));
-    EXPECT_EQ(levelTwo.flagPosition, Vector3(704, 640, 0));
+    EXPECT_EQ(levelOne.playerStart, Vector2(128, 0));
+    EXPECT_EQ(levelTwo.playerStart, Vector2(192, 0));
+    EXPECT_EQ(levelTwo.flagPosition, Vector2(704, 640));
     EXPECT_EQ((*levelTwo.grid)[11][15].solid, 1);
 }
 
@@ -256,11 +256,11 @@ TEST(MapFile, LastStartAndLastFlagInReadingOrderCount) {
     lines[5] = "#  y     x     #";
     lines[11] = "x###############";
     const Level level = LoadFrom(Join(lines, "\n"), 0);
-    EXPECT_EQ(level.playerStart, Vector3(0, 704, 0));
-    EXPECT_EQ(level.player.GetPosition(), Vector3(0, 704, 0));
+    EXPECT_EQ(level.playerStart, Vector2(0, 704));
+    EXPECT_EQ(level.player.GetPosition(), Vector2(0, 704));
     EXPECT_EQ(level.player.GetRect().top, 704);
     EXPECT_EQ(level.player.GetRect().left, -32);
-    EXPECT_EQ(level.flagPosition, Vector3(704, 640, 0)) << "row 10's flag comes after row 5's";
+    EXPECT_EQ(level.flagPosition, Vector2(704, 640)) << "row 10's flag comes after row 5's";
     EXPECT_EQ((*level.grid)[5][3].texture, kFlag) << "both flags are shown";
     EXPECT_EQ((*level.grid)[10][11].texture, kFlag);
 }
@@ -284,7 +284,7 @@ TEST(MapFile, UnreadableInputStillGivesAWholeGridOfEmptyCells) {
     for (const Case& c : cases) {
         Level level;
         level.SetTextures(kImages);
-        level.player.SetPosition(Vector3(500, 500, 0));
+        level.player.SetPosition(Vector2(500, 500));
         const std::string path = c.text.empty() ? testing_support::WriteTempFile("unused", "") + ".missing"
                                                 : testing_support::WriteTempFile("bad.txt", c.text);
         level.LoadMap(path, c.levelIndex);
@@ -296,8 +296,8 @@ TEST(MapFile, UnreadableInputStillGivesAWholeGridOfEmptyCells) {
         }
         if (c.firstEmptyRow == 0) {
             // Chosen: no start cell puts the player at (0, 0); no flag cell matches no box.
-            EXPECT_EQ(level.playerStart, Vector3(0, 0, 0)) << c.name;
-            EXPECT_EQ(level.player.GetPosition(), Vector3(0, 0, 0)) << c.name;
+            EXPECT_EQ(level.playerStart, Vector2(0, 0)) << c.name;
+            EXPECT_EQ(level.player.GetPosition(), Vector2(0, 0)) << c.name;
             EXPECT_TRUE(std::isnan(level.flagPosition.x)) << c.name;
         }
     }
@@ -308,7 +308,7 @@ TEST(MapFile, ALevelWithoutAFlagCannotBeFinished) {
     lines[1] = "################";
     Level level = LoadFrom(Join(lines, "\n"), 0);
     // Standing on the floor with the box at (0, 0, 64, 64), where an unset flag would lie.
-    level.player.SetPosition(Vector3(32, 0, 0));
+    level.player.SetPosition(Vector2(32, 0));
     level.player.EndFrame();
     for (int step = 0; step < 3; ++step) {
         level.Update(KeySet{});
@@ -324,12 +324,12 @@ TEST(MapFile, ReadingChangesNothingButGridStartAndFlag) {
     level.finished = 1;
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 5, 5);
-    level.player.SetVelocity(Vector3(5, -3, 0));
+    level.player.SetVelocity(Vector2(5, -3));
     level.player.jumpCounter = 20.0f;
     level.LoadMap(testing_support::WriteTempFile("maps.txt", Join(kLevel, "\n")), 0);
     EXPECT_EQ(level.finished, 1);
     EXPECT_EQ(level.placedFans.size(), 1u);
-    EXPECT_EQ(level.player.velocity, Vector3(5, -3, 0));
+    EXPECT_EQ(level.player.velocity, Vector2(5, -3));
     EXPECT_EQ(level.player.jumpCounter, 20.0f);
     ASSERT_TRUE(level.textures);
     for (std::size_t i = 0; i < kImages.size(); ++i) {

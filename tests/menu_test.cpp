@@ -17,7 +17,7 @@ namespace {
 // Three buttons as in the pause menu; images are not needed to navigate.
 void AddPauseButtons(Menu& menu) {
     for (GameState action : {STATE_PLAYING, STATE_RESTART, STATE_QUIT}) {
-        menu.buttons.push_back(Button(Vector3(0, 0, 0), action));
+        menu.buttons.push_back(Button(Vector2(0, 0), action));
     }
 }
 
@@ -90,7 +90,7 @@ using MenuUpdate = MenuTest;
 
 TEST_F(MenuUpdate, Navigation) {
     for (const NavigationCase& c : NAVIGATION_CASES) {
-        Menu menu(Vector3(0, 0, 0));
+        Menu menu(Vector2(0, 0));
         AddPauseButtons(menu);
         MenuDriver driver{menu};
         for (const std::vector<Key>& frame : c.frames) {
@@ -116,7 +116,7 @@ TEST_F(MenuUpdate, GoesByTheKeysHandedInNotTheKeyboard) {
         {"handed in, no longer held", true, false, 1},
     };
     for (const Case& c : cases) {
-        Menu menu(Vector3(0, 0, 0));
+        Menu menu(Vector2(0, 0));
         AddPauseButtons(menu);
         KeySet keys;
         keys.Set(KEY_S, c.handedS);
@@ -130,7 +130,7 @@ TEST_F(MenuUpdate, GoesByTheKeysHandedInNotTheKeyboard) {
 }
 
 TEST_F(MenuUpdate, PauseMenuKeepsItsSelectionWhileAway) {
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     AddPauseButtons(menu);
     MenuDriver driver{menu};
     driver.Frame({});
@@ -154,7 +154,7 @@ bool AnyLit(const headless::Picture& picture) {
 }
 
 TEST_F(MenuUpdate, EmptyMenuDoesNothing) {
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     MenuDriver driver{menu};
     for (Key key : {KEY_S, KEY_W, KEY_ENTER}) {
         driver.Frame({});
@@ -167,7 +167,7 @@ TEST_F(MenuUpdate, EmptyMenuDoesNothing) {
 
 TEST_F(MenuUpdate, StrayIndexIsBroughtBackIntoRange) {
     for (auto [stray, index] : {std::pair{7, 2}, std::pair{-3, 0}}) {
-        Menu menu(Vector3(0, 0, 0));
+        Menu menu(Vector2(0, 0));
         AddPauseButtons(menu);
         menu.selectedIndex = stray;
         MenuDriver driver{menu};
@@ -178,7 +178,7 @@ TEST_F(MenuUpdate, StrayIndexIsBroughtBackIntoRange) {
 }
 
 TEST(Button, GetActionWritesTheAction) {
-    const Button button(Vector3(0, 0, 0), STATE_QUIT);
+    const Button button(Vector2(0, 0), STATE_QUIT);
     GameState state = STATE_MAIN_MENU;
     button.GetAction(state);
     EXPECT_EQ(state, STATE_QUIT);
@@ -236,7 +236,7 @@ std::uint32_t Rgb(const headless::Picture& picture, int x, int y) {
 using MenuRender = MenuTest;
 
 TEST_F(MenuRender, BackgroundThenButtonsWithTheSelectedOneLit) {
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.Init(Images().background);
     ASSERT_FALSE(menu.background.Empty());
     AddPauseButtons(menu);
@@ -257,7 +257,7 @@ TEST_F(MenuRender, BackgroundThenButtonsWithTheSelectedOneLit) {
 
 TEST_F(MenuRender, PauseMenuHasNoBackgroundAndLeavesWhatIsBehind) {
     const int before = headless::LiveImages();
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.Init("");
     EXPECT_TRUE(menu.background.Empty());
     EXPECT_EQ(headless::LiveImages(), before);
@@ -267,7 +267,7 @@ TEST_F(MenuRender, PauseMenuHasNoBackgroundAndLeavesWhatIsBehind) {
     ASSERT_FALSE(level.Empty());
 
     const headless::Picture& picture = testing_support::DrawFrame([&] {
-        platform::DrawImage(level, Vector3(0, 0, 0));
+        platform::DrawImage(level, Vector2(0, 0));
         menu.Render();
     });
     EXPECT_EQ(Rgb(picture, 40, 40), UNSELECTED & 0xFFFFFF);
@@ -277,11 +277,11 @@ TEST_F(MenuRender, PauseMenuHasNoBackgroundAndLeavesWhatIsBehind) {
 
 TEST_F(MenuRender, MissingImagesDrawNothing) {
     const int before = headless::LiveImages();
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.Init("/nonexistent/menu.png");
-    menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_PLAYING));
+    menu.buttons.push_back(Button(Vector2(0, 0), STATE_PLAYING));
     menu.buttons.back().Init("/nonexistent/a.png", "");
-    menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_QUIT));  // never initialised: no images
+    menu.buttons.push_back(Button(Vector2(0, 0), STATE_QUIT));  // never initialised: no images
     EXPECT_EQ(headless::LiveImages(), before);
     MenuDriver driver{menu};
     driver.Frame({});
@@ -293,7 +293,7 @@ using ButtonImages = MenuTest;
 TEST_F(ButtonImages, MenuGivesBackAllItHeldWhenItGoes) {
     const int before = headless::LiveImages();
     {
-        Menu menu(Vector3(0, 0, 0));
+        Menu menu(Vector2(0, 0));
         menu.Init(Images().background);
         AddPauseButtons(menu);
         InitButtons(menu);
@@ -303,7 +303,7 @@ TEST_F(ButtonImages, MenuGivesBackAllItHeldWhenItGoes) {
 }
 
 TEST_F(ButtonImages, InitAgainGivesBackWhatTheEarlierCallLoaded) {
-    Button button(Vector3(0, 0, 0), STATE_PLAYING);
+    Button button(Vector2(0, 0), STATE_PLAYING);
     const int before = headless::LiveImages();
     button.Init(Images().unselected[0], Images().selected[0]);
     EXPECT_EQ(headless::LiveImages(), before + 2);
@@ -319,7 +319,7 @@ TEST_F(ButtonImages, InitAgainGivesBackWhatTheEarlierCallLoaded) {
     EXPECT_TRUE(button.unselectedTexture.Empty());
     EXPECT_TRUE(button.selectedTexture.Empty());
 
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.Init(Images().background);
     menu.Init(Images().level);
     EXPECT_EQ(headless::LiveImages(), before + 1);
@@ -329,9 +329,9 @@ TEST_F(ButtonImages, InitAgainGivesBackWhatTheEarlierCallLoaded) {
 
 // The game fills its menus with copies of buttons that hold no images yet, then loads the copies.
 TEST_F(ButtonImages, CopyOfAnUninitialisedButtonIsLoadedOnItsOwn) {
-    const Button prototype(Vector3(0, 0, 0), STATE_RESTART);
+    const Button prototype(Vector2(0, 0), STATE_RESTART);
     const int before = headless::LiveImages();
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.buttons.push_back(prototype);
     EXPECT_EQ(headless::LiveImages(), before);
     EXPECT_TRUE(menu.buttons[0].unselectedTexture.Empty());
@@ -346,7 +346,7 @@ TEST_F(ButtonImages, CopyOfAnUninitialisedButtonIsLoadedOnItsOwn) {
 }
 
 TEST_F(ButtonImages, CopyOfAnInitialisedButtonHoldsImagesOfItsOwn) {
-    auto source = std::make_unique<Button>(Vector3(0, 0, 0), STATE_PLAYING);
+    auto source = std::make_unique<Button>(Vector2(0, 0), STATE_PLAYING);
     source->Init(Images().unselected[0], Images().selected[0]);
     const int loaded = headless::LiveImages();
     Button copy(*source);
@@ -362,9 +362,9 @@ TEST_F(ButtonImages, CopyOfAnInitialisedButtonHoldsImagesOfItsOwn) {
 }
 
 TEST_F(ButtonImages, AssignmentGivesBackWhatTheTargetHeld) {
-    Button source(Vector3(0, 0, 0), STATE_PLAYING);
+    Button source(Vector2(0, 0), STATE_PLAYING);
     source.Init(Images().unselected[0], Images().selected[0]);
-    Button target(Vector3(0, 0, 0), STATE_QUIT);
+    Button target(Vector2(0, 0), STATE_QUIT);
     target.Init(Images().unselected[1], Images().selected[1]);
     const int loaded = headless::LiveImages();
     target = source;
@@ -379,7 +379,7 @@ TEST_F(ButtonImages, AssignmentGivesBackWhatTheTargetHeld) {
 }
 
 TEST_F(ButtonImages, MoveTakesThemOver) {
-    Button source(Vector3(0, 0, 0), STATE_RESTART);
+    Button source(Vector2(0, 0), STATE_RESTART);
     source.Init(Images().unselected[1], Images().selected[1]);
     const platform::Image::Data* image = source.unselectedTexture.data();
     const int loaded = headless::LiveImages();
@@ -391,12 +391,12 @@ TEST_F(ButtonImages, MoveTakesThemOver) {
 }
 
 TEST_F(ButtonImages, ButtonsSurviveTheirMenuGrowingAndBeingCopied) {
-    Menu menu(Vector3(0, 0, 0));
+    Menu menu(Vector2(0, 0));
     menu.Init("");
     const int before = headless::LiveImages();
     // Initialised before the next one is appended, so every append may move or copy them.
     for (int k = 0; k < 3; ++k) {
-        menu.buttons.push_back(Button(Vector3(0, 0, 0), STATE_PLAYING));
+        menu.buttons.push_back(Button(Vector2(0, 0), STATE_PLAYING));
         menu.buttons.back().Init(Images().unselected[k], Images().selected[k]);
     }
     EXPECT_EQ(headless::LiveImages(), before + 2 * 3);

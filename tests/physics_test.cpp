@@ -18,8 +18,8 @@ using level_fixture::Rows;
 
 // Puts the player at a whole-pixel position at rest, its previous step ended there.
 void StandAt(Level& level, float x, float y) {
-    level.player.SetPosition(Vector3(x, y, 0.0f));
-    level.player.velocity = Vector3(5.0f, 0.0f, 0.0f);
+    level.player.SetPosition(Vector2(x, y));
+    level.player.velocity = Vector2(5.0f, 0.0f);
     level.player.EndFrame();
 }
 
@@ -43,8 +43,8 @@ TEST(PhysicsPushOut, OverlapRule) {
         {"only left and top are read", {0, 0, 0, 0}, {63, 63, 0, 0}, -1, -1},
     };
     for (const Case& c : cases) {
-        const Vector3 push = Level::PushOut(c.a, c.b);
-        EXPECT_EQ(push, Vector3(c.x, c.y, 0.0f)) << c.name;
+        const Vector2 push = Level::PushOut(c.a, c.b);
+        EXPECT_EQ(push, Vector2(c.x, c.y)) << c.name;
     }
 }
 
@@ -87,26 +87,26 @@ TEST(PhysicsFanForce, NearAndFarLawsInsideTheColumn) {
     const std::vector<Fan> fans{PlacedAndAimed(100, 100, 400, 100)};
     struct Case {
         const char* name;
-        Vector3 point;
+        Vector2 point;
         float x;
     };
     const Case cases[] = {
-        {"at distance 39.9: direction / 1.6", {139.9f, 100, 0}, 62.5f},
-        {"at exactly 40: 2000 / 1600 of it", {140, 100, 0}, 125.0f},
-        {"at 200 in front", {300, 100, 0}, 5.0f},
-        {"at 40 behind the fan, same law", {60, 100, 0}, 125.0f},
-        {"at 400 behind the fan", {-300, 100, 0}, 1.25f},
-        {"on the fan itself", {100, 100, 0}, 62.5f},
-        {"just inside the near edge", {300, 71, 0}, 4.897039f},
-        {"just inside the far edge", {300, 129, 0}, 4.897039f},
-        {"just outside the near edge", {300, 69, 0}, 0.0f},
-        {"just outside the far edge", {300, 131, 0}, 0.0f},
-        {"past the column's front end", {601, 100, 0}, 0.0f},
-        {"just before the front end", {599, 100, 0}, 2000.0f * 100.0f / (499.0f * 499.0f)},
-        {"past the column's back end", {-401, 100, 0}, 0.0f},
+        {"at distance 39.9: direction / 1.6", {139.9f, 100}, 62.5f},
+        {"at exactly 40: 2000 / 1600 of it", {140, 100}, 125.0f},
+        {"at 200 in front", {300, 100}, 5.0f},
+        {"at 40 behind the fan, same law", {60, 100}, 125.0f},
+        {"at 400 behind the fan", {-300, 100}, 1.25f},
+        {"on the fan itself", {100, 100}, 62.5f},
+        {"just inside the near edge", {300, 71}, 4.897039f},
+        {"just inside the far edge", {300, 129}, 4.897039f},
+        {"just outside the near edge", {300, 69}, 0.0f},
+        {"just outside the far edge", {300, 131}, 0.0f},
+        {"past the column's front end", {601, 100}, 0.0f},
+        {"just before the front end", {599, 100}, 2000.0f * 100.0f / (499.0f * 499.0f)},
+        {"past the column's back end", {-401, 100}, 0.0f},
     };
     for (const Case& c : cases) {
-        const Vector3 force = Level::FanForce(fans, c.point);
+        const Vector2 force = Level::FanForce(fans, c.point);
         EXPECT_FLOAT_EQ(force.x, c.x) << c.name;
         EXPECT_NEAR(force.y, 0.0f, 1e-6f) << c.name;
     }
@@ -116,14 +116,14 @@ TEST(PhysicsFanForce, UnaimedFansPushNothingAndPushesAdd) {
     std::vector<Fan> fans;
     bool aiming = false;
     PlaceFan(fans, aiming, 100, 100);
-    EXPECT_EQ(Level::FanForce(fans, Vector3(100, 120, 0)), Vector3(0, 0, 0));
+    EXPECT_EQ(Level::FanForce(fans, Vector2(100, 120)), Vector2(0, 0));
 
     fans.clear();
     fans.push_back(PlacedAndAimed(100, 100, 100, 300));  // down, strength 100
     fans.push_back(PlacedAndAimed(100, 130, 100, 130));  // on itself: strength 0
     fans.push_back(PlacedAndAimed(100, 500, 100, 300));  // up, strength 100
     // (100, 120): 20 below the first fan (near law, 62.5 down), 380 above the third (far law).
-    const Vector3 force = Level::FanForce(fans, Vector3(100, 120, 0));
+    const Vector2 force = Level::FanForce(fans, Vector2(100, 120));
     EXPECT_NEAR(force.y, 62.5f - 2000.0f * 100.0f / (380.0f * 380.0f), 1e-4f);
     EXPECT_NEAR(force.x, 0.0f, 1e-4f);
 }
@@ -159,8 +159,8 @@ TEST(PhysicsStep, FanPushMovesThePositionNotTheSpeed) {
     StandAt(level, 340.0f, 400.0f);
     level.Update(KeySet{});
     // Key stage: y 400.5 -> 401. Push at (340, 401): 2000 * 100 / 1601 = 124.92 -> x 465.
-    EXPECT_EQ(level.player.position, Vector3(465.0f, 401.0f, 0.0f));
-    EXPECT_EQ(level.player.velocity, Vector3(5.0f, 0.5f, 0.0f));
+    EXPECT_EQ(level.player.position, Vector2(465.0f, 401.0f));
+    EXPECT_EQ(level.player.velocity, Vector2(5.0f, 0.5f));
 }
 
 TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
@@ -169,7 +169,7 @@ TEST(PhysicsStep, WalkingIntoAWallStopsAtItsEdge) {
     StandAt(level, 160.0f, 192.0f);  // box (128, 192, 192, 256): touching the wall, on the floor
     for (int step = 0; step < 3; ++step) {
         level.Update(testing_support::Keys({KEY_D}));
-        EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f)) << step;
+        EXPECT_EQ(level.player.position, Vector2(160.0f, 192.0f)) << step;
         EXPECT_EQ(level.player.rect.right, 192);
         EXPECT_EQ(level.player.onGround, 1);
         EXPECT_EQ(level.player.velocity.y, 0.0f);
@@ -182,7 +182,7 @@ TEST(PhysicsStep, StandingStillOnTwoFloorTiles) {
     StandAt(level, 100.0f, 192.0f);  // box (68..132) over floor tiles 1 and 2
     for (int step = 0; step < 4; ++step) {
         level.Update(KeySet{});
-        EXPECT_EQ(level.player.position, Vector3(100.0f, 192.0f, 0.0f)) << step;
+        EXPECT_EQ(level.player.position, Vector2(100.0f, 192.0f)) << step;
         EXPECT_EQ(level.player.velocity.y, 0.0f) << step;
         EXPECT_EQ(level.player.onGround, 1) << step;
         EXPECT_EQ(level.player.groundCheckY, 256.0f) << step;
@@ -205,7 +205,7 @@ TEST(PhysicsStep, OnePixelOnAFloorEdgeSlidesOffAndFalls) {
         FillGrid(level, Rows{"", "", "", "", "  #"});
         StandAt(level, c.x, 192.0f);
         level.Update(KeySet{});
-        EXPECT_EQ(level.player.position, Vector3(c.expectedX, 193.0f, 0.0f)) << c.name;
+        EXPECT_EQ(level.player.position, Vector2(c.expectedX, 193.0f)) << c.name;
         EXPECT_EQ(level.player.onGround, 0) << c.name;
         EXPECT_EQ(level.player.velocity.y, 0.5f) << c.name;
     }
@@ -218,7 +218,7 @@ TEST(PhysicsStep, HittingACeilingIsNoLanding) {
     level.player.velocity.y = -6.5f;  // -6 after gravity: top at 189, 3 pixels into the tile
     level.player.onGround = 0;
     level.Update(KeySet{});
-    EXPECT_EQ(level.player.position, Vector3(160.0f, 192.0f, 0.0f));
+    EXPECT_EQ(level.player.position, Vector2(160.0f, 192.0f));
     EXPECT_EQ(level.player.onGround, 0);
     EXPECT_EQ(level.player.velocity.y, -6.0f);
 }
@@ -259,7 +259,7 @@ TEST(PhysicsStep, GoalStaysReachedAndNeedsAVisitedCell) {
     Level offGrid;
     FillGrid(offGrid, Rows{"", "################"});
     StandAt(offGrid, -100.0f, 0.0f);  // after the step x -99, y 1: box (-131, 1, -67, 65)
-    offGrid.flagPosition = Vector3(-131.0f, 1.0f, 0.0f);
+    offGrid.flagPosition = Vector2(-131.0f, 1.0f);
     offGrid.Update(KeySet{});
     EXPECT_EQ(offGrid.player.rect.right, -67);
     EXPECT_EQ(offGrid.player.rect.top, 1);
@@ -271,7 +271,7 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
     Level level;
     FillGrid(level, Rows{"", "", "", "", "", "", "", "", "", "", "", "################"});
     StandAt(level, 100.0f, 800.0f);
-    level.flagPosition = Vector3(68.0f, 801.0f, 0.0f);  // would match the box after the move
+    level.flagPosition = Vector2(68.0f, 801.0f);  // would match the box after the move
     level.Update(KeySet{});
     EXPECT_EQ(level.player.position.y, 801.0f);
     EXPECT_FALSE(level.IsFinished());
@@ -280,7 +280,7 @@ TEST(PhysicsStep, BelowTheGridNothingIsVisited) {
 
 TEST(PhysicsStep, AnUnloadedLevelIsNotSimulated) {
     Level level;
-    level.player.SetPosition(Vector3(100.0f, 100.0f, 0.0f));
+    level.player.SetPosition(Vector2(100.0f, 100.0f));
     level.Update(testing_support::Keys({KEY_D}));
-    EXPECT_EQ(level.player.position, Vector3(100.0f, 100.0f, 0.0f));
+    EXPECT_EQ(level.player.position, Vector2(100.0f, 100.0f));
 }

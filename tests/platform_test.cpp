@@ -76,12 +76,12 @@ TEST(DrawImage, BlendsByAlphaOverWhatIsBelowAndModulatesByTheTint) {
     ASSERT_EQ(half.Width(), 64);
     ASSERT_EQ(half.Height(), 64);
     const auto& picture = DrawFrame([&] {
-        platform::DrawImage(blue, Vector3(0, 0, 0));
-        platform::DrawImage(half, Vector3(0, 0, 0));
-        platform::DrawImage(white, Vector3(100, 0, 0), 0xFF00FF00u);  // tinted green
+        platform::DrawImage(blue, Vector2(0, 0));
+        platform::DrawImage(half, Vector2(0, 0));
+        platform::DrawImage(white, Vector2(100, 0), 0xFF00FF00u);  // tinted green
         // An opaque image under a see-through tint still lets what is below show.
-        platform::DrawImage(blue, Vector3(200, 0, 0));
-        platform::DrawImage(white, Vector3(200, 0, 0), 0x80FFFFFFu);
+        platform::DrawImage(blue, Vector2(200, 0));
+        platform::DrawImage(white, Vector2(200, 0), 0x80FFFFFFu);
     });
     EXPECT_NEAR(Red(picture.At(32, 32)), 128, 2);
     EXPECT_EQ(Green(picture.At(32, 32)), 0);
@@ -94,7 +94,7 @@ TEST(DrawImage, BlendsByAlphaOverWhatIsBelowAndModulatesByTheTint) {
 
 TEST(DrawImage, PutsTheTopLeftCornerOnThePosition) {
     const platform::Image marker = LoadBlock("marker.png", 0xFF00FF00u, 32, 0, 33, 1);
-    const auto& picture = DrawFrame([&] { platform::DrawImage(marker, Vector3(100, 200, 0)); });
+    const auto& picture = DrawFrame([&] { platform::DrawImage(marker, Vector2(100, 200)); });
     EXPECT_EQ(picture.At(132, 200), 0xFF00FF00u);
     EXPECT_EQ(picture.At(100, 200), BLACK);
     EXPECT_EQ(picture.At(131, 200), BLACK);
@@ -112,8 +112,8 @@ TEST(DrawImageTurned, TurnsTheImageClockwiseAboutItsMiddle) {
     const std::pair<int, int> places[] = {{24, 0}, {0, 24}, {-24, 0}, {0, -24}};
     for (const auto& c : cases) {
         const auto& picture = DrawFrame([&] {
-            platform::DrawImageTurned(marker, Vector3(200, 200, 0), c.angle);
-            platform::DrawImage(marker, Vector3(300, 300, 0));
+            platform::DrawImageTurned(marker, Vector2(200, 200), c.angle);
+            platform::DrawImage(marker, Vector2(300, 300));
         });
         for (const auto& [dx, dy] : places) {
             const bool expected = dx == c.dx && dy == c.dy;
@@ -161,8 +161,8 @@ TEST(Handles, EmptyImagesAndFontsDrawNothing) {
     EXPECT_EQ(noFont.CellHeight(), 0);
     const platform::Font font = platform::OpenFont("Arial", 20, true);
     const auto& picture = DrawFrame([&] {
-        platform::DrawImage(none, Vector3(10, 10, 0));
-        platform::DrawImageTurned(none, Vector3(300, 300, 0), 1.0f);
+        platform::DrawImage(none, Vector2(10, 10));
+        platform::DrawImageTurned(none, Vector2(300, 300), 1.0f);
         platform::DrawText(noFont, "WWWW", Rect{100, 100, 400, 200}, GOLD);
         platform::DrawText(font, nullptr, Rect{100, 100, 400, 200}, GOLD);
     });
@@ -190,7 +190,7 @@ TEST(Handles, AMissingOrCorruptFileGivesAnEmptyImage) {
         EXPECT_TRUE(image.Empty()) << c.name;
         EXPECT_EQ(image.Width(), 0) << c.name;
         EXPECT_EQ(headless::LiveImages(), before) << c.name;
-        EXPECT_TRUE(AllBlack(DrawFrame([&] { platform::DrawImage(image, Vector3(0, 0, 0)); }))) << c.name;
+        EXPECT_TRUE(AllBlack(DrawFrame([&] { platform::DrawImage(image, Vector2(0, 0)); }))) << c.name;
     }
     EXPECT_FALSE(platform::LoadImage(good).Empty()) << "the file the broken ones were made from loads";
 }
@@ -212,7 +212,7 @@ TEST(Handles, ACopiedImageIsAnImageOfItsOwn) {
         EXPECT_EQ(headless::LiveImages(), before + 1) << "assign " << assign;
         ASSERT_FALSE(copy->Empty()) << "assign " << assign;
         EXPECT_EQ(copy->Width(), 64);
-        const auto& picture = DrawFrame([&] { platform::DrawImage(*copy, Vector3(10, 10, 0)); });
+        const auto& picture = DrawFrame([&] { platform::DrawImage(*copy, Vector2(10, 10)); });
         EXPECT_EQ(picture.At(40, 40), 0xFF00FF00u) << "assign " << assign;
         copy.reset();
         EXPECT_EQ(headless::LiveImages(), before) << "assign " << assign;
@@ -354,7 +354,7 @@ TEST_F(ProcessWideDeathTest, OnceTheWindowIsClosedNothingIsShownAndNoEventComes)
             platform::CloseWindow();
             const int presents = headless::PresentCount();
             platform::BeginFrame(WHITE);
-            platform::DrawImage(image, Vector3(0, 0, 0));
+            platform::DrawImage(image, Vector2(0, 0));
             platform::EndFrame();
             headless::PostClick(7, 8);
             headless::SetKey(KEY_W, true);
@@ -381,8 +381,8 @@ TEST_F(ProcessWideDeathTest, WhenTheRendererGoesImagesAndFontsDrawNothingAndFree
             platform::DestroyRenderer();
             const int presents = headless::PresentCount();
             platform::BeginFrame(WHITE);
-            platform::DrawImage(*image, Vector3(0, 0, 0));
-            platform::DrawImageTurned(*image, Vector3(100, 100, 0), 1.0f);
+            platform::DrawImage(*image, Vector2(0, 0));
+            platform::DrawImageTurned(*image, Vector2(100, 100), 1.0f);
             platform::DrawText(*font, "W", Rect{100, 100, 200, 140}, GOLD);
             platform::EndFrame();
             const int presentsAdded = headless::PresentCount() - presents;
@@ -390,8 +390,8 @@ TEST_F(ProcessWideDeathTest, WhenTheRendererGoesImagesAndFontsDrawNothingAndFree
 
             const bool renderer = platform::CreateRenderer(platform::RendererKind::Accelerated);
             const bool staleDrawn = !AllBlack(DrawFrame([&] {
-                platform::DrawImage(*image, Vector3(0, 0, 0));
-                platform::DrawImageTurned(*image, Vector3(300, 300, 0), 0.5f);
+                platform::DrawImage(*image, Vector2(0, 0));
+                platform::DrawImageTurned(*image, Vector2(300, 300), 0.5f);
             }));
             // A texture of the new renderer may be made where an old one lay: giving back the stale
             // handles must leave it alone.
@@ -407,7 +407,7 @@ TEST_F(ProcessWideDeathTest, WhenTheRendererGoesImagesAndFontsDrawNothingAndFree
             image.reset();
             font.reset();
             const bool freshDrawn =
-                DrawFrame([&] { platform::DrawImage(fresh, Vector3(0, 0, 0)); }).At(32, 32) == 0xFF00FF00u;
+                DrawFrame([&] { platform::DrawImage(fresh, Vector2(0, 0)); }).At(32, 32) == 0xFF00FF00u;
             std::fprintf(stderr,
                          "presents-added=%d late-empty=%d renderer=%d stale-empty=%d stale-drawn=%d "
                          "text-drawn=%d images-freed=%d fonts-freed=%d fresh-drawn=%d\n",

@@ -17,7 +17,7 @@ namespace {
 
 // A player in mid-air at a whole-pixel position with no vertical speed.
 void PlaceAt(Player& player, float x, float y) {
-    player.SetPosition(Vector3(x, y, 0.0f));
+    player.SetPosition(Vector2(x, y));
     player.velocity.y = 0.0f;
 }
 
@@ -25,7 +25,7 @@ void PlaceAt(Player& player, float x, float y) {
 
 TEST(PlayerStart, ChosenStartingValues) {
     const Player player;
-    EXPECT_EQ(player.velocity, Vector3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(player.velocity, Vector2(5.0f, 0.0f));
     EXPECT_EQ(player.onGround, 1);
     // Chosen: a W held from the first step starts a jump; a first-step landing counts.
     EXPECT_EQ(player.jumpKeyWasDown, 0);
@@ -152,7 +152,7 @@ TEST(PlayerMove, WalkingKeys) {
         PlaceAt(player, 100.0f, 200.0f);
         player.MoveFromKeys(c.keys);
         EXPECT_EQ(player.position.x, c.x) << c.name;
-        EXPECT_EQ(player.previousPosition, Vector3(100.0f, 200.0f, 0.0f)) << c.name;
+        EXPECT_EQ(player.previousPosition, Vector2(100.0f, 200.0f)) << c.name;
     }
 }
 
@@ -166,7 +166,7 @@ TEST(PlayerMove, VerticalPositionRoundsToWholePixels) {
                           {0.49f, 0.0f},  {-0.5f, 0.0f},  {-2.5f, -2.0f}};
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(Vector3(100.0f, c.yBeforeRounding, 0.0f));
+        player.SetPosition(Vector2(100.0f, c.yBeforeRounding));
         player.velocity.y = -0.5f;  // gravity brings it to 0: the move adds nothing
         player.MoveFromKeys(KeySet{});
         EXPECT_EQ(player.position.y, c.y) << c.yBeforeRounding;
@@ -187,7 +187,7 @@ TEST(PlayerBox, RectangleOfAPosition) {
     };
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(Vector3(c.x, c.y, 0.0f));
+        player.SetPosition(Vector2(c.x, c.y));
         const Rect r = player.GetRect();
         EXPECT_EQ(r.left, c.box.left) << c.x << "," << c.y;
         EXPECT_EQ(r.top, c.box.top);
@@ -199,23 +199,23 @@ TEST(PlayerBox, RectangleOfAPosition) {
 TEST(PlayerCollide, ResolvesAlongTheSmallerPush) {
     struct Case {
         const char* name;
-        Vector3 push;
+        Vector2 push;
         float groundCheckY;
-        Vector3 position;
+        Vector2 position;
         std::uint8_t onGround;
     };
     // The player starts at (100, 200) with onGround clear; the tile's top is 260.
     const Case cases[] = {
-        {"no overlap", {0, 0, 0}, 300.0f, {100, 200, 0}, 0},
-        {"one zero component", {-5, 0, 0}, 300.0f, {100, 200, 0}, 0},
-        {"tie goes horizontal", {-1, -1, 0}, 0.0f, {99, 200, 0}, 0},
-        {"horizontal", {-5, -64, 0}, 0.0f, {95, 200, 0}, 0},
-        {"vertical landing", {-64, -4, 0}, 260.0f, {100, 196, 0}, 1},
-        {"vertical from below", {-64, 3, 0}, 261.0f, {100, 203, 0}, 0},
+        {"no overlap", {0, 0}, 300.0f, {100, 200}, 0},
+        {"one zero component", {-5, 0}, 300.0f, {100, 200}, 0},
+        {"tie goes horizontal", {-1, -1}, 0.0f, {99, 200}, 0},
+        {"horizontal", {-5, -64}, 0.0f, {95, 200}, 0},
+        {"vertical landing", {-64, -4}, 260.0f, {100, 196}, 1},
+        {"vertical from below", {-64, 3}, 261.0f, {100, 203}, 0},
     };
     for (const Case& c : cases) {
         Player player;
-        player.SetPosition(Vector3(100.0f, 200.0f, 0.0f));
+        player.SetPosition(Vector2(100.0f, 200.0f));
         player.onGround = 0;
         player.groundCheckY = c.groundCheckY;
         const Rect tile{64, 260, 128, 324};
@@ -230,11 +230,11 @@ TEST(PlayerCollide, ResolvesAlongTheSmallerPush) {
 
 TEST(PlayerStep, EndFrameAndStopIfStill) {
     Player player;
-    player.SetPosition(Vector3(100.0f, 200.0f, 0.0f));
+    player.SetPosition(Vector2(100.0f, 200.0f));
     player.EndFrame();
     EXPECT_EQ(player.groundCheckY, 264.0f);
 
-    player.previousPosition = Vector3(100.0f, 200.0f, 0.0f);
+    player.previousPosition = Vector2(100.0f, 200.0f);
     player.velocity.y = 3.5f;
     player.StopIfStill();
     EXPECT_EQ(player.velocity.y, 0.0f);
@@ -268,12 +268,12 @@ TEST_F(PlayerImage, CreateResourcesLoadsPlayerPngAndAReloadGivesTheOldOneBack) {
     }
 
     // The asset's own picture, its top middle on the position.
-    player.SetPosition(Vector3(300, 200, 0));
+    player.SetPosition(Vector2(300, 200));
     const std::vector<std::uint32_t> drawn =
         testing_support::DrawFrame([&player] { player.Render(); }).pixels;
     const platform::Image asset = platform::LoadImage(playerImage);
     const std::vector<std::uint32_t> expected =
-        testing_support::DrawFrame([&asset] { platform::DrawImage(asset, Vector3(268, 200, 0)); }).pixels;
+        testing_support::DrawFrame([&asset] { platform::DrawImage(asset, Vector2(268, 200)); }).pixels;
     EXPECT_TRUE(drawn == expected);
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p != BLACK; }))
         << "the image shows";
@@ -293,7 +293,7 @@ TEST_F(PlayerImage, WithoutPlayerPngThePlayerHasNoImageAndKeepsNoneOfTheOld) {
 
 TEST(PlayerRender, WithoutAnImageNothingIsDrawn) {
     Player player;
-    player.SetPosition(Vector3(300, 200, 0));
+    player.SetPosition(Vector2(300, 200));
     const headless::Picture& picture = testing_support::DrawFrame([&player] { player.Render(); });
     EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
                             [](std::uint32_t p) { return p == BLACK; }));

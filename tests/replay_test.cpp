@@ -172,7 +172,7 @@ headless::Picture LoadShot(const std::string& path) {
         EXPECT_EQ(shot.Width(), 1024);
         EXPECT_EQ(shot.Height(), 875);
     }
-    return testing_support::DrawFrame([&] { platform::DrawImage(shot, Vector3(0, 0, 0)); });
+    return testing_support::DrawFrame([&] { platform::DrawImage(shot, Vector2(0, 0)); });
 }
 
 std::uint32_t Rgb(const headless::Picture& picture, int x, int y) {

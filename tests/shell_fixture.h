@@ -73,7 +73,7 @@ inline MenuState MenuOf(const Menu& menu) {
 
 struct LevelState {
     bool hasGrid = false;
-    std::uint8_t finished = 0;
+    bool finished = false;
     std::optional<TextureTable> textures;
     std::size_t fans = 0;
     bool operator==(const LevelState&) const = default;
@@ -115,12 +115,12 @@ inline ShellState CurrentShell() {
 struct LoadedState {
     ShellState shell;
     int levelSeconds = 0;
-    Vector3 playerPosition;
-    Vector3 playerVelocity;
+    Vector2 playerPosition;
+    Vector2 playerVelocity;
     // The jump of the last game must not carry over: a new game jumps like the first.
-    Vector3 playerPreviousPosition;
-    std::uint8_t onGround = 0;
-    std::uint8_t jumpKeyWasDown = 0;
+    Vector2 playerPreviousPosition;
+    bool onGround = false;
+    bool jumpKeyWasDown = false;
     float jumpCounter = 0;
     float groundCheckY = 0;
     std::uint32_t startButton = 0;

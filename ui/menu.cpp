@@ -10,7 +10,7 @@ platform::Image LoadIfNamed(const std::string& path) {
 
 }  // namespace
 
-Button::Button(Vector3 position, GameState action) : position(position), action(action) {}
+Button::Button(Vector2 position, GameState action) : position(position), action(action) {}
 
 void Button::Init(const std::string& unselectedPath, const std::string& selectedPath) {
     unselectedTexture = LoadIfNamed(unselectedPath);
@@ -25,7 +25,7 @@ void Button::GetAction(GameState& state) const {
     state = action;
 }
 
-Menu::Menu(Vector3 position) : position(position) {}
+Menu::Menu(Vector2 position) : position(position) {}
 
 void Menu::Init(const std::string& backgroundPath) {
     background = LoadIfNamed(backgroundPath);

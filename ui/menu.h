@@ -15,11 +15,11 @@ class Button {
 public:
     platform::Image unselectedTexture;
     platform::Image selectedTexture;
-    Vector3 position;
+    Vector2 position;
     GameState action;
     bool selected = false;
 
-    Button(Vector3 position, GameState action);
+    Button(Vector2 position, GameState action);
 
     // Loads the two images, giving back any loaded before. A missing image draws nothing.
     void Init(const std::string& unselectedPath, const std::string& selectedPath);
@@ -31,11 +31,11 @@ public:
 class Menu {
 public:
     platform::Image background;
-    Vector3 position;
+    Vector2 position;
     std::int32_t selectedIndex = 0;
     std::vector<Button> buttons;
 
-    explicit Menu(Vector3 position);
+    explicit Menu(Vector2 position);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
