@@ -45,7 +45,8 @@ bool Game::CheckMapFile() {
         return false;
     }
     for (const LevelProblem& problem : CheckLevels(text)) {
-        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(), DescribeProblem(problem).c_str());
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
+                     DescribeProblem(problem).c_str());
     }
     return true;
 }

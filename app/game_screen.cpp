@@ -56,11 +56,12 @@ bool Complete(const char* program, const PassWriter* writer, const char* what) {
     if (writer == nullptr || writer->Failure().empty()) {
         return true;
     }
-    const std::string kept = writer->LastPass() < 0 ? "it holds no pass"
-                                                    : "it stops after pass " + std::to_string(writer->LastPass());
+    const std::string kept = writer->LastPass() < 0
+                                 ? "it holds no pass"
+                                 : "it stops after pass " + std::to_string(writer->LastPass());
     std::fprintf(stderr, "%s: cannot write the %s to %s: %s (%s)\n", program, what,
-                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(), writer->Failure().c_str(),
-                 kept.c_str());
+                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
+                 writer->Failure().c_str(), kept.c_str());
     return false;
 }
 

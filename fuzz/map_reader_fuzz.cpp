@@ -22,7 +22,7 @@ bool IsCellCorner(Vector2 p) {
 }
 
 Vector2 Corner(int row, int column) {
-    return Vector2(kTile * column, kTile * row);
+    return Vector2(kTile * static_cast<float>(column), kTile * static_cast<float>(row));
 }
 
 // The same tiles, start and flag (both without one alike).

@@ -38,7 +38,7 @@ std::int64_t StartTime() {
 }
 
 // Taken when the program starts, as the game's global timers are built.
-[[maybe_unused]] const std::int64_t startAtLoad = StartTime();
+[[maybe_unused]] const std::int64_t kStartAtLoad = StartTime();
 
 // As the window would queue it; a closed window queues nothing.
 void Post(const platform::WindowEvent& event) {

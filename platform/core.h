@@ -50,9 +50,14 @@ struct Color {
           g(static_cast<float>((argb >> 8) & 0xFF) / 255.0f),
           b(static_cast<float>(argb & 0xFF) / 255.0f),
           a(static_cast<float>((argb >> 24) & 0xFF) / 255.0f) {}
-    // Each channel clamped to 0..1 and rounded to the nearest step of 1/255.
+    // Each channel clamped to 0..1 and rounded to the nearest step of 1/255 (adding a half and
+    // truncating rounds right here: the value is never negative).
     Argb ToArgb() const {
-        auto channel = [](float v) { return static_cast<Argb>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
+        auto channel = [](float v) {
+            const float clamped = v < 0 ? 0 : (v > 1 ? 1 : v);
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+            return static_cast<Argb>(clamped * 255.0f + 0.5f);
+        };
         return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
     }
 };

@@ -32,7 +32,7 @@ public:
     }
 
     int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
+    bool Valid() const { return fd_ >= 0; }
     // Closes it now, for a writer that must know: a write's failure may show only at the close. The
     // descriptor is gone either way, even when close fails.
     bool Close() {
@@ -56,7 +56,7 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
     // Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then
     // asked of the open file itself, so it cannot be swapped between the question and the read.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) {
+    if (!file.Valid()) {
         error = std::string("cannot be read (") + std::strerror(errno) + ")";
         return false;
     }
@@ -106,7 +106,7 @@ bool WriteAll(int fd, const std::string& bytes, std::string& error) {
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
     UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.valid()) {
+    if (!file.Valid()) {
         error = std::strerror(errno);
         return false;
     }
@@ -162,7 +162,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     ::unlink(temporary.c_str());  // our own, left by a failed save of this very process
     UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!file.valid()) {
+    if (!file.Valid()) {
         error = std::string("cannot write in ") + place.directory + " (" + std::strerror(errno) + ")";
         return false;
     }
@@ -187,7 +187,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     // The rename itself lives in the directory: flushed too, it survives a crash.
     const UniqueFd directory(::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid() || ::fsync(directory.get()) != 0) {
+    if (!directory.Valid() || ::fsync(directory.get()) != 0) {
         error = std::string("saved, but the directory was not flushed (") + std::strerror(errno) + ")";
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <unordered_map>
 
@@ -24,7 +25,8 @@ Image Refused(const std::string& path, const std::string& why) {
 }
 
 Uint32 Pixel(const SDL_Surface* argb, int x, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x];
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                           static_cast<std::ptrdiff_t>(y) * argb->pitch)[x];
 }
 
 // The smallest box holding every pixel that shows; empty for an image that is all transparent.
@@ -137,7 +139,9 @@ Image LoadImage(const std::string& path) {
     if (data->visible.w > 0) {
         // A view into the decoded pixels, not a copy of them.
         const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<Uint8*>(pixels->pixels) + data->visible.y * pixels->pitch + data->visible.x * 4,
+            static_cast<Uint8*>(pixels->pixels) +
+                static_cast<std::ptrdiff_t>(data->visible.y) * pixels->pitch +
+                static_cast<std::ptrdiff_t>(data->visible.x) * 4,
             data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
         data->texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {

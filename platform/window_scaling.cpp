@@ -20,8 +20,8 @@ SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
     if (integerScaling && scale >= 1.0) {
         scale = std::floor(scale);
     }
-    const int w = static_cast<int>(platform::screen.width * scale + 0.5);
-    const int h = static_cast<int>(platform::screen.height * scale + 0.5);
+    const int w = static_cast<int>(std::lround(platform::screen.width * scale));
+    const int h = static_cast<int>(std::lround(platform::screen.height * scale));
     return SDL_Rect{(drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h};
 }
 

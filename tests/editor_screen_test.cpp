@@ -32,7 +32,7 @@ protected:
     // The editor at the bottom of its stack of screens, as the game's command runs it.
     ScreenStack screens;
     EditorScreen* editorScreen = nullptr;
-    EditorScreen& screen() { return *editorScreen; }
+    EditorScreen& Editor() { return *editorScreen; }
 
     void SetUp() override {
         testing_support::OpenScreen();
@@ -107,7 +107,7 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     Press(KEY_2);
     Click(12, 8);
     Press(KEY_F2);
-    EXPECT_FALSE(screen().editor.unsaved) << screen().editor.message;
+    EXPECT_FALSE(Editor().editor.unsaved) << Editor().editor.message;
 
     Lines edited = Level(1);
     edited[4] = "# ########     #";
@@ -126,7 +126,7 @@ TEST_F(EditorScreenTest, EachTileKeyChoosesItsTile) {
     for (const auto& [key, tile] : cases) {
         Press(KEY_1);
         Press(key);
-        EXPECT_EQ(screen().tile, tile) << "key " << static_cast<char>(key);
+        EXPECT_EQ(Editor().tile, tile) << "key " << static_cast<char>(key);
     }
 }
 
@@ -140,13 +140,13 @@ TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScr
     Press(KEY_S);
     headless::SetKey(KEY_CTRL, false);
     EXPECT_EQ(ReadAll(path), bytes);
-    EXPECT_EQ(screen().editor.message.rfind("Not saved: level 1", 0), 0u) << screen().editor.message;
+    EXPECT_EQ(Editor().editor.message.rfind("Not saved: level 1", 0), 0u) << Editor().editor.message;
     Press(KEY_5);
     Click(13, 10);
     headless::SetKey(KEY_CTRL, true);
     Press(KEY_S);
     headless::SetKey(KEY_CTRL, false);
-    EXPECT_EQ(screen().editor.message, "Saved " + path);
+    EXPECT_EQ(Editor().editor.message, "Saved " + path);
 }
 
 TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExactlyAsItWas) {
@@ -154,8 +154,8 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Open(path, 1);
     Press(KEY_1);
     Click(6, 6);
-    const LevelRows rows = screen().editor.rows;
-    const std::string bytes = screen().editor.pack.Bytes();
+    const LevelRows rows = Editor().editor.rows;
+    const std::string bytes = Editor().editor.pack.Bytes();
     Press(KEY_T);
     ASSERT_TRUE((Trial() != nullptr));
     const float startX = Trial()->game.CurrentLevel().player.GetPosition().x;
@@ -175,9 +175,9 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Passes(1);
     Press(KEY_ESCAPE);
     EXPECT_FALSE((Trial() != nullptr));
-    EXPECT_EQ(screen().editor.rows, rows);
-    EXPECT_EQ(screen().editor.pack.Bytes(), bytes);
-    EXPECT_EQ(screen().tile, TILE_WALL);
+    EXPECT_EQ(Editor().editor.rows, rows);
+    EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
+    EXPECT_EQ(Editor().tile, TILE_WALL);
     // Back in the editor the grid is drawn again: a grid line between columns 3 and 4 of row 5, over
     // the background.
     const headless::Picture& picture = headless::PresentedPicture();
@@ -221,22 +221,22 @@ TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) 
     }
     headless::SetKey(KEY_D, false);
     EXPECT_FALSE((Trial() != nullptr));
-    EXPECT_NE(screen().editor.message.find("the flag was reached"), std::string::npos)
-        << screen().editor.message;
+    EXPECT_NE(Editor().editor.message.find("the flag was reached"), std::string::npos)
+        << Editor().editor.message;
 }
 
 TEST_F(EditorScreenTest, NAddsALevelAndPageKeysMoveBetweenLevels) {
     Open(WriteTempFile("editor_screen/levels.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
     Press(KEY_PAGE_DOWN);
-    EXPECT_EQ(screen().editor.level, 1);
+    EXPECT_EQ(Editor().editor.level, 1);
     Press(KEY_N);
-    EXPECT_EQ(screen().editor.level, 2);
-    EXPECT_EQ(screen().editor.pack.Count(), 3);
-    EXPECT_EQ(screen().editor.rows, WalledLevel());
+    EXPECT_EQ(Editor().editor.level, 2);
+    EXPECT_EQ(Editor().editor.pack.Count(), 3);
+    EXPECT_EQ(Editor().editor.rows, WalledLevel());
     Press(KEY_PAGE_UP);
     Press(KEY_PAGE_UP);
     Press(KEY_PAGE_UP);
-    EXPECT_EQ(screen().editor.level, 0);
+    EXPECT_EQ(Editor().editor.level, 0);
 }
 
 TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds) {
@@ -248,7 +248,7 @@ TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds)
     Click(4, 4);
     headless::PostClose();
     ASSERT_TRUE(Pass());
-    EXPECT_EQ(screen().editor.message.rfind("Unsaved changes", 0), 0u) << screen().editor.message;
+    EXPECT_EQ(Editor().editor.message.rfind("Unsaved changes", 0), 0u) << Editor().editor.message;
     // A change after the warning warns again.
     Click(5, 4);
     headless::PostClose();

@@ -4,6 +4,8 @@
 // problems.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -279,7 +281,9 @@ void ExpectSameLevels(const Level& got, const Level& expected) {
     }
     EXPECT_EQ(got.playerStart, expected.playerStart);
     EXPECT_EQ(got.player.GetPosition(), expected.player.GetPosition());
-    EXPECT_EQ(std::memcmp(&got.flagPosition, &expected.flagPosition, sizeof got.flagPosition), 0);
+    // Bit for bit: a level without a flag has NaN there, which equals nothing.
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.flagPosition),
+              std::bit_cast<std::uint64_t>(expected.flagPosition));
 }
 
 std::vector<std::string> Described(const std::vector<LevelProblem>& problems) {

@@ -106,7 +106,7 @@ TEST(MapFile, EachCharacterMakesItsTile) {
         EXPECT_EQ(tile.hidden, c.hidden) << c.name;
         EXPECT_EQ(tile.texture, c.texture) << c.name;
         EXPECT_EQ(tile.color.ToArgb(), c.color) << c.name;
-        const float x = 64.0f * c.column, y = 64.0f * c.row;
+        const float x = 64.0f * static_cast<float>(c.column), y = 64.0f * static_cast<float>(c.row);
         EXPECT_EQ(tile.position, Vector2(x, y)) << c.name;
         EXPECT_EQ(tile.rect.left, 64 * c.column) << c.name;
         EXPECT_EQ(tile.rect.top, 64 * c.row) << c.name;

@@ -386,7 +386,9 @@ TEST_F(ButtonImages, MoveTakesThemOver) {
     Button moved(std::move(source));
     EXPECT_EQ(headless::LiveImages(), loaded);
     EXPECT_EQ(moved.unselectedTexture.data(), image);
-    EXPECT_FALSE(AnyLit(testing_support::DrawFrame([&] { source.Render(); })));  // nothing left to draw
+    // What is left of a moved-from button draws nothing.
+    EXPECT_FALSE(
+        AnyLit(testing_support::DrawFrame([&] { source.Render(); })));  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(Rgb(testing_support::DrawFrame([&] { moved.Render(); }), 140, 40), UNSELECTED & 0xFFFFFF);
 }
 

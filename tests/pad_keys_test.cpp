@@ -52,7 +52,8 @@ TEST(PadKeys, AControlHeldAsTheLayoutChangesCountsOnlyOnceLetGo) {
     EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({}));
     EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({})) << "still held";
     // Another control pressed meanwhile counts at once.
-    EXPECT_EQ(pad.Keys(Held({PadControl::South, PadControl::Down}), PadKeys::Layout::Menus), testing_support::Keys({KEY_S}));
+    EXPECT_EQ(pad.Keys(Held({PadControl::South, PadControl::Down}), PadKeys::Layout::Menus),
+              testing_support::Keys({KEY_S}));
     EXPECT_EQ(pad.Keys(PadSet{}, PadKeys::Layout::Menus), testing_support::Keys({}));
     EXPECT_EQ(pad.Keys(south, PadKeys::Layout::Menus), testing_support::Keys({KEY_ENTER})) << "pressed anew";
 }

@@ -67,7 +67,7 @@ TEST(Screens, TwoPopsTakeTwoScreensAndAPopWithAPushReplacesTheTop) {
     ScreenStack screens;
     screens.Push(std::make_unique<ScriptedScreen>("bottom", log));
     screens.Push(std::make_unique<ScriptedScreen>("middle", log));
-    screens.Push(std::make_unique<ScriptedScreen>("top", log, [&log](std::int64_t, ScreenStack& s) {
+    screens.Push(std::make_unique<ScriptedScreen>("top", log, [](std::int64_t, ScreenStack& s) {
         s.Pop();
         s.Pop();
     }));

@@ -45,13 +45,13 @@ inline KeySet Keys(const std::vector<Key>& held) {
 
 // Channels of a 0xAARRGGBB pixel.
 inline int Red(std::uint32_t p) {
-    return (p >> 16) & 0xFF;
+    return static_cast<int>((p >> 16) & 0xFF);
 }
 inline int Green(std::uint32_t p) {
-    return (p >> 8) & 0xFF;
+    return static_cast<int>((p >> 8) & 0xFF);
 }
 inline int Blue(std::uint32_t p) {
-    return p & 0xFF;
+    return static_cast<int>(p & 0xFF);
 }
 
 }  // namespace testing_support

@@ -3,7 +3,8 @@
 
 // Writes value into buffer (12 characters are always enough), with a leading '-' when negative.
 inline char* WriteDecimal(int value, char* buffer) {
-    unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    unsigned int magnitude =
+        value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
     char digits[10];
     int count = 0;
     do {
