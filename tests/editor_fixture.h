@@ -1,5 +1,5 @@
-// Small level packs for the editor's tests: levels that tell themselves apart, joined with either
-// line end, with or without a line feed at the end.
+// Small level packs for the editor's and the level file's tests: levels that tell themselves apart,
+// joined with either line end, with or without a line feed at the end.
 #pragma once
 
 #include <string>
@@ -18,6 +18,29 @@ inline Lines Level(int n) {
         "#              #", "#              #", "# x          y #", "################",
     };
     lines[1][n + 1] = '#';
+    return lines;
+}
+
+// A sound level with its flag on a ledge; level n (from 0) has a passable wall "z" in row 1, column
+// n % 14 + 2, to tell it apart; without n, none.
+inline Lines SoundLevel(int n = -1) {
+    Lines lines = {
+        "################",  //
+        "#              #",  //
+        "#              #",  //
+        "#              #",  //
+        "#              #",  //
+        "#              #",  //
+        "#              #",  //
+        "#              #",  //
+        "#          y   #",  //
+        "#      #########",  //
+        "# x            #",  //
+        "################",  //
+    };
+    if (n >= 0) {
+        lines[1][n % 14 + 1] = 'z';
+    }
     return lines;
 }
 

@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "tests/editor_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
 
-const std::vector<std::string> kSound = {
-    "################",  //
-    "#              #",  //
-    "#              #",  //
-    "#              #",  //
-    "#              #",  //
-    "#              #",  //
-    "#              #",  //
-    "#              #",  //
-    "#          y   #",  //
-    "#      #########",  //
-    "# x            #",  //
-    "################",  //
-};
+const std::vector<std::string> kSound = editor_fixture::SoundLevel();
 
 std::string Pack(const std::vector<std::vector<std::string>>& levels, const std::string& end = "\n") {
     std::string text;

@@ -17,31 +17,14 @@
 #include "level/level.h"
 #include "level/level_pack.h"
 #include "level/map_file.h"
+#include "tests/editor_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// A sound level; level n has a passable wall "z" in row 1, column n + 1, to tell it apart.
-Lines Sound(int n = 0) {
-    Lines lines = {
-        "################",  //
-        "#              #",  //
-        "#              #",  //
-        "#              #",  //
-        "#              #",  //
-        "#              #",  //
-        "#              #",  //
-        "#              #",  //
-        "#          y   #",  //
-        "#      #########",  //
-        "# x            #",  //
-        "################",  //
-    };
-    lines[1][n % 14 + 1] = 'z';
-    return lines;
-}
+using editor_fixture::SoundLevel;
 
 // The lines, each ended by end.
 std::string File(const std::vector<Lines>& levels, const std::string& end = "\n") {
@@ -95,8 +78,8 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 }
 
 std::vector<ReadCase> Cases() {
-    const Lines sound = Sound(0);
-    const Lines next = Sound(1);
+    const Lines sound = SoundLevel(0);
+    const Lines next = SoundLevel(1);
     std::vector<ReadCase> cases = {
         {"a sound level reads as written", File({sound, next}), 1, next, 2, {}},
         {"CRLF line ends", File({sound, next}, "\r\n"), 1, next, 2, {}},
@@ -256,12 +239,12 @@ std::vector<ReadCase> Cases() {
     };
     std::vector<Lines> many;
     for (int n = 0; n <= MAX_LEVELS; ++n) {
-        many.push_back(Sound(n));
+        many.push_back(SoundLevel(n));
     }
     cases.push_back({"level 1001 of 1001 reads as written, though the game plays only 1000",
                      File(many),
                      MAX_LEVELS,
-                     Sound(MAX_LEVELS),
+                     SoundLevel(MAX_LEVELS),
                      MAX_LEVELS + 1,
                      {"the file holds 1001 levels; only the first 1000 are played"}});
     return cases;
@@ -335,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadFile, testing::ValuesIn(Cases()),
 // Text is what the reader sees once a file's carriage returns before line feeds are dropped, so in
 // text (the editor's test play hands its level over so) every carriage return is a cell.
 TEST(ReadText, KeepsEveryCarriageReturnAsACell) {
-    const Lines sound = Sound(0);
+    const Lines sound = SoundLevel(0);
     const std::string bytes = File({Changed(sound, 2, "#\r            #\r")}, "\r\n");
     const LevelPack file = LevelPack::FromBytes(bytes);
     const LevelPack text = LevelPack::FromText(bytes);
