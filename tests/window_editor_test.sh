@@ -10,6 +10,8 @@ closer=$2
 test_name="window editor test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 # The pack, and what it must become: LF line ends, no line feed at the end, and a level 3 the
 # checker would reject (a long line) that must come through untouched.
@@ -37,11 +39,9 @@ PY
 
 "$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
+id=$(game_window --name '^Driftle .* editor: pack\.txt$') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }

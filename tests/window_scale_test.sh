@@ -17,14 +17,14 @@ fi
 test_name="window scale test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 "$game" "${options[@]}" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
+id=$(game_window --name '^Driftle ') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 
 # The main menu first, Start lit; then Enter, until the first level shows its brick wall.
 wait_near 424 430 D02828 || fail "the main menu did not show"

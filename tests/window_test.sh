@@ -16,7 +16,7 @@ source "$(dirname "$0")/window_helpers.sh"
 
 "$game" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name "^Driftle ${version//./\\.}\$" | head -1) || fail "no window appeared"
+id=$(game_window --name "^Driftle ${version//./\\.}\$") || fail "no window appeared"
 [ "$(xdotool getwindowname "$id")" = "$title" ] || fail "wrong title"
 info=$(xwininfo -id "$id")
 grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
