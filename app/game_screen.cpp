@@ -8,6 +8,7 @@
 #include "app/asset_directory.h"
 #include "app/trace.h"
 #include "level/map_file.h"
+#include "ui/counted.h"
 
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     game_.Pass(input);
@@ -42,7 +43,7 @@ std::string ChooseFirstLevel(Game& game, long level) {
         const int playable = std::min(CountLevels(text), MAX_LEVELS);
         if (read && level > playable) {
             return "--level " + std::to_string(level) + ": " + game.mapsPath + " has only " +
-                   std::to_string(playable) + (playable == 1 ? " level" : " levels");
+                   Counted(playable, "level");
         }
     }
     game.firstLevel = static_cast<std::int16_t>(level - 1);
@@ -56,11 +57,12 @@ bool Complete(const char* program, const PassWriter* writer, const char* what) {
     if (writer == nullptr || writer->Failure().empty()) {
         return true;
     }
-    const std::string kept = writer->LastPass() < 0 ? "it holds no pass"
-                                                    : "it stops after pass " + std::to_string(writer->LastPass());
+    const std::string kept = writer->LastPass() < 0
+                                 ? "it holds no pass"
+                                 : "it stops after pass " + std::to_string(writer->LastPass());
     std::fprintf(stderr, "%s: cannot write the %s to %s: %s (%s)\n", program, what,
-                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(), writer->Failure().c_str(),
-                 kept.c_str());
+                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
+                 writer->Failure().c_str(), kept.c_str());
     return false;
 }
 
