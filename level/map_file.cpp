@@ -276,7 +276,15 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
             if (StrangeLetters(row, column, strange)) {
                 report(i + 1, column, std::move(strange));
             }
-            for (std::size_t c = 0; c < row.size(); ++c) {
+            // Character by character, so that a flag's column is the one a player sees; the start and
+            // the flag are ASCII, never a byte of a longer character.
+            long at = 0;
+            for (std::size_t c = 0, size = 0; c < row.size(); c += size) {
+                size = CharacterSize(row, c);
+                ++at;
+                if (size != 1) {
+                    continue;
+                }
                 starts += row[c] == TILE_START ? 1 : 0;
                 if (row[c] != TILE_FLAG) {
                     continue;
@@ -285,8 +293,6 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
                 // The character wins standing on the flag's cell, so a wall must hold it up there.
                 const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
                 if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
-                    const auto at =
-                        static_cast<long long>(CountCharacters(std::string_view(row).substr(0, c)) + 1);
                     report(i + 1, 0,
                            "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(at) +
                                " does not stand on a wall " + Quoted(TILE_WALL));
