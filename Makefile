@@ -21,7 +21,10 @@ build: setup
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the game and its assets: the tests, benchmarks and fuzz runners wait for make test.
+run: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS) --target driftle driftle_assets
 	$(BUILD)/driftle
 
 test: test-plain test-sanitize

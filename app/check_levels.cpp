@@ -4,25 +4,25 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "ui/counted.h"
 
 int CheckLevelFile(const std::string& path, std::FILE* out) {
-    std::string text;
+    LevelPack pack;
     std::string error;
-    if (!ReadMapFile(path, text, error)) {
+    if (!ReadLevelPack(path, pack, error)) {
         std::fprintf(out, "%s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    const std::vector<LevelProblem> problems = CheckLevels(text);
+    const std::vector<LevelProblem> problems = CheckLevels(pack);
     for (const LevelProblem& problem : problems) {
         std::fprintf(out, "%s: %s\n", path.c_str(), DescribeProblem(problem).c_str());
     }
-    const int levels = CountLevels(text);
-    const char* plural = levels == 1 ? "" : "s";
+    const std::string levels = Counted(pack.Count(), "level");
     if (problems.empty()) {
-        std::fprintf(out, "%s: %d level%s, all sound\n", path.c_str(), levels, plural);
+        std::fprintf(out, "%s: %s, all sound\n", path.c_str(), levels.c_str());
         return 0;
     }
-    std::fprintf(out, "%s: %zu problem%s in %d level%s\n", path.c_str(), problems.size(),
-                 problems.size() == 1 ? "" : "s", levels, plural);
+    std::fprintf(out, "%s: %s in %s\n", path.c_str(),
+                 Counted(static_cast<long long>(problems.size()), "problem").c_str(), levels.c_str());
     return 1;
 }

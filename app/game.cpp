@@ -28,14 +28,14 @@ void ResetSelection(Menu& menu) {
 // read at all (or holds nothing) is an installation fault; a level that cannot be played is
 // worth a warning, and the game plays what there is.
 bool Game::CheckMapFile() {
-    std::string text;
+    LevelPack pack;
     std::string error;
     if (mapsText) {
-        text = *mapsText;
-    } else if (ReadMapFile(mapsPath, text, error) && text.empty()) {
+        pack = LevelPack::FromText(*mapsText);
+    } else if (ReadLevelPack(mapsPath, pack, error) && pack.lines.empty()) {
         error = "is empty";
     }
-    const int levelsInFile = CountLevels(text);
+    const int levelsInFile = pack.Count();
     levelCount = std::min(levelsInFile, MAX_LEVELS);
     if (error.empty() && levelCount == 0) {
         error = "holds only empty lines";
@@ -44,7 +44,7 @@ bool Game::CheckMapFile() {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    for (const LevelProblem& problem : CheckLevels(text)) {
+    for (const LevelProblem& problem : CheckLevels(pack)) {
         std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
                      DescribeProblem(problem).c_str());
     }

@@ -8,6 +8,7 @@
 #include "app/asset_directory.h"
 #include "app/trace.h"
 #include "level/map_file.h"
+#include "ui/counted.h"
 
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     game_.Pass(input);
@@ -42,7 +43,7 @@ std::string ChooseFirstLevel(Game& game, long level) {
         const int playable = std::min(CountLevels(text), MAX_LEVELS);
         if (read && level > playable) {
             return "--level " + std::to_string(level) + ": " + game.mapsPath + " has only " +
-                   std::to_string(playable) + (playable == 1 ? " level" : " levels");
+                   Counted(playable, "level");
         }
     }
     game.firstLevel = static_cast<std::int16_t>(level - 1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/editor_screen.h"
+#include "ui/counted.h"
 
 TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_(editor) {
     game.mapsText = levelText;
@@ -31,7 +32,7 @@ void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
     game.Pass(input, [this] { editor_.RenderBar(true); });
     if (game.gameState == STATE_END_SCREEN) {
         editor_.editor.message = "Test play: the flag was reached with " +
-                                 std::to_string(std::max(game.gameTimer.GetSeconds(), 0)) + " seconds left";
+                                 Counted(std::max(game.gameTimer.GetSeconds(), 0), "second") + " left";
         screens.Pop();
     } else if (game.gameState == STATE_PAUSED) {
         editor_.editor.message = "Back from test play";

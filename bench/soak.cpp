@@ -13,6 +13,7 @@
 #include "app/asset_directory.h"
 #include "app/game_screen.h"
 #include "platform/headless.h"
+#include "ui/counted.h"
 
 namespace {
 
@@ -313,11 +314,13 @@ int main(int argc, char** argv) {
     std::printf("images alive %d (%d after the first minute), fonts %d (%d)\n", headless::LiveImages(),
                 startImages, headless::LiveFonts(), startFonts);
     const Counts& c = director.counts;
-    std::printf(
-        "%lld passes: %d games, %d levels solved, %d finished by force, %d end screens, %d pauses "
-        "resumed, %d restarts from the pause menu, %d countdowns run out\n",
-        static_cast<long long>(total), c.games, c.solved, c.forced, c.endScreens, c.resumed, c.menuRestarts,
-        c.runOuts);
+    const std::string counts = Counted(total, "pass", "passes") + ": " + Counted(c.games, "game") + ", " +
+                               Counted(c.solved, "level") + " solved, " + std::to_string(c.forced) +
+                               " finished by force, " + Counted(c.endScreens, "end screen") + ", " +
+                               Counted(c.resumed, "pause") + " resumed, " +
+                               Counted(c.menuRestarts, "restart") + " from the pause menu, " +
+                               Counted(c.runOuts, "countdown") + " run out";
+    std::printf("%s\n", counts.c_str());
     CloseGameWindow();
     return 0;
 }

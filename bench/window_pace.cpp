@@ -12,6 +12,7 @@
 
 #include "app/asset_directory.h"
 #include "app/game_screen.h"
+#include "ui/counted.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     intervals.erase(intervals.begin());  // the first pass also loads the level
-    std::printf("%s, %s renderer: %zu passes in %.3f s: %.2f passes per second (%ld in the first second)\n",
-                menu ? "main menu" : "level", renderer.c_str(), intervals.size() + 1, elapsed,
+    const std::string passes = Counted(static_cast<long long>(intervals.size()) + 1, "pass", "passes");
+    std::printf("%s, %s renderer: %s in %.3f s: %.2f passes per second (%ld in the first second)\n",
+                menu ? "main menu" : "level", renderer.c_str(), passes.c_str(), elapsed,
                 static_cast<double>(intervals.size() + 1) / elapsed, firstSecond);
     std::printf("pass interval ms: p50 %.3f  p99 %.3f  max %.3f;  CPU %.0f %% of a core\n",
                 Percentile(intervals, 0.50), Percentile(intervals, 0.99), Percentile(intervals, 1.0),

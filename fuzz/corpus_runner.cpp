@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "ui/counted.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
             const auto* data = bytes.empty() ? &empty : reinterpret_cast<const std::uint8_t*>(bytes.data());
             LLVMFuzzerTestOneInput(data, bytes.size());
         }
-        std::printf("%s: %zu inputs from %s\n", argv[0], files.size(), argv[i]);
+        std::printf("%s: %s from %s\n", argv[0],
+                    Counted(static_cast<long long>(files.size()), "input").c_str(), argv[i]);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_target.h"
 #include "level/level.h"
 #include "level/level_pack.h"
+#include "level/line_characters.h"
 #include "level/map_file.h"
 #include "level/map_letters.h"
 
@@ -108,10 +109,10 @@ void CheckSoundLevels(const LevelPack& pack, const std::vector<LevelProblem>& pr
 }
 
 bool SameProblems(const std::vector<LevelProblem>& a, const std::vector<LevelProblem>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const LevelProblem& x, const LevelProblem& y) {
-                          return x.level == y.level && x.line == y.line && x.what == y.what;
-                      });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const LevelProblem& x, const LevelProblem& y) {
+            return x.level == y.level && x.line == y.line && x.column == y.column && x.what == y.what;
+        });
 }
 
 // A file's bytes and its text (carriage returns before line feeds dropped) are one file to the reader,
@@ -126,14 +127,27 @@ void CheckBytesAndText(const LevelPack& file, const std::vector<int>& indices) {
     }
 }
 
-// The level checker names only levels and lines the file has.
+// The level checker names only levels, lines and columns the file has, and never shows a control
+// byte raw.
 void CheckTheChecker(const std::string& text, const std::vector<LevelProblem>& problems) {
-    const int levels = CountLevels(text);
+    const LevelPack pack = LevelPack::FromText(text);
+    const int levels = pack.Count();
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
     for (const LevelProblem& problem : problems) {
         FUZZ_CHECK(problem.level >= 0 && problem.level <= levels);
         FUZZ_CHECK(problem.line >= 0 && problem.line <= lines);
+        FUZZ_CHECK(problem.column >= 0);
+        FUZZ_CHECK(problem.column == 0 ||
+                   (problem.line > 0 &&
+                    static_cast<std::size_t>(problem.column) <=
+                        CountCharacters(pack.lines[static_cast<std::size_t>(problem.line - 1)].text)));
         FUZZ_CHECK(!problem.what.empty());
+        // Whole UTF-8 characters only, and no control byte among them.
+        for (std::size_t i = 0, size = 0; i < problem.what.size(); i += size) {
+            size = CharacterSize(problem.what, i);
+            const auto c = static_cast<unsigned char>(problem.what[i]);
+            FUZZ_CHECK(size > 1 || (c >= 0x20 && c < 0x7F));
+        }
     }
 }
 

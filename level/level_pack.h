@@ -39,6 +39,9 @@ public:
     // What a line the editor adds ends with: the end of the file's first line (LF or CRLF), LF for a
     // file that has none.
     std::string lineEnd = "\n";
+    // The file went on past this many bytes, the lines being those of its first cutAt bytes; 0 when
+    // they are the whole file.
+    std::size_t cutAt = 0;
 
     // The bytes of a file: a line ends at a line feed, and a carriage return just before it belongs
     // to the line end.

@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "level/level.h"
+#include "level/line_characters.h"
 #include "level/map_letters.h"
 #include "platform/files.h"
+#include "ui/counted.h"
 
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error) {
     LevelPack pack;
@@ -18,8 +20,10 @@ bool ReadMapFile(const std::string& path, std::string& text, std::string& error)
 
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error) {
     std::string bytes;
-    const bool read = platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error);
+    bool cut = false;
+    const bool read = platform::ReadRegularFile(path, MAP_FILE_LIMIT, bytes, error, cut);
     pack = LevelPack::FromBytes(read ? bytes : std::string());
+    pack.cutAt = read && cut ? bytes.size() : 0;
     return read;
 }
 
@@ -172,7 +176,50 @@ void Level::PlaceMarker(std::int16_t x, std::int16_t y, char input) {
 namespace {
 
 std::string Quoted(char c) {
-    return std::string("\"") + c + "\"";
+    return ShownCharacter(std::string_view(&c, 1));
+}
+
+// The map letters, as a problem lists them.
+std::string MapLetters() {
+    return "(" + Quoted(TILE_AIR) + ", " + Quoted(TILE_WALL) + ", " + Quoted(TILE_START) + ", " +
+           Quoted(TILE_FLAG) + ", " + Quoted(TILE_PASSABLE) + ")";
+}
+
+// The first character of row that is not a map letter, at its column, with what the game reads
+// there (a byte is a cell to it, so a letter of two bytes or more is as many cells, and the line
+// longer than a player counts it), and how many more the row holds; false when each is a map letter.
+bool StrangeLetters(const std::string& row, long& column, std::string& what) {
+    std::size_t count = 0;
+    std::string_view first;
+    long at = 0;
+    for (std::size_t k = 0, size = 0; k < row.size(); k += size) {
+        size = CharacterSize(row, k);
+        ++at;
+        if (size == 1 && IsMapLetter(row[k])) {
+            continue;
+        }
+        if (count++ == 0) {
+            first = std::string_view(row).substr(k, size);
+            column = at;
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    what = ShownCharacter(first) + " is not a map letter " + MapLetters();
+    if (first.size() == 1) {
+        what += ": the game reads it as air";
+    } else {
+        // The line's length as the game reads it: what a player counts as sixteen may be more.
+        what += ": the game reads its " + Counted(static_cast<long long>(first.size()), "byte") + " as " +
+                Counted(static_cast<long long>(first.size()), "cell") + " of air, and the line as " +
+                Counted(static_cast<long long>(row.size()), "cell");
+    }
+    if (count > 1) {
+        what += (count == 2 ? "; so is " : "; so are ") +
+                Counted(static_cast<long long>(count - 1), "more character") + " of the line";
+    }
+    return true;
 }
 
 }  // namespace
@@ -186,16 +233,21 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
 }
 
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
-    const std::size_t body = pack.BodyLines();
     std::vector<LevelProblem> problems;
+    if (pack.cutAt > 0) {
+        problems.push_back({0, 0, 0,
+                            "the file is larger than the game reads, and is cut at " +
+                                Counted(static_cast<long long>(pack.cutAt), "byte")});
+    }
+    const std::size_t body = pack.BodyLines();
     if (body == 0) {
-        problems.push_back({0, 0, "the file holds no level"});
+        problems.push_back({0, 0, 0, "the file holds no level"});
         return problems;
     }
     const int levelCount = pack.Count();
     if (levelCount > MAX_LEVELS) {
-        problems.push_back({0, 0,
-                            "the file holds " + std::to_string(levelCount) + " levels; only the first " +
+        problems.push_back({0, 0, 0,
+                            "the file holds " + Counted(levelCount, "level") + "; only the first " +
                                 std::to_string(MAX_LEVELS) + " are played"});
     }
     // Levels past those played are left out, as the problem above says; judging them would only
@@ -206,18 +258,33 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
         const std::string span =
             "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
         const int number = level + 1;
-        auto report = [&](std::size_t line, std::string what) {
-            problems.push_back({number, static_cast<long>(line), std::move(what)});
+        auto report = [&](std::size_t line, long column, std::string what) {
+            problems.push_back({number, static_cast<long>(line), column, std::move(what)});
         };
         int starts = 0;
         int flags = 0;
         for (std::size_t i = first; i < end; ++i) {
             const std::string& row = pack.lines[i].text;
-            if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
-                report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
-                                  std::to_string(GRID_COLUMNS));
+            const std::size_t characters = CountCharacters(row);
+            if (characters != static_cast<std::size_t>(GRID_COLUMNS)) {
+                report(i + 1, 0,
+                       "has " + Counted(static_cast<long long>(characters), "character") + ", not " +
+                           std::to_string(GRID_COLUMNS));
             }
-            for (std::size_t c = 0; c < row.size(); ++c) {
+            long column = 0;
+            std::string strange;
+            if (StrangeLetters(row, column, strange)) {
+                report(i + 1, column, std::move(strange));
+            }
+            // Character by character, so that a flag's column is the one a player sees; the start and
+            // the flag are ASCII, never a byte of a longer character.
+            long at = 0;
+            for (std::size_t c = 0, size = 0; c < row.size(); c += size) {
+                size = CharacterSize(row, c);
+                ++at;
+                if (size != 1) {
+                    continue;
+                }
                 starts += row[c] == TILE_START ? 1 : 0;
                 if (row[c] != TILE_FLAG) {
                     continue;
@@ -226,23 +293,27 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
                 // The character wins standing on the flag's cell, so a wall must hold it up there.
                 const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
                 if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
-                    report(i + 1, "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(c + 1) +
-                                      " does not stand on a wall " + Quoted(TILE_WALL));
+                    report(i + 1, 0,
+                           "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(at) +
+                               " does not stand on a wall " + Quoted(TILE_WALL));
                 }
             }
         }
         if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-            report(0, "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
+            report(0, 0,
+                   "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
         }
         if (starts != 1) {
-            report(0, starts == 0 ? "no start " + Quoted(TILE_START) + " in " + span
-                                  : std::to_string(starts) + " starts " + Quoted(TILE_START) + " in " + span +
-                                        ", not one");
+            report(0, 0,
+                   starts == 0
+                       ? "no start " + Quoted(TILE_START) + " in " + span
+                       : Counted(starts, "start") + " " + Quoted(TILE_START) + " in " + span + ", not one");
         }
         if (flags != 1) {
-            report(0, flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
-                                 : std::to_string(flags) + " flags " + Quoted(TILE_FLAG) + " in " + span +
-                                       ", not one");
+            report(0, 0,
+                   flags == 0
+                       ? "no flag " + Quoted(TILE_FLAG) + " in " + span
+                       : Counted(flags, "flag") + " " + Quoted(TILE_FLAG) + " in " + span + ", not one");
         }
     }
     return problems;
@@ -255,6 +326,9 @@ std::string DescribeProblem(const LevelProblem& problem) {
     }
     if (problem.line > 0) {
         where += (where.empty() ? "" : ", ") + std::string("line ") + std::to_string(problem.line);
+    }
+    if (problem.column > 0) {
+        where += (where.empty() ? "" : ", ") + std::string("column ") + std::to_string(problem.column);
     }
     return where.empty() ? problem.what : where + ": " + problem.what;
 }

@@ -8,18 +8,20 @@
 
 #include "level/level_pack.h"
 
-// Far more than any set of levels needs; a larger file is read only this far.
+// Far more than any set of levels needs; a larger file is read only this far, and the checker says
+// so.
 inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
 // A level file holds any number of levels; this many are played, the rest of a larger file is
 // warned of and left out (each level keeps its whole grid, about 11 kB, so the count bounds the
 // memory).
 inline constexpr int MAX_LEVELS = 1000;
 
-// The file's lines, as far as the game reads it. False, with why in error and no lines, when it
-// cannot be read (missing, unreadable, or not a regular file).
+// The file's lines, as far as the game reads it: a file larger than MAP_FILE_LIMIT gives the lines
+// of its first MAP_FILE_LIMIT bytes, and the pack's cutAt says so. False, with why in error and no
+// lines, when it cannot be read (missing, unreadable, or not a regular file).
 bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error);
 // The same file as text (LevelPack::Text): what CountLevels, CheckLevels and Level::LoadMapText
-// take.
+// take. Text does not tell a file that was cut: CheckLevels of the pack does.
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
 
 // The cells of level levelIndex (from 0) as the game plays them, whatever the file holds. The lines
@@ -36,21 +38,26 @@ LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 int CountLevels(const std::string& text);
 
 // One thing the level checker finds: the level (from 1, 0 for the file as a whole), the line of
-// the file (from 1, 0 when no one line is to blame) and what is wrong.
+// the file (from 1, 0 when no one line is to blame), the column of that line in characters (from 1,
+// 0 when no one character is to blame) and what is wrong, any character of the file in it shown
+// as ShownCharacter shows it.
 struct LevelProblem {
     int level = 0;
     long line = 0;
+    long column = 0;
     std::string what;
 };
 
-// Everything that makes a level of the file unplayable or unsound, in file order: a line that is
-// not sixteen characters, no start "x" or more than one, no flag "y" or more than one, a flag not
-// standing on a wall "#", a file that ends inside a level or holds none, or more levels than the
-// game plays (the levels past those are not judged). A level of which the checker finds nothing,
-// after levels of which it finds nothing, plays exactly as its lines are written (LevelCells).
+// Everything that makes a level of the file unplayable or unsound, in file order: a file larger
+// than the game reads, a line that is not sixteen characters (as a player counts them: a UTF-8
+// letter is one), a character that is not a map letter (the first of its line, with how many more
+// the line holds), no start "x" or more than one, no flag "y" or more than one, a flag not standing
+// on a wall "#", a file that ends inside a level or holds none, or more levels than the game plays
+// (the levels past those are not judged). A level of which the checker finds nothing, after levels
+// of which it finds nothing, plays exactly as its lines are written (LevelCells).
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
 // The same of a text (LevelPack::FromText).
 std::vector<LevelProblem> CheckLevels(const std::string& text);
 
-// "level 2, line 17: ..." as the checker, start-up and the editor print a problem.
+// "level 2, line 17, column 3: ..." as the checker, start-up and the editor print a problem.
 std::string DescribeProblem(const LevelProblem& problem);

@@ -31,7 +31,7 @@ public:
         }
     }
 
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
     // Closes it now, for a writer that must know: a write's failure may show only at the close. The
     // descriptor is gone either way, even when close fails.
@@ -52,7 +52,14 @@ using DirPtr = std::unique_ptr<DIR, DirCloser>;
 }  // namespace
 
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error) {
+    bool cut = false;
+    return ReadRegularFile(path, limit, contents, error, cut);
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
+                     bool& cut) {
     contents.clear();
+    cut = false;
     // Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then
     // asked of the open file itself, so it cannot be swapped between the question and the read.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -61,13 +68,17 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
         return false;
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "is not a regular file";
         return false;
     }
+    // One byte past the limit is asked for and not kept: it tells a file that goes on from one that
+    // ends right there.
     char buffer[1 << 16];
-    while (contents.size() < limit) {
-        const ssize_t got = ::read(file.get(), buffer, std::min(sizeof buffer, limit - contents.size()));
+    while (contents.size() <= limit) {
+        const std::size_t wanted =
+            contents.size() < limit ? std::min(sizeof buffer, limit - contents.size()) : 1;
+        const ssize_t got = ::read(file.Get(), buffer, wanted);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -77,6 +88,10 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
             return false;
         }
         if (got == 0) {
+            break;
+        }
+        if (contents.size() == limit) {
+            cut = true;
             break;
         }
         contents.append(buffer, static_cast<std::size_t>(got));
@@ -110,7 +125,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         error = std::strerror(errno);
         return false;
     }
-    if (!WriteAll(file.get(), bytes, error)) {
+    if (!WriteAll(file.Get(), bytes, error)) {
         return false;
     }
     if (!file.Close()) {
@@ -171,12 +186,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::unlink(temporary.c_str());
         return false;
     };
-    if (!WriteAll(file.get(), bytes, error)) {
+    if (!WriteAll(file.Get(), bytes, error)) {
         return fail(error);
     }
     // The content must be on the disk before the new name points at it, or a crash could leave the
     // name on an empty file.
-    if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0) {
+    if (::fchmod(file.Get(), mode) != 0 || ::fsync(file.Get()) != 0) {
         return fail(std::strerror(errno));
     }
     if (!file.Close()) {
@@ -187,7 +202,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     // The rename itself lives in the directory: flushed too, it survives a crash.
     const UniqueFd directory(::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.Valid() || ::fsync(directory.get()) != 0) {
+    if (!directory.Valid() || ::fsync(directory.Get()) != 0) {
         error = std::string("saved, but the directory was not flushed (") + std::strerror(errno) + ")";
         return false;
     }

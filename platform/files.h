@@ -10,6 +10,9 @@ namespace platform {
 // FIFO is refused without waiting on it. False when the file cannot be read, with why in error as
 // the end of a sentence that names it: "is not a regular file", "cannot be read (Permission denied)".
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error);
+// The same, and cut tells whether the file went on past limit: what lies beyond is never read.
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
+                     bool& cut);
 
 // Writes bytes to path, replacing what was there. False, with why in error, when any write or the
 // close fails (a full disk, say).

@@ -146,11 +146,6 @@ void SetFullscreen(bool on) {
     }
 }
 
-void ShowError(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window.get());
-}
-
 void EndFrame() {
     if (CanDraw()) {
         ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared

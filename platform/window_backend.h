@@ -1,6 +1,7 @@
 // Inside the real-window backend only: what its files share. The window, the clock and the pacer
 // are window_backend.cpp's; fitting the game's picture to the window window_scaling.cpp's; events
-// and keys window_input.cpp's; choosing the renderer window_renderer.cpp's.
+// and keys window_input.cpp's; choosing the renderer window_renderer.cpp's; the error box
+// error_box.cpp's.
 #pragma once
 
 #include "platform/backend.h"

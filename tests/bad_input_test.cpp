@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "level/line_characters.h"
 #include "level/map_file.h"
 #include "platform/headless.h"
 #include "tests/png_fixture.h"
@@ -201,7 +202,20 @@ std::vector<BadCase> Cases() {
              return Maps(dir / "maps.txt");
          },
          0,
-         {}},
+         {"maps.txt: the file is larger than the game reads, and is cut at 4194304 bytes"}},
+        {"maps file with control bytes and a letter outside ASCII",
+         [](const fs::path& dir) {
+             std::string levels = SoundLevel();
+             levels.replace(levels.find("#              #"), 3, std::string("#\0\x1B", 3));
+             levels.replace(levels.find("#              #"), 3, "#\xC3\xA9");
+             WriteFile(dir / "maps.txt", levels);
+             return Maps(dir / "maps.txt");
+         },
+         0,
+         {"maps.txt: level 1, line 2, column 2: \"\\x00\" is not a map letter",
+          "; so is 1 more character of the line",
+          "maps.txt: level 1, line 3, column 2: \"\xC3\xA9\" (U+00E9) is not a map letter",
+          "maps.txt: level 1, line 3: has 15 characters, not 16"}},
         {"asset directory that is a file",
          [](const fs::path& dir) {
              WriteFile(dir / "assets", "not a directory");
@@ -283,6 +297,16 @@ std::vector<BadCase> Cases() {
     };
 }
 
+// The lines the game itself wrote: a sanitizer build adds its report.
+std::string GameLines(const std::string& errors) {
+    std::string said;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        said += line.starts_with("driftle") ? line + "\n" : "";
+    }
+    return said;
+}
+
 class BadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ExitsWithItsStatusAndSaysWhatIsWrong) {
@@ -298,6 +322,16 @@ TEST_P(BadInput, ExitsWithItsStatusAndSaysWhatIsWrong) {
     for (const std::string& said : c.says) {
         EXPECT_NE(run.errors.find(said), std::string::npos) << "expected \"" << said << "\" in:\n"
                                                             << run.errors;
+    }
+    // No byte of a file is shown raw: what the game writes is whole UTF-8 characters, and the only
+    // control bytes end its lines.
+    const std::string said = GameLines(run.errors);
+    for (std::size_t i = 0, size = 0; i < said.size(); i += size) {
+        size = CharacterSize(said, i);
+        const auto byte = static_cast<unsigned char>(said[i]);
+        EXPECT_TRUE(size > 1 || byte == '\n' || (byte >= 0x20 && byte < 0x7F))
+            << "byte " << static_cast<int>(byte) << " at " << i << " of:\n"
+            << said;
     }
 }
 
@@ -339,12 +373,7 @@ TEST(BadInput, StartUpWarnsOfWhatTheCheckerFindsInTheLevelsPlayed) {
     WriteFile(dir / "maps.txt", levels);
     const Outcome run = Replay(dir, Maps(dir / "maps.txt"), "30 end\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    // The game's own lines only: a sanitizer build adds its report.
-    std::string said;
-    std::istringstream errors(run.errors);
-    for (std::string line; std::getline(errors, line);) {
-        said += line.starts_with("driftle") ? line + "\n" : "";
-    }
+    const std::string said = GameLines(run.errors);
     const std::string prefix = "driftle: warning: " + (dir / "maps.txt").string() + ": ";
     EXPECT_EQ(said, prefix + "the file holds 1001 levels; only the first 1000 are played\n" + prefix +
                         "level 2: no flag \"y\" in lines 13-24\n");

@@ -39,7 +39,21 @@ levels_dir=$(dirname "$game")/assets
 expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
 expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.txt"
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
+expect 1 out "levels.txt: level 1, line 1, column 1: \"n\" is not a map letter" -- --check "$work/levels.txt"
+expect 1 out "levels.txt: 5 problems in 1 level" -- --check "$work/levels.txt"
 expect 1 out "missing.txt: cannot be read" -- --check "$work/missing.txt"
+# One problem is one: the first level of the game's own, its flag taken away.
+head -12 "$levels_dir/maps.txt" | sed '8s/y/ /' >"$work/one.txt"
+expect 1 out "one.txt: 1 problem in 1 level" -- --check "$work/one.txt"
+# A control byte is shown escaped, never raw; a file larger than the game reads is said to be cut.
+head -12 "$levels_dir/maps.txt" | sed '3s/^# /#\x00/' >"$work/nul.txt"
+expect 1 out "nul.txt: level 1, line 3, column 2: \"\\x00\" is not a map letter" -- --check "$work/nul.txt"
+if LC_ALL=C grep -q '[[:cntrl:]]' "$work/out"; then
+  echo "cli test: the checker wrote a control byte raw: $(od -c "$work/out" | head -5)" >&2
+  failures=$((failures + 1))
+fi
+{ cat "$levels_dir/maps.txt"; head -c $((5 << 20)) /dev/zero | tr '\0' '#'; } >"$work/large.txt"
+expect 1 out "large.txt: the file is larger than the game reads, and is cut at 4194304 bytes" -- --check "$work/large.txt"
 expect 1 err "needs a graphical display" -- --fullscreen
 expect 1 err "needs a graphical display" -- --integer-scale
 expect 2 err "--record needs a value" -- --record

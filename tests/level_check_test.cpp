@@ -114,6 +114,96 @@ const BadPack kBadPacks[] = {
      },
      {"level 2: the file ends at line 19, inside the level (lines 13-24)",
       "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}},
+    {"a line of one character",
+     [] {
+         auto level = kSound;
+         level[3] = "#";
+         return Pack({level});
+     },
+     {"level 1, line 4: has 1 character, not 16"}},
+    {"a letter the map does not know",
+     [] {
+         auto level = kSound;
+         level[4] = "#   q          #";
+         return Pack({level});
+     },
+     {"level 1, line 5, column 5: \"q\" is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the game "
+      "reads it "
+      "as air"}},
+    {"two letters the map does not know in a line",
+     [] {
+         auto level = kSound;
+         level[4] = "#   X      Y   #";
+         return Pack({level});
+     },
+     {"level 1, line 5, column 5: \"X\" is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the game "
+      "reads it "
+      "as air; so is 1 more character of the line"}},
+    {"a line of control bytes, tabs and quotes",
+     [] {
+         auto level = kSound;
+         level[2] = std::string("#\t\0\x1B\x7F\"\\", 7) + "        #";
+         return Pack({level});
+     },
+     {"level 1, line 3, column 2: \"\\x09\" is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the "
+      "game reads "
+      "it as air; so are 5 more characters of the line"}},
+    {"a NUL byte first in its line",
+     [] {
+         auto level = kSound;
+         level[2] = std::string("\0              #", 16);
+         return Pack({level});
+     },
+     {"level 1, line 3, column 1: \"\\x00\" is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the "
+      "game reads "
+      "it as air"}},
+    {"a UTF-8 letter counts once, though the game reads its two bytes",
+     [] {
+         auto level = kSound;
+         level[6] = "#  \xC3\xBC           #";
+         return Pack({level});
+     },
+     {"level 1, line 7, column 4: \"\xC3\xBC\" (U+00FC) is not a map letter (\" \", \"#\", \"x\", \"y\", "
+      "\"z\"): the "
+      "game reads its 2 bytes as 2 cells of air, and the line as 17 cells"}},
+    {"a line of UTF-8 letters too long as a player counts it",
+     [] {
+         auto level = kSound;
+         level[6] = "#\xE2\x96\x88\xE2\x96\x88             #";
+         return Pack({level});
+     },
+     {"level 1, line 7: has 17 characters, not 16",
+      "level 1, line 7, column 2: \"\xE2\x96\x88\" (U+2588) is not a map letter (\" \", \"#\", \"x\", \"y\", "
+      "\"z\"): "
+      "the game reads its 3 bytes as 3 cells of air, and the line as 21 cells; so is 1 more character of the "
+      "line"}},
+    {"a character that shows as nothing is named by its code point",
+     [] {
+         auto level = kSound;
+         level[6] = "#     \xE2\x80\x8B        #";
+         return Pack({level});
+     },
+     {"level 1, line 7, column 7: U+200B is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the game "
+      "reads its "
+      "3 bytes as 3 cells of air, and the line as 18 cells"}},
+    {"a flag after a UTF-8 letter is in the column a player sees",
+     [] {
+         auto level = kSound;
+         level[8] = "#  \xC3\xA9    y      #";
+         level[9] = "#         ######";
+         return Pack({level});
+     },
+     {"level 1, line 9, column 4: \"\xC3\xA9\" (U+00E9) is not a map letter (\" \", \"#\", \"x\", \"y\", "
+      "\"z\"): the "
+      "game reads its 2 bytes as 2 cells of air, and the line as 17 cells",
+      "level 1, line 9: the flag \"y\" in column 9 does not stand on a wall \"#\""}},
+    {"three flags",
+     [] {
+         auto level = kSound;
+         level[8] = "#       y  yy  #";
+         return Pack({level});
+     },
+     {"level 1: 3 flags \"y\" in lines 1-12, not one"}},
     {"an empty file", [] { return std::string(); }, {"the file holds no level"}},
     {"more levels than the game plays",
      [] { return Pack(std::vector<std::vector<std::string>>(MAX_LEVELS + 1, kSound)); },

@@ -1,15 +1,14 @@
 // The level reader on files it must read exactly as the game always has: long and short lines before
-// and inside the level read, line ends of every kind, NUL bytes, files cut short, empty lines, and
-// more levels than the game plays. Each file gives its cells, its count of levels and the checker's
-// problems.
+// and inside the level read, line ends of every kind, NUL bytes, letters outside ASCII, files cut
+// short, files larger than the game reads, empty lines, and more levels than the game plays. Each
+// file gives its cells, its count of levels and the checker's problems.
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +61,14 @@ const Lines kAir = {};
 std::string WithNul(std::string text, std::size_t at) {
     text[at] = '\0';
     return text;
+}
+
+// The checker's problem for a character that is not a map letter (shown as it shows it) and what
+// the game reads there.
+std::string NotAMapLetter(const std::string& where, const std::string& shown,
+                          const std::string& read = "it as air") {
+    return where + ": " + shown +
+           " is not a map letter (\" \", \"#\", \"x\", \"y\", \"z\"): the game reads " + read;
 }
 
 struct ReadCase {
@@ -172,37 +179,91 @@ std::vector<ReadCase> Cases() {
          0,
          Changed(sound, 2, "#\r             #"),
          1,
-         {}},
+         {NotAMapLetter("level 1, line 3, column 2", "\"\\x0D\"")}},
         {"a lone carriage return makes an earlier line 17 characters long",
          File({Changed(sound, 2, "#\r              #"), next}),
          1,
          kAir,
          2,
-         {"level 1, line 3: has 17 characters, not 16"}},
+         {"level 1, line 3: has 17 characters, not 16",
+          NotAMapLetter("level 1, line 3, column 2", "\"\\x0D\"")}},
         {"of two carriage returns before a line feed the first is a cell",
          File({Changed(sound, 4, "#              \r\r"), next}),
          1,
          next,
          2,
-         {}},
+         {NotAMapLetter("level 1, line 5, column 16", "\"\\x0D\"")}},
         {"a CR CR LF line reads its first carriage return",
          File({Changed(sound, 4, "#              \r\r"), next}),
          0,
          Changed(sound, 4, "#              \r"),
          2,
-         {}},
+         {NotAMapLetter("level 1, line 5, column 16", "\"\\x0D\"")}},
         {"a NUL byte is a cell",
          File({Changed(sound, 1, WithNul(sound[1], 5))}),
          0,
          Changed(sound, 1, WithNul(sound[1], 5)),
          1,
-         {}},
+         {NotAMapLetter("level 1, line 2, column 6", "\"\\x00\"")}},
         {"a NUL byte makes an earlier line 17 characters long",
          File({Changed(sound, 7, sound[7] + std::string(1, '\0')), next}),
          1,
          kAir,
          2,
-         {"level 1, line 8: has 17 characters, not 16"}},
+         {"level 1, line 8: has 17 characters, not 16",
+          NotAMapLetter("level 1, line 8, column 17", "\"\\x00\"")}},
+
+        // A character outside ASCII: the checker counts it once, the game reads each of its bytes
+        // as a cell of air.
+        {"a UTF-8 letter in the level takes two cells and moves every later cell on by one",
+         File({Changed(sound, 3, "#   \xC3\xA9          #"), next}),
+         0,
+         {
+             "################",        //
+             "#z             #",        //
+             "#              #",        //
+             "#   \xC3\xA9          ",  // its two bytes are two cells
+             "##              ",        //
+             "##              ",        //
+             "##              ",        //
+             "##              ",        //
+             "##          y   ",        //
+             "##      ########",        //
+             "## x            ",        //
+             "################",        // and the level's last "#" is never read
+         },
+         2,
+         {NotAMapLetter("level 1, line 4, column 5", "\"\xC3\xA9\" (U+00E9)",
+                        "its 2 bytes as 2 cells of air, and the line as 17 cells")}},
+        {"a 16-character line with a UTF-8 letter in an earlier level leaves every later level air",
+         File({Changed(sound, 3, "#   \xC3\xA9          #"), next}),
+         1,
+         kAir,
+         2,
+         {NotAMapLetter("level 1, line 4, column 5", "\"\xC3\xA9\" (U+00E9)",
+                        "its 2 bytes as 2 cells of air, and the line as 17 cells")}},
+        {"a UTF-8 letter makes a 15-character line sixteen cells",
+         File({Changed(sound, 3, "#   \xC3\xA9         #"), next}),
+         1,
+         next,
+         2,
+         {"level 1, line 4: has 15 characters, not 16",
+          NotAMapLetter("level 1, line 4, column 5", "\"\xC3\xA9\" (U+00E9)",
+                        "its 2 bytes as 2 cells of air, and the line as 16 cells")}},
+        {"a byte that is not UTF-8 is one character and one cell",
+         File({Changed(sound, 3, "#   \xFF          #")}),
+         0,
+         Changed(sound, 3, "#   \xFF          #"),
+         1,
+         {NotAMapLetter("level 1, line 4, column 5", "\"\\xFF\"")}},
+        {"a byte order mark before the first line",
+         "\xEF\xBB\xBF" + File({sound, next}),
+         1,
+         kAir,
+         2,
+         {"level 1, line 1: has 17 characters, not 16",
+          NotAMapLetter("level 1, line 1, column 1", "U+FEFF",
+                        "its 3 bytes as 3 cells of air, and the line as 19 cells")}},
 
         // Files cut short, and empty lines at the end.
         {"a file cut after seven lines of the level: the rest is air",
@@ -218,6 +279,7 @@ std::vector<ReadCase> Cases() {
          Concat(Lines(sound.begin(), sound.begin() + 5), {"#\r"}),
          1,
          {"level 1, line 6: has 2 characters, not 16",
+          NotAMapLetter("level 1, line 6, column 2", "\"\\x0D\""),
           "level 1: the file ends at line 6, inside the level (lines 1-12)",
           "level 1: no start \"x\" in lines 1-12", "level 1: no flag \"y\" in lines 1-12"}},
         {"a file cut inside the level's last line",
@@ -241,6 +303,26 @@ std::vector<ReadCase> Cases() {
     for (int n = 0; n <= MAX_LEVELS; ++n) {
         many.push_back(SoundLevel(n));
     }
+    // A file larger than the game reads is cut there, and the checker says so; one of exactly that
+    // size is read whole.
+    const std::string oneLevel = File({sound});
+    cases.push_back({"a file larger than the game reads is cut",
+                     oneLevel + std::string(MAP_FILE_LIMIT - oneLevel.size(), '#') + "\n" + File({next}),
+                     1,
+                     Lines(GRID_ROWS, std::string(GRID_COLUMNS, '#')),
+                     2,
+                     {"the file is larger than the game reads, and is cut at 4194304 bytes",
+                      "level 2, line 13: has 4194100 characters, not 16",
+                      "level 2: the file ends at line 13, inside the level (lines 13-24)",
+                      "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}});
+    cases.push_back({"a file of just the size the game reads is read whole",
+                     oneLevel + std::string(MAP_FILE_LIMIT - oneLevel.size() - 1, '#') + "\n",
+                     1,
+                     Lines(GRID_ROWS, std::string(GRID_COLUMNS, '#')),
+                     2,
+                     {"level 2, line 13: has 4194099 characters, not 16",
+                      "level 2: the file ends at line 13, inside the level (lines 13-24)",
+                      "level 2: no start \"x\" in lines 13-24", "level 2: no flag \"y\" in lines 13-24"}});
     cases.push_back({"level 1001 of 1001 reads as written, though the game plays only 1000",
                      File(many),
                      MAX_LEVELS,
@@ -264,9 +346,12 @@ void ExpectSameLevels(const Level& got, const Level& expected) {
     }
     EXPECT_EQ(got.playerStart, expected.playerStart);
     EXPECT_EQ(got.player.GetPosition(), expected.player.GetPosition());
-    // Bit for bit: a level without a flag has NaN there, which equals nothing.
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.flagPosition),
-              std::bit_cast<std::uint64_t>(expected.flagPosition));
+    // Bit for bit, so that no flag (NaN) equals no flag.
+    const auto bits = [](const Vector2& v) {
+        return std::array<std::uint32_t, 2>{std::bit_cast<std::uint32_t>(v.x),
+                                            std::bit_cast<std::uint32_t>(v.y)};
+    };
+    EXPECT_EQ(bits(got.flagPosition), bits(expected.flagPosition));
 }
 
 std::vector<std::string> Described(const std::vector<LevelProblem>& problems) {
@@ -299,11 +384,19 @@ TEST_P(ReadFile, GivesItsCellsCountAndProblems) {
     expected.LoadCells(Cells(c.cells));
     ExpectSameLevels(played, expected);
 
-    // The file's text, as the command line's checker and the replay program read it.
+    // A file larger than the game reads gives the lines of its first MAP_FILE_LIMIT bytes.
+    EXPECT_EQ(pack.cutAt, c.bytes.size() > MAP_FILE_LIMIT ? MAP_FILE_LIMIT : 0);
+
+    // The file's text, as the replay program reads it: the same, but for the cut, which only its
+    // pack tells.
     std::string text;
     ASSERT_TRUE(ReadMapFile(path, text, error)) << error;
     EXPECT_EQ(CountLevels(text), c.levels);
-    EXPECT_EQ(Described(CheckLevels(text)), c.problems);
+    Lines ofText = c.problems;
+    if (pack.cutAt > 0) {
+        ofText.erase(ofText.begin());
+    }
+    EXPECT_EQ(Described(CheckLevels(text)), ofText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadFile, testing::ValuesIn(Cases()),

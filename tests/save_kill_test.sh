@@ -57,4 +57,4 @@ done
 "$saver" --open-only "$work/pack.txt" || fail "the file could not be opened again"
 leftovers=$(compgen -G "$work/.pack.txt.*.saving" || true)
 [ -z "$leftovers" ] || fail "the temporary files of killed saves were left: $leftovers"
-echo "save kill test: passed ($rounds kills, $mid_save in the middle of a save)"
+echo "save kill test: passed ($rounds kill$([ "$rounds" -eq 1 ] || echo s), $mid_save in the middle of a save)"

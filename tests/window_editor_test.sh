@@ -10,6 +10,8 @@ closer=$2
 test_name="window editor test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 # The pack, and what it must become: LF line ends, no line feed at the end, and a level 3 the
 # checker would reject (a long line) that must come through untouched.
@@ -37,11 +39,9 @@ PY
 
 "$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
+id=$(game_window --name '^Driftle .* editor: pack\.txt$') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }
@@ -101,11 +101,19 @@ click_cell 14 10
 press ctrl+s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
 
-# An unsaved change: the first close only warns, the second ends, and the file is as saved.
+# An unsaved change: the first close only warns, the second ends, and the file is as saved. The
+# warning is waited for where the bar below the level shows it: the bar's pixels, once they hold
+# still after the paint, change with the close.
 press 1
 click_cell 6 6
+bar() {  # FILE: the bar's pixels now
+  shot && convert "$work/shot.png" -crop 1024x107+0+768 +repage "rgb:$1"
+}
+settled() { bar "$work/bar" && sleep 0.2 && bar "$work/bar-again" && cmp -s "$work/bar" "$work/bar-again"; }
+eventually settled || fail "the editor's bar did not hold still"
 "$closer" "$id"
-sleep 1
+warned() { ! kill -0 "$pid" 2>/dev/null || { bar "$work/bar-again" && ! cmp -s "$work/bar" "$work/bar-again"; }; }
+eventually warned || fail "the first close with unsaved changes showed nothing in the bar"
 kill -0 "$pid" 2>/dev/null || fail "the editor ended at the first close with unsaved changes"
 "$closer" "$id"
 wait_for_exit "at the second close"

@@ -17,7 +17,7 @@ start_window_manager
 start_game() {
   "$game" "$@" 2>"$work/stderr" &
   pid=$!
-  id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
+  id=$(game_window --name '^Driftle ') || fail "no window appeared"
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
 }
 state() { xprop -id "$id" _NET_WM_STATE; }

@@ -1,6 +1,29 @@
-# Sourced by the real-window tests once $id names the game's window and $work is their scratch
-# directory: pictures of the window, key presses a frame sees, waits for a colour or a condition,
+# Sourced by the real-window tests after under_xvfb.sh: finding the game's window ($id, as the rest
+# take it), pictures of the window, key presses a frame sees, waits for a colour or a condition,
 # and where the scaled picture puts a game pixel.
+
+# Prints the game's window, found by xdotool search with the options given (--name PATTERN or
+# --class NAME), once the game has drawn in it: SDL makes its window afresh when a renderer needs
+# another kind of window, so the first window of that name may be gone a moment after it shows. A
+# window drawn in shows more than one colour; one never drawn shows black alone. Waits up to 30
+# seconds, while the game ($pid) runs.
+game_window() {
+  local found colours
+  for _ in $(seq 150); do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | tail -1)
+    if [ -n "$found" ] && xwininfo -id "$found" >/dev/null 2>&1 &&
+      timeout 10 import -window "$found" "$work/found.png" 2>/dev/null; then
+      colours=$(convert "$work/found.png" -format %k info: 2>/dev/null) || colours=0
+      if [ "$colours" -gt 1 ]; then
+        echo "$found"
+        return 0
+      fi
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
 
 # Takes a picture of the window and prints the colour at (x, y) as RRGGBB.
 pixel() {

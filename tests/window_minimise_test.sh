@@ -15,7 +15,7 @@ start_window_manager
 
 "$game" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
+id=$(game_window --name '^Driftle ') || fail "no window appeared"
 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
 wm_state() { xprop -id "$id" WM_STATE | awk '/window state:/{print $3}'; }
 is_state() { [ "$(wm_state)" = "$1" ]; }

@@ -11,12 +11,14 @@ closer=$3
 test_name="record test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 # Starts a recorded game writing $work/NAME.txt and $work/NAME.csv, and waits for its main menu.
 start_recording() {
   "$game" --record "$work/$1.txt" --trace "$work/$1.csv" 2>"$work/stderr" &
   pid=$!
-  id=$(timeout 30 xdotool search --sync --class '^driftle$' | head -1) || fail "no window appeared"
+  id=$(game_window --class '^driftle$') || fail "no window appeared"
   xdotool windowfocus --sync "$id"
   wait_for 424 430 D02828 || fail "the main menu did not show"
 }
@@ -41,8 +43,6 @@ replayed() {
     fail "driftle-replay could not play the recording $1.txt"
 }
 
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 
 start_recording closed
 play

@@ -17,14 +17,14 @@ fi
 test_name="window scale test"
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 "$game" "${options[@]}" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
+id=$(game_window --name '^Driftle ') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
 
 # The main menu first, Start lit; then Enter, until the first level shows its brick wall.
 wait_near 424 430 D02828 || fail "the main menu did not show"
@@ -33,30 +33,33 @@ fan=0
 for size in "${sizes[@]}"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
-  sleep 0.5
-  # The picture redrawn at the new size: the level's left wall where the letterbox puts it, and
-  # a black bar beside it where there is room for one.
+  # The picture redrawn at the new size, all in one shot of the window: the level's left wall where
+  # the letterbox puts it, and a black bar beside it where there is room for one. With
+  # --integer-scale at 1600x1000 it is drawn at its own size: the bar is 288 pixels wide, and the
+  # picture starts right after it. Says what is missing, if anything.
   read -r wx wy < <(to_window "$1" "$2" 20 400)
-  wait_near "$wx" "$wy" 8A6E4B || fail "the level was not redrawn in a $size window"
-  if [ "$1" -eq 1600 ]; then
-    near 100 500 000000 || fail "no black bar at $size"
-  fi
-  if [ "$scale_mode" = integer ] && [ "$1" -eq 1600 ]; then
-    # Drawn at its own size: the bar is 288 pixels wide, and the picture starts right after it.
-    near 280 500 000000 || fail "the picture is scaled, not at a whole multiple, at $size"
-    read -r lx ly < <(to_window "$1" "$2" 4 400)
-    near "$lx" "$ly" 8A6E4B || fail "the level's wall is not at $lx,$ly at $size"
-  fi
+  read -r lx ly < <(to_window "$1" "$2" 4 400)
+  missing() {
+    near "$wx" "$wy" 8A6E4B || { echo "the level was not redrawn"; return; }
+    [ "$1" -ne 1600 ] || near 100 500 000000 || { echo "no black bar"; return; }
+    [ "$scale_mode" != integer ] || [ "$1" -ne 1600 ] || {
+      near 280 500 000000 || { echo "the picture is scaled, not at a whole multiple"; return; }
+      near "$lx" "$ly" 8A6E4B || { echo "the level's wall is not at $lx,$ly"; return; }
+    }
+  }
+  redrawn() { shot 2>/dev/null && [ -z "$(missing "$@" 2>/dev/null)" ]; }
+  eventually redrawn "$1" || fail "in a $size window: $(missing "$1")"
   # A click over open air in the first level places a fan there: its hub shows 32 game pixels in.
   gx=$((320 + 128 * fan)); gy=192
   read -r cx cy < <(to_window "$1" "$2" "$gx" "$gy")
   read -r hx hy < <(to_window "$1" "$2" $((gx + 32)) $((gy + 32)))
   xdotool mousemove --window "$id" "$cx" "$cy" click 1
   wait_near "$hx" "$hy" E0502A || fail "a click at $cx,$cy in a $size window placed no fan at game pixel $gx,$gy"
-  # The second click aims it, so the next click places a new fan.
+  # The second click aims it, so the next click places a new fan: aimed, the fan is centred on its
+  # point. Waited for, so the click is not read after the next resize.
   read -r ax ay < <(to_window "$1" "$2" "$gx" $((gy - 100)))
   xdotool mousemove --window "$id" "$ax" "$ay" click 1
-  sleep 0.3
+  wait_near "$cx" "$cy" E0502A || fail "a second click in a $size window did not aim the fan at game pixel $gx,$gy"
   fan=$((fan + 1))
 done
 echo "window scale test: passed"

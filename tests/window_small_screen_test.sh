@@ -8,12 +8,12 @@ test_name="small screen test"
 xvfb_screen=1366x768x24
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
 
 "$game" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle ' | head -1) || fail "no window appeared"
-# shellcheck source=tests/window_helpers.sh
-source "$(dirname "$0")/window_helpers.sh"
+id=$(game_window --name '^Driftle ') || fail "no window appeared"
 read -r x y w h < <(geometry)
 [ "$((x + w))" -le 1366 ] && [ "$((y + h))" -le 768 ] || fail "the window ($w x $h at $x,$y) does not fit the screen"
 [ "$h" -lt 875 ] || fail "the window was not scaled down ($w x $h)"

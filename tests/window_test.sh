@@ -16,7 +16,7 @@ source "$(dirname "$0")/window_helpers.sh"
 
 "$game" 2>"$work/stderr" &
 pid=$!
-id=$(timeout 30 xdotool search --sync --name "^Driftle ${version//./\\.}\$" | head -1) || fail "no window appeared"
+id=$(game_window --name "^Driftle ${version//./\\.}\$") || fail "no window appeared"
 [ "$(xdotool getwindowname "$id")" = "$title" ] || fail "wrong title"
 info=$(xwininfo -id "$id")
 grep -q 'Width: 1024$' <<<"$info" || fail "client area is not 1024 wide: $info"
@@ -30,8 +30,9 @@ xdotool windowfocus --sync "$id"
 
 wait_for 424 430 D02828 || fail "the main menu with Start selected did not show (got $(pixel 424 430))"
 press Return
-[ "$(pixel 424 430)" != D02828 ] || fail "Enter did not leave the main menu"
-has_colour 10 10 40 20 FFD700 || fail "no gold countdown in the first level"
+left_menu() { [ "$(pixel 424 430)" != D02828 ]; }
+eventually left_menu || fail "Enter did not leave the main menu"
+eventually has_colour 10 10 40 20 FFD700 || fail "no gold countdown in the first level"
 
 # Open air of the first level (row 3, column 5 of maps.txt), away from the player, the countdown and
 # the flag. A click there places an unaimed fan with its image's corner on the point, so the hub

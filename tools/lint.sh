@@ -24,7 +24,7 @@ pattern="^$root/($(
   IFS='|'
   echo "${folders[*]}"
 ))/.*\\.cpp\$"
-echo "lint: clang-tidy with $jobs jobs" >&2
+echo "lint: clang-tidy with $jobs job$([ "$jobs" -eq 1 ] || echo s)" >&2
 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$jobs" -quiet "$pattern" || status=1
 
 if [ "$status" -ne 0 ]; then
