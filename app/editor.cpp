@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "level/map_limits.h"
 #include "platform/files.h"
 
 bool Editor::Open(const std::string& filePath, long number, std::string& error) {
@@ -94,8 +95,15 @@ bool Editor::Save() {
         }
         return false;
     }
+    // What the game could not read back is not written: it would be a file the editor itself then
+    // refuses to open, or levels that play otherwise than they are shown.
+    const std::string bytes = pack.Bytes();
+    if (const std::string past = PastLimits(pack, bytes.size(), edited); !past.empty()) {
+        message = "Not saved: " + past;
+        return false;
+    }
     std::string error;
-    if (!platform::WriteFileAtomically(path, pack.Bytes(), error)) {
+    if (!platform::WriteFileAtomically(path, bytes, error)) {
         message = "Not saved: " + path + ": " + error;
         return false;
     }

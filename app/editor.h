@@ -35,8 +35,10 @@ public:
     void GoTo(int index);
 
     // Writes the whole file at once (WriteFileAtomically), every level not edited kept byte for byte.
-    // Refused, with the level checker's reason in message, while an edited level is one the checker
-    // rejects; a failed write says why in message and keeps every edit. True when saved.
+    // Refused, with the reason in message, while an edited level is one the checker rejects, or the
+    // game would not read the file back as it is held (PastLimits: too large, an edited level past
+    // those played or after a line too long); a failed write says why in message and keeps every
+    // edit. True when saved.
     bool Save();
 
     // The level shown as the level reader takes it: twelve lines, each ending in a line feed.

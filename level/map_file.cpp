@@ -37,7 +37,7 @@ LevelRows ReadCells(NextLine next, int levelIndex) {
     // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
     // stops its reading there. Fewer lines than that, and there is nothing left to read.
     for (std::size_t i = 0; i < first; ++i) {
-        if (!next(text) || text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
+        if (!next(text) || text.size() > MAP_LINE_LENGTH) {
             return cells;
         }
     }
@@ -213,9 +213,9 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
         int flags = 0;
         for (std::size_t i = first; i < end; ++i) {
             const std::string& row = pack.lines[i].text;
-            if (row.size() != static_cast<std::size_t>(GRID_COLUMNS)) {
+            if (row.size() != MAP_LINE_LENGTH) {
                 report(i + 1, "has " + std::to_string(row.size()) + " characters, not " +
-                                  std::to_string(GRID_COLUMNS));
+                                  std::to_string(MAP_LINE_LENGTH));
             }
             for (std::size_t c = 0; c < row.size(); ++c) {
                 starts += row[c] == TILE_START ? 1 : 0;

@@ -103,18 +103,81 @@ TEST(Editor, EmptyLinesThatEndTheFileStayAtItsEndWhenALevelIsAdded) {
 }
 
 TEST(Editor, ALevelTheCheckerRejectsButNobodyEditedIsKeptAsItIs) {
-    // Level 2 holds a long line, a lone carriage return and a character the game does not know.
+    // Level 2 holds a long line, a lone carriage return and a character the game does not know; the
+    // level edited comes before it, so the game still reads that one as it is written.
     Lines odd = Level(1);
     odd[3] = "#  q            #  trailing";
     odd[4] = "#      \r       #";
     const std::string bytes = Join({Level(0), odd, Level(2)}, "\n", true);
     const std::string path = WriteTempFile("editor/odd.txt", bytes);
-    Editor editor = OpenOn(path, 3);
+    Editor editor = OpenOn(path, 1);
     editor.Paint(5, 5, TILE_WALL);
     ASSERT_TRUE(editor.Save()) << editor.message;
-    Lines changed = Level(2);
+    Lines changed = Level(0);
     changed[5][5] = '#';
-    EXPECT_EQ(ReadAll(path), Join({Level(0), odd, changed}, "\n", true));
+    EXPECT_EQ(ReadAll(path), Join({changed, odd, Level(2)}, "\n", true));
+}
+
+// A file of sound levels, then line feeds up to size bytes in all: empty lines at the end hold no
+// level, and a level added goes before them.
+std::string PaddedTo(std::size_t levels, std::size_t size) {
+    std::string bytes = Join(std::vector<Lines>(levels, Level(0)), "\n", true);
+    bytes.resize(std::max(size, bytes.size()), '\n');
+    return bytes;
+}
+
+// The game reads back what the editor saves, or the editor does not save it: each case opens a level
+// of a file, sound or added, places its start and flag and saves.
+TEST(Editor, RefusesToSaveWhatTheGameCouldNotReadBackAndSaysWhy) {
+    Lines longLine = Level(1);
+    longLine[3] = "#              # ";  // seventeen characters: one more than the reader passes over
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long open;
+        std::string refusal;  // after "Not saved: "; empty when it saves
+    };
+    const Case cases[] = {
+        {"a file of the game's limit less 204 bytes takes one more level, to the limit",
+         PaddedTo(1, MAP_FILE_LIMIT - 204), 2, ""},
+        {"a file four bytes short of the limit does not take one more level", PaddedTo(1, MAP_FILE_LIMIT - 4),
+         2, "the file would be 4194504 bytes, more than the game reads (4194304)"},
+        {"a file one byte past that does not either", PaddedTo(1, MAP_FILE_LIMIT - 203), 2,
+         "the file would be 4194305 bytes, more than the game reads (4194304)"},
+        {"the thousandth level is played", PaddedTo(999, 0), 1000, ""},
+        {"the thousand and first is not", PaddedTo(1000, 0), 1001,
+         "level 1001 is past the 1000 levels the game plays"},
+        {"a level after a line of seventeen characters would be read as air",
+         Join({Level(0), longLine, Level(2)}, "\n", true), 3,
+         "level 3 comes after line 16 (level 2), which is longer than 16 characters: the game reads no level "
+         "past it"},
+        {"a level before it is read as it is written", Join({Level(0), longLine, Level(2)}, "\n", true), 1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteTempFile("editor/limits.txt", c.bytes);
+        Editor editor = OpenOn(path, c.open);
+        editor.Paint(4, 10, TILE_START);
+        editor.Paint(11, 10, TILE_FLAG);
+        const bool saved = editor.Save();
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(editor.message, "Not saved: " + c.refusal);
+            EXPECT_EQ(ReadAll(path), c.bytes);
+            EXPECT_TRUE(editor.unsaved);
+            continue;
+        }
+        ASSERT_TRUE(saved) << editor.message;
+        // Opened again, the level is the game's reading of it, as the editor showed it.
+        LevelPack pack;
+        std::string error;
+        ASSERT_TRUE(ReadLevelPack(path, pack, error)) << error;
+        EXPECT_EQ(pack.Bytes(), ReadAll(path)) << "the game reads the whole file";
+        EXPECT_EQ(LevelCells(pack, editor.level), editor.rows);
+        Editor again;
+        EXPECT_TRUE(again.Open(path, editor.level + 1, error)) << error;
+    }
 }
 
 // Each case paints in order from a fresh copy of the fixture's first level.

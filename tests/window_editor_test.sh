@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The level editor in a real window under Xvfb, driven with the mouse and keys as a player would:
 # level 2 of a copied three-level pack is painted by a drag and clicks, the start and flag placed,
-# saved with F2; a level is added and saved with Ctrl+S. Each time the file must hold exactly the
-# expected bytes, the other levels byte for byte. Closing with unsaved changes warns first.
+# saved with F2; a level is added, refused by Ctrl+S while the level before it has a line the game
+# stops reading at, and saved once that level is painted (and so cut to sixteen). Each time the file
+# must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first.
 set -euo pipefail
 game=$1
 closer=$2
@@ -12,7 +13,7 @@ test_name="window editor test"
 source "$(dirname "$0")/under_xvfb.sh" "$@"
 
 # The pack, and what it must become: LF line ends, no line feed at the end, and a level 3 the
-# checker would reject (a long line) that must come through untouched.
+# checker would reject (a long line) that must come through the first save untouched.
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
@@ -30,9 +31,12 @@ edited[4] = "# ########     #"
 edited[8] = "#           z  #"
 edited[10] = "#              #"
 added = ["################"] + ["#              #"] * 9 + ["#x            y#", "################"]
+painted = list(third)
+painted[5] = "#   q          #"
+painted[6] = "#         #    #"
 open(f"{work}/pack.txt", "w").write(join([level(0), level(1), third]))
 open(f"{work}/after_f2.txt", "w").write(join([level(0), edited, third]))
-open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, third, added]))
+open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, painted, added]))
 PY
 
 "$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
@@ -92,12 +96,21 @@ click_cell 12 8
 press F2
 wait_for_file "$work/after_f2.txt" F2
 
-# N adds a level at the end; placing its start and flag (with the letter keys) lets Ctrl+S save it.
+# N adds a level at the end, its start and flag placed with the letter keys; Ctrl+S refuses it while
+# level 3's long line would stop the game reading before it. Painting level 3 cuts that line to
+# sixteen, and Ctrl+S saves both.
 press n
 press x
 click_cell 1 10
 press y
 click_cell 14 10
+press ctrl+s
+sleep 1
+cmp -s "$work/pack.txt" "$work/after_f2.txt" || fail "Ctrl+S saved a level the game would read as air"
+press Page_Up
+press 1
+click_cell 10 6
+press Page_Down
 press ctrl+s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
 
