@@ -1,7 +1,6 @@
 // The level editor's model.
 #include "app/editor.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "level/map_file.h"
@@ -12,18 +11,18 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     path = filePath;
     platform::RemoveStaleTemporaries(path);
     std::string bytes;
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
-        // One byte past the limit tells a file the game would only read in part: saving it would
-        // cut it short.
-        if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, bytes, error)) {
-            error = path + " " + error;
-            return false;
-        }
-        if (bytes.size() > MAP_FILE_LIMIT) {
-            error = path + " is larger than the game reads (" + std::to_string(MAP_FILE_LIMIT) + " bytes)";
-            return false;
-        }
+    // No file (nor one at the end of a link) is a new file; anything else that cannot be read, a
+    // loop of links among them, is said as the checker says it.
+    platform::FileStamp found;
+    // One byte past the limit tells a file the game would only read in part: saving it would cut it
+    // short.
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, bytes, error, &found) && found.exists) {
+        error = path + " " + error;
+        return false;
+    }
+    if (bytes.size() > MAP_FILE_LIMIT) {
+        error = path + " is larger than the game reads (" + std::to_string(MAP_FILE_LIMIT) + " bytes)";
+        return false;
     }
     pack = LevelPack::FromBytes(bytes);
     const int count = pack.Count();

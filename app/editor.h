@@ -18,10 +18,10 @@ public:
     bool unsaved = false;
     std::string message;  // what the last action has to say on screen
 
-    // Opens level number (from 1) of the file at path. A file that does not exist (or is empty) is a
-    // new file of no levels. Numbers 1 to the count of levels open that level; one more adds a
-    // walled empty level at the end and opens it, unsaved, so that the file is only created or
-    // changed when it is saved. Any other number, or a file that cannot be read or is larger than
+    // Opens level number (from 1) of the file at path. A file that does not exist (or is empty), or a
+    // link to a file not made yet, is a new file of no levels. Numbers 1 to the count of levels open that
+    // level; one more adds a walled empty level at the end and opens it, unsaved, so that the file is only
+    // created or changed when it is saved. Any other number, or a file that cannot be read or is larger than
     // the game reads, is false with why in error. Temporary files an earlier save left behind when
     // it was killed are removed first.
     bool Open(const std::string& filePath, long number, std::string& error);

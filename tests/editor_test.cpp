@@ -316,6 +316,53 @@ TEST(Editor, ALevelNumberMustBeOfTheFileOrOnePastItsLast) {
     EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
 }
 
+TEST(Editor, ALinkStaysALinkAndALoopOfLinksIsRefusedInTheCheckersWords) {
+    const std::string loopMessage = "cannot be read (Too many levels of symbolic links)";
+    // A folder of its own, afresh each time: the test leaves links in a loop behind.
+    const fs::path folder = fs::path(WriteTempFile("editor/links/.made", "")).parent_path();
+    fs::remove_all(folder);
+    WriteTempFile("editor/links/pack.txt", Join({Level(0)}, "\n", true));
+    // A link to a file: the file changes, the link stays.
+    const fs::path link = folder / "link.txt";
+    fs::create_symlink("pack.txt", link);
+    Editor linked = OpenOn(link.string(), 1);
+    linked.Paint(5, 5, TILE_WALL);
+    ASSERT_TRUE(linked.Save()) << linked.message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    Lines expected = Level(0);
+    expected[5][5] = '#';
+    EXPECT_EQ(ReadAll((folder / "pack.txt").string()), Join({expected}, "\n", true));
+    // A link to no file yet is a new file, made at the link's end.
+    const fs::path dangling = folder / "dangling.txt";
+    fs::create_symlink("made.txt", dangling);
+    Editor fresh = OpenOn(dangling.string(), 1);
+    fresh.Paint(1, 10, TILE_START);
+    fresh.Paint(14, 10, TILE_FLAG);
+    ASSERT_TRUE(fresh.Save()) << fresh.message;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadAll((folder / "made.txt").string()), fresh.pack.Bytes());
+    // Links in a loop: not opened, as the checker does not read them.
+    const fs::path loop = folder / "loop.txt";
+    fs::create_symlink("loop.txt", loop);
+    LevelPack unread;
+    std::string checkerError;
+    EXPECT_FALSE(ReadLevelPack(loop.string(), unread, checkerError));
+    EXPECT_EQ(checkerError, loopMessage);
+    Editor refused;
+    std::string error;
+    EXPECT_FALSE(refused.Open(loop.string(), 1, error));
+    EXPECT_EQ(error, loop.string() + " " + loopMessage);
+    // A link that becomes a loop under the editor: not saved, and the edits kept.
+    linked.Paint(6, 5, TILE_WALL);
+    fs::remove(folder / "pack.txt");
+    fs::create_symlink("link.txt", folder / "pack.txt");
+    EXPECT_FALSE(linked.Save());
+    EXPECT_EQ(linked.message, "Not saved: " + link.string() + ": " + loopMessage);
+    EXPECT_TRUE(linked.unsaved);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(folder / "pack.txt"));
+}
+
 TEST(WriteFileAtomically, ReplacesTheTargetOfALinkKeepsThePermissionsAndLeavesNoTemporaryFile) {
     const std::string target = WriteTempFile("atomic/target.txt", "old");
     ::chmod(target.c_str(), 0640);
