@@ -25,6 +25,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         return false;
     }
     pack = LevelPack::FromBytes(bytes);
+    stamp = found;
     const int count = pack.Count();
     if (number < 1 || number > count + 1) {
         error = path + " has " + std::to_string(count) + " level" + (count == 1 ? "" : "s") +
@@ -32,7 +33,9 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
                 " adds a new level)";
         return false;
     }
+    fileLevels = count;
     edited.clear();
+    originals.clear();
     unsaved = false;
     if (number == count + 1) {
         AddLevel();
@@ -41,6 +44,11 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         GoTo(static_cast<int>(number - 1));
         message.clear();
     }
+    // Said at once, as the save that would write over it asks first.
+    if (stamp.exists && !platform::Writable(path)) {
+        message = Name() + " is read-only: saving asks first";
+    }
+    warned = {};
     return true;
 }
 
@@ -60,9 +68,13 @@ bool Editor::Paint(int column, int row, char tile) {
         }
     }
     cell = tile;
+    if (edited.count(level) == 0 && level < fileLevels) {
+        originals[level] = LinesOf(pack, level);
+    }
     pack.SetLevel(level, rows);
     edited.insert(level);
     unsaved = true;
+    warned = {};
     return true;
 }
 
@@ -72,12 +84,14 @@ void Editor::AddLevel() {
     pack.SetLevel(level, rows);
     edited.insert(level);
     unsaved = true;
+    warned = {};
 }
 
 void Editor::GoTo(int index) {
     const int last = pack.Count() - 1;
     level = index < 0 ? 0 : (index > last ? last : index);
     rows = pack.Rows(level);
+    warned = {};
 }
 
 bool Editor::Save() {
@@ -101,12 +115,48 @@ bool Editor::Save() {
         message = "Not saved: " + past;
         return false;
     }
+    // The file as it is now, against what was read: another program may have written it since.
+    std::string now;
     std::string error;
-    if (!platform::WriteFileAtomically(path, bytes, error)) {
+    platform::FileStamp found;
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, now, error, &found) && found.exists) {
         message = "Not saved: " + path + ": " + error;
         return false;
     }
+    if (!found.SameBytes(stamp) && !warned.changedOnDisk) {
+        warned.changedOnDisk = true;
+        message = found.exists
+                      ? Name() + " changed on disk: R reloads it (your edits kept), F2 again overwrites it"
+                      : Name() + " was deleted on disk: F2 again makes it anew";
+        return false;
+    }
+    if (found.exists && !platform::Writable(path)) {
+        std::string folder;
+        if (platform::FolderWritten(path, folder, error) && !platform::Writable(folder)) {
+            message = "Not saved: " + Name() + " is read-only, and so is its folder " + folder;
+            warned = {};
+            return false;
+        }
+        if (!warned.readOnly) {
+            warned.readOnly = true;
+            message = Name() + " is read-only: F2 again writes it anyway (it stays read-only)";
+            return false;
+        }
+    }
+    // A write that fails leaves the warnings gone past: the player said to write, and may try again
+    // once the cause is mended.
+    platform::FileStamp written;
+    if (!platform::WriteFileAtomically(path, bytes, error, &written)) {
+        // Written but not flushed to the folder: the file holds these bytes now all the same.
+        stamp = written.exists ? written : stamp;
+        message = "Not saved: " + path + ": " + error;
+        return false;
+    }
+    warned = {};
+    stamp = written;
+    fileLevels = pack.Count();
     edited.clear();
+    originals.clear();
     unsaved = false;
     message = "Saved " + path;
     return true;
@@ -116,6 +166,20 @@ std::string Editor::LevelText() const {
     std::string text;
     for (const std::string& row : rows) {
         text += row + "\n";
+    }
+    return text;
+}
+
+std::string Editor::Name() const {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LinesOf(const LevelPack& pack, int index) {
+    std::string text;
+    const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+    for (std::size_t i = first; i < first + GRID_ROWS && i < pack.lines.size(); ++i) {
+        text += pack.lines[i].text + "\n";
     }
     return text;
 }

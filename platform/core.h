@@ -89,6 +89,7 @@ enum Key : std::uint8_t {
     KEY_4 = '4',
     KEY_5 = '5',
     KEY_N = 'N',
+    KEY_R = 'R',
     KEY_T = 'T',
     KEY_X = 'X',
     KEY_Y = 'Y',

@@ -142,6 +142,8 @@ void DrawImage(const Image& image, Vector3 position, Argb tint = WHITE);
 void DrawImageTurned(const Image& image, Vector3 centre, float angle);
 // Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
+// How wide text is drawn on one line, in pixels; 0 with an empty font.
+int TextWidth(const Font& font, const std::string& text);
 // The box filled with colour, alpha-blended.
 void FillRect(const Rect& box, Argb colour);
 // Shows the frame, then holds the loop at 60 passes per second.

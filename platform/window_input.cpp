@@ -26,6 +26,7 @@ constexpr struct {
                    {SDL_SCANCODE_4, 0, KEY_4},
                    {SDL_SCANCODE_5, 0, KEY_5},
                    {SDL_SCANCODE_UNKNOWN, SDLK_n, KEY_N},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_r, KEY_R},
                    {SDL_SCANCODE_UNKNOWN, SDLK_t, KEY_T},
                    {SDL_SCANCODE_UNKNOWN, SDLK_x, KEY_X},
                    {SDL_SCANCODE_UNKNOWN, SDLK_y, KEY_Y},

@@ -265,8 +265,11 @@ TEST(Editor, AFailedSaveSaysSoAndKeepsTheEdits) {
     const std::string path = WriteTempFile("editor/gone/pack.txt", bytes);
     Editor editor = OpenOn(path, 1);
     editor.Paint(5, 5, TILE_WALL);
-    // The directory taken away under the editor: even root cannot write there.
+    // The directory taken away under the editor: even root cannot write there. The file gone with
+    // it is first only warned of; the save that goes past the warning fails.
     fs::remove_all(fs::path(path).parent_path());
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(editor.message, "pack.txt was deleted on disk: F2 again makes it anew");
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(editor.message.rfind("Not saved: " + path + ": ", 0), 0u) << editor.message;
     EXPECT_TRUE(editor.unsaved);
