@@ -1,8 +1,11 @@
 // The level editor's model.
 #include "app/editor.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "app/editor_recovery.h"
 #include "level/map_file.h"
 #include "level/map_limits.h"
 #include "platform/files.h"
@@ -49,6 +52,17 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         message = Name() + " is read-only: saving asks first";
     }
     warned = {};
+    // Edits a signal kept are offered, never applied unasked; edits older than the file was saved
+    // are only told of.
+    recovered.clear();
+    const Recovery kept = FindRecovery(path);
+    recovery = !kept.place.empty() && (!stamp.exists || kept.modified > stamp.modified) ? kept.place : "";
+    if (!recovery.empty()) {
+        message = "Unsaved edits of " + Name() + " were kept in " + recovery +
+                  " as the editor was ended: R " + "loads them, Delete discards them";
+    } else if (!kept.place.empty() && message.empty()) {
+        message = "Edits of " + Name() + " kept before it was last saved are in " + kept.place;
+    }
     return true;
 }
 
@@ -159,6 +173,12 @@ bool Editor::Save() {
     originals.clear();
     unsaved = false;
     message = "Saved " + path;
+    // The edits a recovery kept are in the file now.
+    if (!recovered.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(recovered, ignored);
+        recovered.clear();
+    }
     return true;
 }
 
@@ -180,6 +200,14 @@ std::string LinesOf(const LevelPack& pack, int index) {
     const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
     for (std::size_t i = first; i < first + GRID_ROWS && i < pack.lines.size(); ++i) {
         text += pack.lines[i].text + "\n";
+    }
+    return text;
+}
+
+std::string LevelNumbers(const std::vector<int>& indices) {
+    std::string text = indices.size() == 1 ? "level " : "levels ";
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "level/level_pack.h"
 #include "level/map_letters.h"  // the cells the editor paints with
@@ -37,6 +38,13 @@ public:
         bool readOnly = false;
     };
     Warned warned;
+
+    // Unsaved edits a signal made the editor keep (editor_recovery.h), newer than the file, offered
+    // as it opens: their place, empty when none is offered. Until the player answers (Recover or
+    // DiscardRecovery), the editor takes no other action.
+    std::string recovery;
+    // The place of the edits Recover loaded, removed once they are saved.
+    std::string recovered;
 
     // Opens level number (from 1) of the file at path. A file that does not exist (or is empty), or a
     // link to a file not made yet, is a new file of no levels. Numbers 1 to the count of levels open
@@ -71,11 +79,21 @@ public:
     // with why in message and nothing changed, when the file cannot be read, or has not changed.
     bool Reload();
 
+    // Loads the edits offered as unsaved edits of the file as it is now: each level of theirs that
+    // differs from the file's takes its place, and levels past the file's are added. The file of
+    // them stays until they are saved. False, with why in message, when either cannot be read.
+    bool Recover();
+    // Deletes the edits offered. False, with why in message, when they cannot be deleted.
+    bool DiscardRecovery();
+
     // The level shown as the level reader takes it: twelve lines, each ending in a line feed.
     std::string LevelText() const;
     // The file's name without its folders, as the bar names it.
     std::string Name() const;
 };
+
+// "level 3", "levels 1, 2 and 5": level indices from 0, numbered from 1.
+std::string LevelNumbers(const std::vector<int>& indices);
 
 // The lines of level index of pack, each ended by a line feed whatever its own line end: what the
 // file holds of that level, as the level reader sees it.

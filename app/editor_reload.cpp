@@ -4,19 +4,6 @@
 #include "app/editor.h"
 #include "level/map_file.h"
 
-namespace {
-
-// "level 3", "levels 1, 2 and 5", numbered from 1.
-std::string Levels(const std::vector<int>& indices) {
-    std::string text = indices.size() == 1 ? "level " : "levels ";
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
-    }
-    return text;
-}
-
-}  // namespace
-
 bool Editor::Reload() {
     std::string bytes;
     std::string error;
@@ -79,18 +66,18 @@ bool Editor::Reload() {
 
     message = "Reloaded " + Name();
     if (!kept.empty()) {
-        message += ", your edits of " + Levels(kept) + " kept";
+        message += ", your edits of " + LevelNumbers(kept) + " kept";
     }
     if (!clashed.empty()) {
-        message += " (" + Levels(clashed) + " changed there too)";
+        message += " (" + LevelNumbers(clashed) + " changed there too)";
     }
     if (!dropped.empty()) {
-        message += "; edits of " + Levels(dropped) + " dropped: the file has " + std::to_string(freshLevels) +
-                   (freshLevels == 1 ? " level" : " levels") + " now";
+        message += "; edits of " + LevelNumbers(dropped) + " dropped: the file has " +
+                   std::to_string(freshLevels) + (freshLevels == 1 ? " level" : " levels") + " now";
     }
     if (!added.empty()) {
         message += std::string("; the ") + (added.size() == 1 ? "level" : "levels") + " you added " +
-                   (added.size() == 1 ? "is" : "are") + " now " + Levels(added);
+                   (added.size() == 1 ? "is" : "are") + " now " + LevelNumbers(added);
     }
     return true;
 }

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/asset_directory.h"
+#include "app/editor_recovery.h"
 #include "app/setup.h"
 #include "app/trial_run.h"
 
@@ -83,14 +86,52 @@ void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) 
     previousKeys = keys;
     keys = input.keys;
     pointer = input.pointer;
+    if (input.terminate) {
+        KeepUnsavedEdits();
+        screens.Pop();
+        return;
+    }
     if (input.close && MayClose()) {
         screens.Pop();
         return;
     }
-    if (!HandleKeys(screens)) {
+    if (!editor.recovery.empty()) {
+        AnswerRecovery();
+    } else if (!HandleKeys(screens)) {
         HandleMouse(input.click);
     }
     Render();
+}
+
+void EditorScreen::AnswerRecovery() {
+    lastCell.reset();
+    if (IsKeyPressed(keys, previousKeys, KEY_R)) {
+        editor.Recover();
+    } else if (IsKeyPressed(keys, previousKeys, KEY_DELETE)) {
+        editor.DiscardRecovery();
+    }
+}
+
+void EditorScreen::KeepUnsavedEdits() {
+    // While edits kept earlier are offered, they are what is worth keeping: nothing goes over them.
+    if (!editor.unsaved || !editor.recovery.empty()) {
+        return;
+    }
+    const int signal = platform::TerminateSignal();
+    const std::string name = signal == SIGTERM  ? "SIGTERM"
+                             : signal == SIGINT ? "SIGINT"
+                             : signal == SIGHUP ? "SIGHUP"
+                                                : "signal " + std::to_string(signal);
+    std::string where;
+    std::string error;
+    if (WriteRecovery(editor.path, editor.pack.Bytes(), where, error)) {
+        std::fprintf(stderr,
+                     "driftle: %s: the unsaved edits of %s are kept in %s; driftle --edit %s offers them\n",
+                     name.c_str(), editor.path.c_str(), where.c_str(), editor.path.c_str());
+    } else {
+        std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
+                     editor.path.c_str(), error.c_str());
+    }
 }
 
 bool EditorScreen::MayClose() {
@@ -269,7 +310,7 @@ void EditorScreen::RenderBar(bool trial) const {
                                std::to_string(editor.pack.Count()) + " of " + editor.Name() +
                                (editor.unsaved ? " (unsaved)" : "") + "   painting: " + TileName(tile);
     platform::DrawText(statusFont, status.c_str(), {left, top + 28, 1020, top + 52}, GOLD);
-    const bool problem = editor.warned.changedOnDisk || editor.warned.readOnly ||
+    const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk || editor.warned.readOnly ||
                          editor.message.rfind("Not ", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0 ||
                          editor.message.find(" is read-only") != std::string::npos;
     // Two lines, for what a warning has to say: which keys do what.

@@ -97,6 +97,7 @@ enum Key : std::uint8_t {
     KEY_F2 = 0x82,
     KEY_PAGE_UP = 0x89,
     KEY_PAGE_DOWN = 0x8A,
+    KEY_DELETE = 0x8B,
     KEY_CTRL = 0x8C,  // either Ctrl key
 };
 

@@ -3,7 +3,8 @@
 # level 2 of a copied three-level pack is painted by a drag and clicks, the start and flag placed,
 # saved with F2; a level is added, refused by Ctrl+S while the level before it has a line the game
 # stops reading at, and saved once that level is painted (and so cut to sixteen). Each time the file
-# must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first.
+# must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first. SIGTERM
+# with unsaved edits keeps them for the next editor, which loads and saves them; SIGHUP ends it.
 set -euo pipefail
 game=$1
 closer=$2
@@ -39,13 +40,23 @@ open(f"{work}/after_f2.txt", "w").write(join([level(0), edited, third]))
 open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, painted, added]))
 PY
 
-"$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
-pid=$!
-id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
-xdotool windowfocus --sync "$id"
-
 # shellcheck source=tests/window_helpers.sh
 source "$(dirname "$0")/window_helpers.sh"
+# Whatever the editor keeps when a signal ends it stays in the scratch directory.
+export XDG_STATE_HOME=$work/state
+
+start_editor() {  # OPTION...: the editor on the pack, its window in front and drawn
+  "$game" --edit "$work/pack.txt" "$@" 2>"$work/stderr" &
+  pid=$!
+  id=$(timeout 30 xdotool search --sync --name '^Driftle .* editor: pack\.txt$' | head -1) || fail "no window appeared"
+  xdotool windowfocus --sync "$id"
+  # The status bar below the level shows when the editor has drawn.
+  for _ in $(seq 50); do
+    [ "$(pixel 4 860)" = 1E1E28 ] && return 0
+    sleep 0.2
+  done
+  fail "the editor's bar did not show (got $(pixel 4 860))"
+}
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }
@@ -66,12 +77,7 @@ wait_for_file() {  # expected what: the pack must come to hold exactly the expec
   fail "$2 did not save the expected bytes: $(diff "$work/got.txt" "$work/wanted.txt" | head -20)"
 }
 
-# The status bar below the level shows when the editor has drawn.
-for _ in $(seq 50); do
-  [ "$(pixel 4 860)" = 1E1E28 ] && break
-  sleep 0.2
-done
-[ "$(pixel 4 860)" = 1E1E28 ] || fail "the editor's bar did not show (got $(pixel 4 860))"
+start_editor --level 2
 
 # A drag along row 4 from column 2 to column 9 paints walls.
 press 1
@@ -124,4 +130,39 @@ kill -0 "$pid" 2>/dev/null || fail "the editor ended at the first close with uns
 wait_for_exit "at the second close"
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "closing changed the file"
+
+# SIGTERM with an unsaved change: the edits are kept beside the pack, which is untouched, and the
+# editor ends at once with 128 + 15.
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+lines = open(f"{work}/after_ctrl_s.txt").read().split("\n")
+lines[6] = lines[6][:6] + "#" + lines[6][7:]
+open(f"{work}/recovered.txt", "w").write("\n".join(lines))
+PY
+start_editor
+press 1
+click_cell 6 6
+kill -TERM "$pid"
+wait_for_exit "at SIGTERM"
+[ "$status" -eq 143 ] || fail "SIGTERM ended the editor with status $status"
+cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "SIGTERM changed the pack"
+cmp -s "$work/.pack.txt.recovered" "$work/recovered.txt" ||
+  fail "the edits kept are not the editor's: $(cat -A "$work/.pack.txt.recovered" 2>&1 | head -8)"
+grep -qxF "driftle: SIGTERM: the unsaved edits of $work/pack.txt are kept in $work/.pack.txt.recovered; driftle --edit $work/pack.txt offers them" "$work/stderr" ||
+  fail "standard error did not say where the edits are"
+
+# The next editor of the pack offers them: R loads them, F2 saves them, and they are kept no more.
+start_editor
+press r
+press F2
+wait_for_file "$work/recovered.txt" "R then F2"
+[ ! -e "$work/.pack.txt.recovered" ] || fail "the saved edits were still kept"
+
+# SIGHUP without unsaved edits just ends the editor, with 128 + 1, keeping nothing.
+kill -HUP "$pid"
+wait_for_exit "at SIGHUP"
+[ "$status" -eq 129 ] || fail "SIGHUP ended the editor with status $status"
+[ ! -e "$work/.pack.txt.recovered" ] || fail "SIGHUP kept edits there were none of"
+cmp -s "$work/pack.txt" "$work/recovered.txt" || fail "SIGHUP changed the pack"
 echo "window editor test: passed"
