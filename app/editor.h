@@ -1,12 +1,16 @@
 // The level editor's model: the level file's lines, the level shown, painting and placing its
-// cells, adding levels, and saving the whole file. Nothing here draws or reads input.
+// cells, adding levels, and saving the whole file, never over a change another program made
+// without asking. Nothing here draws or reads input.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "level/level_pack.h"
 #include "level/map_letters.h"  // the cells the editor paints with
+#include "platform/files.h"
 
 class Editor {
 public:
@@ -18,12 +22,36 @@ public:
     bool unsaved = false;
     std::string message;  // what the last action has to say on screen
 
-    // Opens level number (from 1) of the file at path. A file that does not exist (or is empty) is a
-    // new file of no levels. Numbers 1 to the count of levels open that level; one more adds a
-    // walled empty level at the end and opens it, unsaved, so that the file is only created or
-    // changed when it is saved. Any other number, or a file that cannot be read or is larger than
-    // the game reads, is false with why in error. Temporary files an earlier save left behind when
-    // it was killed are removed first.
+    // The file as it was last read or saved, to tell whether anyone changed it since.
+    platform::FileStamp stamp;
+    // How many levels it then held: levels edited past these were added here.
+    int fileLevels = 0;
+    // The lines each level edited here held in the file as last read (LinesOf), to tell a level
+    // that was changed on disk too when the file is read again.
+    std::map<int, std::string> originals;
+
+    // What the last save stopped to warn of, as a careful editor does before it writes over a file
+    // someone else changed or made read-only. The next save, with nothing else done between, goes
+    // past it; any other action forgets it.
+    struct Warned {
+        bool changedOnDisk = false;
+        bool readOnly = false;
+    };
+    Warned warned;
+
+    // Unsaved edits a signal made the editor keep (editor_recovery.h), newer than the file, offered
+    // as it opens: their place, empty when none is offered. Until the player answers (Recover or
+    // DiscardRecovery), the editor takes no other action.
+    std::string recovery;
+    // The place of the edits Recover loaded, removed once they are saved.
+    std::string recovered;
+
+    // Opens level number (from 1) of the file at path. A file that does not exist (or is empty), or a
+    // link to a file not made yet, is a new file of no levels. Numbers 1 to the count of levels open
+    // that level; one more adds a walled empty level at the end and opens it, unsaved, so that the
+    // file is only created or changed when it is saved. Any other number, or a file that cannot be
+    // read or is larger than the game reads, is false with why in error. Temporary files an earlier
+    // save left behind when it was killed are removed first.
     bool Open(const std::string& filePath, long number, std::string& error);
 
     // Puts tile at (column, row) of the level shown; the start and the flag are one each, so
@@ -35,10 +63,38 @@ public:
     void GoTo(int index);
 
     // Writes the whole file at once (WriteFileAtomically), every level not edited kept byte for byte.
-    // Refused, with the level checker's reason in message, while an edited level is one the checker
-    // rejects; a failed write says why in message and keeps every edit. True when saved.
+    // Refused, with the reason in message, while an edited level is one the checker rejects, or the
+    // game would not read the file back as it is held (PastLimits: too large, an edited level past
+    // those played or after a line too long). A file whose bytes changed on disk since it was read
+    // (made, changed or deleted by another program), or that is read-only, is not written over: the
+    // first save only warns, saying what R (Reload) and a second save do; a read-only file in a
+    // read-only folder is refused outright. A failed write says why in message and keeps every edit.
+    // True when saved.
     bool Save();
+
+    // Reads the file again as it now is on disk, keeping the edits made here: each level edited
+    // takes the place of its level in the file where the file still has it, and the levels added
+    // here go after the file's own; edits of a level the file no longer has are dropped. The message
+    // names every level of each kind, and the edited levels that had changed on disk too. False,
+    // with why in message and nothing changed, when the file cannot be read, or has not changed.
+    bool Reload();
+
+    // Loads the edits offered as unsaved edits of the file as it is now: each level of theirs that
+    // differs from the file's takes its place, and levels past the file's are added. The file of
+    // them stays until they are saved. False, with why in message, when either cannot be read.
+    bool Recover();
+    // Deletes the edits offered. False, with why in message, when they cannot be deleted.
+    bool DiscardRecovery();
 
     // The level shown as the level reader takes it: twelve lines, each ending in a line feed.
     std::string LevelText() const;
+    // The file's name without its folders, as the bar names it.
+    std::string Name() const;
 };
+
+// "level 3", "levels 1, 2 and 5": level indices from 0, numbered from 1.
+std::string LevelNumbers(const std::vector<int>& indices);
+
+// The lines of level index of pack, each ended by a line feed whatever its own line end: what the
+// file holds of that level, as the level reader sees it.
+std::string LinesOf(const LevelPack& pack, int index);

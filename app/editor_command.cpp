@@ -19,7 +19,8 @@ constexpr const char* kEditorUsage =
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
     "In the editor: the mouse paints; 1 wall, 2 or Z passable wall, 3 air, 4 or X start, 5 or Y flag;\n"
     "N adds a level; "
-    "PgUp/PgDn change level; T test-plays (Escape returns); F2 or Ctrl+S saves.\n";
+    "PgUp/PgDn change level; T test-plays (Escape returns); F2 or Ctrl+S saves (pressed again to save\n"
+    "over a file changed on disk or read-only); R reads a file changed on disk again, keeping the edits.\n";
 
 int Bad(const std::string& what) {
     std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), kEditorUsage);
@@ -81,9 +82,15 @@ int RunEditorCommand(int argc, char** argv) {
         return 1;
     }
     editor.LoadResources();
+    const int status = RunEditor(std::move(screen), WindowInput);
+    CloseGameWindow();
+    return status;
+}
+
+int RunEditor(std::unique_ptr<EditorScreen> screen, const InputSource& source) {
     ScreenStack screens;
     screens.Push(std::move(screen));
-    RunScreens(screens, WindowInput);
-    CloseGameWindow();
-    return 0;
+    RunScreens(screens, source);
+    const int signal = platform::TerminateSignal();
+    return signal != 0 ? 128 + signal : 0;
 }

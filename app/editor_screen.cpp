@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/asset_directory.h"
+#include "app/editor_recovery.h"
 #include "app/setup.h"
 #include "app/trial_run.h"
 
@@ -20,7 +23,7 @@ constexpr Argb kProblemColour = 0xFFFF6060;
 
 constexpr const char* kHelp =
     "1 wall   2/Z passable wall   3 air   4/X start   5/Y flag   N new level   PgUp/PgDn level   "
-    "T test play   F2 or Ctrl+S save";
+    "T test play   F2 or Ctrl+S save   R reload";
 constexpr const char* kTrialHelp =
     "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
 
@@ -50,9 +53,24 @@ const char* TileName(char tile) {
     }
 }
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// text broken into lines at its spaces, each as wide as width at most with font (a longer word
+// stands alone on its line).
+std::string Wrapped(const platform::Font& font, const std::string& text, int width) {
+    std::string wrapped;
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t space = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, space - start);
+        start = space + 1;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && platform::TextWidth(font, longer) > width) {
+            wrapped += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return wrapped + line;
 }
 
 }  // namespace
@@ -68,14 +86,52 @@ void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) 
     previousKeys = keys;
     keys = input.keys;
     pointer = input.pointer;
+    if (input.terminate) {
+        KeepUnsavedEdits();
+        screens.Pop();
+        return;
+    }
     if (input.close && MayClose()) {
         screens.Pop();
         return;
     }
-    if (!HandleKeys(screens)) {
+    if (!editor.recovery.empty()) {
+        AnswerRecovery();
+    } else if (!HandleKeys(screens)) {
         HandleMouse(input.click);
     }
     Render();
+}
+
+void EditorScreen::AnswerRecovery() {
+    lastCell.reset();
+    if (IsKeyPressed(keys, previousKeys, KEY_R)) {
+        editor.Recover();
+    } else if (IsKeyPressed(keys, previousKeys, KEY_DELETE)) {
+        editor.DiscardRecovery();
+    }
+}
+
+void EditorScreen::KeepUnsavedEdits() {
+    // While edits kept earlier are offered, they are what is worth keeping: nothing goes over them.
+    if (!editor.unsaved || !editor.recovery.empty()) {
+        return;
+    }
+    const int signal = platform::TerminateSignal();
+    const std::string name = signal == SIGTERM  ? "SIGTERM"
+                             : signal == SIGINT ? "SIGINT"
+                             : signal == SIGHUP ? "SIGHUP"
+                                                : "signal " + std::to_string(signal);
+    std::string where;
+    std::string error;
+    if (WriteRecovery(editor.path, editor.pack.Bytes(), where, error)) {
+        std::fprintf(stderr,
+                     "driftle: %s: the unsaved edits of %s are kept in %s; driftle --edit %s offers them\n",
+                     name.c_str(), editor.path.c_str(), where.c_str(), editor.path.c_str());
+    } else {
+        std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
+                     editor.path.c_str(), error.c_str());
+    }
 }
 
 bool EditorScreen::MayClose() {
@@ -114,7 +170,18 @@ bool EditorScreen::HandleKeys(ScreenStack& screens) {
     if (pressed(KEY_PAGE_DOWN)) {
         editor.GoTo(editor.level + 1);
     }
-    if (pressed(KEY_F2) || (IsKeyDown(keys, KEY_CTRL) && pressed(KEY_S))) {
+    const bool saving = pressed(KEY_F2) || (IsKeyDown(keys, KEY_CTRL) && pressed(KEY_S));
+    // A save past a warning must come right after it: any other key forgets the warning (Ctrl only
+    // begins Ctrl+S).
+    for (int code = 0; code < 256 && !saving; ++code) {
+        if (code != KEY_CTRL && pressed(static_cast<Key>(code))) {
+            editor.warned = {};
+        }
+    }
+    if (pressed(KEY_R)) {
+        editor.Reload();
+    }
+    if (saving) {
         editor.Save();
     }
     if (pressed(KEY_T)) {
@@ -128,6 +195,7 @@ bool EditorScreen::HandleKeys(ScreenStack& screens) {
 void EditorScreen::HandleMouse(const std::optional<platform::Click>& click) {
     // A click paints even when the button was up again before the pass could see it held.
     if (click) {
+        editor.warned = {};
         PaintAt(click->x, click->y);
     }
     if (!pointer.inside || !pointer.leftDown || pointer.y >= EDITOR_PLAY_HEIGHT) {
@@ -237,12 +305,16 @@ void EditorScreen::RenderBar(bool trial) const {
     Outline(swatch, 2, WHITE);
 
     const int left = swatch.right + 14;
-    platform::DrawText(helpFont, kHelp, {left, top + 8, 1020, top + 30}, 0xFFC8C8D0);
+    platform::DrawText(helpFont, kHelp, {left, top + 6, 1020, top + 26}, 0xFFC8C8D0);
     const std::string status = "Level " + std::to_string(editor.level + 1) + " of " +
-                               std::to_string(editor.pack.Count()) + " of " + BaseName(editor.path) +
+                               std::to_string(editor.pack.Count()) + " of " + editor.Name() +
                                (editor.unsaved ? " (unsaved)" : "") + "   painting: " + TileName(tile);
-    platform::DrawText(statusFont, status.c_str(), {left, top + 36, 1020, top + 62}, GOLD);
-    const bool problem = editor.message.rfind("Not saved", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0;
-    platform::DrawText(statusFont, editor.message.c_str(), {left, top + 68, 1020, top + 96},
+    platform::DrawText(statusFont, status.c_str(), {left, top + 28, 1020, top + 52}, GOLD);
+    const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk || editor.warned.readOnly ||
+                         editor.message.rfind("Not ", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0 ||
+                         editor.message.find(" is read-only") != std::string::npos;
+    // Two lines, for what a warning has to say: which keys do what.
+    const std::string message = Wrapped(statusFont, editor.message, 1020 - left);
+    platform::DrawText(statusFont, message.c_str(), {left, top + 56, 1020, PICTURE_HEIGHT},
                        problem ? kProblemColour : WHITE);
 }

@@ -34,17 +34,23 @@ public:
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();
 
-    // One pass: the keys and the mouse, then the frame. T starts the test play, over the editor.
+    // One pass: the keys and the mouse, then the frame. T starts the test play, over the editor. A
+    // request to end (a signal) ends the editor at once, its unsaved edits kept.
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
     void Render() const;
     // The bar below the level: help and status, or the test play's help.
     void RenderBar(bool trial) const;
     // Closing with unsaved changes only warns, once; true when the editor may end.
     bool MayClose();
+    // A signal ends the editor: unsaved edits are kept in a recovery file (WriteRecovery), and
+    // standard error says where.
+    void KeepUnsavedEdits();
 
 private:
     // True when the test play starts.
     bool HandleKeys(ScreenStack& screens);
+    // While kept edits are offered, R loads them and Delete discards them; nothing else is done.
+    void AnswerRecovery();
     void HandleMouse(const std::optional<platform::Click>& click);
     void PaintAt(int x, int y);
     void PaintLine(std::array<int, 2> from, std::array<int, 2> to);

@@ -100,7 +100,8 @@ void Game::Pass(const platform::PassInput& input, const std::function<void()>& d
 }
 
 void Game::HandleEvent(const platform::PassInput& input) {
-    if (input.close) {
+    // A signal that asks the game to end is a close request here, as it has always been.
+    if (input.close || input.terminate) {
         platform::CloseWindow();
         running = false;
     }
@@ -128,7 +129,7 @@ void Game::UpdateFrame(const platform::PassInput& input) {
         keys.Set(key, keys.Has(key) || padKeys.Has(key));
     }
     // A pass that closed the window has no keys: there is no window in front.
-    if (input.close) {
+    if (input.close || input.terminate) {
         keys.Clear();
     }
     switch (gameState) {

@@ -21,7 +21,13 @@ void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
     editor_.previousKeys = editor_.keys;
     editor_.keys = input.keys;
     editor_.pointer = input.pointer;
-    // Closing asks the editor, as it would without the test play.
+    // A signal ends the editor under the test play too; closing asks it, as it would without.
+    if (input.terminate) {
+        editor_.KeepUnsavedEdits();
+        screens.Pop();
+        screens.Pop();
+        return;
+    }
     if (input.close) {
         if (editor_.MayClose()) {
             screens.Pop();

@@ -41,7 +41,7 @@ LevelRows ReadCells(NextLine next, int levelIndex) {
     // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
     // stops its reading there. Fewer lines than that, and there is nothing left to read.
     for (std::size_t i = 0; i < first; ++i) {
-        if (!next(text) || text.size() > static_cast<std::size_t>(GRID_COLUMNS)) {
+        if (!next(text) || text.size() > MAP_LINE_LENGTH) {
             return cells;
         }
     }
@@ -266,10 +266,10 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
         for (std::size_t i = first; i < end; ++i) {
             const std::string& row = pack.lines[i].text;
             const std::size_t characters = CountCharacters(row);
-            if (characters != static_cast<std::size_t>(GRID_COLUMNS)) {
+            if (characters != MAP_LINE_LENGTH) {
                 report(i + 1, 0,
                        "has " + Counted(static_cast<long long>(characters), "character") + ", not " +
-                           std::to_string(GRID_COLUMNS));
+                           std::to_string(MAP_LINE_LENGTH));
             }
             long column = 0;
             std::string strange;

@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "level/level_pack.h"
-
-// Far more than any set of levels needs; a larger file is read only this far, and the checker says
-// so.
-inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
-// A level file holds any number of levels; this many are played, the rest of a larger file is
-// warned of and left out (each level keeps its whole grid, about 11 kB, so the count bounds the
-// memory).
-inline constexpr int MAX_LEVELS = 1000;
+#include "level/map_limits.h"  // how much of a file is read, and how many of its levels played
 
 // The file's lines, as far as the game reads it: a file larger than MAP_FILE_LIMIT gives the lines
 // of its first MAP_FILE_LIMIT bytes, and the pack's cutAt says so. False, with why in error and no

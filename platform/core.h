@@ -86,6 +86,7 @@ enum Key : std::uint8_t {
     KEY_4 = '4',
     KEY_5 = '5',
     KEY_N = 'N',
+    KEY_R = 'R',
     KEY_T = 'T',
     KEY_X = 'X',
     KEY_Y = 'Y',
@@ -93,6 +94,7 @@ enum Key : std::uint8_t {
     KEY_F2 = 0x82,
     KEY_PAGE_UP = 0x89,
     KEY_PAGE_DOWN = 0x8A,
+    KEY_DELETE = 0x8B,
     KEY_CTRL = 0x8C,  // either Ctrl key
 };
 

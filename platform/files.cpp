@@ -1,4 +1,5 @@
-// Bounded reads of regular files only, and writes that report every failure.
+// Bounded reads of regular files only, writes that report every failure, and the stamps that tell
+// whether a file changed.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -51,20 +52,56 @@ using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error) {
+std::string CannotRead(int errorNumber) {
+    return std::string("cannot be read (") + std::strerror(errorNumber) + ")";
+}
+
+bool FileStamp::SameBytes(const FileStamp& other) const {
+    return exists == other.exists && (!exists || (size == other.size && hash == other.hash));
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+    // 64-bit FNV-1a: a file changed by anyone else, not by an adversary, never collides in practice.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+namespace {
+
+FileStamp StampOf(const struct stat& info, std::string_view bytes) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.hash = ContentHash(bytes);
+    return stamp;
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
+                     FileStamp* stamp) {
     bool cut = false;
-    return ReadRegularFile(path, limit, contents, error, cut);
+    return ReadRegularFile(path, limit, contents, error, cut, stamp);
 }
 
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
-                     bool& cut) {
+                     bool& cut, FileStamp* stamp) {
     contents.clear();
     cut = false;
+    FileStamp ignored;
+    FileStamp& found = stamp != nullptr ? *stamp : ignored;
+    found = FileStamp{};
+    found.exists = true;  // something is there, until the open says otherwise
     // Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then
     // asked of the open file itself, so it cannot be swapped between the question and the read.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.Valid()) {
-        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        found.exists = errno != ENOENT;
+        error = CannotRead(errno);
         return false;
     }
     struct stat info {};
@@ -83,7 +120,7 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
             continue;
         }
         if (got < 0) {
-            error = std::string("cannot be read (") + std::strerror(errno) + ")";
+            error = CannotRead(errno);
             contents.clear();
             return false;
         }
@@ -96,6 +133,7 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
         }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
+    found = StampOf(info, contents);
     return true;
 }
 
@@ -142,18 +180,40 @@ struct Place {
     std::string name;
 };
 
-// The file that is really written: the target of a symbolic link, so the link itself stays.
-Place PlaceOf(const std::string& path) {
-    std::string real = path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) {
-        real = resolved;
+// As the system follows links before it gives up with ELOOP.
+constexpr int kMostLinks = 40;
+
+// The file that is really written: the one at the end of path's links, so that the links stay; for
+// a link that leads nowhere, the file it names. Each link's own folder is where its relative target
+// is found. False, with why in error, for links in a loop (or a path that cannot be looked into).
+bool PlaceOf(const std::string& path, Place& place, std::string& error) {
+    std::string current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat info {};
+        const bool there = ::lstat(current.c_str(), &info) == 0;
+        if (!there && errno != ENOENT) {
+            error = CannotRead(errno);
+            return false;
+        }
+        const std::size_t slash = current.rfind('/');
+        if (!there || !S_ISLNK(info.st_mode)) {
+            place = slash == std::string::npos
+                        ? Place{".", current}
+                        : Place{slash == 0 ? "/" : current.substr(0, slash), current.substr(slash + 1)};
+            return true;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (length < 0) {
+            error = CannotRead(errno);
+            return false;
+        }
+        const std::string next(target, static_cast<std::size_t>(length));
+        current =
+            next.front() == '/' || slash == std::string::npos ? next : current.substr(0, slash + 1) + next;
     }
-    const std::size_t slash = real.rfind('/');
-    if (slash == std::string::npos) {
-        return {".", real};
-    }
-    return {slash == 0 ? "/" : real.substr(0, slash), real.substr(slash + 1)};
+    error = CannotRead(ELOOP);
+    return false;
 }
 
 std::string Join(const Place& place, const std::string& name) {
@@ -168,13 +228,18 @@ constexpr const char* kTemporarySuffix = ".saving";
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-    const Place place = PlaceOf(path);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileStamp* written, unsigned newFileMode) {
+    Place place;
+    if (!PlaceOf(path, place, error)) {
+        return false;
+    }
     const std::string target = Join(place, place.name);
     const std::string temporary =
         Join(place, TemporaryPrefix(place) + std::to_string(::getpid()) + kTemporarySuffix);
     struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode & 07777);
     ::unlink(temporary.c_str());  // our own, left by a failed save of this very process
     UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!file.Valid()) {
@@ -189,9 +254,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     if (!WriteAll(file.Get(), bytes, error)) {
         return fail(error);
     }
+    // The owner and group the file had, as far as the process may give them (root may; anyone may give
+    // a group of their own). Before the mode: a change of owner clears the set-ID bits.
+    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+        // Another's file in a folder the process may write in: it becomes the process's, in the old
+        // group if that is one of its own.
+        const bool grouped = ::fchown(file.Get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+        static_cast<void>(grouped);
+    }
     // The content must be on the disk before the new name points at it, or a crash could leave the
     // name on an empty file.
-    if (::fchmod(file.Get(), mode) != 0 || ::fsync(file.Get()) != 0) {
+    struct stat made {};
+    if (::fchmod(file.Get(), mode) != 0 || ::fsync(file.Get()) != 0 || ::fstat(file.Get(), &made) != 0) {
         return fail(std::strerror(errno));
     }
     if (!file.Close()) {
@@ -199,6 +274,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         return fail(std::string("cannot replace ") + target + " (" + std::strerror(errno) + ")");
+    }
+    if (written != nullptr) {
+        *written = StampOf(made, bytes);
     }
     // The rename itself lives in the directory: flushed too, it survives a crash.
     const UniqueFd directory(::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -210,7 +288,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 }
 
 int RemoveStaleTemporaries(const std::string& path) {
-    const Place place = PlaceOf(path);
+    Place place;
+    std::string error;
+    if (!PlaceOf(path, place, error)) {
+        return 0;  // links in a loop: nothing was ever saved there
+    }
     const std::string prefix = TemporaryPrefix(place);
     const std::size_t suffixLength = std::strlen(kTemporarySuffix);
     const DirPtr directory(::opendir(place.directory.c_str()));
@@ -237,6 +319,21 @@ int RemoveStaleTemporaries(const std::string& path) {
         }
     }
     return removed;
+}
+
+bool Writable(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+bool FolderWritten(const std::string& path, std::string& folder, std::string& error) {
+    Place place;
+    if (!PlaceOf(path, place, error)) {
+        return false;
+    }
+    folder = place.directory;
+    return true;
 }
 
 }  // namespace platform

@@ -1,18 +1,43 @@
-// Reading the files the game is given, safely: only regular files, never more than a cap.
+// Reading the files the game is given, safely: only regular files, never more than a cap; and
+// writing them whole, so that no failure leaves half of one.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// Why a file cannot be opened, as the end of a sentence that names it: "cannot be read (Too many
+// levels of symbolic links)" for a link that leads round to itself. Every reading and writing of the
+// game's files says it in these words, so that the checker, start-up and the editor agree.
+std::string CannotRead(int errorNumber);
+
+// A file as it was read or written, to tell later whether anyone changed it: whether a file was
+// there, and its size, modification time and a hash of its bytes.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since 1970
+    std::uint64_t hash = 0;
+    // The same bytes, or no file both times. A new modification time over the same bytes is no
+    // change: writing over them loses nothing.
+    bool SameBytes(const FileStamp& other) const;
+};
+// The hash a stamp holds of bytes.
+std::uint64_t ContentHash(std::string_view bytes);
 
 // Reads up to limit bytes of the regular file at path into contents. A directory, a device or a
 // FIFO is refused without waiting on it. False when the file cannot be read, with why in error as
 // the end of a sentence that names it: "is not a regular file", "cannot be read (Permission denied)".
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error);
+// A stamp given is filled in: exists is false only when there is no file at path (nor at the end of
+// its links), size and modified are the file's, hash that of what was read.
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
+                     FileStamp* stamp = nullptr);
 // The same, and cut tells whether the file went on past limit: what lies beyond is never read.
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
-                     bool& cut);
+                     bool& cut, FileStamp* stamp = nullptr);
 
 // Writes bytes to path, replacing what was there. False, with why in error, when any write or the
 // close fails (a full disk, say).
@@ -21,13 +46,25 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 // Replaces the file at path with bytes so that, whatever happens meanwhile (the program killed, the
 // machine losing power), the file is either all of its old content or all of the new: the bytes go
 // to a temporary file beside it (".NAME.PID.saving"), which is flushed to the disk and then renamed
-// over path, and the directory is flushed too. A file that is a symbolic link has its target
-// replaced; the file keeps its permissions. False, with why in error, when any step fails; then
-// path is untouched and the temporary file is gone.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// over path, and the directory is flushed too. A symbolic link stays a link and has its target
+// replaced, or made when the link leads nowhere yet; links that lead round in a loop are refused
+// (CannotRead(ELOOP)). The file keeps its permissions, and its owner and group as far as the process
+// may give them; a new file gets newFileMode. A stamp given is filled in with what was written. False,
+// with why in error, when any step fails; then path is untouched and the temporary file is gone.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileStamp* written = nullptr, unsigned newFileMode = 0644);
 
 // Removes what WriteFileAtomically of path left behind when its process was killed: temporary files
 // of processes no longer running. The number removed.
 int RemoveStaleTemporaries(const std::string& path);
+
+// Whether the game writes the file or folder at path: the system lets it, and someone may write it
+// at all. A file or folder whose every write permission was taken away is read-only to the game
+// even when it runs as root, who could write it anyway.
+bool Writable(const std::string& path);
+
+// The folder WriteFileAtomically of path writes in: that of the file at the end of its links ("."
+// for a bare name). False, with why in error, for links in a loop.
+bool FolderWritten(const std::string& path, std::string& folder, std::string& error);
 
 }  // namespace platform

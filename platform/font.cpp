@@ -160,6 +160,15 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
     SDL_RenderSetClipRect(screen.renderer, nullptr);
 }
 
+int TextWidth(const Font& font, const std::string& text) {
+    int width = 0;
+    if (const Font::Data* self = font.data();
+        self == nullptr || TTF_SizeText(self->font.get(), text.c_str(), &width, nullptr) != 0) {
+        return 0;
+    }
+    return width;
+}
+
 }  // namespace platform
 
 int headless::LiveFonts() {

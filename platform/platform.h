@@ -117,13 +117,23 @@ struct PassInput {
     bool close = false;
     bool focusLost = false;
     Pointer pointer;
+    // A signal asked the program to end (see CatchTerminateSignals); every pass from then on says so.
+    bool terminate = false;
 };
 
 // The pass boundary: collects what happened since the last pass without waiting, and counts the
 // pass (the pass clock, and the first pass of a renderer starting its 60 a second). While the window
-// is closed nothing is collected and no pass is counted. While it is minimised or hidden nothing is
-// drawn, and EndFrame still holds 60 passes a second.
+// is closed nothing is collected and no pass is counted, but a request to end is still reported. While it is
+// minimised or hidden nothing is drawn, and EndFrame still holds 60 passes a second.
 PassInput BeginPass();
+
+// From now on SIGTERM, SIGINT and SIGHUP no longer end the program at once: each pass reports them
+// as a request to end (PassInput::terminate), so that it can keep what it must first. A handler only
+// notes the signal. A signal ignored when this is called (nohup ignores SIGHUP) stays ignored. The
+// real window asks for this as it opens.
+void CatchTerminateSignals();
+// The signal that asked the program to end, 0 while none did.
+int TerminateSignal();
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);
@@ -142,6 +152,8 @@ void DrawImage(const Image& image, Vector2 position, Argb tint = WHITE);
 void DrawImageTurned(const Image& image, Vector2 centre, float angle);
 // Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
+// How wide text is drawn on one line, in pixels; 0 with an empty font.
+int TextWidth(const Font& font, const std::string& text);
 // The box filled with colour, alpha-blended.
 void FillRect(const Rect& box, Argb colour);
 // Shows the frame, then holds the loop at 60 passes per second.

@@ -61,11 +61,15 @@ void DestroyRenderer() {
 PassInput BeginPass() {
     PassInput input;
     if (!screen.windowOpen) {
+        input.terminate = TerminateSignal() != 0;
         return input;
     }
     backend::BeginPass();
     std::deque<WindowEvent>& pending = PendingEvents();
     backend::PumpEvents(pending);
+    // After the queue was looked into: a signal that came meanwhile counts in this pass, as an event
+    // does.
+    input.terminate = TerminateSignal() != 0;
     if (!screen.windowOpen) {
         return input;
     }

@@ -81,6 +81,9 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height, c
     // The close box is one request: without this SDL follows it with a quit request of its own, which
     // the level editor, that asks twice before dropping unsaved changes, would take for a second.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The signals that ask the game to end come to it as requests, which the level editor answers by
+    // keeping its unsaved edits before it ends.
+    CatchTerminateSignals();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(
             stderr,

@@ -26,11 +26,13 @@ constexpr struct {
                    {SDL_SCANCODE_4, 0, KEY_4},
                    {SDL_SCANCODE_5, 0, KEY_5},
                    {SDL_SCANCODE_UNKNOWN, SDLK_n, KEY_N},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_r, KEY_R},
                    {SDL_SCANCODE_UNKNOWN, SDLK_t, KEY_T},
                    {SDL_SCANCODE_UNKNOWN, SDLK_x, KEY_X},
                    {SDL_SCANCODE_UNKNOWN, SDLK_y, KEY_Y},
                    {SDL_SCANCODE_UNKNOWN, SDLK_z, KEY_Z},
                    {SDL_SCANCODE_F2, 0, KEY_F2},
+                   {SDL_SCANCODE_DELETE, 0, KEY_DELETE},
                    {SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
                    {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
@@ -95,7 +97,8 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
-            // The close box, or a request to quit from outside (a signal, the session ending).
+            // The close box, or a request to quit from outside (the session ending; signals come as
+            // the pass's terminate).
             pending.push_back(WindowEvent{WindowEvent::Kind::Close, 0, 0});
         } else if (event.type == SDL_WINDOWEVENT && IsOurs(event.window.windowID)) {
             switch (event.window.event) {

@@ -28,7 +28,7 @@ int Middle(int cell) {
 }
 
 class EditorScreenTest : public ::testing::Test {
-protected:
+public:
     // The editor at the bottom of its stack of screens, as the game's command runs it.
     ScreenStack screens;
     EditorScreen* editorScreen = nullptr;
@@ -147,6 +147,82 @@ TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScr
     Press(KEY_S);
     headless::SetKey(KEY_CTRL, false);
     EXPECT_EQ(Editor().editor.message, "Saved " + path);
+}
+
+// Another program writes the file after the player painted: the first save only warns, in the bar;
+// the save key pressed again right after writes, anything else between makes the next save warn
+// again.
+TEST_F(EditorScreenTest, ASaveOverAChangeOnDiskWarnsAndOnlyTheSaveKeyPressedRightAfterWrites) {
+    const std::string warning =
+        "pack.txt changed on disk: R reloads it (your edits kept), F2 again overwrites it";
+    struct Case {
+        const char* name;
+        std::function<void(EditorScreenTest&)> between;
+        bool ctrlS;   // the second save by Ctrl+S, not F2
+        bool writes;  // whether that second save writes
+    };
+    const Case cases[] = {
+        {"F2 again", [](EditorScreenTest&) {}, false, true},
+        {"Ctrl+S after F2", [](EditorScreenTest&) {}, true, true},
+        {"a tile chosen between", [](EditorScreenTest& t) { t.Press(KEY_3); }, false, false},
+        {"a click between, on a cell that already holds the tile", [](EditorScreenTest& t) { t.Click(0, 0); },
+         false, false},
+        {"another level shown and back",
+         [](EditorScreenTest& t) {
+             t.Press(KEY_PAGE_DOWN);
+             t.Press(KEY_PAGE_UP);
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            WriteTempFile("editor_screen/changed/pack.txt", Join({Level(0), Level(1)}, "\n", true));
+        Open(path, 1);
+        Press(KEY_1);
+        Click(6, 6);
+        const std::string ours = Editor().editor.pack.Bytes();
+        const std::string theirs = Join({Level(0), Level(4)}, "\n", true);
+        WriteTempFile("editor_screen/changed/pack.txt", theirs);
+        Press(KEY_F2);
+        EXPECT_EQ(Editor().editor.message, warning);
+        EXPECT_EQ(ReadAll(path), theirs);
+        c.between(*this);
+        if (c.ctrlS) {
+            headless::SetKey(KEY_CTRL, true);
+            Press(KEY_S);
+            headless::SetKey(KEY_CTRL, false);
+        } else {
+            Press(KEY_F2);
+        }
+        if (!c.writes) {
+            EXPECT_EQ(Editor().editor.message, warning);
+            EXPECT_EQ(ReadAll(path), theirs);
+            Press(KEY_F2);
+        }
+        EXPECT_EQ(Editor().editor.message, "Saved " + path);
+        EXPECT_EQ(ReadAll(path), ours);
+    }
+}
+
+TEST_F(EditorScreenTest, RReadsTheChangedFileAgainUnderTheEditsAndTheNextSaveWritesAtOnce) {
+    const std::string path =
+        WriteTempFile("editor_screen/reload.txt", Join({Level(0), Level(1)}, "\n", true));
+    Open(path, 1);
+    Press(KEY_1);
+    Click(6, 6);
+    WriteTempFile("editor_screen/reload.txt", Join({Level(0), Level(4), Level(5)}, "\r\n", true));
+    Press(KEY_F2);
+    Press(KEY_R);
+    EXPECT_EQ(Editor().editor.message, "Reloaded reload.txt, your edits of level 1 kept");
+    EXPECT_EQ(Editor().editor.rows[6][6], '#');
+    EXPECT_EQ(Editor().editor.pack.Count(), 3);
+    EXPECT_TRUE(Editor().editor.unsaved);
+    Press(KEY_F2);
+    EXPECT_EQ(Editor().editor.message, "Saved " + path);
+    Lines painted = Level(0);
+    painted[6][6] = '#';
+    EXPECT_EQ(ReadAll(path), Join({painted, Level(4), Level(5)}, "\r\n", true));
 }
 
 TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExactlyAsItWas) {

@@ -103,18 +103,81 @@ TEST(Editor, EmptyLinesThatEndTheFileStayAtItsEndWhenALevelIsAdded) {
 }
 
 TEST(Editor, ALevelTheCheckerRejectsButNobodyEditedIsKeptAsItIs) {
-    // Level 2 holds a long line, a lone carriage return and a character the game does not know.
+    // Level 2 holds a long line, a lone carriage return and a character the game does not know; the
+    // level edited comes before it, so the game still reads that one as it is written.
     Lines odd = Level(1);
     odd[3] = "#  q            #  trailing";
     odd[4] = "#      \r       #";
     const std::string bytes = Join({Level(0), odd, Level(2)}, "\n", true);
     const std::string path = WriteTempFile("editor/odd.txt", bytes);
-    Editor editor = OpenOn(path, 3);
+    Editor editor = OpenOn(path, 1);
     editor.Paint(5, 5, TILE_WALL);
     ASSERT_TRUE(editor.Save()) << editor.message;
-    Lines changed = Level(2);
+    Lines changed = Level(0);
     changed[5][5] = '#';
-    EXPECT_EQ(ReadAll(path), Join({Level(0), odd, changed}, "\n", true));
+    EXPECT_EQ(ReadAll(path), Join({changed, odd, Level(2)}, "\n", true));
+}
+
+// A file of sound levels, then line feeds up to size bytes in all: empty lines at the end hold no
+// level, and a level added goes before them.
+std::string PaddedTo(std::size_t levels, std::size_t size) {
+    std::string bytes = Join(std::vector<Lines>(levels, Level(0)), "\n", true);
+    bytes.resize(std::max(size, bytes.size()), '\n');
+    return bytes;
+}
+
+// The game reads back what the editor saves, or the editor does not save it: each case opens a level
+// of a file, sound or added, places its start and flag and saves.
+TEST(Editor, RefusesToSaveWhatTheGameCouldNotReadBackAndSaysWhy) {
+    Lines longLine = Level(1);
+    longLine[3] = "#              # ";  // seventeen characters: one more than the reader passes over
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long open;
+        std::string refusal;  // after "Not saved: "; empty when it saves
+    };
+    const Case cases[] = {
+        {"a file of the game's limit less 204 bytes takes one more level, to the limit",
+         PaddedTo(1, MAP_FILE_LIMIT - 204), 2, ""},
+        {"a file four bytes short of the limit does not take one more level", PaddedTo(1, MAP_FILE_LIMIT - 4),
+         2, "the file would be 4194504 bytes, more than the game reads (4194304)"},
+        {"a file one byte past that does not either", PaddedTo(1, MAP_FILE_LIMIT - 203), 2,
+         "the file would be 4194305 bytes, more than the game reads (4194304)"},
+        {"the thousandth level is played", PaddedTo(999, 0), 1000, ""},
+        {"the thousand and first is not", PaddedTo(1000, 0), 1001,
+         "level 1001 is past the 1000 levels the game plays"},
+        {"a level after a line of seventeen characters would be read as air",
+         Join({Level(0), longLine, Level(2)}, "\n", true), 3,
+         "level 3 comes after line 16 (level 2), which is longer than 16 characters: the game reads no level "
+         "past it"},
+        {"a level before it is read as it is written", Join({Level(0), longLine, Level(2)}, "\n", true), 1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteTempFile("editor/limits.txt", c.bytes);
+        Editor editor = OpenOn(path, c.open);
+        editor.Paint(4, 10, TILE_START);
+        editor.Paint(11, 10, TILE_FLAG);
+        const bool saved = editor.Save();
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(editor.message, "Not saved: " + c.refusal);
+            EXPECT_EQ(ReadAll(path), c.bytes);
+            EXPECT_TRUE(editor.unsaved);
+            continue;
+        }
+        ASSERT_TRUE(saved) << editor.message;
+        // Opened again, the level is the game's reading of it, as the editor showed it.
+        LevelPack pack;
+        std::string error;
+        ASSERT_TRUE(ReadLevelPack(path, pack, error)) << error;
+        EXPECT_EQ(pack.Bytes(), ReadAll(path)) << "the game reads the whole file";
+        EXPECT_EQ(LevelCells(pack, editor.level), editor.rows);
+        Editor again;
+        EXPECT_TRUE(again.Open(path, editor.level + 1, error)) << error;
+    }
 }
 
 // Each case paints in order from a fresh copy of the fixture's first level.
@@ -202,8 +265,11 @@ TEST(Editor, AFailedSaveSaysSoAndKeepsTheEdits) {
     const std::string path = WriteTempFile("editor/gone/pack.txt", bytes);
     Editor editor = OpenOn(path, 1);
     editor.Paint(5, 5, TILE_WALL);
-    // The directory taken away under the editor: even root cannot write there.
+    // The directory taken away under the editor: even root cannot write there. The file gone with
+    // it is first only warned of; the save that goes past the warning fails.
     fs::remove_all(fs::path(path).parent_path());
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(editor.message, "pack.txt was deleted on disk: F2 again makes it anew");
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(editor.message.rfind("Not saved: " + path + ": ", 0), 0u) << editor.message;
     EXPECT_TRUE(editor.unsaved);
@@ -251,6 +317,53 @@ TEST(Editor, ALevelNumberMustBeOfTheFileOrOnePastItsLast) {
     Editor onDirectory;
     EXPECT_FALSE(onDirectory.Open(fs::path(path).parent_path().string(), 1, error));
     EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+}
+
+TEST(Editor, ALinkStaysALinkAndALoopOfLinksIsRefusedInTheCheckersWords) {
+    const std::string loopMessage = "cannot be read (Too many levels of symbolic links)";
+    // A folder of its own, afresh each time: the test leaves links in a loop behind.
+    const fs::path folder = fs::path(WriteTempFile("editor/links/.made", "")).parent_path();
+    fs::remove_all(folder);
+    WriteTempFile("editor/links/pack.txt", Join({Level(0)}, "\n", true));
+    // A link to a file: the file changes, the link stays.
+    const fs::path link = folder / "link.txt";
+    fs::create_symlink("pack.txt", link);
+    Editor linked = OpenOn(link.string(), 1);
+    linked.Paint(5, 5, TILE_WALL);
+    ASSERT_TRUE(linked.Save()) << linked.message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    Lines expected = Level(0);
+    expected[5][5] = '#';
+    EXPECT_EQ(ReadAll((folder / "pack.txt").string()), Join({expected}, "\n", true));
+    // A link to no file yet is a new file, made at the link's end.
+    const fs::path dangling = folder / "dangling.txt";
+    fs::create_symlink("made.txt", dangling);
+    Editor fresh = OpenOn(dangling.string(), 1);
+    fresh.Paint(1, 10, TILE_START);
+    fresh.Paint(14, 10, TILE_FLAG);
+    ASSERT_TRUE(fresh.Save()) << fresh.message;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadAll((folder / "made.txt").string()), fresh.pack.Bytes());
+    // Links in a loop: not opened, as the checker does not read them.
+    const fs::path loop = folder / "loop.txt";
+    fs::create_symlink("loop.txt", loop);
+    LevelPack unread;
+    std::string checkerError;
+    EXPECT_FALSE(ReadLevelPack(loop.string(), unread, checkerError));
+    EXPECT_EQ(checkerError, loopMessage);
+    Editor refused;
+    std::string error;
+    EXPECT_FALSE(refused.Open(loop.string(), 1, error));
+    EXPECT_EQ(error, loop.string() + " " + loopMessage);
+    // A link that becomes a loop under the editor: not saved, and the edits kept.
+    linked.Paint(6, 5, TILE_WALL);
+    fs::remove(folder / "pack.txt");
+    fs::create_symlink("link.txt", folder / "pack.txt");
+    EXPECT_FALSE(linked.Save());
+    EXPECT_EQ(linked.message, "Not saved: " + link.string() + ": " + loopMessage);
+    EXPECT_TRUE(linked.unsaved);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(folder / "pack.txt"));
 }
 
 TEST(WriteFileAtomically, ReplacesTheTargetOfALinkKeepsThePermissionsAndLeavesNoTemporaryFile) {

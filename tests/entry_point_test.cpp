@@ -2,6 +2,7 @@
 // pass by pass: how the loop ends, and how the game lives without a renderer or a keyboard.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -58,6 +59,31 @@ TEST_F(EntryPoint, ClosingTheWindowEndsTheLoopAfterThatPassAndReturnsZero) {
             std::exit(status);
         },
         ::testing::ExitedWithCode(0), "passes=4 presents=3");
+}
+
+// The real window catches these signals (platform::CatchTerminateSignals); the game takes each as
+// it has always taken a close request.
+TEST_F(EntryPoint, ASignalThatAsksTheGameToEndEndsItAsClosingTheWindowDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                platform::CatchTerminateSignals();
+                PassScript script;
+                script.onPass = [signal](int pass) {
+                    if (pass == 3) {
+                        std::raise(signal);
+                    }
+                    if (pass == 100) {
+                        headless::PostClose();  // a game deaf to the request ends all the same
+                    }
+                };
+                const int status = RunEntryPoint(script);
+                std::fprintf(stderr, "passes=%d presents=%d\n", script.passes, headless::PresentCount());
+                std::exit(status);
+            },
+            ::testing::ExitedWithCode(0), "passes=4 presents=3");
+    }
 }
 
 TEST_F(EntryPoint, ExitFromTheMainMenuEndsTheLoopInTheNextPass) {

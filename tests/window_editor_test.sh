@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The level editor in a real window under Xvfb, driven with the mouse and keys as a player would:
 # level 2 of a copied three-level pack is painted by a drag and clicks, the start and flag placed,
-# saved with F2; a level is added and saved with Ctrl+S. Each time the file must hold exactly the
-# expected bytes, the other levels byte for byte. Closing with unsaved changes warns first.
+# saved with F2; a level is added, refused by Ctrl+S while the level before it has a line the game
+# stops reading at, and saved once that level is painted (and so cut to sixteen). Each time the file
+# must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first. SIGTERM
+# with unsaved edits keeps them for the next editor, which loads and saves them; SIGHUP ends it.
 set -euo pipefail
 game=$1
 closer=$2
@@ -14,7 +16,7 @@ source "$(dirname "$0")/under_xvfb.sh" "$@"
 source "$(dirname "$0")/window_helpers.sh"
 
 # The pack, and what it must become: LF line ends, no line feed at the end, and a level 3 the
-# checker would reject (a long line) that must come through untouched.
+# checker would reject (a long line) that must come through the first save untouched.
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
@@ -25,23 +27,36 @@ def level(n):
 def join(levels):
     return "\n".join(line for rows in levels for line in rows)
 third = level(2)
-third[5] = "#   q          #  and more"
+third[5] = "#              #  and more"
 edited = level(1)
 edited[3] = "#    x y       #"
 edited[4] = "# ########     #"
 edited[8] = "#           z  #"
 edited[10] = "#              #"
 added = ["################"] + ["#              #"] * 9 + ["#x            y#", "################"]
+painted = list(third)
+painted[5] = "#              #"
+painted[6] = "#         #    #"
 open(f"{work}/pack.txt", "w").write(join([level(0), level(1), third]))
 open(f"{work}/after_f2.txt", "w").write(join([level(0), edited, third]))
-open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, third, added]))
+open(f"{work}/after_ctrl_s.txt", "w").write(join([level(0), edited, painted, added]))
 PY
 
-"$game" --edit "$work/pack.txt" --level 2 2>"$work/stderr" &
-pid=$!
-id=$(game_window --name '^Driftle .* editor: pack\.txt$') || fail "no window appeared"
-xdotool windowfocus --sync "$id"
+# Whatever the editor keeps when a signal ends it stays in the scratch directory.
+export XDG_STATE_HOME=$work/state
 
+start_editor() {  # OPTION...: the editor on the pack, its window in front and drawn
+  "$game" --edit "$work/pack.txt" "$@" 2>"$work/stderr" &
+  pid=$!
+  id=$(game_window --name '^Driftle .* editor: pack\.txt$') || fail "no window appeared"
+  xdotool windowfocus --sync "$id"
+  # The status bar below the level shows when the editor has drawn.
+  for _ in $(seq 50); do
+    [ "$(pixel 4 860)" = 1E1E28 ] && return 0
+    sleep 0.2
+  done
+  fail "the editor's bar did not show (got $(pixel 4 860))"
+}
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }
@@ -62,12 +77,7 @@ wait_for_file() {  # expected what: the pack must come to hold exactly the expec
   fail "$2 did not save the expected bytes: $(diff "$work/got.txt" "$work/wanted.txt" | head -20)"
 }
 
-# The status bar below the level shows when the editor has drawn.
-for _ in $(seq 50); do
-  [ "$(pixel 4 860)" = 1E1E28 ] && break
-  sleep 0.2
-done
-[ "$(pixel 4 860)" = 1E1E28 ] || fail "the editor's bar did not show (got $(pixel 4 860))"
+start_editor --level 2
 
 # A drag along row 4 from column 2 to column 9 paints walls.
 press 1
@@ -92,12 +102,21 @@ click_cell 12 8
 press F2
 wait_for_file "$work/after_f2.txt" F2
 
-# N adds a level at the end; placing its start and flag (with the letter keys) lets Ctrl+S save it.
+# N adds a level at the end, its start and flag placed with the letter keys; Ctrl+S refuses it while
+# level 3's long line would stop the game reading before it. Painting level 3 cuts that line to
+# sixteen, and Ctrl+S saves both.
 press n
 press x
 click_cell 1 10
 press y
 click_cell 14 10
+press ctrl+s
+sleep 1
+cmp -s "$work/pack.txt" "$work/after_f2.txt" || fail "Ctrl+S saved a level the game would read as air"
+press Page_Up
+press 1
+click_cell 10 6
+press Page_Down
 press ctrl+s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
 
@@ -119,4 +138,39 @@ kill -0 "$pid" 2>/dev/null || fail "the editor ended at the first close with uns
 wait_for_exit "at the second close"
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "closing changed the file"
+
+# SIGTERM with an unsaved change: the edits are kept beside the pack, which is untouched, and the
+# editor ends at once with 128 + 15.
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+lines = open(f"{work}/after_ctrl_s.txt").read().split("\n")
+lines[6] = lines[6][:6] + "#" + lines[6][7:]
+open(f"{work}/recovered.txt", "w").write("\n".join(lines))
+PY
+start_editor
+press 1
+click_cell 6 6
+kill -TERM "$pid"
+wait_for_exit "at SIGTERM"
+[ "$status" -eq 143 ] || fail "SIGTERM ended the editor with status $status"
+cmp -s "$work/pack.txt" "$work/after_ctrl_s.txt" || fail "SIGTERM changed the pack"
+cmp -s "$work/.pack.txt.recovered" "$work/recovered.txt" ||
+  fail "the edits kept are not the editor's: $(cat -A "$work/.pack.txt.recovered" 2>&1 | head -8)"
+grep -qxF "driftle: SIGTERM: the unsaved edits of $work/pack.txt are kept in $work/.pack.txt.recovered; driftle --edit $work/pack.txt offers them" "$work/stderr" ||
+  fail "standard error did not say where the edits are"
+
+# The next editor of the pack offers them: R loads them, F2 saves them, and they are kept no more.
+start_editor
+press r
+press F2
+wait_for_file "$work/recovered.txt" "R then F2"
+[ ! -e "$work/.pack.txt.recovered" ] || fail "the saved edits were still kept"
+
+# SIGHUP without unsaved edits just ends the editor, with 128 + 1, keeping nothing.
+kill -HUP "$pid"
+wait_for_exit "at SIGHUP"
+[ "$status" -eq 129 ] || fail "SIGHUP ended the editor with status $status"
+[ ! -e "$work/.pack.txt.recovered" ] || fail "SIGHUP kept edits there were none of"
+cmp -s "$work/pack.txt" "$work/recovered.txt" || fail "SIGHUP changed the pack"
 echo "window editor test: passed"

@@ -1,0 +1,255 @@
+// The file routines under what a player's folder may hold: links of every kind, a loop of links,
+// files of other modes and owners, read-only files and folders, and stamps that tell a change.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/map_file.h"
+#include "platform/files.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteTempFile;
+
+// An empty folder of its own for each use.
+fs::path FreshFolder(const std::string& name) {
+    const fs::path folder = fs::path(WriteTempFile("files/" + name + "/.made", "")).parent_path();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.insert(entry.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+void Link(const fs::path& link, const std::string& target) {
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+}
+
+TEST(WriteFileAtomically, KeepsEveryLinkALinkAndWritesTheFileAtTheirEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;  // in the case's folder
+        std::string written;                        // the name written, from the folder
+        std::string file;                           // the file that must hold the bytes; empty: none
+        std::vector<std::string> links;             // what must still be links afterwards
+    };
+    const Case cases[] = {
+        {"a plain file",
+         [](const fs::path& f) { std::ofstream(f / "pack.txt") << "old"; },
+         "pack.txt",
+         "pack.txt",
+         {}},
+        {"a link to a file beside it",
+         [](const fs::path& f) {
+             std::ofstream(f / "pack.txt") << "old";
+             Link(f / "link.txt", "pack.txt");
+         },
+         "link.txt",
+         "pack.txt",
+         {"link.txt"}},
+        {"a link to a link in another folder, each relative to its own folder",
+         [](const fs::path& f) {
+             fs::create_directories(f / "b");
+             std::ofstream(f / "b" / "pack.txt") << "old";
+             Link(f / "b" / "inner.txt", "pack.txt");
+             Link(f / "a" / "outer.txt", "../b/inner.txt");
+         },
+         "a/outer.txt",
+         "b/pack.txt",
+         {"a/outer.txt", "b/inner.txt"}},
+        {"a link that leads nowhere yet: its target is made",
+         [](const fs::path& f) { Link(f / "link.txt", "new.txt"); },
+         "link.txt",
+         "new.txt",
+         {"link.txt"}},
+        {"an absolute link to a file not made yet",
+         [](const fs::path& f) {
+             fs::create_directories(f / "far");
+             Link(f / "link.txt", (f / "far" / "new.txt").string());
+         },
+         "link.txt",
+         "far/new.txt",
+         {"link.txt"}},
+        {"two links that lead to each other",
+         [](const fs::path& f) {
+             Link(f / "a.txt", "b.txt");
+             Link(f / "b.txt", "a.txt");
+         },
+         "a.txt",
+         "",
+         {"a.txt", "b.txt"}},
+        {"a link to itself",
+         [](const fs::path& f) { Link(f / "self.txt", "self.txt"); },
+         "self.txt",
+         "",
+         {"self.txt"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = FreshFolder("links/" + std::to_string(n++));
+        c.make(folder);
+        const std::set<std::string> before = Entries(folder);
+        const std::string path = (folder / c.written).string();
+        std::string error;
+        platform::FileStamp written;
+        const bool saved = platform::WriteFileAtomically(path, "new", error, &written);
+        for (const std::string& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+        }
+        if (c.file.empty()) {
+            // Refused in the words the checker, start-up and the editor's opening use for it.
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, "cannot be read (Too many levels of symbolic links)");
+            std::string unused;
+            std::string readError;
+            EXPECT_FALSE(platform::ReadRegularFile(path, 10, unused, readError));
+            EXPECT_EQ(readError, error);
+            LevelPack pack;
+            EXPECT_FALSE(ReadLevelPack(path, pack, readError));
+            EXPECT_EQ(readError, error);
+            EXPECT_EQ(Entries(folder), before) << "nothing is made";
+            continue;
+        }
+        ASSERT_TRUE(saved) << error;
+        EXPECT_FALSE(fs::is_symlink(folder / c.file));
+        EXPECT_EQ(ReadAll((folder / c.file).string()), "new");
+        std::set<std::string> after = before;
+        after.insert(c.file);
+        EXPECT_EQ(Entries(folder), after) << "no temporary file is left, and nothing else is made";
+        // The stamp is that of the file as it now is.
+        std::string bytes;
+        platform::FileStamp read;
+        ASSERT_TRUE(platform::ReadRegularFile(path, 100, bytes, error, &read)) << error;
+        EXPECT_TRUE(read.SameBytes(written));
+        EXPECT_EQ(read.modified, written.modified);
+    }
+}
+
+TEST(WriteFileAtomically, KeepsTheModeOwnerAndGroupOfTheFileItReplaces) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        mode_t mode;
+        bool ownOther;  // owned by another user and group, which only root can give back
+    };
+    const Case cases[] = {{0600, false}, {0640, false}, {0444, false},
+                          {0755, false}, {0640, true},  {04755, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.ownOther ? ", another's" : ""));
+        if (c.ownOther && !root) {
+            continue;  // only root may give a file to another
+        }
+        const std::string path = WriteTempFile("files/modes/pack.txt", "old");
+        const uid_t uid = c.ownOther ? 4242 : ::geteuid();
+        const gid_t gid = c.ownOther ? 4343 : ::getegid();
+        ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::string error;
+        ASSERT_TRUE(platform::WriteFileAtomically(path, "new", error)) << error;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_uid, uid);
+        EXPECT_EQ(info.st_gid, gid);
+        EXPECT_EQ(ReadAll(path), "new");
+        ::chmod(path.c_str(), 0644);
+    }
+    // A new file gets the mode asked for.
+    const fs::path folder = FreshFolder("modes/new");
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically((folder / "a").string(), "x", error, nullptr, 0600)) << error;
+    EXPECT_EQ(fs::status(folder / "a").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(FileStamp, TellsNewBytesAndAFileMadeOrGoneButNotATouchOverTheSameBytes) {
+    const std::string path = WriteTempFile("files/stamp/pack.txt", "abcdef");
+    std::string bytes;
+    std::string error;
+    platform::FileStamp first;
+    ASSERT_TRUE(platform::ReadRegularFile(path, 100, bytes, error, &first)) << error;
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 6u);
+    EXPECT_EQ(first.hash, platform::ContentHash("abcdef"));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"touched", [&] { fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5)); },
+         true},
+        {"rewritten with the same bytes", [&] { WriteTempFile("files/stamp/pack.txt", "abcdef"); }, true},
+        {"one byte changed, the size the same", [&] { WriteTempFile("files/stamp/pack.txt", "abcdeF"); },
+         false},
+        {"grown", [&] { WriteTempFile("files/stamp/pack.txt", "abcdefg"); }, false},
+        {"emptied", [&] { WriteTempFile("files/stamp/pack.txt", ""); }, false},
+        {"deleted", [&] { fs::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTempFile("files/stamp/pack.txt", "abcdef");
+        c.change();
+        platform::FileStamp now;
+        platform::ReadRegularFile(path, 100, bytes, error, &now);
+        EXPECT_EQ(now.SameBytes(first), c.same);
+        EXPECT_EQ(first.SameBytes(now), c.same);
+    }
+    // Nothing there, whether no file or a link to none: no file both times is the same.
+    const fs::path folder = FreshFolder("stamp/none");
+    Link(folder / "dangling", "missing");
+    platform::FileStamp missing;
+    platform::FileStamp dangling;
+    EXPECT_FALSE(platform::ReadRegularFile((folder / "missing").string(), 100, bytes, error, &missing));
+    EXPECT_FALSE(platform::ReadRegularFile((folder / "dangling").string(), 100, bytes, error, &dangling));
+    EXPECT_FALSE(missing.exists);
+    EXPECT_FALSE(dangling.exists);
+    EXPECT_TRUE(missing.SameBytes(dangling));
+    // A folder is something there, if not a file to read.
+    platform::FileStamp directory;
+    EXPECT_FALSE(platform::ReadRegularFile(folder.string(), 100, bytes, error, &directory));
+    EXPECT_TRUE(directory.exists);
+}
+
+TEST(Writable, AFileOrFolderWithoutAnyWritePermissionIsReadOnlyEvenToRoot) {
+    const fs::path folder = FreshFolder("writable");
+    const std::string file = WriteTempFile("files/writable/pack.txt", "x");
+    const struct {
+        std::string path;
+        mode_t mode;
+        bool writable;
+    } cases[] = {{file, 0644, true},
+                 {file, 0444, false},
+                 {file, 0400, false},
+                 {folder.string(), 0755, true},
+                 {folder.string(), 0555, false},
+                 {(folder / "missing").string(), 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.mode));
+        ::chmod(c.path.c_str(), c.mode);
+        EXPECT_EQ(platform::Writable(c.path), c.writable);
+    }
+    ::chmod(folder.c_str(), 0755);
+    ::chmod(file.c_str(), 0644);
+}
+
+}  // namespace
