@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,7 @@ class UniqueFd {
 public:
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd& operator=(const UniqueFd&) = delete;
     ~UniqueFd() {
         if (fd_ >= 0) {
@@ -82,6 +84,52 @@ FileStamp StampOf(const struct stat& info, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then asked
+// of the open file itself, so it cannot be swapped between the question and the read. None, with
+// why in error (and whether anything is there at all in exists), when it is no regular file.
+UniqueFd OpenRegular(const std::string& path, struct stat& info, bool& exists, std::string& error) {
+    exists = true;
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.Valid()) {
+        exists = errno != ENOENT;
+        error = CannotRead(errno);
+        return file;
+    }
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        return UniqueFd(-1);
+    }
+    return file;
+}
+
+}  // namespace
+
+bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                             std::string& error) {
+    struct stat info {};
+    bool exists = false;
+    const UniqueFd file = OpenRegular(path, info, exists, error);
+    if (!file.Valid()) {
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = CannotRead(errno);
+            return false;
+        }
+        if (got == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            return true;
+        }
+    }
+}
+
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
                      FileStamp* stamp) {
     bool cut = false;
@@ -96,17 +144,9 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
     FileStamp& found = stamp != nullptr ? *stamp : ignored;
     found = FileStamp{};
     found.exists = true;  // something is there, until the open says otherwise
-    // Opened without waiting, so a FIFO with no writer cannot hold the game; what it is, is then
-    // asked of the open file itself, so it cannot be swapped between the question and the read.
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.Valid()) {
-        found.exists = errno != ENOENT;
-        error = CannotRead(errno);
-        return false;
-    }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "is not a regular file";
+    const UniqueFd file = OpenRegular(path, info, found.exists, error);
+    if (!file.Valid()) {
         return false;
     }
     // One byte past the limit is asked for and not kept: it tells a file that goes on from one that

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
 // The same, and cut tells whether the file went on past limit: what lies beyond is never read.
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents, std::string& error,
                      bool& cut, FileStamp* stamp = nullptr);
+
+// Reads the regular file at path as ReadRegularFile does, handing its bytes to take a piece at a
+// time and keeping none: what the reading costs is one piece, whatever the file's size. take returns
+// false to stop there. False, with why in error, when the file cannot be read.
+bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                             std::string& error);
 
 // Writes bytes to path, replacing what was there. False, with why in error, when any write or the
 // close fails (a full disk, say).

@@ -115,9 +115,6 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return 0;
 }
 
-// Scripts of a few hours of play are a few MB.
-constexpr std::size_t kScriptLimit = 64u << 20;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,17 +125,17 @@ int main(int argc, char** argv) {
     if (!options.check.empty()) {
         return CheckLevelFile(options.check, stdout);
     }
-    std::string text;
+    // Read a piece at a time: what the script costs is its events, whatever the file's size.
     std::string error;
-    if (!platform::ReadRegularFile(options.script, kScriptLimit + 1, text, error) ||
-        text.size() > kScriptLimit) {
-        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", options.script.c_str(),
-                     error.empty() ? "is larger than any script should be" : error.c_str());
+    replay::ScriptReader reader(options.script);
+    if (!platform::ReadRegularFileInPieces(
+            options.script, [&reader](std::string_view piece) { return reader.Take(piece); }, error)) {
+        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", options.script.c_str(), error.c_str());
         return 2;
     }
-    const auto script = replay::ParseScript(text, options.script, error);
+    const auto script = reader.Finish();
     if (!script) {
-        std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
+        std::fprintf(stderr, "driftle-replay: %s\n", reader.Error().c_str());
         return 2;
     }
 

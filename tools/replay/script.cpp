@@ -69,74 +69,108 @@ bool KeyCode(const std::string& name, Key& code) {
 
 }  // namespace
 
-std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error) {
-    Script script;
-    int lineNumber = 0;
-    bool ended = false;
-    auto fail = [&](const std::string& what) {
-        error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
-        return std::nullopt;
-    };
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t feed = std::min(text.find('\n', begin), text.size());
-        std::string_view line = text.substr(begin, feed - begin);
-        begin = feed + 1;
-        ++lineNumber;
-        if (line.size() > MAX_SCRIPT_LINE) {
-            return fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+ScriptReader::ScriptReader(std::string fileName) : fileName_(std::move(fileName)) {}
+
+bool ScriptReader::Fail(const std::string& what) {
+    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
+    return false;
+}
+
+bool ScriptReader::Take(std::string_view piece) {
+    while (error_.empty() && !piece.empty()) {
+        const std::size_t feed = piece.find('\n');
+        const std::string_view part = piece.substr(0, feed);
+        // Never more of a line than a line may be: one past it tells it is too long.
+        line_.append(part.substr(0, MAX_SCRIPT_LINE + 1 - std::min(line_.size(), MAX_SCRIPT_LINE + 1)));
+        if (line_.size() > MAX_SCRIPT_LINE) {
+            ++lineNumber_;
+            return Fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
         }
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        if (feed == std::string_view::npos) {
+            return true;
         }
-        const std::vector<std::string> parts = Words(line);
-        if (parts.empty() || parts[0][0] == '#') {
-            continue;
+        piece.remove_prefix(feed + 1);
+        ++lineNumber_;
+        if (!Line(line_)) {
+            return false;
         }
-        if (ended) {
-            return fail("nothing may follow \"end\"");
-        }
-        Event event;
-        if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
-            return fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
-                        " (a day of passes), not \"" + Shown(parts[0]) + "\"");
-        }
-        if (!script.events.empty() && event.frame < script.events.back().frame) {
-            return fail("frame " + parts[0] + " comes before the frame of the line above");
-        }
-        if (parts.size() < 2) {
-            return fail("a command must follow the frame (down, up, click or end)");
-        }
-        const std::string& command = parts[1];
-        std::size_t expected = 2;
-        if (command == "down" || command == "up") {
-            expected = 3;
-            event.kind = command == "down" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
-            if (parts.size() < 3 || !KeyCode(parts[2], event.key)) {
-                return fail("\"" + command + "\" takes one key: A, D, W, S, ENTER or ESCAPE");
-            }
-        } else if (command == "click") {
-            expected = 4;
-            event.kind = Event::Kind::Click;
-            std::int64_t x = 0;
-            std::int64_t y = 0;
-            if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) ||
-                !ParseInteger(parts[3], 0, 65535, y)) {
-                return fail("\"click\" takes two whole numbers X Y from 0 to 65535");
-            }
-            event.x = static_cast<int>(x);
-            event.y = static_cast<int>(y);
-        } else if (command == "end") {
-            event.kind = Event::Kind::End;
-            ended = true;
-        } else {
-            return fail("unknown command \"" + Shown(command) + "\" (down, up, click or end)");
-        }
-        if (parts.size() != expected) {
-            return fail("too many words after \"" + command + "\"");
-        }
-        script.events.push_back(event);
-        script.lastFrame = event.frame;
+        line_.clear();
     }
+    return error_.empty();
+}
+
+std::optional<Script> ScriptReader::Finish() {
+    if (error_.empty() && !line_.empty()) {
+        ++lineNumber_;
+        Line(line_);
+        line_.clear();
+    }
+    if (!error_.empty()) {
+        return std::nullopt;
+    }
+    return std::move(script_);
+}
+
+bool ScriptReader::Line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const std::vector<std::string> parts = Words(line);
+    if (parts.empty() || parts[0][0] == '#') {
+        return true;
+    }
+    if (ended_) {
+        return Fail("nothing may follow \"end\"");
+    }
+    Event event;
+    if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
+        return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
+                    " (a day of passes), not \"" + Shown(parts[0]) + "\"");
+    }
+    if (!script_.events.empty() && event.frame < script_.events.back().frame) {
+        return Fail("frame " + parts[0] + " comes before the frame of the line above");
+    }
+    if (parts.size() < 2) {
+        return Fail("a command must follow the frame (down, up, click or end)");
+    }
+    const std::string& command = parts[1];
+    std::size_t expected = 2;
+    if (command == "down" || command == "up") {
+        expected = 3;
+        event.kind = command == "down" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+        if (parts.size() < 3 || !KeyCode(parts[2], event.key)) {
+            return Fail("\"" + command + "\" takes one key: A, D, W, S, ENTER or ESCAPE");
+        }
+    } else if (command == "click") {
+        expected = 4;
+        event.kind = Event::Kind::Click;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) ||
+            !ParseInteger(parts[3], 0, 65535, y)) {
+            return Fail("\"click\" takes two whole numbers X Y from 0 to 65535");
+        }
+        event.x = static_cast<int>(x);
+        event.y = static_cast<int>(y);
+    } else if (command == "end") {
+        event.kind = Event::Kind::End;
+        ended_ = true;
+    } else {
+        return Fail("unknown command \"" + Shown(command) + "\" (down, up, click or end)");
+    }
+    if (parts.size() != expected) {
+        return Fail("too many words after \"" + command + "\"");
+    }
+    script_.events.push_back(event);
+    script_.lastFrame = event.frame;
+    return true;
+}
+
+std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error) {
+    ScriptReader reader(fileName);
+    reader.Take(text);
+    std::optional<Script> script = reader.Finish();
+    error = reader.Error();
     return script;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"
@@ -33,8 +34,32 @@ inline constexpr std::int64_t MAX_SCRIPT_FRAME = 24LL * 60 * 60 * PASSES_PER_SEC
 // No line of a script needs more; a longer one is refused before it is split into words.
 inline constexpr std::size_t MAX_SCRIPT_LINE = 4096;
 
-// Parses a script; on failure returns nothing and sets error to "FILE:LINE: what is wrong". What it
-// keeps is the events, never a copy of the text.
+// Reads a script a piece at a time, as it comes from its file: what it keeps is the events and the
+// line under way, never more of a line than a line may be.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::string fileName);
+    // The next bytes of the file. False once the script is refused.
+    bool Take(std::string_view piece);
+    // After the last piece: the script, or none when it was refused.
+    std::optional<Script> Finish();
+    // "FILE:LINE: what is wrong", once refused.
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Line(std::string_view line);
+    bool Fail(const std::string& what);
+
+    std::string fileName_;
+    Script script_;
+    std::string line_;
+    int lineNumber_ = 0;
+    bool ended_ = false;
+    std::string error_;
+};
+
+// Parses a whole script at once; on failure returns nothing and sets error to "FILE:LINE: what is
+// wrong".
 std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error);
 
 // The input of each pass as the script gives it: the keys held from the events so far, and the
