@@ -27,6 +27,21 @@
 
 namespace {
 
+// What the game itself said, one "driftle: ..." line each: a sanitizer's summary at exit is not
+// the game's.
+std::string GamesOwnLines(const std::string& text) {
+    std::string own;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        if (text.compare(begin, 9, "driftle: ") == 0) {
+            own += text.substr(begin, end - begin) + "\n";
+        }
+        begin = end + 1;
+    }
+    return own;
+}
+
 namespace fs = std::filesystem;
 using editor_fixture::Join;
 using editor_fixture::Level;
@@ -138,6 +153,7 @@ TEST(EditorSignals, EachEndsTheEditorAtOnceKeepingTheUnsavedEditsAndNeverTouches
         }
         std::string errors;
         const int status = RunSignalEdit(c.signal, pack, c.edit, errors);
+        errors = GamesOwnLines(errors);
         ::chmod(packs.c_str(), 0755);
         ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the editor by itself, not the system";
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.number);
