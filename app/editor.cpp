@@ -27,6 +27,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         error = path + " is larger than the game reads (" + std::to_string(MAP_FILE_LIMIT) + " bytes)";
         return false;
     }
+    error.clear();
     pack = LevelPack::FromBytes(bytes);
     stamp = found;
     const int count = pack.Count();
@@ -59,7 +60,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     recovery = !kept.place.empty() && (!stamp.exists || kept.modified > stamp.modified) ? kept.place : "";
     if (!recovery.empty()) {
         message = "Unsaved edits of " + Name() + " were kept in " + recovery +
-                  " as the editor was ended: R " + "loads them, Delete discards them";
+                  " as the editor was ended: R loads them, Delete discards them";
     } else if (!kept.place.empty() && message.empty()) {
         message = "Edits of " + Name() + " kept before it was last saved are in " + kept.place;
     }

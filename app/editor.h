@@ -51,7 +51,8 @@ public:
     // that level; one more adds a walled empty level at the end and opens it, unsaved, so that the
     // file is only created or changed when it is saved. Any other number, or a file that cannot be
     // read or is larger than the game reads, is false with why in error. Temporary files an earlier
-    // save left behind when it was killed are removed first.
+    // save left behind when it was killed are removed first. Edits a signal made the editor keep
+    // (FindRecovery), newer than the file, are offered in recovery, never loaded unasked.
     bool Open(const std::string& filePath, long number, std::string& error);
 
     // Puts tile at (column, row) of the level shown; the start and the flag are one each, so

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,21 +27,6 @@
 #include "tests/test_support.h"
 
 namespace {
-
-// What the game itself said, one "driftle: ..." line each: a sanitizer's summary at exit is not
-// the game's.
-std::string GamesOwnLines(const std::string& text) {
-    std::string own;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        if (text.compare(begin, 9, "driftle: ") == 0) {
-            own += text.substr(begin, end - begin) + "\n";
-        }
-        begin = end + 1;
-    }
-    return own;
-}
 
 namespace fs = std::filesystem;
 using editor_fixture::Join;
@@ -109,13 +95,20 @@ Lines PaintedAt66(Lines level) {
 }
 
 // The signal tool's run (tests/tools/signal_edit.cpp) under the environment of the moment: its
-// exit status as the system reports it, and what it wrote on standard error.
+// exit status as the system reports it, and the game's own lines of its standard error (a sanitizer
+// build adds a report of its own).
 int RunSignalEdit(const std::string& signal, const std::string& pack, bool edit, std::string& errors) {
     const std::string err = WriteTempFile("editor_recovery/stderr", "");
     const std::string command = "exec " + Quoted(DRIFTLE_SIGNAL_EDIT_BIN) + " " + signal + " " +
                                 Quoted(pack) + (edit ? "" : " --no-edit") + " 2>" + Quoted(err);
     const int status = std::system(command.c_str());
-    errors = ReadAll(err);
+    errors.clear();
+    std::istringstream lines(ReadAll(err));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("driftle: ", 0) == 0) {
+            errors += line + "\n";
+        }
+    }
     return status;
 }
 
@@ -153,7 +146,6 @@ TEST(EditorSignals, EachEndsTheEditorAtOnceKeepingTheUnsavedEditsAndNeverTouches
         }
         std::string errors;
         const int status = RunSignalEdit(c.signal, pack, c.edit, errors);
-        errors = GamesOwnLines(errors);
         ::chmod(packs.c_str(), 0755);
         ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the editor by itself, not the system";
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.number);
