@@ -38,7 +38,7 @@ LevelRows ReadCells(NextLine next, int levelIndex) {
     // A level before the first (there is none) reads from the top, as the first does.
     const std::size_t first = levelIndex > 0 ? static_cast<std::size_t>(levelIndex) * GRID_ROWS : 0;
     std::string_view text;
-    // The game has always skipped earlier lines into a buffer of sixteen characters: a longer line
+    // The game has always skipped earlier lines into a buffer of sixteen bytes: a longer line
     // stops its reading there. Fewer lines than that, and there is nothing left to read.
     for (std::size_t i = 0; i < first; ++i) {
         if (!next(text) || text.size() > MAP_LINE_LENGTH) {

@@ -17,12 +17,12 @@ bool ReadLevelPack(const std::string& path, LevelPack& pack, std::string& error)
 // take. Text does not tell a file that was cut: CheckLevels of the pack does.
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error);
 
-// The cells of level levelIndex (from 0) as the game plays them, whatever the file holds. The lines
-// of the levels before it are skipped one at a time; past a line longer than sixteen characters the
-// game reads nothing more, and every cell is air. From the level's first line on, the cells are the
-// file's characters in order, line ends left out, up to the end of the file; after it they are air.
-// So a level of twelve lines of sixteen reads as written, and a line of another length shifts every
-// cell after it.
+// The cells of level levelIndex (from 0) as the game plays them, whatever the file holds: the game
+// reads a byte as a cell, so a letter of two bytes (UTF-8 "é") is two. The lines of the levels
+// before it are skipped one at a time; past a line longer than sixteen bytes the game reads nothing
+// more, and every cell is air. From the level's first line on, the cells are the file's bytes in
+// order, line ends left out, up to the end of the file; after it they are air. So a level of twelve
+// lines of sixteen reads as written, and a line of another length shifts every cell after it.
 LevelRows LevelCells(const LevelPack& pack, int levelIndex);
 
 // How many levels the text holds, as LevelPack::Count counts a pack: one per twelve lines, the last
