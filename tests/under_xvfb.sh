@@ -66,8 +66,8 @@ start_x_server
 
 # Bare Xvfb has no window manager, so nothing there can make a window fullscreen or minimise it. A
 # test that needs that starts openbox first, with its stock settings rather than the developer's
-# own, and waits until it has taken the screen: the root names its check window, and that window
-# names itself (a window manager sets the root's first, and a stale root alone proves nothing).
+# own, and waits until it has taken the screen: the root names its check window, and that window,
+# which lives only as long as the window manager, names itself.
 start_window_manager() {
   command -v openbox >/dev/null || fail "openbox is not installed (tools/setup.sh installs it)"
   mkdir -p "$work/wm-config"
