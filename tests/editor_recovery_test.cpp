@@ -24,6 +24,7 @@
 #include "app/trial_run.h"
 #include "platform/headless.h"
 #include "tests/editor_fixture.h"
+#include "tests/editor_stack_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -286,8 +287,7 @@ TEST(EditorRecovery, LoadingKeptEditsPutsTheirLevelsOverTheFileAsItIsAndSavingTh
 
 class RecoveryScreenTest : public ::testing::Test {
 public:
-    ScreenStack screens;
-    EditorScreen* editorScreen = nullptr;
+    editor_fixture::EditorStack stack;
     fs::path folder;
     std::string pack;
     std::string place;
@@ -296,11 +296,7 @@ public:
     std::optional<ScopedVariable> xdg;
 
     void SetUp() override {
-        testing_support::OpenScreen();
-        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
-        headless::ReleaseAllKeys();
-        headless::SetPointer(0, 0, false, false);
-        headless::DiscardPendingEvents();
+        ASSERT_TRUE(editor_fixture::EditorStack::Prepare());
         folder = FreshFolder("screen");
         xdg.emplace("XDG_STATE_HOME", (folder / "state").string());
         pack = (folder / "pack.txt").string();
@@ -312,27 +308,16 @@ public:
         xdg.reset();
     }
     void Open() {
-        auto editor = std::make_unique<EditorScreen>();
         std::string error;
-        ASSERT_TRUE(editor->editor.Open(pack, 1, error)) << error;
-        editor->LoadResources();
-        editorScreen = editor.get();
-        screens = ScreenStack();
-        screens.Push(std::move(editor));
-        screens.Apply();
+        ASSERT_TRUE(stack.Open(pack, 1, error)) << error;
         Pass();
     }
-    EditorScreen& Editor() { return *editorScreen; }
+    EditorScreen& Editor() { return stack.Editor(); }
     // One pass; a request to end in it when terminate.
     bool Pass(bool terminate = false) {
-        if (screens.Empty()) {
-            return false;
-        }
         platform::PassInput input = platform::BeginPass();
         input.terminate = terminate;
-        screens.Top()->Pass(input, screens);
-        screens.Apply();
-        return !screens.Empty();
+        return stack.Pass(input);
     }
     void Press(Key key) {
         headless::SetKey(key, true);
@@ -358,7 +343,7 @@ TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTh
     Press(KEY_PAGE_DOWN);
     Press(KEY_N);
     Press(KEY_T);
-    EXPECT_EQ(dynamic_cast<TrialRun*>(screens.Top()), nullptr);
+    EXPECT_EQ(dynamic_cast<TrialRun*>(stack.screens.Top()), nullptr);
     EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
     EXPECT_EQ(Editor().editor.level, 0);
     EXPECT_FALSE(Editor().editor.unsaved);
@@ -402,7 +387,7 @@ TEST_F(RecoveryScreenTest, ARequestToEndKeepsTheEditsFromTheEditorOrItsTestPlayB
     Press(KEY_1);
     Click(6, 6);
     Press(KEY_T);
-    ASSERT_NE(dynamic_cast<TrialRun*>(screens.Top()), nullptr);
+    ASSERT_NE(dynamic_cast<TrialRun*>(stack.screens.Top()), nullptr);
     EXPECT_FALSE(Pass(true));
     EXPECT_EQ(ReadAll(place), kept);
     // With edits offered, unanswered, nothing is written over them, even with a level added.

@@ -12,6 +12,7 @@
 #include "app/trial_run.h"
 #include "platform/headless.h"
 #include "tests/editor_fixture.h"
+#include "tests/editor_stack_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,50 +30,29 @@ int Middle(int cell) {
 
 class EditorScreenTest : public ::testing::Test {
 public:
-    // The editor at the bottom of its stack of screens, as the game's command runs it.
-    ScreenStack screens;
-    EditorScreen* editorScreen = nullptr;
-    EditorScreen& Editor() { return *editorScreen; }
+    editor_fixture::EditorStack stack;
+    EditorScreen& Editor() { return stack.Editor(); }
 
-    void SetUp() override {
-        testing_support::OpenScreen();
-        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
-        headless::ReleaseAllKeys();
-        headless::SetPointer(0, 0, false, false);
-        headless::DiscardPendingEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(editor_fixture::EditorStack::Prepare()); }
     void TearDown() override {
         headless::ReleaseAllKeys();
         headless::SetPointer(0, 0, false, false);
     }
 
     void Open(const std::string& path, long number) {
-        auto editor = std::make_unique<EditorScreen>();
         std::string error;
-        ASSERT_TRUE(editor->editor.Open(path, number, error)) << error;
-        editor->LoadResources();
-        editorScreen = editor.get();
-        screens = ScreenStack();
-        screens.Push(std::move(editor));
-        screens.Apply();
+        ASSERT_TRUE(stack.Open(path, number, error)) << error;
         ASSERT_TRUE(Pass());
     }
     // One pass of the screen on top; false once no screen is left (the editor ended).
-    bool Pass() {
-        if (screens.Empty()) {
-            return false;
-        }
-        screens.Top()->Pass(platform::BeginPass(), screens);
-        screens.Apply();
-        return !screens.Empty();
-    }
+    bool Pass() { return stack.Pass(platform::BeginPass()); }
     void Passes(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Pass());
         }
     }
     // The test play, while it runs.
-    TrialRun* Trial() const { return dynamic_cast<TrialRun*>(screens.Top()); }
+    TrialRun* Trial() const { return dynamic_cast<TrialRun*>(stack.screens.Top()); }
     // Held for a pass, then let go for one.
     void Press(Key key) {
         headless::SetKey(key, true);
