@@ -125,9 +125,7 @@ void Game::UpdateFrame(const platform::PassInput& input) {
     const bool walking = gameState == STATE_PLAYING || gameState == STATE_RESTART;
     const KeySet padKeys = pad.Keys(input.pad, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
     keys = input.keys;
-    for (const Key key : {KEY_A, KEY_D, KEY_W, KEY_S, KEY_ENTER, KEY_ESCAPE}) {
-        keys.Set(key, keys.Has(key) || padKeys.Has(key));
-    }
+    keys |= padKeys;
     // A pass that closed the window has no keys: there is no window in front.
     if (input.close || input.terminate) {
         keys.Clear();

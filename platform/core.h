@@ -105,6 +105,11 @@ public:
     void Set(Key key, bool held = true) { bits_.set(key, held); }
     void Clear() { bits_.reset(); }
     bool Empty() const { return bits_.none(); }
+    // Every key of other held too.
+    KeySet& operator|=(const KeySet& other) {
+        bits_ |= other.bits_;
+        return *this;
+    }
     bool operator==(const KeySet&) const = default;
 
 private:

@@ -1,17 +1,11 @@
 // The replay program: the real game on the headless backend, driven by a script, writing a trace of
 // every pass and screenshots of chosen passes.
-#include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iostream>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/asset_directory.h"
 #include "app/check_levels.h"
