@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/png_header.h"
 #include "platform/sdl_owners.h"
 
 namespace platform {
@@ -103,8 +104,10 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
 }
 
 // The PNG file at path, at most limit bytes, checked before it is decoded and converted to
-// ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails.
-SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error);
+// ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails. The
+// header's word on the file (its canvas among it) goes to header when one is given.
+SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error,
+                     PngHeader* header = nullptr);
 
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);

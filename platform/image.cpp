@@ -96,7 +96,7 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error) {
+SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error, PngHeader* header) {
     // Every check comes before the decoder sees a byte: a lying header costs nothing.
     std::string bytes;
     if (!ReadRegularFile(path, limit + 1, bytes, error)) {
@@ -106,8 +106,11 @@ SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& er
         error = "is larger than any image file of the game";
         return nullptr;
     }
-    PngHeader header;
-    error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+    PngHeader checked;
+    error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), checked);
+    if (header != nullptr) {
+        *header = checked;
+    }
     if (!error.empty()) {
         return nullptr;
     }
@@ -125,24 +128,28 @@ Image LoadImage(const std::string& path) {
         return Image();
     }
     std::string error;
-    const SurfacePtr pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error);
+    PngHeader header;
+    const SurfacePtr pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error, &header);
     if (!pixels) {
         return Refused(path, error);
     }
     auto data = std::make_unique<Image::Data>();
     data->path = path;
-    data->width = pixels->w;
-    data->height = pixels->h;
+    // A file cut down to what shows (tools/make_assets.py cuts the game's own) draws as the whole
+    // picture it was cut from would: it is that picture's size, its pixels at their place on it.
+    data->width = static_cast<int>(header.canvasWidth);
+    data->height = static_cast<int>(header.canvasHeight);
     // Only the part that shows is kept: a full-window button costs what its face costs.
-    data->visible = VisibleBox(pixels.get());
-    data->opaque = IsOpaque(pixels.get(), data->visible);
-    if (data->visible.w > 0) {
+    const SDL_Rect box = VisibleBox(pixels.get());
+    data->opaque = IsOpaque(pixels.get(), box);
+    if (box.w > 0) {
+        data->visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
+                                 box.y + static_cast<int>(header.offsetY), box.w, box.h};
         // A view into the decoded pixels, not a copy of them.
         const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<Uint8*>(pixels->pixels) +
-                static_cast<std::ptrdiff_t>(data->visible.y) * pixels->pitch +
-                static_cast<std::ptrdiff_t>(data->visible.x) * 4,
-            data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
+            static_cast<Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(box.y) * pixels->pitch +
+                static_cast<std::ptrdiff_t>(box.x) * 4,
+            box.w, box.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
         data->texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {
         data->texture = Texture(
