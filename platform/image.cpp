@@ -96,15 +96,38 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error, PngHeader* header) {
+namespace {
+
+// An RGBA file decodes to ABGR8888: red and blue swapped where they lie make it ARGB8888 without a
+// second surface of its size, and a view labels it so.
+SurfacePtr ArgbInPlace(SDL_Surface* decoded) {
+    if (decoded->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(decoded)) {
+        return nullptr;
+    }
+    for (int y = 0; y < decoded->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(decoded->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * decoded->pitch);
+        for (int x = 0; x < decoded->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels, decoded->w, decoded->h, 32,
+                                                         decoded->pitch, SDL_PIXELFORMAT_ARGB8888));
+}
+
+}  // namespace
+
+DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& error, PngHeader* header) {
     // Every check comes before the decoder sees a byte: a lying header costs nothing.
+    DecodedPng pixels;
     std::string bytes;
     if (!ReadRegularFile(path, limit + 1, bytes, error)) {
-        return nullptr;
+        return pixels;
     }
     if (bytes.size() > limit) {
         error = "is larger than any image file of the game";
-        return nullptr;
+        return pixels;
     }
     PngHeader checked;
     error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), checked);
@@ -112,11 +135,17 @@ SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& er
         *header = checked;
     }
     if (!error.empty()) {
-        return nullptr;
+        return pixels;
     }
     const RWopsPtr source(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    const SurfacePtr loaded(source ? IMG_LoadPNG_RW(source.get()) : nullptr);
-    SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    pixels.decoded.reset(source ? IMG_LoadPNG_RW(source.get()) : nullptr);
+    if (pixels.decoded) {
+        pixels.argb = ArgbInPlace(pixels.decoded.get());
+        if (!pixels.argb) {
+            pixels.argb.reset(SDL_ConvertSurfaceFormat(pixels.decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            pixels.decoded.reset();
+        }
+    }
     if (!pixels) {
         error = std::string("cannot be decoded (") + IMG_GetError() + ")";
     }
@@ -129,7 +158,7 @@ Image LoadImage(const std::string& path) {
     }
     std::string error;
     PngHeader header;
-    const SurfacePtr pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error, &header);
+    const DecodedPng pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error, &header);
     if (!pixels) {
         return Refused(path, error);
     }
