@@ -24,33 +24,68 @@ Image Refused(const std::string& path, const std::string& why) {
     return Image();
 }
 
-Uint32 Pixel(const SDL_Surface* argb, int x, int y) {
+const Uint32* Row(const SDL_Surface* argb, int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                           static_cast<std::ptrdiff_t>(y) * argb->pitch)[x];
+                                           static_cast<std::ptrdiff_t>(y) * argb->pitch);
 }
 
-// The smallest box holding every pixel that shows; empty for an image that is all transparent.
+bool Shows(Uint32 pixel) {
+    return (pixel >> 24) != 0;
+}
+
+// Whether any pixel of the row shows: one pass the compiler can do many pixels at a time.
+bool RowShows(const Uint32* row, int width) {
+    Uint32 any = 0;
+    for (int x = 0; x < width; ++x) {
+        any |= row[x];
+    }
+    return Shows(any);
+}
+
+// The smallest box holding every pixel that shows; empty for an image that is all transparent. The
+// rows above and below it are passed over whole, and in the rows between only what lies outside the
+// box found so far is looked at: a full-window picture costs a few pixels a row.
 SDL_Rect VisibleBox(const SDL_Surface* argb) {
-    int left = argb->w, top = argb->h, right = 0, bottom = 0;
-    for (int y = 0; y < argb->h; ++y) {
-        for (int x = 0; x < argb->w; ++x) {
-            if ((Pixel(argb, x, y) >> 24) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
+    int top = 0;
+    while (top < argb->h && !RowShows(Row(argb, top), argb->w)) {
+        ++top;
+    }
+    if (top == argb->h) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    int bottom = argb->h;
+    while (!RowShows(Row(argb, bottom - 1), argb->w)) {
+        --bottom;
+    }
+    int left = argb->w;
+    int right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const Uint32* row = Row(argb, y);
+        for (int x = 0; x < left; ++x) {
+            if (Shows(row[x])) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = argb->w; x > right; --x) {
+            if (Shows(row[x - 1])) {
+                right = x;
+                break;
             }
         }
     }
-    return right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left, bottom - top};
 }
 
 bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
     for (int y = box.y; y < box.y + box.h; ++y) {
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            if ((Pixel(argb, x, y) >> 24) != 0xFF) {
-                return false;
-            }
+        const Uint32* row = Row(argb, y) + box.x;
+        Uint32 all = 0xFFFFFFFFu;
+        for (int x = 0; x < box.w; ++x) {
+            all &= row[x];
+        }
+        if ((all >> 24) != 0xFF) {
+            return false;
         }
     }
     return true;

@@ -3,9 +3,11 @@
 // own trimmed files still cover the places the menus expect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
@@ -101,6 +103,32 @@ TEST(TrimmedImage, DrawsExactlyAsItsWholePicture) {
             const std::vector<std::uint32_t> expected = Drawn([&] { d.draw(whole); });
             ASSERT_TRUE(AnyShows(expected)) << tag << ", " << d.name;
             EXPECT_TRUE(Drawn([&] { d.draw(trimmed); }) == expected) << tag << ", " << d.name;
+        }
+    }
+}
+
+// Only the box of what shows is kept of any image: each pixel that shows, however alone in its row
+// or column, must lie in it, whole picture or trimmed.
+TEST(TrimmedImage, EveryPixelThatShowsIsKept) {
+    const std::vector<std::pair<int, int>> lone{{30, 6}, {10, 25}, {49, 30}, {33, 39}, {11, 7}};
+    const auto shows = [&](int x, int y) {
+        return std::find(lone.begin(), lone.end(), std::make_pair(x, y)) != lone.end() ? 0xFF20C040u : 0u;
+    };
+    testing_support::OpenScreen();
+    const platform::Image images[] = {
+        platform::LoadImage(png_fixture::WritePng("trim/lone.png", kCanvasWidth, kCanvasHeight, shows)),
+        platform::LoadImage(png_fixture::WriteTrimmedPng("trim/lone-part.png", kCanvasWidth, kCanvasHeight, 4,
+                                                         3, 50, 40, shows)),
+    };
+    for (const platform::Image& image : images) {
+        const headless::Picture& picture = testing_support::DrawFrame([&] {
+            platform::DrawImage(image, {100, 200});
+        });
+        for (int y = 0; y < kCanvasHeight; ++y) {
+            for (int x = 0; x < kCanvasWidth; ++x) {
+                EXPECT_EQ(picture.At(100 + x, 200 + y), shows(x, y) != 0 ? shows(x, y) : BLACK)
+                    << "at " << x << ", " << y;
+            }
         }
     }
 }
