@@ -477,8 +477,9 @@ written by hand, not by the script.
 | `PauseMenu/Exit_*.png` | pause menu Exit button at x 412..611, y 460..519 |
 | `icons/hicolor/SIZExSIZE/apps/driftle.png` | the game's icon at 16, 32, 48, 64, 128 and 256 pixels: a fan blowing toward the flag; the window shows the 64 one, the package installs them all |
 
-Every button image is a transparent 1024x875 picture with the button drawn in place, because the
-game draws all menu images at the window's top-left corner. The pause menu has no background.
+Every button image is a transparent 1024x875 picture with the button drawn in place (and saved
+trimmed, below), because the game draws all menu images at the window's top-left corner. The pause
+menu has no background.
 
 ## Trimmed files
 
@@ -494,9 +495,9 @@ as it would the whole picture:
   big-endian signed, then the unit byte 0 (pixels).
 
 A file without `cnVS` is its own whole picture, as any image a player makes: the game then reads
-no `oFFs` either (editors write one for their own layers). A file with `cnVS` whose `oFFs` is
-damaged, not in pixels, or puts the box outside the picture is refused with a warning, as is a
-picture over 2048 pixels a side. An image with nothing to cut (the tile, both backgrounds) is saved
+no `oFFs` either (editors write one for their own layers). A file whose `cnVS` is damaged, or
+whose `oFFs` is damaged, not in pixels, or puts the box outside the picture, is refused with a
+warning, as is a picture over 2048 pixels a side. An image with nothing to cut (the tile, both backgrounds) is saved
 whole, without the chunks.
 
 The script writes these files itself: every row filtered with Up and deflated at zlib level 1,
