@@ -139,6 +139,11 @@ SurfacePtr ArgbInPlace(SDL_Surface* decoded) {
     if (decoded->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(decoded)) {
         return nullptr;
     }
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels, decoded->w, decoded->h, 32,
+                                                       decoded->pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (!view) {
+        return nullptr;  // the pixels are left as they were, for a converted copy
+    }
     for (int y = 0; y < decoded->h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(decoded->pixels) +
                                                 static_cast<std::ptrdiff_t>(y) * decoded->pitch);
@@ -147,8 +152,7 @@ SurfacePtr ArgbInPlace(SDL_Surface* decoded) {
             row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
         }
     }
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels, decoded->w, decoded->h, 32,
-                                                         decoded->pitch, SDL_PIXELFORMAT_ARGB8888));
+    return view;
 }
 
 }  // namespace
