@@ -68,9 +68,7 @@ void Game::LoadGame() {
     pauseMenu.buttons.push_back(resumeButton);
     pauseMenu.buttons.push_back(restartButton);
     pauseMenu.buttons.push_back(pauseExitButton);
-    InitButton(pauseMenu.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
-    InitButton(pauseMenu.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
-    InitButton(pauseMenu.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    playResourcesLoaded = false;
 
     levelTextures = LoadLevelImages();
 
@@ -80,11 +78,20 @@ void Game::LoadGame() {
     }
     currentLevel = firstLevel;
 
+    endMessageRect = Rect{100, 50, 1000, 600};
+}
+
+void Game::LoadPlayResources() {
+    if (playResourcesLoaded) {
+        return;
+    }
+    playResourcesLoaded = true;
+    InitButton(pauseMenu.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
+    InitButton(pauseMenu.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
+    InitButton(pauseMenu.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
     gameTimer.CreateFont();
     score.CreateFont();
     endMessage.CreateFont();
-
-    endMessageRect = Rect{100, 50, 1000, 600};
 }
 
 void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
@@ -93,6 +100,9 @@ void Game::Pass(const platform::PassInput& input, const std::function<void()>& d
         LoadCurrentLevel();
     }
     UpdateFrame(input);
+    if (gameState != STATE_MAIN_MENU && gameState != STATE_QUIT) {
+        LoadPlayResources();
+    }
     RenderFrame(drawOver);
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();

@@ -66,11 +66,17 @@ public:
     // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
     // a warning. Counts the levels.
     bool CheckMapFile();
-    // Loads the shared images, fills the menus, builds the levels and makes the fonts.
+    // Loads the main menu's and the levels' images, fills the menus and builds the levels; the rest
+    // waits for LoadPlayResources.
     void LoadGame();
+    // The fonts and the pause menu's images, which the main menu does without: loaded once, by the
+    // first pass that shows anything else, so that start-up shows the menu sooner.
+    void LoadPlayResources();
+    bool playResourcesLoaded = false;
 
-    // One pass: the pass's window event, the load step, the update, the frame (with drawOver drawn
-    // last, over the game's own picture), then the level-finished step.
+    // One pass: the pass's window event, the load step, the update, what a state other than the
+    // main menu needs loaded, the frame (with drawOver drawn last, over the game's own picture), then
+    // the level-finished step.
     void Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
 
     // What the window tells the game: a click places or aims a fan in the current level whatever the

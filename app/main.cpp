@@ -152,5 +152,7 @@ int main(int argc, char** argv) {
     RunOutputs outputs;
     outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
+    // --renderer is read with the options the replay program and the editor share.
+    options.window.renderer = options.shared.renderer;
     return RunGame(game, options.window, WindowInput, outputs);
 }

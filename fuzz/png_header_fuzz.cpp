@@ -1,4 +1,5 @@
-// Any image file: the header check never crashes, and what it accepts decodes cheaply, at its size.
+// Any image file: the header check never crashes, what it accepts decodes cheaply at its size, and
+// the place it reads for a trimmed file lies on the canvas it reads.
 #include <SDL_image.h>
 
 #include "fuzz/fuzz_target.h"
@@ -11,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(header.width >= 1 && header.width <= platform::MAX_IMAGE_SIDE);
     FUZZ_CHECK(header.height >= 1 && header.height <= platform::MAX_IMAGE_SIDE);
+    // The pixels lie on their canvas, which is no larger than the game draws.
+    FUZZ_CHECK(header.canvasWidth <= platform::MAX_IMAGE_SIDE &&
+               header.canvasHeight <= platform::MAX_IMAGE_SIDE);
+    FUZZ_CHECK(std::uint64_t{header.offsetX} + header.width <= header.canvasWidth);
+    FUZZ_CHECK(std::uint64_t{header.offsetY} + header.height <= header.canvasHeight);
 
     // Decoded as the game decodes it; the fuzzer's memory and time limits catch a costly decode.
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));

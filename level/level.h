@@ -10,6 +10,7 @@
 
 #include "gameplay/fan.h"
 #include "gameplay/player.h"
+#include "level/grid.h"
 #include "level/level_pack.h"
 #include "level/tile.h"
 #include "platform/core.h"
@@ -25,14 +26,13 @@ inline constexpr std::size_t TEXTURE_FAN = 3;
 // Each level, and each restart of it, has five minutes.
 inline constexpr int LEVEL_SECONDS = 300;
 
-using Grid = std::array<std::array<Tile, GRID_COLUMNS>, GRID_ROWS>;
 // The level's own table of the four shared images; the images belong to the game.
 using TextureTable = std::array<const platform::Image*, 4>;
 
 // A copy of a level has a grid and a table of its own; the images stay shared.
 class Level {
 public:
-    std::optional<Grid> grid;  // absent until LoadMap and after Unload
+    HeldGrid grid;  // absent until LoadMap and after Unload
     bool finished = false;
     Vector2 playerStart;
     Vector2 flagPosition;

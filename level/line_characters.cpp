@@ -50,6 +50,9 @@ std::string Hex(const char* format, unsigned value) {
 
 std::size_t CharacterSize(std::string_view text, std::size_t begin) {
     const unsigned char first = Byte(text, begin);
+    if (first < kLeads[0].first) {
+        return 1;  // ASCII, or a byte no sequence begins with: all of a map but the odd letter
+    }
     for (const Lead& lead : kLeads) {
         if (first < lead.first || first > lead.last) {
             continue;

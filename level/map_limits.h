@@ -13,7 +13,7 @@
 // so.
 inline constexpr std::size_t MAP_FILE_LIMIT = 4u << 20;
 // A level file holds any number of levels; this many are played, the rest of a larger file is
-// warned of and left out (each level keeps its whole grid, about 11 kB, so the count bounds the
+// warned of and left out (each level not in play costs a few hundred bytes, so the count bounds the
 // memory).
 inline constexpr int MAX_LEVELS = 1000;
 // A level's line: sixteen cells. The reader passes over the lines of the levels before the one it

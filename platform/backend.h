@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/png_header.h"
 #include "platform/sdl_owners.h"
 
 namespace platform {
@@ -102,9 +103,22 @@ inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureAlphaMod(texture, (colour >> 24) & 0xFF);
 }
 
+// Pixels decoded from a file, in ARGB8888: the decoder's own when it could be made so in place,
+// else a converted copy. Read them through get() and ->, whichever holds them.
+struct DecodedPng {
+    SurfacePtr decoded;  // what the decoder made; owns the pixels argb views when it is one
+    SurfacePtr argb;     // a view into decoded's pixels, or a surface of its own
+
+    SDL_Surface* get() const { return argb.get(); }
+    SDL_Surface* operator->() const { return argb.get(); }
+    explicit operator bool() const { return argb != nullptr; }
+};
+
 // The PNG file at path, at most limit bytes, checked before it is decoded and converted to
-// ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails.
-SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error);
+// ARGB8888; none, with why in error as the end of a sentence naming the file, when it fails. The
+// header's word on the file (its canvas among it) goes to header when one is given.
+DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& error,
+                     PngHeader* header = nullptr);
 
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);

@@ -24,33 +24,68 @@ Image Refused(const std::string& path, const std::string& why) {
     return Image();
 }
 
-Uint32 Pixel(const SDL_Surface* argb, int x, int y) {
+const Uint32* Row(const SDL_Surface* argb, int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                           static_cast<std::ptrdiff_t>(y) * argb->pitch)[x];
+                                           static_cast<std::ptrdiff_t>(y) * argb->pitch);
 }
 
-// The smallest box holding every pixel that shows; empty for an image that is all transparent.
+bool Shows(Uint32 pixel) {
+    return (pixel >> 24) != 0;
+}
+
+// Whether any pixel of the row shows: one pass the compiler can do many pixels at a time.
+bool RowShows(const Uint32* row, int width) {
+    Uint32 any = 0;
+    for (int x = 0; x < width; ++x) {
+        any |= row[x];
+    }
+    return Shows(any);
+}
+
+// The smallest box holding every pixel that shows; empty for an image that is all transparent. The
+// rows above and below it are passed over whole, and in the rows between only what lies outside the
+// box found so far is looked at: a full-window picture costs a few pixels a row.
 SDL_Rect VisibleBox(const SDL_Surface* argb) {
-    int left = argb->w, top = argb->h, right = 0, bottom = 0;
-    for (int y = 0; y < argb->h; ++y) {
-        for (int x = 0; x < argb->w; ++x) {
-            if ((Pixel(argb, x, y) >> 24) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
+    int top = 0;
+    while (top < argb->h && !RowShows(Row(argb, top), argb->w)) {
+        ++top;
+    }
+    if (top == argb->h) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    int bottom = argb->h;
+    while (!RowShows(Row(argb, bottom - 1), argb->w)) {
+        --bottom;
+    }
+    int left = argb->w;
+    int right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const Uint32* row = Row(argb, y);
+        for (int x = 0; x < left; ++x) {
+            if (Shows(row[x])) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = argb->w; x > right; --x) {
+            if (Shows(row[x - 1])) {
+                right = x;
+                break;
             }
         }
     }
-    return right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left, bottom - top};
 }
 
 bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
     for (int y = box.y; y < box.y + box.h; ++y) {
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            if ((Pixel(argb, x, y) >> 24) != 0xFF) {
-                return false;
-            }
+        const Uint32* row = Row(argb, y) + box.x;
+        Uint32 all = 0xFFFFFFFFu;
+        for (int x = 0; x < box.w; ++x) {
+            all &= row[x];
+        }
+        if ((all >> 24) != 0xFF) {
+            return false;
         }
     }
     return true;
@@ -96,24 +131,60 @@ int Image::Height() const {
     return data_ ? data_->height : 0;
 }
 
-SurfacePtr DecodePng(const std::string& path, std::size_t limit, std::string& error) {
+namespace {
+
+// An RGBA file decodes to ABGR8888: red and blue swapped where they lie make it ARGB8888 without a
+// second surface of its size, and a view labels it so.
+SurfacePtr ArgbInPlace(SDL_Surface* decoded) {
+    if (decoded->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(decoded)) {
+        return nullptr;
+    }
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels, decoded->w, decoded->h, 32,
+                                                       decoded->pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (!view) {
+        return nullptr;  // the pixels are left as they were, for a converted copy
+    }
+    for (int y = 0; y < decoded->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(decoded->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * decoded->pitch);
+        for (int x = 0; x < decoded->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+    return view;
+}
+
+}  // namespace
+
+DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& error, PngHeader* header) {
     // Every check comes before the decoder sees a byte: a lying header costs nothing.
+    DecodedPng pixels;
     std::string bytes;
     if (!ReadRegularFile(path, limit + 1, bytes, error)) {
-        return nullptr;
+        return pixels;
     }
     if (bytes.size() > limit) {
         error = "is larger than any image file of the game";
-        return nullptr;
+        return pixels;
     }
-    PngHeader header;
-    error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+    PngHeader checked;
+    error = PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), checked);
+    if (header != nullptr) {
+        *header = checked;
+    }
     if (!error.empty()) {
-        return nullptr;
+        return pixels;
     }
     const RWopsPtr source(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    const SurfacePtr loaded(source ? IMG_LoadPNG_RW(source.get()) : nullptr);
-    SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    pixels.decoded.reset(source ? IMG_LoadPNG_RW(source.get()) : nullptr);
+    if (pixels.decoded) {
+        pixels.argb = ArgbInPlace(pixels.decoded.get());
+        if (!pixels.argb) {
+            pixels.argb.reset(SDL_ConvertSurfaceFormat(pixels.decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            pixels.decoded.reset();
+        }
+    }
     if (!pixels) {
         error = std::string("cannot be decoded (") + IMG_GetError() + ")";
     }
@@ -125,24 +196,28 @@ Image LoadImage(const std::string& path) {
         return Image();
     }
     std::string error;
-    const SurfacePtr pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error);
+    PngHeader header;
+    const DecodedPng pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error, &header);
     if (!pixels) {
         return Refused(path, error);
     }
     auto data = std::make_unique<Image::Data>();
     data->path = path;
-    data->width = pixels->w;
-    data->height = pixels->h;
+    // A file cut down to what shows (tools/make_assets.py cuts the game's own) draws as the whole
+    // picture it was cut from would: it is that picture's size, its pixels at their place on it.
+    data->width = static_cast<int>(header.canvasWidth);
+    data->height = static_cast<int>(header.canvasHeight);
     // Only the part that shows is kept: a full-window button costs what its face costs.
-    data->visible = VisibleBox(pixels.get());
-    data->opaque = IsOpaque(pixels.get(), data->visible);
-    if (data->visible.w > 0) {
+    const SDL_Rect box = VisibleBox(pixels.get());
+    data->opaque = IsOpaque(pixels.get(), box);
+    if (box.w > 0) {
+        data->visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
+                                 box.y + static_cast<int>(header.offsetY), box.w, box.h};
         // A view into the decoded pixels, not a copy of them.
         const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<Uint8*>(pixels->pixels) +
-                static_cast<std::ptrdiff_t>(data->visible.y) * pixels->pitch +
-                static_cast<std::ptrdiff_t>(data->visible.x) * 4,
-            data->visible.w, data->visible.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
+            static_cast<Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(box.y) * pixels->pitch +
+                static_cast<std::ptrdiff_t>(box.x) * 4,
+            box.w, box.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
         data->texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {
         data->texture = Texture(

@@ -41,6 +41,83 @@ int BitsPerPixel(int colourType, int depth) {
     }
 }
 
+std::int32_t SignedBigEndian(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(BigEndian(p));
+}
+
+std::string Size(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + " by " + std::to_string(height);
+}
+
+std::string TooLarge(std::uint32_t width, std::uint32_t height) {
+    return "is " + Size(width, height) + " pixels, larger than the game draws (" +
+           std::to_string(MAX_IMAGE_SIDE) + " a side at most)";
+}
+
+// The canvas and the offset from the chunks between the header and the first image data. A chunk
+// cut short ends the search: the decoder says what is wrong with the rest. Only the two small
+// chunks read here have their checksums computed, whatever else the file holds.
+std::string ReadPlacement(const std::uint8_t* data, std::size_t size, std::size_t at, PngHeader& header) {
+    header.offsetX = 0;
+    header.offsetY = 0;
+    bool canvas = false;
+    bool offset = false;
+    bool offsetSound = true;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    while (at + 12 <= size) {
+        const std::uint32_t length = BigEndian(data + at);
+        const std::uint8_t* type = data + at + 4;
+        const std::uint8_t* body = type + 4;
+        if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0) {
+            break;
+        }
+        const auto sound = [&](std::uint32_t expected) {
+            return length == expected && Crc32(type, 4 + length) == BigEndian(body + length);
+        };
+        if (std::memcmp(type, CANVAS_CHUNK, 4) == 0) {
+            if (canvas || !sound(8)) {
+                return "has a damaged canvas chunk (cnVS)";
+            }
+            canvas = true;
+            header.canvasWidth = BigEndian(body);
+            header.canvasHeight = BigEndian(body + 4);
+        } else if (std::memcmp(type, "oFFs", 4) == 0) {
+            // In a file of its own canvas an offset means nothing to the game, sound or not.
+            offsetSound = !offset && sound(9) && body[8] == 0;  // unit 0: pixels
+            offset = true;
+            x = SignedBigEndian(body);
+            y = SignedBigEndian(body + 4);
+        }
+        at += 12 + std::size_t{length};
+    }
+    if (!canvas) {
+        header.canvasWidth = header.width;
+        header.canvasHeight = header.height;
+        return {};
+    }
+    if (!offsetSound) {
+        return "has a damaged offset on its canvas (oFFs)";
+    }
+    if (header.canvasWidth == 0 || header.canvasHeight == 0) {
+        return "has a damaged canvas chunk (cnVS)";
+    }
+    if (header.canvasWidth > MAX_IMAGE_SIDE || header.canvasHeight > MAX_IMAGE_SIDE) {
+        return TooLarge(header.canvasWidth, header.canvasHeight);
+    }
+    const auto inside = [](std::int32_t from, std::uint32_t length, std::uint32_t canvasLength) {
+        return from >= 0 && std::uint64_t{static_cast<std::uint32_t>(from)} + length <= canvasLength;
+    };
+    if (!inside(x, header.width, header.canvasWidth) || !inside(y, header.height, header.canvasHeight)) {
+        return "has pixels outside its canvas (" + Size(header.width, header.height) + " at (" +
+               std::to_string(x) + ", " + std::to_string(y) + ") on " +
+               Size(header.canvasWidth, header.canvasHeight) + ")";
+    }
+    header.offsetX = static_cast<std::uint32_t>(x);
+    header.offsetY = static_cast<std::uint32_t>(y);
+    return {};
+}
+
 }  // namespace
 
 std::string PngProblem(const std::uint8_t* data, std::size_t size, PngHeader& header) {
@@ -62,15 +139,14 @@ std::string PngProblem(const std::uint8_t* data, std::size_t size, PngHeader& he
     }
     if (header.width == 0 || header.height == 0 || header.width > MAX_IMAGE_SIDE ||
         header.height > MAX_IMAGE_SIDE) {
-        return "is " + std::to_string(header.width) + " by " + std::to_string(header.height) +
-               " pixels, larger than the game draws (" + std::to_string(MAX_IMAGE_SIDE) + " a side at most)";
+        return TooLarge(header.width, header.height);
     }
     // Deflate packs at most 1032 bytes into one: a file too small for its pixels lies about them.
     const std::uint64_t rowBytes = (std::uint64_t{header.width} * static_cast<std::uint64_t>(bits) + 7) / 8;
     if (std::uint64_t{size} * 1032 < rowBytes * header.height) {
         return "claims more pixels in its header than the file can hold";
     }
-    return {};
+    return ReadPlacement(data, size, kHeaderEnd, header);
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ platform::Pacer& ThePacer() {
 // gets before it is decoded; one that fails them leaves the window system's own icon, and a warning.
 void SetIcon(const std::string& path) {
     std::string error;
-    const platform::SurfacePtr icon = platform::DecodePng(path, 1u << 20, error);
+    const platform::DecodedPng icon = platform::DecodePng(path, 1u << 20, error);
     if (!icon) {
         std::fprintf(stderr, "driftle: warning: the window icon %s %s\n", path.c_str(), error.c_str());
         return;

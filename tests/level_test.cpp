@@ -102,6 +102,31 @@ TEST(LevelCopy, AbsentGridOrTableStaysAbsent) {
     ExpectTableOf(tableCopy, images);
 }
 
+// A pack keeps a level for each of its levels, and only the one in play needs a grid: the others
+// must cost a small part of one, and assigning one level over another leaves what the source has.
+TEST(LevelCopy, OnlyALoadedLevelHoldsAGrid) {
+    EXPECT_LT(sizeof(Level), sizeof(Grid) / 8) << "a level carries its grid inline";
+    const Images images{};
+    Level loaded;
+    loaded.SetTextures(images);
+    FillGrid(loaded, kWallOnTop);
+    Level other;
+    other.SetTextures(images);
+    FillGrid(other, kWallOnTop);
+    (*other.grid)[0][3].solid = 0;
+
+    Level& alias = loaded;
+    loaded = alias;
+    ASSERT_TRUE(loaded.grid) << "assigned to itself";
+    EXPECT_EQ((*loaded.grid)[0][3].solid, 1);
+    loaded = other;
+    ASSERT_TRUE(loaded.grid);
+    EXPECT_EQ((*loaded.grid)[0][3].solid, 0) << "the source's grid replaces the one held";
+    EXPECT_NE(&*loaded.grid, &*other.grid) << "a grid of its own";
+    loaded = Level();
+    EXPECT_FALSE(loaded.grid) << "an unloaded level over a loaded one leaves none";
+}
+
 // The game fills its list of levels by copying one template; copies made and destroyed on the way
 // (the template, the list's growth) must leave every remaining level drawing its images.
 TEST(LevelCopy, DestroyingCopiesLeavesTheOthersImagesUsable) {

@@ -64,10 +64,35 @@ inline std::string StoredZlib(const std::string& raw) {
 
 }  // namespace detail
 
+// A chunk of type and data, its length and checksum as a PNG file holds them.
+inline std::string Chunk(const char* type, const std::string& data) {
+    std::string chunk;
+    detail::AppendChunk(chunk, type, data);
+    return chunk;
+}
+
+// The canvas chunk of a file cut from a width by height picture.
+inline std::string CanvasChunk(std::uint32_t width, std::uint32_t height) {
+    std::string data;
+    detail::AppendBigEndian(data, width);
+    detail::AppendBigEndian(data, height);
+    return Chunk("cnVS", data);
+}
+
+// The standard offset chunk: (x, y) in unit (0 pixels, 1 micrometres).
+inline std::string OffsetChunk(std::int32_t x, std::int32_t y, char unit = 0) {
+    std::string data;
+    detail::AppendBigEndian(data, static_cast<std::uint32_t>(x));
+    detail::AppendBigEndian(data, static_cast<std::uint32_t>(y));
+    data.push_back(unit);
+    return Chunk("oFFs", data);
+}
+
 // Writes a width by height RGBA image whose pixel (x, y) is argb(x, y) (0xAARRGGBB) into the tests'
-// temporary directory and returns its path.
+// temporary directory and returns its path; extraChunks (whole chunks) come right after the header.
 inline std::string WritePng(const std::string& name, int width, int height,
-                            const std::function<std::uint32_t(int x, int y)>& argb) {
+                            const std::function<std::uint32_t(int x, int y)>& argb,
+                            const std::string& extraChunks = "") {
     std::string raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {
@@ -87,9 +112,21 @@ inline std::string WritePng(const std::string& name, int width, int height,
 
     std::string png = "\x89PNG\r\n\x1a\n";
     detail::AppendChunk(png, "IHDR", header);
+    png += extraChunks;
     detail::AppendChunk(png, "IDAT", detail::StoredZlib(raw));
     detail::AppendChunk(png, "IEND", "");
     return testing_support::WriteTempFile(name, png);
+}
+
+// The part [x, x + width) x [y, y + height) of a canvasWidth by canvasHeight picture, written as the
+// game's own files are trimmed: only that part's pixels, with the canvas and offset chunks.
+inline std::string WriteTrimmedPng(const std::string& name, int canvasWidth, int canvasHeight, int x, int y,
+                                   int width, int height,
+                                   const std::function<std::uint32_t(int x, int y)>& argb) {
+    return WritePng(
+        name, width, height, [&](int px, int py) { return argb(px + x, py + y); },
+        CanvasChunk(static_cast<std::uint32_t>(canvasWidth), static_cast<std::uint32_t>(canvasHeight)) +
+            OffsetChunk(x, y));
 }
 
 }  // namespace png_fixture

@@ -182,7 +182,23 @@ struct StartUpRecord {
     bool started = false;
     ShellState afterStartUp;
     LoadedState afterFirstPass;
+    // What the main menu does without, as the first pass left it.
+    bool pauseImagesAfterFirstPass = true;
+    bool fontsAfterFirstPass = true;
 };
+
+// The pause menu's six images, and the three fonts, all loaded.
+inline bool PauseImagesLoaded(const Game& game) {
+    bool loaded = game.pauseMenu.buttons.size() == 3;
+    for (const Button& button : game.pauseMenu.buttons) {
+        loaded = loaded && !button.unselectedTexture.Empty() && !button.selectedTexture.Empty();
+    }
+    return loaded;
+}
+inline bool FontsLoaded(const Game& game) {
+    return !game.gameTimer.label.font.Empty() && !game.score.label.font.Empty() &&
+           !game.endMessage.font.Empty();
+}
 
 inline void RunStartUp(StartUpRecord& record) {
     Game& game = TheGame();
@@ -193,6 +209,8 @@ inline void RunStartUp(StartUpRecord& record) {
     headless::SetPictureCapture(true);
     RunPass(game);
     record.afterFirstPass = CurrentLoaded();
+    record.pauseImagesAfterFirstPass = PauseImagesLoaded(game);
+    record.fontsAfterFirstPass = FontsLoaded(game);
     record.started = true;
 }
 

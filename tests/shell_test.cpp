@@ -42,6 +42,41 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
     EXPECT_EQ(first.shell.state, STATE_MAIN_MENU);
     EXPECT_EQ(first.startButton, kStartLit);
     EXPECT_EQ(first.exitButton, kExitUnlit);
+    // The main menu shows sooner without what only the other states draw.
+    EXPECT_FALSE(record.pauseImagesAfterFirstPass);
+    EXPECT_FALSE(record.fontsAfterFirstPass);
+}
+
+// Each state but the main menu may draw the pause menu's images or text: the first pass in one
+// loads them, before its frame, and once for the whole run, however many games it holds.
+TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
+    for (const GameState state : {STATE_PLAYING, STATE_PAUSED, STATE_END_SCREEN}) {
+        game.playResourcesLoaded = false;
+        for (Button& button : game.pauseMenu.buttons) {
+            button.Init("", "");
+        }
+        game.gameTimer.label.font = platform::Font();
+        Passes(1);
+        EXPECT_FALSE(PauseImagesLoaded(game)) << "the main menu loads none of them";
+        game.gameState = state;
+        Passes(1);
+        EXPECT_TRUE(PauseImagesLoaded(game)) << state;
+        EXPECT_TRUE(FontsLoaded(game)) << state;
+        if (state == STATE_PAUSED) {
+            // The Resume button's fill beside its label, slate or gold: drawn in that very pass.
+            const std::uint32_t fill = headless::PresentedPicture().At(424, 330) & 0xFFFFFFu;
+            EXPECT_TRUE(fill == 0x2F3B4Cu || fill == 0xF0C030u) << std::hex << fill;
+        }
+        const int images = headless::LiveImages();
+        const int fonts = headless::LiveFonts();
+        game.ResetGame();
+        Play();
+        game.gameState = STATE_PAUSED;
+        Passes(1);
+        EXPECT_EQ(headless::LiveImages(), images) << state << ": a second game loads nothing again";
+        EXPECT_EQ(headless::LiveFonts(), fonts) << state;
+        game.ResetGame();
+    }
 }
 
 TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {

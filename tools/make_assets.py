@@ -9,6 +9,8 @@ exact colours, so the game's tests can probe them.
 """
 
 import math
+import struct
+import zlib
 from pathlib import Path
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -71,6 +73,47 @@ def box(s, x0, y0, x1, y1):
 def save(img, path):
     path.parent.mkdir(parents=True, exist_ok=True)
     img.save(path, format="PNG", optimize=False, compress_level=9)
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_bytes(img, chunks=b""):
+    """An RGBA PNG file of img: every row filtered with Up, deflated at level 1, chunks after IHDR.
+
+    Chosen by measurement on the two 1024-pixel backgrounds: the game decodes these in less than
+    half the time it takes for Pillow's own files (rows filtered adaptively, most with Paeth, at
+    level 9), and the files are about 80 kB instead of 46 kB.
+    """
+    w, h = img.size
+    above = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    above.paste(img.crop((0, 0, w, h - 1)), (0, 1))
+    bands = [ImageChops.subtract_modulo(a, b) for a, b in zip(img.split(), above.split())]
+    filtered = Image.merge("RGBA", bands).tobytes()
+    stride = 4 * w
+    raw = b"".join(b"\x02" + filtered[y * stride:(y + 1) * stride] for y in range(h))
+    header = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)  # 8 bits, RGBA, deflate, the five filters, no interlace
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + chunks + png_chunk(b"IDAT", zlib.compress(raw, 1))
+            + png_chunk(b"IEND", b""))
+
+
+def save_trimmed(img, path):
+    """Save an image the game loads: only the box of pixels that show, with where it sits.
+
+    The game decodes what it draws and no transparent rest. A cnVS chunk (our own: the picture's
+    width and height) and the standard oFFs chunk (the box's corner, in pixels) go right after the
+    header, so the game draws the file exactly as it would the whole picture. A picture with
+    nothing to cut is saved whole, without them.
+    """
+    img = img.convert("RGBA")
+    box = img.getchannel("A").getbbox()
+    chunks = b""
+    if box is not None and box != (0, 0) + img.size:
+        chunks = png_chunk(b"cnVS", struct.pack(">II", *img.size)) + png_chunk(b"oFFs", struct.pack(">iiB", box[0], box[1], 0))
+        img = img.crop(box)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(png_bytes(img, chunks))
 
 
 # ---------------------------------------------------------------- 64 by 64 sprites
@@ -434,29 +477,53 @@ written by hand, not by the script.
 | `PauseMenu/Exit_*.png` | pause menu Exit button at x 412..611, y 460..519 |
 | `icons/hicolor/SIZExSIZE/apps/driftle.png` | the game's icon at 16, 32, 48, 64, 128 and 256 pixels: a fan blowing toward the flag; the window shows the 64 one, the package installs them all |
 
-Every button image is a transparent 1024x875 picture with the button drawn in place, because the
-game draws all menu images at the window's top-left corner. The pause menu has no background.
+Every button image is a transparent 1024x875 picture with the button drawn in place (and saved
+trimmed, below), because the game draws all menu images at the window's top-left corner. The pause
+menu has no background.
+
+## Trimmed files
+
+Each image but the icons is saved as only the box of its pixels that show (alpha above 0), so the
+game decodes no transparent rest: a button file holds its 200x60 button, not 1024x875 pixels. Two
+chunks right after the PNG header say where that box belongs, and the game draws the file exactly
+as it would the whole picture:
+
+- `cnVS`, a private chunk of this game: the whole picture's width and height, 4 bytes each,
+  big-endian unsigned (for a button, 1024 and 875). Its name marks it ancillary, private and not
+  safe to copy, so an editor that changes the pixels drops it.
+- `oFFs`, the standard offset chunk: the box's top-left corner on the picture, 4 bytes each,
+  big-endian signed, then the unit byte 0 (pixels).
+
+A file without `cnVS` is its own whole picture, as any image a player makes: the game then reads
+no `oFFs` either (editors write one for their own layers). A file whose `cnVS` is damaged, or
+whose `oFFs` is damaged, not in pixels, or puts the box outside the picture, is refused with a
+warning, as is a picture over 2048 pixels a side. An image with nothing to cut (the tile, both backgrounds) is saved
+whole, without the chunks.
+
+The script writes these files itself: every row filtered with Up and deflated at zlib level 1,
+which the game decodes in less than half the time of the usual adaptive filters (mostly Paeth) at
+level 9, for files about 1.7 times larger. The icons are saved the usual way.
 """
 
 
 def main():
     player = make_player()
     fan = make_fan()
-    save(player, ASSETS / "player.png")
-    save(make_tile(), ASSETS / "tile.png")
-    save(make_flag(), ASSETS / "Flag.png")
-    save(fan, ASSETS / "Fan.png")
-    save(make_background(), ASSETS / "background.png")
+    save_trimmed(player, ASSETS / "player.png")
+    save_trimmed(make_tile(), ASSETS / "tile.png")
+    save_trimmed(make_flag(), ASSETS / "Flag.png")
+    save_trimmed(fan, ASSETS / "Fan.png")
+    save_trimmed(make_background(), ASSETS / "background.png")
 
-    save(make_menu_background(player, fan), ASSETS / "menuBackground.png")
-    save(unselected(MAIN_START_Y, "Start"), ASSETS / "Start_Unselected.png")
-    save(button_image(MAIN_START_Y, "Start", RED, WHITE, WHITE), ASSETS / "Red_Start_Selected.png")
-    save(unselected(MAIN_EXIT_Y, "Exit"), ASSETS / "Exit_Unselected.png")
-    save(selected_gold(MAIN_EXIT_Y, "Exit"), ASSETS / "Exit_Selected.png")
+    save_trimmed(make_menu_background(player, fan), ASSETS / "menuBackground.png")
+    save_trimmed(unselected(MAIN_START_Y, "Start"), ASSETS / "Start_Unselected.png")
+    save_trimmed(button_image(MAIN_START_Y, "Start", RED, WHITE, WHITE), ASSETS / "Red_Start_Selected.png")
+    save_trimmed(unselected(MAIN_EXIT_Y, "Exit"), ASSETS / "Exit_Unselected.png")
+    save_trimmed(selected_gold(MAIN_EXIT_Y, "Exit"), ASSETS / "Exit_Selected.png")
 
     for name, ys in (("Resume", PAUSE_RESUME_Y), ("Restart", PAUSE_RESTART_Y), ("Exit", PAUSE_EXIT_Y)):
-        save(unselected(ys, name), PAUSE / f"{name}_Unselected.png")
-        save(selected_gold(ys, name), PAUSE / f"{name}_Selected.png")
+        save_trimmed(unselected(ys, name), PAUSE / f"{name}_Unselected.png")
+        save_trimmed(selected_gold(ys, name), PAUSE / f"{name}_Selected.png")
 
     for size in ICON_SIZES:
         save(make_icon(size), ICONS / f"{size}x{size}" / "apps" / "driftle.png")
