@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, resized: the picture keeps its proportions between black
 # bars, and a click lands on the game pixel drawn where it was made, at 1600x1000, at 800x700, and
-# back at the game's own size. With --integer-scale the picture takes only whole multiples of its
-# size where one fits (twice at 2100x1800, once at 1600x1000), and shrinks to fit a smaller window.
+# back at the game's own size. On the accelerated renderer it is stretched smoothly to fit; with
+# --integer-scale, and by default on the software renderer (the one the game picks under Xvfb), the
+# picture takes only whole multiples of its size where one fits (twice at 2100x1800, once at
+# 1600x1000), and shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
-scale_mode=${2:-smooth}  # smooth, or integer for --integer-scale
+variant=${2:-smooth}  # smooth (accelerated), integer (--integer-scale) or software (its default)
+scale_mode=smooth
 sizes=("1600 1000" "800 700" "1024 875")
-options=()
-if [ "$scale_mode" = integer ]; then
+options=(--renderer accelerated)
+if [ "$variant" != smooth ]; then
+  scale_mode=integer
   sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
   options=(--integer-scale)
+  [ "$variant" = integer ] || options=(--renderer software)
   xvfb_screen=2400x2000x24
 fi
 
