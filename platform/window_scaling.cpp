@@ -12,9 +12,12 @@ bool integerScaling = false;    // only whole multiples of the game's size, wher
 platform::Texture scaledFrame;  // the game's picture, when the window is not of its size
 SDL_Rect shownAt{};             // where that picture lands in the window, in drawable pixels
 bool softwareScaling = false;   // the renderer is SDL's software one
-// The window's size and the picture's place when the bars were last filled in software: the
-// software renderer keeps what it drew between frames, so the bars need filling only after a
-// change (a new window surface comes cleared, too).
+int outputWidth = 0;            // the drawable's, as the frame began
+int outputHeight = 0;
+// The renderer, the drawable's size and the picture's place as the last scaled frame was shown:
+// the software renderer keeps what it drew between frames, so while these stay the same (and the
+// window was not resized or exposed meanwhile) the bars need no filling, and only what changed in
+// the picture needs scaling again.
 struct BarsDrawn {
     std::uint32_t generation = 0;
     int width = 0;
@@ -75,15 +78,22 @@ void ForgetScaledFrame() {
     screen.frameTarget = nullptr;
 }
 
-// The black bars around the picture, each frame on a GPU (whose buffers come undefined), only after a
-// change in software.
-void FillBars(int outputWidth, int outputHeight) {
+void ForgetShownFrame() {
+    barsDrawn = BarsDrawn{};
+}
+
+// Whether the window holds the last scaled frame where this one goes; from now on it does.
+bool WindowKeepsFrame() {
     const BarsDrawn now{screen.generation, outputWidth, outputHeight, shownAt};
-    if (softwareScaling && now.generation == barsDrawn.generation && now.width == barsDrawn.width &&
-        now.height == barsDrawn.height && SDL_RectEquals(&now.at, &barsDrawn.at)) {
-        return;
-    }
+    const bool kept = softwareScaling && now.generation == barsDrawn.generation &&
+                      now.width == barsDrawn.width && now.height == barsDrawn.height &&
+                      SDL_RectEquals(&now.at, &barsDrawn.at);
     barsDrawn = now;
+    return kept;
+}
+
+// The black bars around the picture.
+void FillBars() {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     const SDL_Rect bars[4] = {
@@ -100,15 +110,30 @@ void FillBars(int outputWidth, int outputHeight) {
 
 void PresentFrame() {
     if (screen.frameTarget != nullptr) {
-        // Sharp at whole multiples of the game's size, smooth in between; black bars around.
-        SDL_SetRenderTarget(screen.renderer, nullptr);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(screen.renderer, &w, &h);
-        FillBars(w, h);
+        // Sharp at whole multiples of the game's size, smooth in between; black bars around. On a
+        // GPU, whose buffers come undefined, all of it every frame; in software, at a whole
+        // multiple, only the bars after a change and the parts of the picture that changed.
         const bool whole = shownAt.w % screen.width == 0 && shownAt.h % screen.height == 0;
+        const bool kept = WindowKeepsFrame();
+        const std::vector<SDL_Rect> parts = softwareScaling && whole
+                                                ? ChangedParts(kept)
+                                                : std::vector<SDL_Rect>{{0, 0, screen.width, screen.height}};
+        SDL_SetRenderTarget(screen.renderer, nullptr);
+        if (!kept) {
+            FillBars();
+        }
         SDL_SetTextureScaleMode(screen.frameTarget, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(screen.frameTarget, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(screen.renderer, screen.frameTarget, nullptr, &shownAt);
+        if (whole) {
+            const int sx = shownAt.w / screen.width;
+            const int sy = shownAt.h / screen.height;
+            for (const SDL_Rect& part : parts) {
+                const SDL_Rect to{shownAt.x + part.x * sx, shownAt.y + part.y * sy, part.w * sx, part.h * sy};
+                SDL_RenderCopy(screen.renderer, screen.frameTarget, &part, &to);
+            }
+        } else {
+            SDL_RenderCopy(screen.renderer, screen.frameTarget, nullptr, &shownAt);
+        }
     }
     SDL_RenderPresent(screen.renderer);
 }
@@ -120,13 +145,15 @@ namespace platform::backend {
 void FrameBegins() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(screen.renderer, &w, &h);
+    outputWidth = w;
+    outputHeight = h;
     SDL_RendererInfo info;
     softwareScaling =
         SDL_GetRendererInfo(screen.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A window of the game's own size is drawn straight into; any other gets the picture scaled.
     if (w == screen.width && h == screen.height) {
         screen.frameTarget = nullptr;
-        barsDrawn = BarsDrawn{};  // the next scaled frame fills them
+        windowed::ForgetShownFrame();  // the next scaled frame is shown whole
     } else {
         if (!scaledFrame) {
             scaledFrame = Texture(SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
