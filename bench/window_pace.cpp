@@ -59,7 +59,7 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-constexpr int kFans = 12;
+constexpr std::int64_t kFans = 12;
 
 // What the player does in pass `pass` of the level: first the fans, a click a pass (place, then
 // aim), up in the air of the first level; then walking right and left a second each, with a jump

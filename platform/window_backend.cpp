@@ -43,9 +43,9 @@ platform::Pacer& ThePacer() {
 // The time from each pass's start to the next, for --stats: a count per 10 microseconds up to a
 // second, so that an hour of play costs no more than a minute.
 struct PassIntervals {
-    static constexpr int kBins = 100000;
-    static constexpr double kBinSeconds = 1e-5;
-    std::vector<std::int64_t> counts = std::vector<std::int64_t>(kBins + 1);  // the last: a second or more
+    static constexpr int BINS = 100000;
+    static constexpr double BIN_SECONDS = 1e-5;
+    std::vector<std::int64_t> counts = std::vector<std::int64_t>(BINS + 1);  // the last: a second or more
     std::int64_t passes = 0;
     double first = 0;
     double last = 0;
@@ -54,7 +54,7 @@ struct PassIntervals {
     void PassBegins(double now) {
         if (passes > 0) {
             const double interval = now - last;
-            const auto bin = static_cast<std::size_t>(std::min(interval / kBinSeconds, double{kBins}));
+            const auto bin = static_cast<std::size_t>(std::min(interval / BIN_SECONDS, double{BINS}));
             ++counts[bin];
             longest = std::max(longest, interval);
         } else {
@@ -74,7 +74,7 @@ struct PassIntervals {
         for (std::size_t bin = 0; bin < counts.size(); ++bin) {
             seen += counts[bin];
             if (seen >= std::max<std::int64_t>(rank, 1)) {
-                return std::min(static_cast<double>(bin + 1) * kBinSeconds, longest) * 1000;
+                return std::min(static_cast<double>(bin + 1) * BIN_SECONDS, longest) * 1000;
             }
         }
         return longest * 1000;
