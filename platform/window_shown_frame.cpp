@@ -12,6 +12,7 @@ namespace {
 
 // The frame the window shows, in the game's pixels; empty when it may not hold one of the game's.
 std::vector<std::uint32_t> shown;
+std::vector<std::uint32_t> band;  // the rows of the frame drawn being compared
 
 constexpr int kBandRows = 25;  // 35 bands to the game's 875 rows
 
@@ -28,7 +29,7 @@ std::vector<SDL_Rect> ChangedParts(bool windowKeepsFrame) {
     const std::size_t pixels = static_cast<std::size_t>(w) * h;
     const bool known = shown.size() == pixels;
     shown.resize(pixels);
-    std::vector<std::uint32_t> band(static_cast<std::size_t>(w) * kBandRows);
+    band.resize(static_cast<std::size_t>(w) * kBandRows);
     std::vector<SDL_Rect> parts;
     for (int top = 0; top < h; top += kBandRows) {
         const int rows = std::min(kBandRows, h - top);

@@ -2,6 +2,7 @@
 // nothing does, the window keeps the last frame, and that frame (what the replay program's
 // screenshots take) is still the right picture. Play draws every pass.
 #include <functional>
+#include <string>
 
 #include "tests/shell_fixture.h"
 
@@ -63,7 +64,12 @@ TEST_F(StillFrames, WhatChangesTheScreenDrawsItAgain) {
          [](StillFrames& t) { return t.At(352, 224) == 0xE0502A; }},
         {"the score on the end screen", STATE_END_SCREEN,
          [](StillFrames& t) {
+             // Points of their own: the score keeps its text from game to game.
+             const std::string before = t.game.score.text;
              t.game.score.AddLevelPoints(1, 200, 3);
+             if (before == t.game.score.text) {
+                 t.game.score.AddLevelPoints(1, 100, 3);
+             }
              t.Passes(1);
          },
          nullptr},
