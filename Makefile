@@ -44,14 +44,12 @@ lint: setup
 	tools/lint.sh $(BUILD) $(JOBS)
 
 # The cost of a headless pass and of a physics step, start-up to the first frame with its peak
-# memory, then the real window's passes per second (under Xvfb when there is no display).
-WINDOW_BENCH = for case in "level automatic" "menu automatic" "level accelerated" "menu accelerated"; do \
-	  set -- $$case; $(BUILD)/bench/driftle-bench-window 5 $$1 $$2 || exit 1; done
+# memory, then the real window's pace on three sizes of screen, each an Xvfb of its own.
+WINDOW_BENCH = bench/window_bench.sh $(BUILD)/bench/driftle-bench-window 5
 bench: build
 	$(BUILD)/bench/driftle-bench
 	$(BUILD)/bench/driftle-bench-startup
-	if [ -n "$$DISPLAY" ]; then sh -c '$(WINDOW_BENCH)'; \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(WINDOW_BENCH)'; fi
+	$(WINDOW_BENCH)
 
 # One simulated hour of play on the headless backend, through every game state again and again:
 # passes per second and peak memory over its first and last minute.

@@ -100,7 +100,12 @@ void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) 
     } else if (!HandleKeys(screens)) {
         HandleMouse(input.click);
     }
-    Render();
+    // A pass behind its time skips its frame, as the game's does.
+    if (platform::FrameWanted()) {
+        Render();
+    } else {
+        platform::EndFrame();
+    }
 }
 
 void EditorScreen::AnswerRecovery() {

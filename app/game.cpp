@@ -103,7 +103,7 @@ void Game::Pass(const platform::PassInput& input, const std::function<void()>& d
     if (gameState != STATE_MAIN_MENU && gameState != STATE_QUIT) {
         LoadPlayResources();
     }
-    RenderFrame(drawOver);
+    ShowFrame(input, drawOver);
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }
@@ -183,6 +183,59 @@ void Game::UpdateEndScreen() {
     if (endScreenTimer.GetSeconds() <= 0) {
         ResetGame();  // back to the main menu, ready for a game like the first
     }
+}
+
+void Game::ShowFrame(const platform::PassInput& input, const std::function<void()>& drawOver) {
+    // What another screen draws over the game, and a click (a fan placed in the level behind the
+    // pause menu), may change anything: such a frame is always drawn.
+    std::optional<StillPicture> still = drawOver || input.click ? std::nullopt : Still();
+    if (still && still == shownStill && platform::PictureNumber() == shownPictureNumber) {
+        platform::EndFrame();
+        return;
+    }
+    if (!platform::FrameWanted()) {
+        platform::EndFrame();
+        return;
+    }
+    RenderFrame(drawOver);
+    shownStill = std::move(still);
+    shownPictureNumber = platform::PictureNumber();
+}
+
+std::optional<StillPicture> Game::Still() const {
+    StillPicture still;
+    still.state = gameState;
+    const Menu* menu = nullptr;
+    switch (gameState) {
+        case STATE_MAIN_MENU:
+            menu = &mainMenu;
+            break;
+        case STATE_PAUSED: {
+            menu = &pauseMenu;
+            const Level& level = CurrentLevel();
+            still.level = currentLevel;
+            still.fans = level.placedFans.size();
+            still.aimingFan = aimingFan;
+            still.timer = gameTimer.text;
+            break;
+        }
+        case STATE_END_SCREEN:
+            still.score = score.text;
+            still.endText = endMessage.text;
+            break;
+        case STATE_RESTART:
+        case STATE_QUIT:
+            break;
+        case STATE_PLAYING:
+            return std::nullopt;
+    }
+    if (menu != nullptr) {
+        still.selected = menu->selectedIndex;
+        for (const Button& button : menu->buttons) {
+            still.lit.push_back(button.selected);
+        }
+    }
+    return still;
 }
 
 void Game::RenderFrame(const std::function<void()>& drawOver) const {

@@ -23,6 +23,22 @@ inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
+// What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
+// moves but what is here. While it stays the same and the window keeps the picture, the frame is
+// not drawn again.
+struct StillPicture {
+    GameState state = STATE_MAIN_MENU;
+    std::int16_t level = 0;
+    std::size_t fans = 0;
+    bool aimingFan = false;
+    std::string timer;
+    std::vector<bool> lit;  // each button of the menu shown
+    std::int32_t selected = 0;
+    std::string score;
+    const char* endText = nullptr;
+    bool operator==(const StillPicture&) const = default;
+};
+
 class Game {
 public:
     // Built in this order, and torn down in the reverse: the end screen's timer is built with the
@@ -61,6 +77,10 @@ public:
     std::int16_t firstLevel = 0;
     // Losing the front pauses play; not while a run is recorded, as a replay script has no such event.
     bool pauseOnFocusLoss = true;
+    // The still picture of the last frame drawn (none: one that moves), and the window's picture
+    // number after it: only what is drawn, never read by the rules or the trace.
+    std::optional<StillPicture> shownStill;
+    std::uint64_t shownPictureNumber = 0;
 
     // Judges the levels before any window: false, after saying why, when there are none to play (a
     // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
@@ -84,7 +104,11 @@ public:
     void HandleEvent(const platform::PassInput& input);
     // The pass's keys, then the update that belongs to the state.
     void UpdateFrame(const platform::PassInput& input);
+    // The pass's frame, unless the window still shows it or asks to skip it.
+    void ShowFrame(const platform::PassInput& input, const std::function<void()>& drawOver = {});
     void RenderFrame(const std::function<void()>& drawOver = {}) const;
+    // What the frame of this state shows, for a state drawn alike pass after pass; none for play.
+    std::optional<StillPicture> Still() const;
 
     // The load step: the current level's resources and map, and a fresh level countdown.
     void LoadCurrentLevel();

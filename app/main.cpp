@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
-    "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--help] [--version]\n"
+    "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
+    "               [--help] [--version]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
     "  --assets DIR      read the images and the game's own levels from DIR\n"
+    "  --stats           at the end, say on standard error how the passes and frames went\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help            show this and end\n"
     "  --version         show the game's version and end\n"
@@ -45,6 +47,7 @@ struct Options {
     std::string record;
     std::string trace;
     std::string check;
+    bool stats = false;
 };
 
 Outcome ReadOptions(int argc, char** argv, Options& options) {
@@ -75,6 +78,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             options.window.fullscreen = true;
         } else if (word == "--integer-scale") {
             options.window.integerScale = true;
+        } else if (word == "--stats") {
+            options.stats = true;
         } else if ((word == "--record" || word == "--trace" || word == "--check") && hasValue) {
             (word == "--record"  ? options.record
              : word == "--trace" ? options.trace
@@ -89,6 +94,17 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         }
     }
     return Outcome::Play;
+}
+
+// The game's speed and what it showed of it: every pass updates, and only frames that could be
+// shown in time are drawn.
+void PrintStats(const platform::PassStats& stats) {
+    std::fprintf(stderr,
+                 "driftle: %lld passes in %.3f s, %.2f per second; %ld frames drawn, %ld skipped; "
+                 "pass interval ms: p50 %.2f, p99 %.2f, max %.2f\n",
+                 static_cast<long long>(stats.passes), stats.seconds,
+                 stats.seconds > 0 ? static_cast<double>(stats.passes - 1) / stats.seconds : 0.0,
+                 stats.framesDrawn, stats.framesSkipped, stats.p50, stats.p99, stats.max);
 }
 
 }  // namespace
@@ -111,6 +127,7 @@ int main(int argc, char** argv) {
         case Outcome::Play:
             break;
     }
+    options.window.renderer = options.shared.renderer;
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }
@@ -152,7 +169,9 @@ int main(int argc, char** argv) {
     RunOutputs outputs;
     outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
-    // --renderer is read with the options the replay program and the editor share.
-    options.window.renderer = options.shared.renderer;
-    return RunGame(game, options.window, WindowInput, outputs);
+    const int status = RunGame(game, options.window, WindowInput, outputs);
+    if (options.stats) {
+        PrintStats(platform::Stats());
+    }
+    return status;
 }

@@ -27,6 +27,9 @@ struct Screen {
     bool keyboardOpen = false;
     int width = 0;
     int height = 0;
+    bool frameBegun = false;  // BeginFrame was called, and the frame is shown at EndFrame
+    // Moves on with each frame shown and each loss of the picture shown (see PictureNumber).
+    std::uint64_t pictureNumber = 0;
     bool clearPending = false;  // the frame's clear, not yet made
     Argb clearColour = 0;
     // Where a frame is drawn: the window itself, or a picture of the game's size that is then

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -22,6 +23,7 @@ struct Headless {
     platform::OutlivesRenderer<SDL_Surface, SDL_FreeSurface> target;  // what the renderer draws into
     headless::Picture picture;
     bool capture = true;
+    bool pictureCurrent = false;  // picture holds the last frame shown
     std::function<void()> pumpHook;
     int presents = 0;
     std::vector<std::string> shown;
@@ -118,17 +120,30 @@ bool OpenKeyboard() {
     return screen.keyboardOpen;
 }
 
+// Replays and tests draw every frame, the same on every machine.
+bool FrameWanted() {
+    return true;
+}
+
 void EndFrame() {
     Headless& self = Self();
+    const bool begun = std::exchange(screen.frameBegun, false);
     if (!CanDraw()) {
         return;
     }
-    ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
-    SDL_RenderFlush(screen.renderer);
-    ++self.presents;
-    if (!self.capture) {
+    if (begun) {
+        ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
+        SDL_RenderFlush(screen.renderer);
+        ++self.presents;
+        ++screen.pictureNumber;
+        self.pictureCurrent = false;
+    }
+    // A pass that drew nothing leaves the last frame shown, which the picture then still holds:
+    // taken from the target when the frame it shows went by uncaptured.
+    if (!self.capture || self.pictureCurrent) {
         return;
     }
+    self.pictureCurrent = true;
     const SDL_Surface& surface = *self.target.get();
     self.picture.width = surface.w;
     self.picture.height = surface.h;
@@ -139,6 +154,13 @@ void EndFrame() {
 
 std::int64_t WallSeconds() {
     return StartTime() + Self().pass / PASSES_PER_SECOND;
+}
+
+// The headless clock has no time between passes, and it skips no frame.
+PassStats Stats() {
+    PassStats stats;
+    stats.framesDrawn = Self().presents;
+    return stats;
 }
 
 void ShowError(const std::string& caption, const std::string& text) {
@@ -177,6 +199,9 @@ void PostFocusLost() {
     Post(platform::WindowEvent{platform::WindowEvent::Kind::FocusLost, 0, 0});
 }
 void SetShown(bool shown) {
+    if (shown && !platform::screen.windowShown) {
+        ++platform::screen.pictureNumber;  // as the window's own shown again
+    }
     platform::screen.windowShown = shown;
 }
 

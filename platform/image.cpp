@@ -234,6 +234,7 @@ void BeginFrame(Argb colour) {
         return;
     }
     backend::FrameBegins();
+    screen.frameBegun = true;
     SDL_RenderSetClipRect(screen.renderer, nullptr);
     // The clear waits for the first drawing, which may cover most of the frame itself.
     screen.clearPending = true;

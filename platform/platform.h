@@ -143,6 +143,15 @@ Image LoadImage(const std::string& path);
 // the height of a line in pixels.
 Font OpenFont(const std::string& face, int cellHeight, bool bold);
 
+// Whether this pass draws its frame. The real window says no to a pass that is behind its time
+// (at most a few in a row), so that a frame costing more than a pass slows the picture, never the
+// game; the headless one always says yes. A pass that draws nothing still ends with EndFrame.
+bool FrameWanted();
+// Counts the pictures the window has had: it moves on with every frame shown, and whenever the
+// picture is lost (exposed, resized, fullscreen on or off, a new renderer, shown again), so a screen
+// that finds it where it left it after its last frame may draw nothing while nothing on it changed.
+std::uint64_t PictureNumber();
+
 // Starts a frame cleared to colour.
 void BeginFrame(Argb colour);
 // The whole image, unscaled, with its top-left corner at position, alpha-blended and modulated by
@@ -156,8 +165,22 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
 int TextWidth(const Font& font, const std::string& text);
 // The box filled with colour, alpha-blended.
 void FillRect(const Rect& box, Argb colour);
-// Shows the frame, then holds the loop at 60 passes per second.
+// Shows the frame begun, if one was (else the window keeps its picture), then holds the loop at 60
+// passes per second.
 void EndFrame();
+
+// How the passes went so far, as --stats reports them: every pass, the frames drawn and skipped,
+// and the time between one pass's start and the next (the headless clock has none: all zero).
+struct PassStats {
+    std::int64_t passes = 0;
+    double seconds = 0;  // from the first pass's start to the last's
+    long framesDrawn = 0;
+    long framesSkipped = 0;
+    double p50 = 0;  // pass intervals, milliseconds
+    double p99 = 0;
+    double max = 0;
+};
+PassStats Stats();
 
 // Whole seconds of the wall clock.
 std::int64_t WallSeconds();

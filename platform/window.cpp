@@ -45,6 +45,7 @@ bool CreateRenderer(RendererKind kind, bool acceptEmulated) {
     }
     // The screen holds it from here on: it must stay trivially destructible, for the images.
     screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated).release();
+    ++screen.pictureNumber;  // a new renderer shows nothing of the old one's
     return screen.renderer != nullptr;
 }
 
@@ -56,6 +57,10 @@ void DestroyRenderer() {
     screen.renderer = nullptr;
     ++screen.generation;
     backend::RendererDestroyed();
+}
+
+std::uint64_t PictureNumber() {
+    return screen.pictureNumber;
 }
 
 PassInput BeginPass() {

@@ -2,10 +2,12 @@
 // holds the loop at 60 passes per second.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "platform/pacer.h"
 #include "platform/window_backend.h"
@@ -28,10 +30,60 @@ struct SteadyClock final : platform::Pacer::Clock {
     }
 };
 
-platform::Pacer& ThePacer() {
+SteadyClock& TheClock() {
     static SteadyClock clock;
-    static platform::Pacer pacer(clock);
+    return clock;
+}
+
+platform::Pacer& ThePacer() {
+    static platform::Pacer pacer(TheClock());
     return pacer;
+}
+
+// The time from each pass's start to the next, for --stats: a count per 10 microseconds up to a
+// second, so that an hour of play costs no more than a minute.
+struct PassIntervals {
+    static constexpr int BINS = 100000;
+    static constexpr double BIN_SECONDS = 1e-5;
+    std::vector<std::int64_t> counts = std::vector<std::int64_t>(BINS + 1);  // the last: a second or more
+    std::int64_t passes = 0;
+    double first = 0;
+    double last = 0;
+    double longest = 0;
+
+    void PassBegins(double now) {
+        if (passes > 0) {
+            const double interval = now - last;
+            const auto bin = static_cast<std::size_t>(std::min(interval / BIN_SECONDS, double{BINS}));
+            ++counts[bin];
+            longest = std::max(longest, interval);
+        } else {
+            first = now;
+        }
+        last = now;
+        ++passes;
+    }
+    // Milliseconds, at the upper end of the interval's bin.
+    double Percentile(double fraction) const {
+        const std::int64_t intervals = passes - 1;
+        if (intervals <= 0) {
+            return 0;
+        }
+        const auto rank = static_cast<std::int64_t>(std::ceil(fraction * static_cast<double>(intervals)));
+        std::int64_t seen = 0;
+        for (std::size_t bin = 0; bin < counts.size(); ++bin) {
+            seen += counts[bin];
+            if (seen >= std::max<std::int64_t>(rank, 1)) {
+                return std::min(static_cast<double>(bin + 1) * BIN_SECONDS, longest) * 1000;
+            }
+        }
+        return longest * 1000;
+    }
+};
+
+PassIntervals& Intervals() {
+    static PassIntervals intervals;
+    return intervals;
 }
 
 // The icon the window system shows for the window. The file gets the checks every image of the game
@@ -137,6 +189,7 @@ void BeginPass() {
         pacerWaits = false;
         ThePacer().Start();
     }
+    Intervals().PassBegins(TheClock().Seconds());
 }
 
 }  // namespace platform::backend
@@ -146,18 +199,39 @@ namespace platform {
 void SetFullscreen(bool on) {
     if (window) {
         SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        ++screen.pictureNumber;
     }
 }
 
+bool FrameWanted() {
+    // Minimised, nothing would be seen: no frame, and none counted as skipped.
+    return CanDraw() && ThePacer().FrameWanted();
+}
+
 void EndFrame() {
-    if (CanDraw()) {
+    if (CanDraw() && screen.frameBegun) {
         ClearWhatIsNotCovered(nullptr);  // a frame that drew nothing is still cleared
         windowed::PresentFrame();
+        ++screen.pictureNumber;
     }
+    screen.frameBegun = false;
     // Minimised, the game still runs at its own speed: only the drawing stops.
     if (screen.renderer != nullptr && screen.windowOpen) {
         ThePacer().AfterPresent();
     }
+}
+
+PassStats Stats() {
+    const PassIntervals& intervals = Intervals();
+    PassStats stats;
+    stats.passes = intervals.passes;
+    stats.seconds = intervals.last - intervals.first;
+    stats.framesDrawn = ThePacer().FramesDrawn();
+    stats.framesSkipped = ThePacer().FramesSkipped();
+    stats.p50 = intervals.Percentile(0.50);
+    stats.p99 = intervals.Percentile(0.99);
+    stats.max = intervals.longest * 1000;
+    return stats;
 }
 
 std::int64_t WallSeconds() {

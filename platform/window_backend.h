@@ -4,6 +4,8 @@
 // error_box.cpp's.
 #pragma once
 
+#include <vector>
+
 #include "platform/backend.h"
 
 namespace platform::windowed {
@@ -19,5 +21,11 @@ bool GamePixel(Sint32 x, Sint32 y, int& gameX, int& gameY);
 void ForgetScaledFrame();
 // Shows the frame drawn; one drawn apart is first scaled into the window, between black bars.
 void PresentFrame();
+// The window may no longer hold the frame shown last (resized, exposed): the next is shown whole.
+void ForgetShownFrame();
+// The boxes, in game pixels, where the frame drawn (the current target) differs from the frame
+// shown last, which it becomes; all of it unless the window keeps that frame. In software only:
+// it reads the frame back.
+std::vector<SDL_Rect> ChangedParts(bool windowKeepsFrame);
 
 }  // namespace platform::windowed

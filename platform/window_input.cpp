@@ -113,6 +113,12 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                     screen.windowShown = true;
+                    ++screen.pictureNumber;  // what the window showed may be gone
+                    windowed::ForgetShownFrame();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    ++screen.pictureNumber;
+                    windowed::ForgetShownFrame();
                     break;
                 default:
                     break;

@@ -58,7 +58,7 @@ TEST_F(EntryPoint, ClosingTheWindowEndsTheLoopAfterThatPassAndReturnsZero) {
             std::fprintf(stderr, "passes=%d presents=%d\n", script.passes, headless::PresentCount());
             std::exit(status);
         },
-        ::testing::ExitedWithCode(0), "passes=4 presents=3");
+        ::testing::ExitedWithCode(0), "passes=4 presents=1");
 }
 
 // The real window catches these signals (platform::CatchTerminateSignals); the game takes each as
@@ -82,7 +82,7 @@ TEST_F(EntryPoint, ASignalThatAsksTheGameToEndEndsItAsClosingTheWindowDoes) {
                 std::fprintf(stderr, "passes=%d presents=%d\n", script.passes, headless::PresentCount());
                 std::exit(status);
             },
-            ::testing::ExitedWithCode(0), "passes=4 presents=3");
+            ::testing::ExitedWithCode(0), "passes=4 presents=1");
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(EntryPoint, WithoutTheAcceleratedRendererTheSoftwareOneIsUsedSilently) {
                          headless::ErrorsShown().size());
             std::exit(status);
         },
-        ::testing::ExitedWithCode(0), "presents=2 messages=0");
+        ::testing::ExitedWithCode(0), "presents=1 messages=0");
 }
 
 TEST_F(EntryPoint, WithoutAKeyboardTheGameRunsWithNoKeysDown) {

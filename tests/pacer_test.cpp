@@ -2,6 +2,7 @@
 // does, sleeping rather than watching the clock, a short hitch made up, and no rush after a stall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -120,6 +121,95 @@ TEST(Pacer, APassMoreThanAPassLateStartsAfreshInsteadOfRushing) {
     // The pass after the stall gets a whole period of its own, and so does every one after it.
     for (int i = stalled + 1; i < stalled + 60; ++i) {
         EXPECT_NEAR(passes[i].end - passes[i - 1].end, PERIOD, 2 * READ_STEP) << "pass " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Passes of work(pass) seconds of update each, then, when the pacer wants it, draw(pass) seconds of
+// frame, then the pacer's wait, until the clock has gone past the given time.
+struct DrawnRun {
+    std::vector<Pass> passes;
+    std::vector<bool> drawn;  // by pass, from 1
+    long framesDrawn = 0;
+    long framesSkipped = 0;
+};
+
+DrawnRun RunDrawnPasses(const std::function<double(int)>& work, const std::function<double(int)>& draw,
+                        double seconds) {
+    FakeClock clock;
+    platform::Pacer pacer(clock);
+    DrawnRun run;
+    run.passes.push_back(Pass{clock.now, 0, 0});
+    run.drawn.push_back(true);
+    const double start = clock.now;
+    for (int pass = 1; clock.now < start + seconds && pass < 100000; ++pass) {
+        clock.now += work(pass);
+        const bool wanted = pacer.FrameWanted();
+        if (wanted) {
+            clock.now += draw(pass);
+        }
+        pacer.AfterPresent();
+        run.passes.push_back(Pass{clock.now, 0, 0});
+        run.drawn.push_back(wanted);
+    }
+    run.framesDrawn = pacer.FramesDrawn();
+    run.framesSkipped = pacer.FramesSkipped();
+    return run;
+}
+
+int LongestSkippedRun(const std::vector<bool>& drawn) {
+    int longest = 0;
+    int run = 0;
+    for (const bool frame : drawn) {
+        run = frame ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(Pacer, APassBehindItsTimeSkipsItsFrameNeverItsUpdate) {
+    const auto at = [](int when, double then, double otherwise) {
+        return [=](int pass) { return pass == when ? then : otherwise; };
+    };
+    const struct {
+        const char* name;
+        std::function<double(int)> work;
+        std::function<double(int)> draw;
+        bool sixty;         // 60 updates a second held throughout
+        long mostSkipped;   // frames skipped in the 25 seconds
+        double leastDrawn;  // share of the frames drawn
+    } cases[] = {
+        {"on time", Work(0.001), Work(0.005), true, 0, 1.0},
+        // One pass late by more than a pass is made up by those after it, frames and all.
+        {"one late pass", at(100, 0.030, 0.001), Work(0.005), true, 0, 1.0},
+        {"one slow frame", Work(0.001), at(100, 0.045, 0.005), true, 2, 0.99},
+        // The pacer starts afresh after it; only the stalled pass's frame goes.
+        {"a long stall", at(100, 0.500, 0.001), Work(0.005), true, 1, 0.99},
+        // A frame dearer than a pass: most are drawn a little late, and some are skipped.
+        {"frames of a pass and a half", Work(0.001), Work(0.025), true, 750, 0.5},
+        {"frames of two and a half passes", Work(0.001), Work(0.040), true, 1125, 0.25},
+        // Frames of six passes: after four skipped the fifth is drawn all the same, so the picture
+        // moves on; the game cannot keep its speed then, but it still shows.
+        {"bound reached", Work(0.001), Work(0.100), false, 1000000, 0.19},
+    };
+    for (const auto& c : cases) {
+        const DrawnRun run = RunDrawnPasses(c.work, c.draw, 25.0);
+        ASSERT_GT(run.passes.size(), 200u) << c.name;
+        EXPECT_LE(LongestSkippedRun(run.drawn), platform::Pacer::MAX_FRAMES_SKIPPED) << c.name;
+        EXPECT_LE(run.framesSkipped, c.mostSkipped) << c.name;
+        EXPECT_EQ(run.framesDrawn + run.framesSkipped, static_cast<long>(run.passes.size()) - 1) << c.name;
+        EXPECT_GE(static_cast<double>(run.framesDrawn) / static_cast<double>(run.passes.size() - 1),
+                  c.leastDrawn)
+            << c.name;
+        if (c.sixty) {
+            for (int from : {200, 600}) {  // after the hitch
+                EXPECT_NEAR(PassesInTenSecondsAfter(run.passes, from), 600, 1)
+                    << c.name << ", from pass " << from;
+            }
+        }
     }
 }
 

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, resized: the picture keeps its proportions between black
 # bars, and a click lands on the game pixel drawn where it was made, at 1600x1000, at 800x700, and
-# back at the game's own size. With --integer-scale the picture takes only whole multiples of its
-# size where one fits (twice at 2100x1800, once at 1600x1000), and shrinks to fit a smaller window.
+# back at the game's own size. On the accelerated renderer it is stretched smoothly to fit; with
+# --integer-scale, and by default on the software renderer (the one the game picks under Xvfb), the
+# picture takes only whole multiples of its size where one fits (twice at 2100x1800, once at
+# 1600x1000), and shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
-scale_mode=${2:-smooth}  # smooth, or integer for --integer-scale
+variant=${2:-smooth}  # smooth (accelerated), integer (--integer-scale) or software (its default)
+scale_mode=smooth
 sizes=("1600 1000" "800 700" "1024 875")
-options=()
-if [ "$scale_mode" = integer ]; then
+options=(--renderer accelerated)
+if [ "$variant" != smooth ]; then
+  scale_mode=integer
   sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
   options=(--integer-scale)
+  [ "$variant" = integer ] || options=(--renderer software)
   xvfb_screen=2400x2000x24
 fi
 
@@ -62,4 +67,37 @@ for size in "${sizes[@]}"; do
   wait_near "$cx" "$cy" E0502A || fail "a second click in a $size window did not aim the fan at game pixel $gx,$gy"
   fan=$((fan + 1))
 done
+
+# In software a picture at a whole multiple is scaled again only where the frame changed. After
+# play at twice the game's size (the character walking, fans placed and aimed) and a pause, the
+# window must show what a whole redraw shows, pixel for pixel: the redraw comes with a resize away
+# and back (a new window surface, drawn whole).
+if [ "$variant" != smooth ]; then
+  at_size() {  # W H: the picture drawn where the letterbox of that size puts the level's left wall
+    local x y
+    read -r x y < <(to_window "$1" "$2" 4 400)
+    shot 2>/dev/null && near "$x" "$y" 8A6E4B && { [ "$1" -ne 2200 ] || near 30 500 000000; }
+  }
+  xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800
+  eventually at_size 2100 1800 || fail "the picture did not come back at 2100x1800"
+  read -r cx cy < <(to_window 2100 1800 700 200)
+  xdotool mousemove --window "$id" "$cx" "$cy" click 1
+  sleep 0.2
+  xdotool mousemove --window "$id" $((cx + 90)) $((cy - 40)) click 1
+  xdotool keydown d
+  sleep 0.8
+  xdotool keyup d
+  press Escape
+  cp "$work/shot.png" "$work/before.png" 2>/dev/null || true
+  paused() { shot 2>/dev/null && cp "$work/shot.png" "$work/before.png" && sleep 0.3 && shot &&
+    [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" = 0 ]; }
+  eventually paused || fail "the paused picture did not settle"
+  xdotool windowsize --sync "$id" 2200 1800 || xdotool windowsize "$id" 2200 1800
+  eventually at_size 2200 1800 || fail "the picture was not redrawn at 2200x1800"
+  xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800
+  eventually at_size 2100 1800 || fail "the picture was not redrawn at 2100x1800"
+  whole() { shot 2>/dev/null && [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" = 0 ]; }
+  eventually whole || fail "the picture scaled part by part differs from the one drawn whole in \
+$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1) pixels"
+fi
 echo "window scale test: passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, checked as a player sees it: the window's title, size,
 # class and icon, the main menu, Enter starting the first level, clicks placing and aiming a fan,
-# Escape showing the pause menu, and the close box ending the game with status 0.
+# Escape showing the pause menu, the close box ending the game with status 0, and --stats saying
+# at the end how the passes and frames went.
 set -euo pipefail
 game=$1
 closer=$2
@@ -14,7 +15,7 @@ source "$(dirname "$0")/under_xvfb.sh" "$@"
 # shellcheck source=tests/window_helpers.sh
 source "$(dirname "$0")/window_helpers.sh"
 
-"$game" 2>"$work/stderr" &
+"$game" --stats 2>"$work/stderr" &
 pid=$!
 id=$(game_window --name "^Driftle ${version//./\\.}\$") || fail "no window appeared"
 [ "$(xdotool getwindowname "$id")" = "$title" ] || fail "wrong title"
@@ -58,4 +59,7 @@ wait_for 424 330 F0C030 || fail "Escape did not show the pause menu with Resume 
 "$closer" "$id"
 wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
+stats='^driftle: [1-9][0-9]* passes in [0-9.]* s, [0-9.]* per second; [1-9][0-9]* frames drawn, [0-9]* skipped; '
+stats+='pass interval ms: p50 [0-9.]*, p99 [0-9.]*, max [0-9.]*$'
+grep -q "$stats" "$work/stderr" || fail "--stats said nothing of the passes at the end"
 echo "window test: passed"
