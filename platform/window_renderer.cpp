@@ -1,6 +1,8 @@
 // Choosing the real window's renderer: accelerated or software, and never, unless asked for, an
 // accelerated one that is a software rasteriser in disguise.
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/window_backend.h"
 
@@ -21,6 +23,20 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
             std::strstr(name, "swrast") != nullptr || std::strstr(name, "Software Rasterizer") != nullptr);
 }
 
+// Whether the machine has a graphics device OpenGL could run on: a kernel DRM node, or the
+// proprietary NVIDIA driver's. Without one, an accelerated renderer can only be the software
+// rasteriser, and merely trying it loads some 70 MB of libraries and costs most of start-up.
+bool HasGpuDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) {
+            return true;
+        }
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
 }  // namespace
 
 namespace platform::backend {
@@ -30,6 +46,9 @@ RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated) {
     // machine without a GPU is the very rasteriser the software renderer stands in for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
     SDL_Window* const window = windowed::Window();
+    if (accelerated && !acceptEmulated && !HasGpuDevice()) {
+        return nullptr;
+    }
     RendererPtr renderer(
         window != nullptr
             ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
