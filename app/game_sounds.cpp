@@ -71,7 +71,8 @@ SoundState SoundStateOf(const Game& game) {
 GameSounds::GameSounds(const Game& game, SoundSettings chosen)
     : settings(chosen), last_(SoundStateOf(game)), font_(platform::OpenFont("Arial", 20, true)) {}
 
-platform::PassSound GameSounds::SoundsOf(const SoundState& before, const SoundState& after) const {
+platform::PassSound PassSoundOf(const SoundState& before, const SoundState& after, int airPasses,
+                                const SoundSettings& settings) {
     platform::PassSound sound;
     std::vector<platform::SoundCue>& effects = sound.effects;
     const bool sameLevel = before.level == after.level && before.loaded && after.loaded;
@@ -80,7 +81,7 @@ platform::PassSound GameSounds::SoundsOf(const SoundState& before, const SoundSt
     if (playing && before.jumpCounter == 0.0f && after.jumpCounter > 0.0f) {
         effects.push_back(Cue(GameSound::Jump));
     }
-    if (playing && !before.onGround && after.onGround && airPasses_ >= kLandingAfterPasses) {
+    if (playing && !before.onGround && after.onGround && airPasses >= kLandingAfterPasses) {
         effects.push_back(Cue(GameSound::Land));
     }
     // A click places or aims a fan whatever the state, and is heard whatever the state.
@@ -148,7 +149,7 @@ void GameSounds::Pass(const Game& game, const platform::PassInput& input) {
     }
     mWasDown_ = mDown;
     const SoundState now = SoundStateOf(game);
-    platform::PlayPass(SoundsOf(last_, now));
+    platform::PlayPass(PassSoundOf(last_, now, airPasses_, settings));
     airPasses_ = now.onGround ? 0 : airPasses_ + 1;
     last_ = now;
 }

@@ -62,6 +62,11 @@ struct SoundState {
 };
 SoundState SoundStateOf(const Game& game);
 
+// What the pass from before to after sounds like, at the player's settings; airPasses counts the
+// passes the player had been off the ground before it.
+platform::PassSound PassSoundOf(const SoundState& before, const SoundState& after, int airPasses,
+                                const SoundSettings& settings);
+
 // Beside a Game: told of each of its passes once it has run.
 class GameSounds {
 public:
@@ -71,8 +76,6 @@ public:
 
     // M turns the sound off or on; then the pass's sounds go to the platform.
     void Pass(const Game& game, const platform::PassInput& input);
-    // What the pass from before to after sounds like.
-    platform::PassSound SoundsOf(const SoundState& before, const SoundState& after) const;
     // The word of M, for a moment after it was pressed (drawn only).
     void DrawNotice() const;
 

@@ -78,7 +78,6 @@ void SoundMix::Pass(const PassSound& sound, bool heard, Samples& out) {
                         mix);
         });
     }
-    out.reserve(out.size() + mix.size());
     for (const std::int32_t sum : mix) {
         out.push_back(static_cast<std::int16_t>(std::clamp<std::int32_t>(sum, -32768, 32767)));
     }
