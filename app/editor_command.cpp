@@ -54,8 +54,8 @@ int RunEditorCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND, shared,
-                             error)) {
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
+                             shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
             }

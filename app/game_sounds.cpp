@@ -34,10 +34,10 @@ bool InLevel(GameState state) {
 }  // namespace
 
 std::vector<std::string> GameSoundFiles() {
-    const char* const names[] = {"jump",          "land",       "fan_placed",  "fan_aimed_soft", "fan_aimed_medium",
-                                 "fan_aimed_strong", "fan_air", "level_cleared", "tick",         "time_out",
-                                 "restart",       "pause",      "resume",      "menu_move",      "menu_confirm",
-                                 "end_screen",    "music_menu", "music_level"};
+    const char* const names[] = {
+        "jump",    "land",          "fan_placed",   "fan_aimed_soft", "fan_aimed_medium", "fan_aimed_strong",
+        "fan_air", "level_cleared", "tick",         "time_out",       "restart",          "pause",
+        "resume",  "menu_move",     "menu_confirm", "end_screen",     "music_menu",       "music_level"};
     std::vector<std::string> files;
     for (const char* name : names) {
         files.push_back(AssetPath(std::string("sounds/") + name + ".ogg"));
@@ -91,7 +91,8 @@ platform::PassSound PassSoundOf(const SoundState& before, const SoundState& afte
     if (sameLevel && before.aiming && !after.aiming && after.fans == before.fans && after.fans > 0) {
         effects.push_back(AimCue(after.lastFanStrength));
     }
-    if (playing && after.seconds != before.seconds && after.seconds >= 1 && after.seconds <= TICKING_SECONDS) {
+    if (playing && after.seconds != before.seconds && after.seconds >= 1 &&
+        after.seconds <= TICKING_SECONDS) {
         effects.push_back(Cue(GameSound::Tick));
     }
     if (before.state == STATE_PLAYING && before.loaded &&
@@ -126,7 +127,8 @@ platform::PassSound PassSoundOf(const SoundState& before, const SoundState& afte
     }
 
     if (after.state == STATE_PLAYING && after.airPush > 0.0f) {
-        sound.loops.push_back(Cue(GameSound::FanAir, 40 + static_cast<int>(std::min(after.airPush * 6.0f, 60.0f))));
+        sound.loops.push_back(
+            Cue(GameSound::FanAir, 40 + static_cast<int>(std::min(after.airPush * 6.0f, 60.0f))));
     }
     if (after.state == STATE_MAIN_MENU) {
         sound.music = static_cast<platform::SoundId>(GameSound::MenuTheme);
@@ -134,7 +136,9 @@ platform::PassSound PassSoundOf(const SoundState& before, const SoundState& afte
         sound.music = static_cast<platform::SoundId>(GameSound::LevelTheme);
     }
     const int music = std::clamp(settings.musicVolume, 0, 100);
-    sound.musicVolume = settings.muted ? 0 : after.state == STATE_PAUSED ? music * PAUSED_MUSIC_PERCENT / 100 : music;
+    sound.musicVolume = settings.muted                ? 0
+                        : after.state == STATE_PAUSED ? music * PAUSED_MUSIC_PERCENT / 100
+                                                      : music;
     sound.effectsVolume = settings.muted ? 0 : std::clamp(settings.effectsVolume, 0, 100);
     return sound;
 }

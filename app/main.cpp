@@ -56,7 +56,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
                              options.shared, error)) {
             if (!error.empty()) {
                 return Bad(error);

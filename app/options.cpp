@@ -8,12 +8,8 @@ namespace {
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {{"--assets", OPTION_ASSETS},
-                {"--maps", OPTION_MAPS},
-                {"--level", OPTION_LEVEL},
-                {"--renderer", OPTION_RENDERER},
-                {"--mute", OPTION_SOUND},
-                {"--music-volume", OPTION_SOUND},
+} kOptions[] = {{"--assets", OPTION_ASSETS},       {"--maps", OPTION_MAPS},  {"--level", OPTION_LEVEL},
+                {"--renderer", OPTION_RENDERER},   {"--mute", OPTION_SOUND}, {"--music-volume", OPTION_SOUND},
                 {"--effects-volume", OPTION_SOUND}};
 
 // A volume from 0 to 100 into volume; false for anything else.
@@ -81,7 +77,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             break;
         case OPTION_SOUND:
             if (!ReadVolume(value, word == "--music-volume" ? options.sound.musicVolume
-                                                             : options.sound.effectsVolume)) {
+                                                            : options.sound.effectsVolume)) {
                 error = word + " takes a volume from 0 to 100, not \"" + value + "\"";
             }
             break;

@@ -15,7 +15,7 @@ struct SharedOptions {
     std::string maps;    // --maps FILE; empty: the asset folder's "maps.txt"
     long level = 1;      // --level N, from 1; each program says which numbers it takes
     RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
-    SoundSettings sound;  // --mute, --music-volume N, --effects-volume N
+    SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
 };
 
 // The shared options a program takes, as bits.

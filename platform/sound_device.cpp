@@ -119,7 +119,8 @@ void PlayLoops(const platform::PassSound& sound) {
         if (!Known(cue.sound) || std::find_if(begin, end, same) != end) {
             continue;
         }
-        const auto free = std::find_if(begin, end, [](const platform::SoundCue& c) { return c.sound == platform::NO_SOUND; });
+        const auto free = std::find_if(
+            begin, end, [](const platform::SoundCue& c) { return c.sound == platform::NO_SOUND; });
         if (free != end) {
             Start(static_cast<int>(free - self.playing.begin()), cue, sound.effectsVolume, -1);
         }
@@ -138,8 +139,9 @@ void PlayEffects(const platform::PassSound& sound) {
     }
     for (const platform::SoundCue& cue : sound.effects) {
         const auto begin = self.playing.begin() + kFirstEffect;
-        const auto free = std::find_if(begin, self.playing.end(),
-                                       [](const platform::SoundCue& c) { return c.sound == platform::NO_SOUND; });
+        const auto free = std::find_if(begin, self.playing.end(), [](const platform::SoundCue& c) {
+            return c.sound == platform::NO_SOUND;
+        });
         if (Known(cue.sound) && free != self.playing.end()) {
             Start(static_cast<int>(free - self.playing.begin()), cue, sound.effectsVolume, 0);
         }
@@ -163,7 +165,8 @@ bool OpenSound(const std::vector<std::string>& files) {
         opened = OpenMixer(nullptr, error);
     }
     if (!opened) {
-        std::fprintf(stderr, "driftle: warning: no sound device (%s); the game plays in silence\n", error.c_str());
+        std::fprintf(stderr, "driftle: warning: no sound device (%s); the game plays in silence\n",
+                     error.c_str());
         return false;
     }
     if (!DecodeFiles(files, self.chunks, error)) {

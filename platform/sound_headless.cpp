@@ -59,17 +59,18 @@ bool OpenSound(const std::vector<std::string>& files) {
         std::string error;
         self.decoded.clear();
         if (!Decode(files, self.mix.bank, error)) {
-            std::fprintf(stderr, "driftle: warning: no sound: %s\n", error.c_str());
+            std::fprintf(stderr, "driftle: warning: %s; the run is recorded in silence\n", error.c_str());
             self.mix.bank.clear();
-            return false;
+        } else {
+            self.decoded = files;
         }
-        self.decoded = files;
     }
     self.mix.effects.clear();
     self.mix.loops.clear();
     self.mix.music = SoundMix::Voice{};
+    // Without its sounds the recording is silence, as long as the run.
     self.open = true;
-    return true;
+    return !self.mix.bank.empty();
 }
 
 void PlayPass(const PassSound& sound) {
@@ -77,7 +78,7 @@ void PlayPass(const PassSound& sound) {
     if (!self.open || self.tooLong) {
         return;
     }
-    if (self.samples.size() + 2 * SAMPLES_PER_PASS > kMostSamples) {
+    if (self.samples.size() + 2 * static_cast<std::size_t>(SAMPLES_PER_PASS) > kMostSamples) {
         self.tooLong = true;
         return;
     }

@@ -11,7 +11,8 @@ constexpr int kFullGain = 100 * 100;
 
 // Adds a voice's next pass to the mix at gain (0..kFullGain); looping voices wrap round, others end.
 // False once it has ended.
-bool Mix(const Samples& samples, SoundMix::Voice& voice, int gain, bool loop, std::vector<std::int32_t>& mix) {
+bool Mix(const Samples& samples, SoundMix::Voice& voice, int gain, bool loop,
+         std::vector<std::int32_t>& mix) {
     if (samples.empty()) {
         return false;
     }
@@ -74,8 +75,8 @@ void SoundMix::Pass(const PassSound& sound, bool heard, Samples& out) {
             Mix(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume, true, mix);
         }
         std::erase_if(effects, [&](Voice& voice) {
-            return !Mix(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume, false,
-                        mix);
+            return !Mix(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume,
+                        false, mix);
         });
     }
     for (const std::int32_t sum : mix) {

@@ -42,7 +42,8 @@ std::vector<std::int16_t> PassOf(const Samples& samples, long pass) {
         return {};
     }
     const std::size_t last = std::min(samples.size(), first + kPass * 2);
-    return {samples.begin() + static_cast<std::ptrdiff_t>(first), samples.begin() + static_cast<std::ptrdiff_t>(last)};
+    return {samples.begin() + static_cast<std::ptrdiff_t>(first),
+            samples.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 double Rms(const std::vector<std::int16_t>& samples) {
@@ -81,7 +82,8 @@ TEST(SoundMix, EachPassMixesItsSamplesWithEffectsFromItsFirstSample) {
     mix.Pass(PassSound{}, true, out);
     mix.Pass(PassSound{}, true, out);
     ASSERT_EQ(out.size(), 4 * kPass * 2);
-    EXPECT_EQ(PassOf(out, 1).front(), 1000 - 2000) << "both, from the pass's first sample, the second at half";
+    EXPECT_EQ(PassOf(out, 1).front(), 1000 - 2000)
+        << "both, from the pass's first sample, the second at half";
     EXPECT_EQ(PassOf(out, 1).back(), -1000);
     EXPECT_EQ(PassOf(out, 2).front(), 1000) << "the one-pass sound has ended; the two-pass one goes on";
     EXPECT_TRUE(Silent(PassOf(out, 3))) << "both ended";
@@ -111,15 +113,15 @@ TEST(SoundMix, VolumesMuteLoopsMusicAndAHiddenWindowAreMixedAsAsked) {
     std::fill(music0.begin() + static_cast<std::ptrdiff_t>(kPass * 2), music0.end(), 2000);
     mix.bank = {music0, Constant(10, 1), Constant(7, 3), Constant(20000, 1)};
     const Step steps[] = {
-        {music, true, 1000},          // starts from its start
-        {quietMusic, true, 500},      // a quarter of 2000: the volume of this pass
-        {music, true, 1000},          // round again, from its start
-        {loopAndMusic, true, 2010},   // the loop joins it
-        {mutedLoop, true, 1000},      // effects' volume 0: the loop unheard, the music goes on
-        {loopAndMusic, false, 0},     // minimised: silence, and nothing moves on
-        {loopAndMusic, true, 2010},   // back where they were
-        {otherMusic, true, 7},        // another piece, from its start; the loop no longer listed stops
-        {tooLoud, true, 32767},       // clipped, not wrapped round
+        {music, true, 1000},         // starts from its start
+        {quietMusic, true, 500},     // a quarter of 2000: the volume of this pass
+        {music, true, 1000},         // round again, from its start
+        {loopAndMusic, true, 2010},  // the loop joins it
+        {mutedLoop, true, 1000},     // effects' volume 0: the loop unheard, the music goes on
+        {loopAndMusic, false, 0},    // minimised: silence, and nothing moves on
+        {loopAndMusic, true, 2010},  // back where they were
+        {otherMusic, true, 7},       // another piece, from its start; the loop no longer listed stops
+        {tooLoud, true, 32767},      // clipped, not wrapped round
     };
     Samples out;
     for (const Step& step : steps) {
@@ -199,12 +201,19 @@ TEST(GameSounds, EachChangeOfTheGameMakesItsSoundAndNoOther) {
     } cases[] = {
         {"nothing changes", level, level, 0, {}},
         {"a jump starts", level, with([](SoundState& s) { s.jumpCounter = 5; }), 0, {Id(GameSound::Jump)}},
-        {"a jump goes on", with([](SoundState& s) { s.jumpCounter = 5; }),
-         with([](SoundState& s) { s.jumpCounter = 10; }), 0, {}},
-        {"a landing after a fall", with([](SoundState& s) { s.onGround = false; }), level, 20,
+        {"a jump goes on",
+         with([](SoundState& s) { s.jumpCounter = 5; }),
+         with([](SoundState& s) { s.jumpCounter = 10; }),
+         0,
+         {}},
+        {"a landing after a fall",
+         with([](SoundState& s) { s.onGround = false; }),
+         level,
+         20,
          {Id(GameSound::Land)}},
         {"a step down a seam", with([](SoundState& s) { s.onGround = false; }), level, 2, {}},
-        {"a fan placed, even in the main menu", with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
+        {"a fan placed, even in the main menu",
+         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
          with([](SoundState& s) {
              s.state = STATE_MAIN_MENU;
              s.fans = 1;
@@ -212,34 +221,94 @@ TEST(GameSounds, EachChangeOfTheGameMakesItsSoundAndNoOther) {
          }),
          0,
          {Id(GameSound::FanPlaced)}},
-        {"a fan aimed weakly", with([](SoundState& s) { s.fans = 1; s.aiming = true; }),
-         with([](SoundState& s) { s.fans = 1; s.lastFanStrength = 10; }), 0, {Id(GameSound::FanAimedSoft)}},
-        {"a fan aimed hard", with([](SoundState& s) { s.fans = 1; s.aiming = true; }),
-         with([](SoundState& s) { s.fans = 1; s.lastFanStrength = 100; }), 0, {Id(GameSound::FanAimedStrong)}},
+        {"a fan aimed weakly",
+         with([](SoundState& s) {
+             s.fans = 1;
+             s.aiming = true;
+         }),
+         with([](SoundState& s) {
+             s.fans = 1;
+             s.lastFanStrength = 10;
+         }),
+         0,
+         {Id(GameSound::FanAimedSoft)}},
+        {"a fan aimed hard",
+         with([](SoundState& s) {
+             s.fans = 1;
+             s.aiming = true;
+         }),
+         with([](SoundState& s) {
+             s.fans = 1;
+             s.lastFanStrength = 100;
+         }),
+         0,
+         {Id(GameSound::FanAimedStrong)}},
         {"eleven seconds left", level, with([](SoundState& s) { s.seconds = 11; }), 0, {}},
-        {"ten seconds left", with([](SoundState& s) { s.seconds = 11; }), with([](SoundState& s) { s.seconds = 10; }),
-         0, {Id(GameSound::Tick)}},
-        {"one second left", with([](SoundState& s) { s.seconds = 2; }), with([](SoundState& s) { s.seconds = 1; }), 0,
+        {"ten seconds left",
+         with([](SoundState& s) { s.seconds = 11; }),
+         with([](SoundState& s) { s.seconds = 10; }),
+         0,
          {Id(GameSound::Tick)}},
-        {"no time left", with([](SoundState& s) { s.seconds = 1; }), with([](SoundState& s) { s.seconds = 0; }), 0,
+        {"one second left",
+         with([](SoundState& s) { s.seconds = 2; }),
+         with([](SoundState& s) { s.seconds = 1; }),
+         0,
+         {Id(GameSound::Tick)}},
+        {"no time left",
+         with([](SoundState& s) { s.seconds = 1; }),
+         with([](SoundState& s) { s.seconds = 0; }),
+         0,
          {}},
-        {"time out", with([](SoundState& s) { s.seconds = 0; }), with([](SoundState& s) { s.state = STATE_RESTART; }),
-         0, {Id(GameSound::TimeOut)}},
-        {"the level starts again", with([](SoundState& s) { s.state = STATE_RESTART; }), level, 0,
+        {"time out",
+         with([](SoundState& s) { s.seconds = 0; }),
+         with([](SoundState& s) { s.state = STATE_RESTART; }),
+         0,
+         {Id(GameSound::TimeOut)}},
+        {"the level starts again",
+         with([](SoundState& s) { s.state = STATE_RESTART; }),
+         level,
+         0,
          {Id(GameSound::Restart)}},
         {"paused", level, with([](SoundState& s) { s.state = STATE_PAUSED; }), 0, {Id(GameSound::Pause)}},
         {"resumed", with([](SoundState& s) { s.state = STATE_PAUSED; }), level, 0, {Id(GameSound::Resume)}},
-        {"restart chosen in the pause menu", with([](SoundState& s) { s.state = STATE_PAUSED; }),
-         with([](SoundState& s) { s.state = STATE_RESTART; }), 0, {Id(GameSound::MenuConfirm)}},
-        {"the pause menu's selection moves", with([](SoundState& s) { s.state = STATE_PAUSED; }),
-         with([](SoundState& s) { s.state = STATE_PAUSED; s.pauseSelection = 1; }), 0, {Id(GameSound::MenuMove)}},
-        {"a level cleared", level, with([](SoundState& s) { s.level = 1; s.loaded = false; }), 0,
+        {"restart chosen in the pause menu",
+         with([](SoundState& s) { s.state = STATE_PAUSED; }),
+         with([](SoundState& s) { s.state = STATE_RESTART; }),
+         0,
+         {Id(GameSound::MenuConfirm)}},
+        {"the pause menu's selection moves",
+         with([](SoundState& s) { s.state = STATE_PAUSED; }),
+         with([](SoundState& s) {
+             s.state = STATE_PAUSED;
+             s.pauseSelection = 1;
+         }),
+         0,
+         {Id(GameSound::MenuMove)}},
+        {"a level cleared",
+         level,
+         with([](SoundState& s) {
+             s.level = 1;
+             s.loaded = false;
+         }),
+         0,
          {Id(GameSound::LevelCleared)}},
-        {"the last level cleared", level, with([](SoundState& s) { s.state = STATE_END_SCREEN; }), 0,
+        {"the last level cleared",
+         level,
+         with([](SoundState& s) { s.state = STATE_END_SCREEN; }),
+         0,
          {Id(GameSound::LevelCleared), Id(GameSound::EndScreen)}},
-        {"the main menu's selection moves", with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
-         with([](SoundState& s) { s.state = STATE_MAIN_MENU; s.mainSelection = 1; }), 0, {Id(GameSound::MenuMove)}},
-        {"Start chosen", with([](SoundState& s) { s.state = STATE_MAIN_MENU; }), level, 0,
+        {"the main menu's selection moves",
+         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
+         with([](SoundState& s) {
+             s.state = STATE_MAIN_MENU;
+             s.mainSelection = 1;
+         }),
+         0,
+         {Id(GameSound::MenuMove)}},
+        {"Start chosen",
+         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
+         level,
+         0,
          {Id(GameSound::MenuConfirm)}},
     };
     for (const auto& c : cases) {
@@ -330,7 +399,8 @@ Samples ReadWav(const std::string& path) {
     return samples;
 }
 
-AudioRun RunAudio(const std::string& name, const std::string& script, const std::vector<std::string>& options) {
+AudioRun RunAudio(const std::string& name, const std::string& script,
+                  const std::vector<std::string>& options) {
     AudioRun run;
     const std::string scriptPath = testing_support::WriteTempFile("audio/" + name + ".txt", script);
     const std::string maps = testing_support::WriteTempFile("audio/walk.txt", kWalkLevel);
@@ -372,8 +442,9 @@ constexpr std::size_t kOnGround = 7;
 constexpr std::size_t kSeconds = 9;
 
 // The first pass after `after` whose row makes condition(before, row) true; -1 when none.
-long FirstChange(const AudioRun& run, long after,
-                 const std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&)>& condition) {
+long FirstChange(
+    const AudioRun& run, long after,
+    const std::function<bool(const std::vector<std::string>&, const std::vector<std::string>&)>& condition) {
     for (std::size_t i = static_cast<std::size_t>(after + 1); i < run.trace.size(); ++i) {
         if (i > 0 && condition(run.trace[i - 1], run.trace[i])) {
             return static_cast<long>(i);
@@ -395,15 +466,16 @@ void ExpectHeardExactlyAt(const AudioRun& run, const std::vector<Heard>& events)
     for (const Heard& event : events) {
         ASSERT_GT(event.pass, 0) << event.what << ": not found in the trace";
         const std::vector<std::int16_t> at = PassOf(run.samples, event.pass);
-        EXPECT_TRUE(Silent(PassOf(run.samples, event.pass - 1))) << event.what << ": sound in the pass before "
-                                                                 << event.pass;
+        EXPECT_TRUE(Silent(PassOf(run.samples, event.pass - 1)))
+            << event.what << ": sound in the pass before " << event.pass;
         EXPECT_GT(Rms(at), kHeard) << event.what << ": not heard in pass " << event.pass;
         const auto first = std::find_if(at.begin(), at.end(), [](std::int16_t s) { return s != 0; });
         EXPECT_LT(first - at.begin(), 100) << event.what << ": starts late in pass " << event.pass;
     }
     for (long pass = 0; pass < passes; ++pass) {
-        const bool expected = std::any_of(events.begin(), events.end(),
-                                          [pass](const Heard& e) { return pass >= e.pass && pass < e.pass + e.passes; });
+        const bool expected = std::any_of(events.begin(), events.end(), [pass](const Heard& e) {
+            return pass >= e.pass && pass < e.pass + e.passes;
+        });
         if (!expected) {
             EXPECT_TRUE(Silent(PassOf(run.samples, pass))) << "sound in pass " << pass << ", of no event";
         }
@@ -428,12 +500,14 @@ TEST(ReplayAudio, EveryEventIsHeardFromThePassItHappensInAndNothingElse) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.trace.size(), 641u);
     ASSERT_EQ(run.samples.size(), 641u * kPass * 2) << "735 samples a pass, left and right";
-    const long jump = FirstChange(run, 199, [](const auto&, const auto& row) { return row[kJumpCounter] != "0"; });
+    const long jump =
+        FirstChange(run, 199, [](const auto&, const auto& row) { return row[kJumpCounter] != "0"; });
     EXPECT_EQ(jump, 200);
     const long land = FirstChange(run, jump, [](const auto& before, const auto& row) {
         return before[kOnGround] == "0" && row[kOnGround] == "1";
     });
-    const long cleared = FirstChange(run, 400, [](const auto&, const auto& row) { return row[kState] == "5"; });
+    const long cleared =
+        FirstChange(run, 400, [](const auto&, const auto& row) { return row[kState] == "5"; });
     ExpectHeardExactlyAt(run, {{"menu move", 5},
                                {"menu move back", 40},
                                {"Start", 80},
@@ -458,7 +532,8 @@ TEST(ReplayAudio, MutedTheRunIsSilentAndAsLongAndItsTraceTheSame) {
 }
 
 TEST(ReplayAudio, TheLastTenSecondsTickAndTimeOutSoundsAsTheLevelRestarts) {
-    const AudioRun run = RunAudio("countdown", "5 down ENTER\n8 up ENTER\n18100 end\n", {"--music-volume", "0"});
+    const AudioRun run =
+        RunAudio("countdown", "5 down ENTER\n8 up ENTER\n18100 end\n", {"--music-volume", "0"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<Heard> events{{"Start", 5}};
     long pass = 0;
@@ -468,7 +543,8 @@ TEST(ReplayAudio, TheLastTenSecondsTickAndTimeOutSoundsAsTheLevelRestarts) {
         });
         events.push_back({"tick", pass});
     }
-    const long timeOut = FirstChange(run, pass, [](const auto&, const auto& row) { return row[kState] == "4"; });
+    const long timeOut =
+        FirstChange(run, pass, [](const auto&, const auto& row) { return row[kState] == "4"; });
     events.push_back({"time out", timeOut});
     ASSERT_EQ(events.size(), 12u);
     EXPECT_EQ(events[2].pass - events[1].pass, 60) << "a tick a second";
@@ -487,9 +563,22 @@ TEST(ReplayAudio, TheMenuThemeLoopsWithoutAClick) {
     }
     EXPECT_GT(largest, 0);
     for (const std::size_t i : {seam, seam + 1}) {
-        EXPECT_LE(std::abs(run.samples[i] - run.samples[i - 2]), largest / 2) << "a click where the loop joins";
+        EXPECT_LE(std::abs(run.samples[i] - run.samples[i - 2]), largest / 2)
+            << "a click where the loop joins";
     }
     EXPECT_GT(Rms(PassOf(run.samples, 1152)), kHeard / 3) << "and it plays on";
+}
+
+TEST(ReplayAudio, WithoutItsSoundsTheRunSaysSoOnceAndIsRecordedInSilence) {
+    const fs::path assets = fs::path(testing_support::WriteTempFile("no-sounds/.keep", "")).parent_path();
+    fs::copy(DRIFTLE_ASSET_DIR, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove_all(assets / "sounds");
+    const AudioRun run = RunAudio("no-sounds", kEventsScript, {"--assets", assets.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("jump.ogg cannot be read"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.samples.size(), 641u * kPass * 2);
+    EXPECT_TRUE(Silent(run.samples));
 }
 
 // ---------------------------------------------------------------------------------------------

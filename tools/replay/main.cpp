@@ -44,8 +44,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND, options.shared,
-                             error)) {
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND,
+                             options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
             }
@@ -71,7 +71,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
                                 std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
             }
         } else if (word == "--trace" || word == "--check" || word == "--audio") {
-            if (!value(word == "--trace" ? options.trace : word == "--audio" ? options.audio : options.check)) {
+            if (!value(word == "--trace"   ? options.trace
+                       : word == "--audio" ? options.audio
+                                           : options.check)) {
                 return BadUsage(word + " needs a value");
             }
         } else if (word == "--screenshot") {
