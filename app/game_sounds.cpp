@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/asset_directory.h"
 
@@ -34,12 +35,14 @@ bool InLevel(GameState state) {
 }  // namespace
 
 std::vector<std::string> GameSoundFiles() {
-    const char* const names[] = {
+    // In GameSound's order.
+    constexpr const char* kNames[] = {
         "jump",    "land",          "fan_placed",   "fan_aimed_soft", "fan_aimed_medium", "fan_aimed_strong",
         "fan_air", "level_cleared", "tick",         "time_out",       "restart",          "pause",
         "resume",  "menu_move",     "menu_confirm", "end_screen",     "music_menu",       "music_level"};
+    static_assert(std::size(kNames) == static_cast<std::size_t>(GameSound::LevelTheme) + 1, "a file a sound");
     std::vector<std::string> files;
-    for (const char* name : names) {
+    for (const char* name : kNames) {
         files.push_back(AssetPath(std::string("sounds/") + name + ".ogg"));
     }
     return files;

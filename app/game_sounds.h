@@ -32,7 +32,7 @@ enum class GameSound : platform::SoundId {
     MenuConfirm,
     EndScreen,
     MenuTheme,
-    LevelTheme,
+    LevelTheme,  // the last
 };
 
 // The files of the asset folder's sounds/, in GameSound's order.

@@ -41,9 +41,16 @@ void CloseMixer() {
 bool DecodeFiles(const std::vector<std::string>& files, std::vector<ChunkPtr>& chunks, std::string& error) {
     chunks.clear();
     for (const std::string& file : files) {
-        ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
+        // Opened apart, so that a file missing is said as such, not as a stream the mixer was not given.
+        SDL_RWops* const stream = SDL_RWFromFile(file.c_str(), "rb");
+        if (stream == nullptr) {
+            error = file + " cannot be read (" + SDL_GetError() + ")";
+            chunks.clear();
+            return false;
+        }
+        ChunkPtr chunk(Mix_LoadWAV_RW(stream, 1));  // which closes the stream, whatever comes of it
         if (!chunk) {
-            error = file + " cannot be read (" + Mix_GetError() + ")";
+            error = file + " cannot be decoded (" + Mix_GetError() + ")";
             chunks.clear();
             return false;
         }

@@ -575,7 +575,10 @@ TEST(ReplayAudio, WithoutItsSoundsTheRunSaysSoOnceAndIsRecordedInSilence) {
     fs::remove_all(assets / "sounds");
     const AudioRun run = RunAudio("no-sounds", kEventsScript, {"--assets", assets.string()});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    const std::size_t warning = run.errors.find("driftle: warning: ");
+    ASSERT_NE(warning, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("driftle: ", warning + 1), std::string::npos)
+        << "more than one: " << run.errors;
     EXPECT_NE(run.errors.find("jump.ogg cannot be read"), std::string::npos) << run.errors;
     EXPECT_EQ(run.samples.size(), 641u * kPass * 2);
     EXPECT_TRUE(Silent(run.samples));

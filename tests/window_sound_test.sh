@@ -92,7 +92,8 @@ for driver in no-such-driver alsa; do
   "$closer" "$id"
   wait_for_exit "without a sound device ($driver) after its window was closed"
   [ "$status" -eq 0 ] || fail "without a sound device ($driver) the game ended with status $status"
-  [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q '^driftle: warning: no sound device' "$work/stderr" ||
+  # (A sanitizer build adds its own report after the game's lines.)
+  [ "$(grep -c '^driftle' "$work/stderr")" -eq 1 ] && grep -q '^driftle: warning: no sound device' "$work/stderr" ||
     fail "without a sound device ($driver), not one warning: $(cat "$work/stderr")"
 done
 echo "sound test: passed"
