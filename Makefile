@@ -76,6 +76,7 @@ package: setup
 assets:
 	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
+	/usr/bin/python3 tools/make_sounds.py
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)

@@ -7,6 +7,7 @@
 
 #include "app/asset_directory.h"
 #include "app/editor_screen.h"
+#include "app/game_sounds.h"
 #include "app/options.h"
 #include "app/screens.h"
 #include "app/setup.h"
@@ -15,12 +16,14 @@ namespace {
 
 constexpr const char* kEditorUsage =
     "usage: driftle --edit FILE [--level N] [--renderer software|accelerated] [--assets DIR]\n"
+    "                           [--mute] [--music-volume N] [--effects-volume N]\n"
     "  --edit FILE   edit the levels of FILE (a file that does not exist yet is a new one)\n"
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
     "In the editor: the mouse paints; 1 wall, 2 or Z passable wall, 3 air, 4 or X start, 5 or Y flag;\n"
     "N adds a level; "
     "PgUp/PgDn change level; T test-plays (Escape returns); F2 or Ctrl+S saves (pressed again to save\n"
-    "over a file changed on disk or read-only); R reads a file changed on disk again, keeping the edits.\n";
+    "over a file changed on disk or read-only); R reads a file changed on disk again, keeping the edits.\n"
+    "The test play is heard as the game is: M turns its sound off and on.\n";
 
 int Bad(const std::string& what) {
     std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), kEditorUsage);
@@ -51,7 +54,8 @@ int RunEditorCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER, shared, error)) {
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
+                             shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
             }
@@ -82,7 +86,11 @@ int RunEditorCommand(int argc, char** argv) {
         return 1;
     }
     editor.LoadResources();
+    // Heard in the test play; without a device, one warning and a silent one.
+    platform::OpenSound(GameSoundFiles());
+    editor.sound = shared.sound;
     const int status = RunEditor(std::move(screen), WindowInput);
+    platform::CloseSound();
     CloseGameWindow();
     return status;
 }

@@ -8,6 +8,7 @@
 
 #include "app/editor.h"
 #include "app/screens.h"
+#include "app/sound_settings.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,8 @@ public:
     std::optional<std::array<int, 2>> lastCell;
     // Closing with unsaved changes only warns; a second close, with no change between, ends.
     bool closeWarned = false;
+    // What the test play sounds like (M there carries over to the next); none: it is silent.
+    std::optional<SoundSettings> sound;
 
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();

@@ -10,8 +10,19 @@
 #include "level/map_file.h"
 #include "ui/counted.h"
 
+GameScreen::GameScreen(Game& game, const SoundSettings* sound) : game_(game) {
+    if (sound != nullptr) {
+        sounds_.emplace(game, *sound);
+    }
+}
+
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
-    game_.Pass(input);
+    if (!sounds_) {
+        game_.Pass(input);
+    } else {
+        game_.Pass(input, [this] { sounds_->DrawNotice(); });
+        sounds_->Pass(game_, input);
+    }
     if (!game_.running) {
         screens.Pop();
     }
@@ -75,8 +86,11 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.trace != nullptr) {
         outputs.trace->Write(TRACE_HEADER);
     }
+    if (outputs.sound != nullptr) {
+        platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent game
+    }
     ScreenStack screens;
-    screens.Push(std::make_unique<GameScreen>(game));
+    screens.Push(std::make_unique<GameScreen>(game, outputs.sound));
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {
@@ -96,6 +110,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.trace != nullptr) {
         outputs.trace->Close();
     }
+    platform::CloseSound();
     CloseGameWindow();
     const bool recorded = Complete(
         outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");

@@ -3,21 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
+#include "app/game_sounds.h"
 #include "app/recorder.h"
 #include "app/screens.h"
 #include "app/setup.h"
 
-// Plays the game a pass at a time until its main loop ends.
+// Plays the game a pass at a time until its main loop ends; heard, when given what to hear.
 class GameScreen : public Screen {
 public:
-    explicit GameScreen(Game& game) : game_(game) {}
+    explicit GameScreen(Game& game, const SoundSettings* sound = nullptr);
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
 
 private:
     Game& game_;
+    std::optional<GameSounds> sounds_;
 };
 
 // The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no
@@ -35,6 +38,8 @@ struct RunOutputs {
     Recorder* recorder = nullptr;
     PassWriter* trace = nullptr;
     PassObserver afterPass;  // told of each pass after the files
+    // The game's sound at these settings (each pass's, as it ends); none: the run is silent.
+    const SoundSettings* sound = nullptr;
 };
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no

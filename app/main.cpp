@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
-    "               [--help] [--version]\n"
+    "               [--mute] [--music-volume N] [--effects-volume N] [--help] [--version]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
@@ -25,8 +25,11 @@ constexpr const char* kUsage =
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
-    "  --assets DIR      read the images and the game's own levels from DIR\n"
+    "  --assets DIR      read the images, sounds and the game's own levels from DIR\n"
     "  --stats           at the end, say on standard error how the passes and frames went\n"
+    "  --mute            start with the sound off (M turns it off and on while playing)\n"
+    "  --music-volume N  the music's volume, 0 to 100 (70 unless given)\n"
+    "  --effects-volume N  the sound effects' volume, 0 to 100 (100 unless given)\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help            show this and end\n"
     "  --version         show the game's version and end\n"
@@ -55,7 +58,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER,
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
                              options.shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     RunOutputs outputs;
     outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
+    outputs.sound = &options.shared.sound;
     const int status = RunGame(game, options.window, WindowInput, outputs);
     if (options.stats) {
         PrintStats(platform::Stats());

@@ -8,10 +8,21 @@ namespace {
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {{"--assets", OPTION_ASSETS},
-                {"--maps", OPTION_MAPS},
-                {"--level", OPTION_LEVEL},
-                {"--renderer", OPTION_RENDERER}};
+} kOptions[] = {{"--assets", OPTION_ASSETS},       {"--maps", OPTION_MAPS},  {"--level", OPTION_LEVEL},
+                {"--renderer", OPTION_RENDERER},   {"--mute", OPTION_SOUND}, {"--music-volume", OPTION_SOUND},
+                {"--effects-volume", OPTION_SOUND}};
+
+// A volume from 0 to 100 into volume; false for anything else.
+bool ReadVolume(const std::string& value, int& volume) {
+    int number = 0;
+    const char* last = value.data() + value.size();
+    const auto [end, status] = std::from_chars(value.data(), last, number);
+    if (value.empty() || status != std::errc() || end != last || number < 0 || number > 100) {
+        return false;
+    }
+    volume = number;
+    return true;
+}
 
 }  // namespace
 
@@ -28,6 +39,10 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
     }
     if (!known) {
         return false;
+    }
+    if (word == "--mute") {
+        options.sound.muted = true;
+        return true;
     }
     if (i + 1 >= argc) {
         error = word + " needs a value";
@@ -58,6 +73,12 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
                     value == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
             } else {
                 error = "--renderer takes software or accelerated, not \"" + value + "\"";
+            }
+            break;
+        case OPTION_SOUND:
+            if (!ReadVolume(value, word == "--music-volume" ? options.sound.musicVolume
+                                                            : options.sound.effectsVolume)) {
+                error = word + " takes a volume from 0 to 100, not \"" + value + "\"";
             }
             break;
     }

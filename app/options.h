@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/sound_settings.h"
+
 // Which renderer to ask for: by default the GPU's, unless it is a software rasteriser, else SDL's
 // own software renderer.
 enum class RendererChoice { Automatic, Accelerated, Software };
@@ -13,6 +15,7 @@ struct SharedOptions {
     std::string maps;    // --maps FILE; empty: the asset folder's "maps.txt"
     long level = 1;      // --level N, from 1; each program says which numbers it takes
     RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
+    SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
 };
 
 // The shared options a program takes, as bits.
@@ -21,6 +24,7 @@ enum SharedOption : unsigned {
     OPTION_MAPS = 1u << 1,
     OPTION_LEVEL = 1u << 2,
     OPTION_RENDERER = 1u << 3,
+    OPTION_SOUND = 1u << 4,  // --mute (no value), --music-volume, --effects-volume
 };
 
 // When argv[i] is one of the shared options in accepted: takes it with its value (i moves on to the

@@ -14,6 +14,16 @@ TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_
     game.pauseOnFocusLoss = false;
     game.LoadGame();
     game.gameState = STATE_PLAYING;
+    if (editor.sound) {
+        sounds_.emplace(game, *editor.sound);
+    }
+}
+
+TrialRun::~TrialRun() {
+    if (sounds_) {
+        editor_.sound = sounds_->settings;
+        platform::PlayPass(platform::PassSound{});
+    }
 }
 
 void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
@@ -35,7 +45,15 @@ void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
         }
         return;
     }
-    game.Pass(input, [this] { editor_.RenderBar(true); });
+    game.Pass(input, [this] {
+        editor_.RenderBar(true);
+        if (sounds_) {
+            sounds_->DrawNotice();
+        }
+    });
+    if (sounds_) {
+        sounds_->Pass(game, input);
+    }
     if (game.gameState == STATE_END_SCREEN) {
         editor_.editor.message = "Test play: the flag was reached with " +
                                  Counted(std::max(game.gameTimer.GetSeconds(), 0), "second") + " left";

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
+#include "app/game_sounds.h"
 #include "app/screens.h"
 
 class EditorScreen;
@@ -17,6 +19,10 @@ public:
 
     // levelText is one level's twelve lines.
     TrialRun(EditorScreen& editor, const std::string& levelText);
+    TrialRun(const TrialRun&) = delete;
+    TrialRun& operator=(const TrialRun&) = delete;
+    // The music stops as the editor comes back.
+    ~TrialRun() override;
 
     // One pass of play, with the editor's bar drawn under the level. Escape (which would pause the
     // game) returns to the editor, as reaching the flag does.
@@ -24,4 +30,5 @@ public:
 
 private:
     EditorScreen& editor_;
+    std::optional<GameSounds> sounds_;
 };

@@ -1,5 +1,6 @@
 // The cost of one headless pass (update and software render, picture capture off) in a level with
-// 2, 100 and 1000 aimed fans and in the main menu, and of one physics step.
+// 2, 100 and 1000 aimed fans and in the main menu, of one physics step, and of mixing one pass of
+// sound as driftle-replay --audio does: the music and a loop, with no effect or the most at once.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "app/asset_directory.h"
 #include "app/game_screen.h"
 #include "platform/headless.h"
+#include "platform/sound_mix.h"
 
 namespace {
 
@@ -94,6 +96,32 @@ void PhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(PhysicsStep);
+
+void MixPass(benchmark::State& state) {
+    platform::SoundMix mix;
+    // A minute of music, a second of loop and of each effect, none of them silent.
+    auto sound = [](std::size_t seconds) {
+        platform::Samples samples(seconds * platform::SOUND_RATE * 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+        }
+        return samples;
+    };
+    mix.bank = {sound(60), sound(1), sound(1)};
+    platform::PassSound pass;
+    pass.music = 0;
+    pass.loops = {platform::SoundCue{1, 80}};
+    platform::Samples out;
+    for (auto _ : state) {
+        pass.effects.assign(mix.effects.size() < static_cast<std::size_t>(state.range(0)) ? 1 : 0,
+                            platform::SoundCue{2, 90});
+        mix.Pass(pass, true, out);
+        if (out.size() > (1u << 22)) {
+            out.clear();
+        }
+    }
+}
+BENCHMARK(MixPass)->Arg(0)->Arg(static_cast<int>(platform::MAX_EFFECTS))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -79,6 +79,8 @@ enum Key : std::uint8_t {
     KEY_D = 'D',
     KEY_S = 'S',
     KEY_W = 'W',
+    // Turns the sound off and on; no rule of the game reads it.
+    KEY_M = 'M',
     // The level editor's keys. Keys without a character of their own take codes above 0x7F.
     KEY_1 = '1',
     KEY_2 = '2',

@@ -69,6 +69,15 @@ int PresentCount();
 // False, with why in error, when the picture cannot be encoded or any write of the file fails.
 bool SavePicturePng(const Picture& picture, const std::string& path, std::string& error);
 
+// Whether the game's sound is recorded: from the next OpenSound on, every pass's sound is mixed into
+// one recording, 44,100 samples a second, left and right interleaved; otherwise the game is silent.
+// Each call starts the recording afresh.
+void RecordSound(bool record);
+const std::vector<std::int16_t>& RecordedSound();
+// The recording as a WAV file, written whole or not at all. False, with why in error, when a write
+// fails or the run was longer than a WAV file holds.
+bool SaveRecordedSound(const std::string& path, std::string& error);
+
 // Texts of the errors shown so far, "caption: text".
 const std::vector<std::string>& ErrorsShown();
 

@@ -25,6 +25,7 @@ constexpr struct {
                    {SDL_SCANCODE_3, 0, KEY_3},
                    {SDL_SCANCODE_4, 0, KEY_4},
                    {SDL_SCANCODE_5, 0, KEY_5},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_m, KEY_M},  // the sound, in every screen
                    {SDL_SCANCODE_UNKNOWN, SDLK_n, KEY_N},
                    {SDL_SCANCODE_UNKNOWN, SDLK_r, KEY_R},
                    {SDL_SCANCODE_UNKNOWN, SDLK_t, KEY_T},

@@ -9,6 +9,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -f "$prefix/share/driftle/maps.txt" ] || { echo "install test: no maps.txt installed" >&2; exit 1; }
 [ -f "$prefix/share/driftle/PauseMenu/Resume_Selected.png" ] || { echo "install test: no pause menu images" >&2; exit 1; }
 [ -z "$(find "$prefix/share/driftle" -name '*.md')" ] || { echo "install test: the assets' developer notes are installed" >&2; exit 1; }
+[ -f "$prefix/share/driftle/sounds/music_menu.ogg" ] || { echo "install test: the sounds are not installed" >&2; exit 1; }
 [ -f "$prefix/share/driftle/packs/more.txt" ] || { echo "install test: the second pack is not installed" >&2; exit 1; }
 for file in share/icons/hicolor/64x64/apps/driftle.png share/icons/hicolor/256x256/apps/driftle.png \
   share/applications/driftle.desktop share/metainfo/io.github.driftle.Driftle.metainfo.xml \

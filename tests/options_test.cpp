@@ -75,4 +75,32 @@ TEST(SharedOptions, OtherWordsAndOptionsAProgramDoesNotTakeAreLeftToIt) {
     EXPECT_EQ(renderer.options.renderer, RendererChoice::Automatic);
 }
 
+TEST(SharedOptions, SoundOptionsTakeAVolumeFrom0To100AndMuteTakesNone) {
+    constexpr unsigned kSound = OPTION_SOUND;
+    const Taken mute = Take({"--mute", "script.txt"}, kSound);
+    EXPECT_TRUE(mute.taken);
+    EXPECT_TRUE(mute.options.sound.muted);
+    EXPECT_EQ(mute.next, 2) << "--mute takes no value: the next word is left to the program";
+    EXPECT_EQ(Take({"--music-volume", "0"}, kSound).options.sound.musicVolume, 0);
+    EXPECT_EQ(Take({"--effects-volume", "100"}, kSound).options.sound.effectsVolume, 100);
+    const SoundSettings untouched = Take({"--music-volume", "35"}, kSound).options.sound;
+    EXPECT_EQ(untouched.musicVolume, 35);
+    EXPECT_EQ(untouched.effectsVolume, SoundSettings{}.effectsVolume) << "one volume leaves the other";
+    EXPECT_FALSE(untouched.muted);
+    const struct {
+        std::vector<std::string> words;
+        std::string error;
+    } bad[] = {
+        {{"--music-volume"}, "--music-volume needs a value"},
+        {{"--music-volume", "101"}, "--music-volume takes a volume from 0 to 100, not \"101\""},
+        {{"--effects-volume", "-1"}, "--effects-volume takes a volume from 0 to 100, not \"-1\""},
+        {{"--effects-volume", "loud"}, "--effects-volume takes a volume from 0 to 100, not \"loud\""},
+        {{"--music-volume", "5%"}, "--music-volume takes a volume from 0 to 100, not \"5%\""},
+    };
+    for (const auto& c : bad) {
+        EXPECT_EQ(Take(c.words, kSound).error, c.error);
+    }
+    EXPECT_FALSE(Take({"--mute"}).taken) << "only a program that plays sound takes it";
+}
+
 }  // namespace

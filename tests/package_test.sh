@@ -21,11 +21,13 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2\.0-0' || fail "Depends names no libsdl2: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "Depends names no font for the labels"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer-2\.0-0' || fail "Depends names no mixer for the sound"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for file in bin/driftle bin/driftle-replay share/driftle/maps.txt share/driftle/packs/more.txt share/driftle/player.png \
-  share/driftle/PauseMenu/Resume_Selected.png share/applications/driftle.desktop \
+  share/driftle/PauseMenu/Resume_Selected.png share/driftle/sounds/jump.ogg share/driftle/sounds/music_level.ogg \
+  share/applications/driftle.desktop \
   share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6 \
   share/doc/driftle/copyright; do
   [ -f "$root/usr/$file" ] || fail "no /usr/$file in the package"
@@ -51,6 +53,12 @@ printf '5 end\n' >"$work/script.txt"
 "$root/usr/bin/driftle-replay" --trace "$work/trace.csv" "$work/script.txt" ||
   fail "the packaged driftle-replay did not run"
 [ "$(wc -l <"$work/trace.csv")" -eq 7 ] || fail "the packaged driftle-replay did not run six passes"
+# The packaged sounds decode: six passes of the menu's music, 735 stereo samples each, after the
+# WAV file's header.
+"$root/usr/bin/driftle-replay" --audio "$work/sound.wav" "$work/script.txt" 2>"$work/sound.err" ||
+  fail "the packaged driftle-replay could not write the sound: $(cat "$work/sound.err")"
+! grep -q warning "$work/sound.err" || fail "the packaged sounds did not decode: $(cat "$work/sound.err")"
+[ "$(stat -c %s "$work/sound.wav")" -eq $((44 + 6 * 735 * 4)) ] || fail "the packaged run's sound is not six passes long"
 
 # apt-get install ./driftle_*.deb on a fresh Debian 12: simulated, so it needs no root and leaves
 # the machine as it is, and as if nothing at all were installed yet, so that every library the game

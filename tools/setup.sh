@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests, lint, benchmarks and its .deb need (with --assets,
-# also what tools/make_assets.py needs; with --fuzz, clang and its libFuzzer for make fuzz); does
+# also what tools/make_assets.py and tools/make_sounds.py need; with --fuzz, clang and its libFuzzer for make fuzz); does
 # nothing when all are present. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
@@ -11,14 +11,14 @@ set -euo pipefail
 # clang-format and clang-tidy (14 on Debian 12): make lint.
 packages=(
   cmake g++ make pkg-config clang-format clang-tidy
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fonts-liberation2
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick openbox
   dpkg-dev desktop-file-utils appstream
 )
 for option in "$@"; do
   case "$option" in
-    --assets) packages+=(python3 python3-pil fonts-liberation2) ;;
+    --assets) packages+=(python3 python3-pil python3-numpy vorbis-tools fonts-liberation2) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *)
       echo "setup: unknown option $option (--assets, --fuzz)" >&2

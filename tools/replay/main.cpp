@@ -1,5 +1,5 @@
 // The replay program: the real game on the headless backend, driven by a script, writing a trace of
-// every pass and screenshots of chosen passes.
+// every pass, screenshots of chosen passes and, when asked, the whole run's sound.
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -20,12 +20,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
-    "[--screenshot FRAME=FILE.png]... SCRIPT\n"
+    "[--screenshot FRAME=FILE.png]... [--audio FILE.wav [--mute] [--music-volume N] [--effects-volume N]] "
+    "SCRIPT\n"
     "       driftle-replay --check FILE";
 
 struct Options {
     SharedOptions shared;
     std::string trace;
+    std::string audio;
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
     std::string check;
@@ -42,8 +44,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL, options.shared,
-                             error)) {
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND,
+                             options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
             }
@@ -68,8 +70,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return BadUsage("--max-passes takes a number of passes from 1 to " +
                                 std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
             }
-        } else if (word == "--trace" || word == "--check") {
-            if (!value(word == "--trace" ? options.trace : options.check)) {
+        } else if (word == "--trace" || word == "--check" || word == "--audio") {
+            if (!value(word == "--trace"   ? options.trace
+                       : word == "--audio" ? options.audio
+                                           : options.check)) {
                 return BadUsage(word + " needs a value");
             }
         } else if (word == "--screenshot") {
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
     }
     std::vector<NamedFile> named{{"the script", options.script, false},
                                  {"--maps", game.mapsPath, false},
-                                 {"--trace", options.trace, true}};
+                                 {"--trace", options.trace, true},
+                                 {"--audio", options.audio, true}};
     for (const auto& [frame, file] : options.screenshots) {
         named.push_back({"--screenshot " + std::to_string(frame), file, true});
     }
@@ -183,9 +188,19 @@ int main(int argc, char** argv) {
         }
         options.screenshots.erase(shot);
     };
+    // Silent unless asked: then every pass's sound is mixed, starting at its own first sample.
+    if (!options.audio.empty()) {
+        headless::RecordSound(true);
+        outputs.sound = &options.shared.sound;
+    }
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
         return 1;
+    }
+    if (!options.audio.empty() && !headless::SaveRecordedSound(options.audio, error)) {
+        std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
+                     error.c_str());
+        status = 1;
     }
     for (const auto& [frame, file] : options.screenshots) {
         std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),

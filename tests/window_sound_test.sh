@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The game's sound in a real window under Xvfb, on SDL's disk driver, which writes what the device
+# would play to a file: the main menu's music is heard, M silences everything and brings it back
+# (and says so on the screen), a minimised window is silent, --mute starts silent; and with no sound
+# device at all the game says so once and plays in silence.
+set -euo pipefail
+game=$1
+closer=$2
+
+test_name="sound test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+start_window_manager
+
+sound=$work/sound.raw
+# The loudness (root mean square) of the 16-bit samples the device was given between two sizes of
+# the file.
+loudness() {  # FROM TO
+  python3 - "$sound" "$1" "$2" <<'PY'
+import array, math, sys
+with open(sys.argv[1], "rb") as f:
+    f.seek(int(sys.argv[2]) // 4 * 4)
+    data = f.read((int(sys.argv[3]) - int(sys.argv[2])) // 4 * 4)
+samples = array.array("h", data)
+print(int(math.sqrt(sum(s * s for s in samples) / len(samples))) if samples else -1)
+PY
+}
+size() { stat -c %s "$sound" 2>/dev/null || echo 0; }
+# The loudness of the next second the device is given, from a moment after now.
+next_second() {
+  sleep 0.3
+  local from
+  from=$(size)
+  sleep 1
+  loudness "$from" "$(size)"
+}
+heard() { [ "$1" -gt 200 ]; }
+focus() { xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"; }
+corner() { shot && convert "$work/shot.png" -crop 184x36+824+16 +repage rgb:- | md5sum; }
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$game" 2>"$work/stderr" &
+pid=$!
+id=$(game_window --name '^Driftle ') || fail "no window appeared"
+focus
+wait_near 424 430 D02828 || fail "the main menu did not show"
+level=$(next_second)
+heard "$level" || fail "the main menu's music is not heard (loudness $level)"
+! grep -q warning "$work/stderr" || fail "a warning with a sound device there"
+
+before=$(corner)
+press m
+[ "$(corner)" != "$before" ] || fail "M is not shown on the screen"
+level=$(next_second)
+[ "$level" -eq 0 ] || fail "M did not silence the game (loudness $level)"
+press m
+level=$(next_second)
+heard "$level" || fail "M again did not bring the sound back (loudness $level)"
+sleep 1.5
+[ "$(corner)" = "$before" ] || fail "the word of M stays on the screen"
+
+xdotool windowminimize --sync "$id" || fail "xdotool could not minimise the window"
+level=$(next_second)
+[ "$level" -eq 0 ] || fail "heard while minimised (loudness $level)"
+focus
+level=$(next_second)
+heard "$level" || fail "not heard again once restored (loudness $level)"
+"$closer" "$id"
+wait_for_exit "after its window was closed"
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# --mute: silent from the start.
+rm -f "$sound"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$game" --mute 2>"$work/stderr" &
+pid=$!
+id=$(game_window --name '^Driftle ') || fail "no window appeared with --mute"
+wait_near 424 430 D02828 || fail "the main menu did not show with --mute"
+level=$(next_second)
+[ "$level" -eq 0 ] || fail "--mute is heard (loudness $level)"
+"$closer" "$id"
+wait_for_exit "with --mute after its window was closed"
+
+# No sound device: one warning, and the game plays on in silence.
+for driver in no-such-driver alsa; do
+  SDL_AUDIODRIVER=$driver AUDIODEV=$work/no-such-device "$game" 2>"$work/stderr" &
+  pid=$!
+  id=$(game_window --name '^Driftle ') || fail "no window appeared without a sound device ($driver)"
+  focus
+  wait_near 424 430 D02828 || fail "the main menu did not show without a sound device ($driver)"
+  enter_first_level 20 400
+  "$closer" "$id"
+  wait_for_exit "without a sound device ($driver) after its window was closed"
+  [ "$status" -eq 0 ] || fail "without a sound device ($driver) the game ended with status $status"
+  # (A sanitizer build adds its own report after the game's lines.)
+  [ "$(grep -c '^driftle' "$work/stderr")" -eq 1 ] && grep -q '^driftle: warning: no sound device' "$work/stderr" ||
+    fail "without a sound device ($driver), not one warning: $(cat "$work/stderr")"
+done
+echo "sound test: passed"
