@@ -21,6 +21,7 @@ public:
 private:
     Game& game_;
     std::optional<GameSounds> sounds_;
+    bool noticeDrawn_ = false;  // the mute notice was in the last frame drawn
 };
 
 // The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no

@@ -78,6 +78,7 @@ public:
     void Pass(const Game& game, const platform::PassInput& input);
     // The word of M, for a moment after it was pressed (drawn only).
     void DrawNotice() const;
+    bool NoticeShown() const { return noticePasses_ > 0; }
 
 private:
     SoundState last_;

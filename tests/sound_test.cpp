@@ -17,6 +17,7 @@
 
 #include "app/asset_directory.h"
 #include "app/game.h"
+#include "app/game_screen.h"
 #include "app/game_sounds.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
@@ -653,6 +654,40 @@ TEST_F(HeardGame, AMinimisedWindowIsSilentUntilItIsShownAgain) {
     for (long pass = 40; pass < 60; ++pass) {
         EXPECT_GT(Rms(PassOf(samples, pass)), 50) << "the music again in pass " << pass;
     }
+}
+
+// The mute notice is drawn over a still menu while it shows, and once more as it goes: the menu is
+// otherwise not drawn again while nothing on it changes.
+TEST_F(HeardGame, TheMuteNoticeRedrawsAStillMenuOnlyWhileItShows) {
+    const SoundSettings chosen;
+    GameScreen screen(game, &chosen);
+    ScreenStack screens;
+    const auto pass = [&](const std::vector<Key>& keys) {
+        platform::PassInput input;
+        input.keys = testing_support::Keys(keys);
+        screen.Pass(input, screens);
+    };
+    for (int i = 0; i < 5; ++i) {
+        pass({});
+    }
+    const std::vector<std::uint32_t> menu = headless::PresentedPicture().pixels;
+    const int settled = headless::PresentCount();
+    for (int i = 0; i < 30; ++i) {
+        pass({});
+    }
+    EXPECT_EQ(headless::PresentCount(), settled) << "the still menu was drawn again";
+    pass({KEY_M});
+    pass({});
+    EXPECT_NE(headless::PresentedPicture().pixels, menu) << "no notice over the menu";
+    for (int i = 0; i < MUTE_NOTICE_PASSES + 2; ++i) {
+        pass({});
+    }
+    EXPECT_EQ(headless::PresentedPicture().pixels, menu) << "the notice outstayed its time";
+    const int gone = headless::PresentCount();
+    for (int i = 0; i < 30; ++i) {
+        pass({});
+    }
+    EXPECT_EQ(headless::PresentCount(), gone) << "the menu is drawn again after the notice went";
 }
 
 }  // namespace
