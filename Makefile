@@ -8,6 +8,7 @@ BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
 BUILD_PACKAGE := build-package
+BUILD_BENCH := build-bench
 FUZZ_SECONDS ?= 60
 
 .PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package clean
@@ -43,12 +44,15 @@ lint: setup
 	$(CONFIGURE)
 	tools/lint.sh $(BUILD) $(JOBS)
 
-# The cost of a headless pass and of a physics step, then the real window's passes per second
-# (under Xvfb when there is no display).
+# The cost of a headless pass and of a physics step, from a Release build of its own (what a player
+# runs, not the developers' build with its debugging information), then the real window's passes
+# per second (under Xvfb when there is no display).
 WINDOW_BENCH = for case in "level automatic" "menu automatic" "level accelerated" "menu accelerated"; do \
 	  set -- $$case; $(BUILD)/bench/driftle-bench-window 5 $$1 $$2 || exit 1; done
 bench: build
-	$(BUILD)/bench/driftle-bench
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD_BENCH) -j$(JOBS) --target driftle-bench
+	$(BUILD_BENCH)/bench/driftle-bench
 	if [ -n "$$DISPLAY" ]; then sh -c '$(WINDOW_BENCH)'; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(WINDOW_BENCH)'; fi
 
@@ -79,4 +83,4 @@ assets:
 	/usr/bin/python3 tools/make_assets.py
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE) $(BUILD_BENCH)
