@@ -17,8 +17,8 @@ LevelPicture::TileLook LevelPicture::LookOf(const Tile& tile) {
 }
 
 LevelPicture::FanLook LevelPicture::LookOf(const Fan& fan) {
-    return FanLook{std::bit_cast<std::uint32_t>(fan.position.x), std::bit_cast<std::uint32_t>(fan.position.y),
-                   std::bit_cast<std::uint32_t>(fan.angle)};
+    static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
+    return FanLook{std::bit_cast<std::uint64_t>(fan.position), std::bit_cast<std::uint32_t>(fan.angle)};
 }
 
 bool LevelPicture::FansMatch(const std::vector<Fan>& fans) const {
@@ -27,11 +27,11 @@ bool LevelPicture::FansMatch(const std::vector<Fan>& fans) const {
     }
     // Every fan compared, the differences gathered without a branch: thousands of fans are
     // compared every pass, and almost always all match.
-    std::uint32_t differ = 0;
+    std::uint64_t differ = 0;
     bool allAimed = true;
     for (std::size_t k = 0; k < fans_.size(); ++k) {
         const FanLook now = LookOf(fans[k]);
-        differ |= (now.x ^ fans_[k].x) | (now.y ^ fans_[k].y) | (now.angle ^ fans_[k].angle);
+        differ |= (now.position ^ fans_[k].position) | (now.angle ^ fans_[k].angle);
         allAimed &= fans[k].aimed;
     }
     return differ == 0 && allAimed;

@@ -54,8 +54,7 @@ private:
     };
     // A fan's point and angle, bit for bit: the same bits draw the same fan.
     struct FanLook {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
+        std::uint64_t position = 0;  // x and y
         std::uint32_t angle = 0;
     };
 
