@@ -8,6 +8,7 @@ BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
 BUILD_PACKAGE := build-package
+BUILD_BENCH := build-bench
 FUZZ_SECONDS ?= 60
 
 .PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package clean
@@ -43,13 +44,15 @@ lint: setup
 	$(CONFIGURE)
 	tools/lint.sh $(BUILD) $(JOBS)
 
-# The cost of a headless pass and of a physics step, start-up to the first frame with its peak
-# memory, then the real window's pace on three sizes of screen, each an Xvfb of its own.
-WINDOW_BENCH = bench/window_bench.sh $(BUILD)/bench/driftle-bench-window 5
-bench: build
-	$(BUILD)/bench/driftle-bench
-	$(BUILD)/bench/driftle-bench-startup
-	$(WINDOW_BENCH)
+# From a Release build of its own (what a player runs, not the developers' build with its debugging
+# information): the cost of a headless pass and of a physics step, start-up to the first frame with
+# its peak memory, then the real window's pace on three sizes of screen, each an Xvfb of its own.
+bench: setup
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD_BENCH) -j$(JOBS) --target driftle-bench driftle-bench-startup driftle-bench-window
+	$(BUILD_BENCH)/bench/driftle-bench
+	$(BUILD_BENCH)/bench/driftle-bench-startup
+	bench/window_bench.sh $(BUILD_BENCH)/bench/driftle-bench-window 5
 
 # One simulated hour of play on the headless backend, through every game state again and again:
 # passes per second and peak memory over its first and last minute.
@@ -79,4 +82,4 @@ assets:
 	/usr/bin/python3 tools/make_sounds.py
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE) $(BUILD_BENCH)

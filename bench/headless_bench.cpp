@@ -1,8 +1,10 @@
 // The cost of one headless pass (update and software render, picture capture off) in a level with
-// 2, 100 and 1000 aimed fans and in the main menu, of one physics step, and of mixing one pass of
-// sound as driftle-replay --audio does: the music and a loop, with no effect or the most at once.
+// 0, 2, 100, 1,000 and 5,000 aimed fans and with 2,000 fans each at an angle of its own, in the
+// main menu, of one physics step with 1 and 5,000 fans, and of mixing one pass of sound as
+// driftle-replay --audio does: the music and a loop, with no effect or the most at once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/asset_directory.h"
@@ -29,41 +31,74 @@ bool Started() {
     return started;
 }
 
-// The first level in play with count fans, spread over the grid and aimed every way.
-void PrepareLevel(int count) {
+// How the fans of a case are aimed: at a few hundred angles, as fans spread over a level are, or
+// each at its own.
+enum class Angles { Spread, EachItsOwn };
+
+// The first level in play with count fans, spread over the grid and aimed every way, as a player
+// places them: a click to place, the next to aim, each in a pass of its own.
+void PrepareLevel(int count, Angles angles) {
     TheGame().ResetGame();
     TheGame().Pass(platform::BeginPass());
     TheGame().gameState = STATE_PLAYING;
-    std::vector<Fan>& fans = TheGame().levels[TheGame().currentLevel].placedFans;
+    Level& level = TheGame().levels[TheGame().currentLevel];
     TheGame().aimingFan = false;
     for (int i = 0; i < count; ++i) {
         const int x = (i * 37) % 960 + 32;
         const int y = (i * 53) % 704 + 32;
-        const double angle = (i * 13 % 360) * 3.14159265358979 / 180.0;
-        PlaceFan(fans, TheGame().aimingFan, x, y);
-        AimFan(fans, TheGame().aimingFan, x + static_cast<int>(std::lround(50 * std::cos(angle))),
-               y + static_cast<int>(std::lround(50 * std::sin(angle))));
+        // The golden angle apart, at lengths that differ: no two of 2,000 fans share an angle.
+        const double angle =
+            angles == Angles::Spread ? (i * 13 % 360) * 3.14159265358979 / 180.0 : i * 2.399963;
+        const int length = angles == Angles::Spread ? 50 : 120 + (i * 7) % 80;
+        headless::PostClick(x, y);
+        TheGame().Pass(platform::BeginPass());
+        headless::PostClick(std::max(0, x + static_cast<int>(std::lround(length * std::cos(angle)))),
+                            std::max(0, y + static_cast<int>(std::lround(length * std::sin(angle)))));
+        TheGame().Pass(platform::BeginPass());
+        level.player.SetPosition(level.playerStart);
+        TheGame().gameTimer.Reset(300);
     }
 }
 
-void PlayingPass(benchmark::State& state) {
+// Walks right and left, two seconds each way, and jumps every second; blown off the screen, the
+// player starts again at the start, so that every pass draws it.
+void PlayingPass(benchmark::State& state, Angles angles) {
     if (!Started()) {
         state.SkipWithError("no game");
         return;
     }
-    PrepareLevel(static_cast<int>(state.range(0)));
+    PrepareLevel(static_cast<int>(state.range(0)), angles);
+    Level& level = TheGame().levels[TheGame().currentLevel];
     std::int64_t pass = 0;
+    std::int64_t restarts = 0;
     for (auto _ : state) {
         headless::SetKey(KEY_D, (pass / 120) % 2 == 0);
         headless::SetKey(KEY_A, (pass / 120) % 2 == 1);
+        headless::SetKey(KEY_W, pass % 60 < 30);
         headless::SetPass(pass++);
         TheGame().Pass(platform::BeginPass());
         TheGame().gameTimer.Reset(300);
+        const Vector2 at = level.player.position;
+        if (at.x < 0 || at.x > 1024 || at.y < 0 || at.y > 768 - PLAYER_SIZE) {
+            level.player.SetPosition(level.playerStart);
+            level.player.SetVelocity(Vector2(PLAYER_WALK_SPEED, 0.0f));
+            ++restarts;
+        }
     }
-    headless::SetKey(KEY_D, false);
-    headless::SetKey(KEY_A, false);
+    headless::ReleaseAllKeys();
+    state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["fans"] = static_cast<double>(level.placedFans.size());
 }
-BENCHMARK(PlayingPass)->Arg(2)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayingPass, spread, Angles::Spread)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayingPass, each_its_own_angle, Angles::EachItsOwn)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 void MainMenuPass(benchmark::State& state) {
     if (!Started()) {
@@ -84,18 +119,20 @@ void PhysicsStep(benchmark::State& state) {
         state.SkipWithError("no game");
         return;
     }
-    PrepareLevel(1);
+    PrepareLevel(static_cast<int>(state.range(0)), Angles::Spread);
     Level& level = TheGame().levels[TheGame().currentLevel];
     KeySet held;
     held.Set(KEY_D);
     for (auto _ : state) {
         level.Update(held);
-        if (level.player.position.x > 900) {
+        const Vector2 at = level.player.position;
+        if (at.x < 0 || at.x > 900 || at.y < 0 || at.y > 768 - PLAYER_SIZE) {
             level.player.SetPosition(level.playerStart);
+            level.player.SetVelocity(Vector2(PLAYER_WALK_SPEED, 0.0f));
         }
     }
 }
-BENCHMARK(PhysicsStep);
+BENCHMARK(PhysicsStep)->Arg(1)->Arg(5000);
 
 void MixPass(benchmark::State& state) {
     platform::SoundMix mix;

@@ -24,6 +24,7 @@ void Level::Unload() {
     finished = false;
     grid.reset();
     textures.reset();
+    picture = LevelPicture();  // its layer is a frame's worth of memory
 }
 
 void Level::Reset(CountdownTimer& timer) {

@@ -12,6 +12,7 @@
 #include "gameplay/player.h"
 #include "level/grid.h"
 #include "level/level_pack.h"
+#include "level/level_picture.h"
 #include "level/tile.h"
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -39,6 +40,9 @@ public:
     std::optional<TextureTable> textures;
     Player player;
     std::vector<Fan> placedFans;
+    // What of the level stays still, kept between frames; drawing changes nothing else, so it is
+    // kept up to date by Render, which is const.
+    mutable LevelPicture picture;
 
     // The player's image, loaded anew at every loading of the level.
     void CreateResources(const std::string& playerImagePath);
@@ -63,4 +67,7 @@ public:
     static Vector2 PushOut(Rect a, Rect b);
 
     void Render() const;
+    // The background and the tiles drawn; then the fans from first to before last, in order.
+    void DrawStill() const;
+    void DrawFans(std::size_t first, std::size_t last) const;
 };

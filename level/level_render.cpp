@@ -1,14 +1,11 @@
-// Drawing a level: background, visible tiles, placed fans (turned once aimed), then the player.
+// Drawing a level: background, visible tiles, placed fans (turned once aimed), then the player. All
+// but the player and a fan still waiting for its aim stays still, and is copied from the level's
+// still picture when it can be.
 #include "level/level.h"
 
-void Level::Render() const {
-    // A level without its cells or its images is not loaded: nothing of it is drawn.
-    if (!grid || !textures) {
-        return;
-    }
+void Level::DrawStill() const {
     const TextureTable& table = *textures;
     platform::DrawImage(*table[TEXTURE_BACKGROUND], Vector2(0.0f, 0.0f));
-
     for (const auto& row : *grid) {
         for (const Tile& tile : row) {
             if (!tile.hidden && tile.texture != nullptr) {
@@ -16,15 +13,33 @@ void Level::Render() const {
             }
         }
     }
+}
 
-    // An unaimed fan stands upright with its image's corner on its point; an aimed one is centred
-    // there and turned by its angle.
-    for (const Fan& fan : placedFans) {
+// An unaimed fan stands upright with its image's corner on its point; an aimed one is centred there
+// and turned by its angle.
+void Level::DrawFans(std::size_t first, std::size_t last) const {
+    const platform::Image& image = *(*textures)[TEXTURE_FAN];
+    for (std::size_t i = first; i < last; ++i) {
+        const Fan& fan = placedFans[i];
         if (!fan.aimed) {
-            platform::DrawImage(*table[TEXTURE_FAN], fan.GetPosition());
+            platform::DrawImage(image, fan.GetPosition());
         } else {
-            platform::DrawImageTurned(*table[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
+            platform::DrawImageTurned(image, fan.GetPosition(), fan.GetAngle());
         }
     }
+}
+
+void Level::Render() const {
+    // A level without its cells or its images is not loaded: nothing of it is drawn.
+    if (!grid || !textures) {
+        return;
+    }
+    std::size_t fansDrawn = 0;
+    if (const std::optional<std::size_t> still = picture.Show(*this)) {
+        fansDrawn = *still;
+    } else {
+        DrawStill();  // a renderer that cannot keep a picture: everything is drawn anew
+    }
+    DrawFans(fansDrawn, placedFans.size());
     player.Render();
 }

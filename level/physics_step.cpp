@@ -33,6 +33,18 @@ bool InsideColumn(const std::array<Vector2, 4>& a, const Vector2& p) {
     return true;
 }
 
+// True when p lies beyond the column's corners on one side (left of all four, right of all four,
+// above or below all four): the column is a convex quadrilateral (a long, narrow rectangle), and
+// every point InsideColumn accepts lies within the box of its corners. Most fans are far from the
+// player, and this test is cheaper than the four crosses. A comparison with a corner that is not
+// a number is false: such a column is never passed over here.
+bool BeyondCorners(const std::array<Vector2, 4>& a, const Vector2& p) {
+    return (p.x < a[0].x && p.x < a[1].x && p.x < a[2].x && p.x < a[3].x) ||
+           (p.x > a[0].x && p.x > a[1].x && p.x > a[2].x && p.x > a[3].x) ||
+           (p.y < a[0].y && p.y < a[1].y && p.y < a[2].y && p.y < a[3].y) ||
+           (p.y > a[0].y && p.y > a[1].y && p.y > a[2].y && p.y > a[3].y);
+}
+
 }  // namespace
 
 CellRange CellRangeOf(const Rect& box) {
@@ -96,7 +108,7 @@ Vector2 Level::FanForce(const std::vector<Fan>& fans, Vector2 point) {
     for (const Fan& fan : fans) {
         const Vector2 fanPos = fan.GetPosition();
         const Vector2 fanDir = fan.GetDirection();
-        if (!InsideColumn(fan.GetCorners(), point)) {
+        if (BeyondCorners(fan.corners, point) || !InsideColumn(fan.corners, point)) {
             continue;
         }
         const double dx = static_cast<double>(point.x) - fanPos.x;

@@ -22,6 +22,7 @@ namespace platform {
 struct Screen {
     SDL_Renderer* renderer = nullptr;  // taken from its owner as it is made, freed by DestroyRenderer
     std::uint32_t generation = 1;      // bumped when a renderer goes, and its textures with it
+    std::uint32_t targetsLost = 0;     // bumped when the system wiped what was drawn into textures
     bool windowOpen = false;
     bool windowShown = true;  // false while minimised or hidden: nobody would see a frame
     bool keyboardOpen = false;
@@ -38,6 +39,10 @@ struct Screen {
 };
 extern constinit Screen screen;
 static_assert(std::is_trivially_destructible_v<Screen>, "the screen outlives every image at exit");
+
+// Set by the headless backend's tests: the renderer is taken to be one that cannot draw into a
+// texture, so layers and turned copies are refused and everything is drawn straight into the frame.
+extern bool layersRefused;
 
 inline bool CanDraw() {
     return screen.renderer != nullptr && screen.windowOpen && screen.windowShown;

@@ -53,6 +53,9 @@ std::int64_t StartSeconds();
 // Makes the next renderers of that kind fail, and the keyboard fail to open.
 void FailRenderers(bool accelerated, bool software);
 void FailKeyboard(bool fail);
+// Makes every layer refuse to be drawn into, as on a renderer that cannot draw into a picture of
+// its own: what would be drawn into one is drawn straight into the frame.
+void RefuseLayers(bool refuse);
 
 // The last presented picture, 0xAARRGGBB per pixel, row by row.
 struct Picture {

@@ -2,21 +2,21 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <unordered_map>
 
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/image_data.h"
 #include "platform/png_header.h"
 
 namespace platform {
 
-namespace {
-
 int liveImages = 0;
+std::uint64_t nextImageSerial = 1;
+
+namespace {
 
 // One line on standard error naming the file and why it will draw nothing.
 Image Refused(const std::string& path, const std::string& why) {
@@ -93,24 +93,6 @@ bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
 
 }  // namespace
 
-struct Image::Data {
-    Texture texture;
-    std::uint32_t generation = screen.generation;
-    int width = 0;  // of the whole image, as the file has it
-    int height = 0;
-    SDL_Rect visible{};   // the part that shows, which alone is kept as a texture
-    bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
-    std::string path;     // a copy loads the image again from here
-    // The image turned by each angle it has been drawn at, made once: a fan's angle never changes.
-    std::unordered_map<float, Texture> turned;
-
-    Data() { ++liveImages; }
-    Data(const Data&) = delete;
-    Data& operator=(const Data&) = delete;
-    ~Data() { --liveImages; }
-    bool Usable() const { return texture && generation == screen.generation; }
-};
-
 Image::Image() = default;
 Image::Image(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 Image::Image(const Image& other) : Image(other.data_ ? LoadImage(other.data_->path) : Image()) {}
@@ -129,6 +111,9 @@ int Image::Width() const {
 }
 int Image::Height() const {
     return data_ ? data_->height : 0;
+}
+std::uint64_t Image::Serial() const {
+    return data_ ? data_->serial : 0;
 }
 
 namespace {
@@ -287,79 +272,6 @@ void DrawImage(const Image& image, Vector2 position, Argb tint) {
     }
     SetColour(d.texture.get(), tint, blend);
     SDL_RenderCopyF(screen.renderer, d.texture.get(), nullptr, &target);
-}
-
-namespace {
-
-// Enough turned copies for a thousand fans all aimed differently, and a bound on their memory.
-constexpr std::size_t kTurnedCopies = 1024;
-
-// The square a turned image fits in, whatever the angle; even, so its middle is a pixel corner as
-// the image's own is.
-int TurnedSide(const Image::Data& d) {
-    const int side = static_cast<int>(std::ceil(std::hypot(d.width, d.height)));
-    return side + side % 2;
-}
-
-// SDL's own turned copy of the image, its middle on (x, y) of the current target.
-void CopyTurned(const Image::Data& d, float x, float y, float angle, bool blend) {
-    const float middleX = static_cast<float>(d.width) / 2.0f;
-    const float middleY = static_cast<float>(d.height) / 2.0f;
-    const SDL_FRect target{x - middleX + static_cast<float>(d.visible.x),
-                           y - middleY + static_cast<float>(d.visible.y), static_cast<float>(d.visible.w),
-                           static_cast<float>(d.visible.h)};
-    const SDL_FPoint pivot{middleX - static_cast<float>(d.visible.x),
-                           middleY - static_cast<float>(d.visible.y)};
-    SetColour(d.texture.get(), WHITE, blend);
-    SDL_RenderCopyExF(screen.renderer, d.texture.get(), nullptr, &target,
-                      static_cast<double>(angle) * 180.0 / M_PI, &pivot, SDL_FLIP_NONE);
-}
-
-// The image turned by angle about its middle, in a square of TurnedSide with that middle at the
-// square's; made by SDL's own turned copy, once per angle.
-SDL_Texture* Turned(Image::Data& d, float angle) {
-    if (const auto found = d.turned.find(angle); found != d.turned.end()) {
-        return found->second.get();
-    }
-    if (d.turned.size() >= kTurnedCopies) {
-        d.turned.clear();
-    }
-    const int side = TurnedSide(d);
-    Texture copy(
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side));
-    if (!copy || SDL_SetRenderTarget(screen.renderer, copy.get()) != 0) {
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 0);
-    SDL_RenderClear(screen.renderer);
-    const float half = static_cast<float>(side) / 2.0f;
-    CopyTurned(d, half, half, angle, false);
-    SDL_SetRenderTarget(screen.renderer, screen.frameTarget);
-    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-    return d.turned.emplace(angle, std::move(copy)).first->second.get();
-}
-
-}  // namespace
-
-void DrawImageTurned(const Image& image, Vector2 centre, float angle) {
-    if (!CanDraw() || image.Empty()) {
-        return;
-    }
-    ClearWhatIsNotCovered(nullptr);
-    Image::Data& d = *image.data();
-    if (d.visible.w == 0) {
-        return;
-    }
-    SDL_Texture* turned = Turned(d, angle);
-    if (turned == nullptr) {
-        CopyTurned(d, centre.x, centre.y, angle, true);  // a renderer that cannot draw into a texture
-        return;
-    }
-    // The square's middle, the image's own, on centre.
-    const float half = static_cast<float>(TurnedSide(d)) / 2.0f;
-    const SDL_FRect target{centre.x - half, centre.y - half, 2 * half, 2 * half};
-    SDL_RenderCopyF(screen.renderer, turned, nullptr, &target);
 }
 
 }  // namespace platform

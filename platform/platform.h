@@ -28,9 +28,37 @@ public:
     bool Empty() const;
     int Width() const;
     int Height() const;
+    // Never the same for two loadings of a picture: tells whether an image is still the one that
+    // was drawn before, where its address alone cannot (a slot loaded anew); 0 for none.
+    std::uint64_t Serial() const;
     Data* data() const { return data_.get(); }
 
 private:
+    std::unique_ptr<Data> data_;
+};
+
+// A picture of the frame's size kept from frame to frame: what stays still in a scene is drawn
+// into it once (BeginLayer ... EndLayer), and each frame then starts with one opaque copy of it
+// (DrawLayer) instead of drawing it all again. It holds pixels only while the renderer it was
+// drawn with lasts. Not copied: a copy would be a second picture to keep up to date.
+class Layer {
+public:
+    struct Data;
+
+    Layer();
+    Layer(const Layer&) = delete;
+    Layer(Layer&& other) noexcept;
+    Layer& operator=(Layer&& other) noexcept;
+    ~Layer();
+
+    // Holds a picture that DrawLayer can show in the frame being drawn: drawn with this renderer,
+    // over the colour this frame was begun with.
+    bool Ready() const;
+
+private:
+    friend bool BeginLayer(Layer& layer);
+    friend bool ResumeLayer(Layer& layer);
+    friend void DrawLayer(const Layer& layer);
     std::unique_ptr<Data> data_;
 };
 
@@ -181,6 +209,18 @@ struct PassStats {
     double max = 0;
 };
 PassStats Stats();
+
+// Everything drawn from here until EndLayer goes into layer instead of the frame, over the colour
+// the frame was begun with, as if the frame began there; what it held before is given up. False,
+// and drawing still goes into the frame, when the renderer cannot draw into a picture of its own
+// (or nothing is drawn now, the window being minimised). One layer at a time, inside a frame.
+bool BeginLayer(Layer& layer);
+// As BeginLayer, but adds to what layer holds; false also when it is not Ready.
+bool ResumeLayer(Layer& layer);
+// Drawing goes into the frame again, as it was before BeginLayer.
+void EndLayer();
+// The layer, over the whole frame, covering whatever the frame held; nothing when it is not Ready.
+void DrawLayer(const Layer& layer);
 
 // Whole seconds of the wall clock.
 std::int64_t WallSeconds();

@@ -101,6 +101,8 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
             // The close box, or a request to quit from outside (the session ending; signals come as
             // the pass's terminate).
             pending.push_back(WindowEvent{WindowEvent::Kind::Close, 0, 0});
+        } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            ++screen.targetsLost;  // what was drawn into textures is gone; layers are drawn again
         } else if (event.type == SDL_WINDOWEVENT && IsOurs(event.window.windowID)) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:

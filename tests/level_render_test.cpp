@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "level/level.h"
 #include "platform/headless.h"
 #include "tests/level_fixture.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
+#include "ui/countdown_timer.h"
 
 namespace {
 
@@ -217,4 +223,190 @@ TEST(LevelResources, CreateResourcesLoadsThePlayersImageOnce) {
     level.CreateResources(playerImage);
     EXPECT_FALSE(level.player.texture.Empty());
     EXPECT_EQ(headless::LiveImages(), live + 1);
+}
+
+namespace {
+
+// Images with see-through parts, so that what lies under each drawing, the frame's alpha
+// included, shows in the picture: a background whose every third pixel is half clear and whose
+// bottom rows are clear, a tile whose alpha falls from left to right, and a round fan with a
+// half-clear rim and two coloured halves.
+std::uint32_t BackgroundPixel(int x, int y) {
+    if (y >= 700) {
+        return 0x00000000;
+    }
+    const std::uint32_t colour =
+        0x00102030u + (static_cast<std::uint32_t>(x % 200) << 16) + static_cast<std::uint32_t>(y % 150);
+    return colour | ((x + y) % 3 == 0 ? 0x80000000u : 0xFF000000u);
+}
+std::uint32_t TilePixel(int x, int) {
+    return 0x0000C000u | (static_cast<std::uint32_t>(255 - 3 * x) << 24);
+}
+std::uint32_t FanPixel(int x, int y) {
+    const int dx = 2 * x - 63, dy = 2 * y - 63;
+    const int r2 = dx * dx + dy * dy;
+    if (r2 > 62 * 62) {
+        return 0x00000000;
+    }
+    const std::uint32_t alpha = r2 > 50 * 50 ? 0x60000000u : 0xFF000000u;
+    return alpha | (y < 32 ? 0x00FF2000u : 0x000030FFu) | static_cast<std::uint32_t>(x);
+}
+
+// A level drawn over its still picture, with the see-through images.
+class StillPicture : public LevelRender {
+protected:
+    void SetUp() override {
+        LevelRender::SetUp();
+        LoadSeeThrough(0x0000C000u);
+        level.SetTextures(images);
+        LoadGrid();
+        level.player.SetPosition(Vector2(520, 330));  // among the fans
+    }
+
+    void LoadSeeThrough(std::uint32_t tileTint) {
+        using png_fixture::WritePng;
+        images[TEXTURE_BACKGROUND] =
+            platform::LoadImage(WritePng("still_bg.png", 1024, 768, BackgroundPixel));
+        images[TEXTURE_TILE] =
+            platform::LoadImage(WritePng("still_tile.png", 64, 64, [tileTint](int x, int y) {
+                return (TilePixel(x, y) & 0xFF000000u) | tileTint;
+            }));
+        images[TEXTURE_FAN] = platform::LoadImage(WritePng("still_fan.png", 64, 64, FanPixel));
+        level.player.texture = level_fixture::SolidImage("still_player.png", 64, 64, kPlayer);
+    }
+
+    void PlaceAndAim(int x, int y, int aimX, int aimY) {
+        PlaceFan(level.placedFans, aiming, x, y);
+        AimFan(level.placedFans, aiming, aimX, aimY);
+    }
+
+    // Draws the level over its picture, then a copy of it (which composes a picture of its own,
+    // here refused as on a renderer without layers, so that everything is drawn anew); empty when
+    // both frames are the same to the last bit, else where they first differ.
+    std::string DifferenceFromDrawingAnew() {
+        const std::vector<std::uint32_t> withPicture = Draw().pixels;
+        Level copy = level;
+        if (copy.picture.Compositions() != 0) {
+            return "a copy shares its source's picture";
+        }
+        headless::RefuseLayers(true);
+        const std::vector<std::uint32_t> drawnAnew =
+            testing_support::DrawFrame([&copy] { copy.Render(); }).pixels;
+        headless::RefuseLayers(false);
+        if (withPicture.size() != drawnAnew.size()) {
+            return "frames of different sizes";
+        }
+        for (std::size_t i = 0; i < withPicture.size(); ++i) {
+            if (withPicture[i] != drawnAnew[i]) {
+                std::ostringstream out;
+                out << "first differs at (" << i % 1024 << ", " << i / 1024 << "): " << std::hex
+                    << withPicture[i] << " instead of " << drawnAnew[i];
+                return out.str();
+            }
+        }
+        return "";
+    }
+
+    bool aiming = false;
+};
+
+}  // namespace
+
+// Every frame drawn over the level's still picture is the very frame drawing everything anew
+// gives (alpha and all), whatever the player and the game change between frames; and the picture
+// is composed again only when what it shows changed, not when fans are placed or aimed.
+TEST_F(StillPicture, DrawsWhatDrawingEverythingAnewDraws) {
+    CountdownTimer timer(LEVEL_SECONDS);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool composes;
+    };
+    const Step steps[] = {
+        {"the first frame, no fans", [] {}, true},
+        {"the same again", [] {}, false},
+        {"a fan placed, waiting for its aim", [&] { PlaceFan(level.placedFans, aiming, 480, 300); }, false},
+        {"that fan aimed", [&] { AimFan(level.placedFans, aiming, 400, 250); }, false},
+        {"forty fans over one another, each at its own angle",
+         [&] {
+             for (int i = 0; i < 40; ++i) {
+                 const double a = i * 2.399963;
+                 PlaceAndAim(500 + i % 7, 320 - i % 5, 500 + static_cast<int>(std::lround(90 * std::cos(a))),
+                             320 + static_cast<int>(std::lround(90 * std::sin(a))));
+             }
+         },
+         false},
+        {"fans over every edge, aimed and one not",
+         [&] {
+             PlaceAndAim(-20, 400, 0, 300);
+             PlaceAndAim(1030, 5, 900, 100);
+             PlaceAndAim(300, -30, 200, 0);
+             PlaceAndAim(700, 870, 800, 800);
+             PlaceFan(level.placedFans, aiming, 1000, 850);
+         },
+         false},
+        {"that last fan aimed", [&] { AimFan(level.placedFans, aiming, 1100, 700); }, false},
+        {"a fan among the aimed ones waiting again", [&] { level.placedFans[10].aimed = false; }, true},
+        {"and aimed again", [&] { level.placedFans[10].aimed = true; }, false},
+        {"a fan turned where it stands", [&] { level.placedFans[3].angle += 0.5f; }, true},
+        {"a fan moved", [&] { level.placedFans[7].position.x += 3.0f; }, true},
+        {"a tile tinted", [&] { (*level.grid)[2][1].color = Color(0xFF8080FF); }, true},
+        {"a tile hidden", [&] { (*level.grid)[2][3].hidden = true; }, true},
+        {"the images loaded anew in their slots", [&] { LoadSeeThrough(0x00C03000u); }, true},
+        {"the level restarted", [&] { level.Reset(timer); }, true},
+        {"a fan in the restarted level", [&] { PlaceAndAim(200, 200, 250, 260); }, false},
+        {"fans changed while the window was minimised",
+         [&] {
+             headless::SetShown(false);
+             level.placedFans.clear();
+             Draw();
+             PlaceAndAim(300, 200, 250, 260);
+             Draw();
+             headless::SetShown(true);
+         },
+         true},
+        {"the next level's cells",
+         [&] {
+             level_fixture::Rows rows;
+             rows[5] = "####  ##z  y";
+             rows[11] = "################";
+             level_fixture::FillGrid(level, rows);
+             level.placedFans.clear();
+         },
+         true},
+        {"unloaded and loaded again",
+         [&] {
+             level.Unload();
+             level.SetTextures(images);
+             LoadGrid();
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const int before = level.picture.Compositions();
+        EXPECT_EQ(DifferenceFromDrawingAnew(), "") << step.name;
+        EXPECT_EQ(level.picture.Compositions() > before, step.composes) << step.name;
+    }
+}
+
+// A renderer made again took the picture's pixels along: the level composes it again, and never
+// shows what the old renderer left. In a process of its own, as the renderer is the process's.
+TEST_F(StillPicture, ComposedAgainForANewRenderer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlaceAndAim(500, 300, 420, 260);
+            const std::string first = DifferenceFromDrawingAnew();
+            platform::DestroyRenderer();
+            const bool made = platform::CreateRenderer(platform::RendererKind::Accelerated);
+            LoadSeeThrough(0x00C03000u);
+            PlaceAndAim(600, 600, 500, 500);
+            const int before = level.picture.Compositions();
+            const std::string after = DifferenceFromDrawingAnew();
+            std::fprintf(stderr, "made=%d first=[%s] after=[%s] composed=%d\n", made, first.c_str(),
+                         after.c_str(), level.picture.Compositions() - before);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "made=1 first=\\[\\] after=\\[\\] composed=1");
 }

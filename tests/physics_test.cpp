@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +131,102 @@ TEST(PhysicsFanForce, UnaimedFansPushNothingAndPushesAdd) {
     const Vector2 force = Level::FanForce(fans, Vector2(100, 120));
     EXPECT_NEAR(force.y, 62.5f - 2000.0f * 100.0f / (380.0f * 380.0f), 1e-4f);
     EXPECT_NEAR(force.x, 0.0f, 1e-4f);
+}
+
+namespace {
+
+// The sum as the step has always made it: every fan's four crosses, fan after fan. The step may
+// pass over fans faster, never to another result.
+Vector2 EveryFanTested(const std::vector<Fan>& fans, Vector2 p) {
+    auto cross = [&p](const Vector2& a, const Vector2& b) {
+        return (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) -
+               (static_cast<double>(p.x) - a.x) * (static_cast<double>(b.y) - a.y);
+    };
+    Vector2 total(0.0f, 0.0f);
+    for (const Fan& fan : fans) {
+        const std::array<Vector2, 4>& c = fan.corners;
+        const bool nonNegative = cross(c[0], c[1]) >= 0.0;
+        bool inside = true;
+        for (int k = 1; k < 4; ++k) {
+            const double value = cross(c[k], c[(k + 1) % 4]);
+            inside = inside && !((nonNegative && value < 0.0) || (!nonNegative && value > 0.0));
+        }
+        if (!inside) {
+            continue;
+        }
+        const double dx = static_cast<double>(p.x) - fan.position.x;
+        const double dy = static_cast<double>(p.y) - fan.position.y;
+        const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        total += distance < FAN_NEAR_DISTANCE ? fan.direction / FAN_NEAR_DIVISOR
+                                              : FAN_FAR_FACTOR * (fan.direction / (distance * distance));
+    }
+    return total;
+}
+
+bool SameBits(Vector2 a, Vector2 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+}  // namespace
+
+// Random fans, aimed every way as clicks aim them, and points all over and around them: on the
+// corners and edges of columns, just outside them, far off, and not a number.
+TEST(PhysicsFanForce, SameSumAsTestingEveryFan) {
+    std::mt19937 random(18);
+    std::uniform_int_distribution<int> click(-200, 1300);
+    std::uniform_int_distribution<int> offset(-250, 250);
+    std::vector<Fan> fans;
+    bool aiming = false;
+    for (int i = 0; i < 400; ++i) {
+        const int x = click(random), y = click(random);
+        PlaceFan(fans, aiming, x, y);
+        if (i % 7 != 0) {  // every seventh stays unaimed, as the last one may
+            AimFan(fans, aiming, x + offset(random), y + offset(random));
+        }
+        aiming = false;
+    }
+    // Columns the clicks never make: a fan moved without its corners made again, and one whose
+    // corners are not numbers, which every point is inside.
+    fans[3].position = Vector2(5000.0f, 5000.0f);
+    fans[5].direction = Vector2(std::numeric_limits<float>::quiet_NaN(), 1.0f);
+    fans[5].ComputeCorners();
+    std::vector<Fan> withoutNaN = fans;
+    withoutNaN.erase(withoutNaN.begin() + 5);
+
+    std::vector<Vector2> points;
+    std::uniform_real_distribution<float> anywhere(-1000.0f, 2500.0f);
+    for (int i = 0; i < 3000; ++i) {
+        points.emplace_back(anywhere(random), anywhere(random));
+    }
+    for (const Fan& fan : fans) {
+        for (const Vector2& corner : fan.corners) {
+            points.push_back(corner);
+            points.emplace_back(std::nextafter(corner.x, 1e9f), corner.y);
+            points.emplace_back(corner.x, std::nextafter(corner.y, -1e9f));
+        }
+        const Vector2 middle =
+            0.5f * Vector2(fan.corners[0].x + fan.corners[1].x, fan.corners[0].y + fan.corners[1].y);
+        points.push_back(middle);
+        points.push_back(fan.position);
+        points.emplace_back(std::round(fan.position.x + 0.4f * static_cast<float>(offset(random))),
+                            fan.position.y);
+    }
+    points.emplace_back(std::numeric_limits<float>::quiet_NaN(), 100.0f);
+    points.emplace_back(std::numeric_limits<float>::infinity(), 100.0f);
+
+    int pushed = 0;
+    for (const std::vector<Fan>* set : {&fans, &withoutNaN}) {
+        for (const Vector2& p : points) {
+            const Vector2 expected = EveryFanTested(*set, p);
+            const Vector2 got = Level::FanForce(*set, p);
+            ASSERT_TRUE(SameBits(got, expected))
+                << "at (" << p.x << ", " << p.y << "): " << got.x << ", " << got.y << " instead of "
+                << expected.x << ", " << expected.y;
+            pushed += set == &withoutNaN && (expected.x != 0.0f || expected.y != 0.0f);
+        }
+    }
+    EXPECT_GT(pushed, 1000) << "the points must reach into columns, not only miss them";
 }
 
 TEST(PhysicsStep, NoFansRoundsAfterTheKeyStage) {

@@ -1,0 +1,108 @@
+// The level's still picture: composed when what it shows changes, added to as fans are aimed.
+#include "level/level_picture.h"
+
+#include <bit>
+
+#include "level/level.h"
+
+LevelPicture::ImageLook LevelPicture::LookOf(const platform::Image* image) {
+    return image != nullptr ? ImageLook{image, image->Serial()} : ImageLook{};
+}
+
+LevelPicture::TileLook LevelPicture::LookOf(const Tile& tile) {
+    if (tile.hidden || tile.texture == nullptr) {
+        return TileLook{};
+    }
+    return TileLook{LookOf(tile.texture), tile.position, tile.color};
+}
+
+LevelPicture::FanLook LevelPicture::LookOf(const Fan& fan) {
+    static_assert(sizeof(Vector2) == sizeof(std::uint64_t));
+    return FanLook{std::bit_cast<std::uint64_t>(fan.position), std::bit_cast<std::uint32_t>(fan.angle)};
+}
+
+bool LevelPicture::FansMatch(const std::vector<Fan>& fans) const {
+    if (fans_.size() > fans.size()) {
+        return false;
+    }
+    // Every fan compared, the differences gathered without a branch: thousands of fans are
+    // compared every pass, and almost always all match.
+    std::uint64_t differ = 0;
+    bool allAimed = true;
+    for (std::size_t k = 0; k < fans_.size(); ++k) {
+        const FanLook now = LookOf(fans[k]);
+        differ |= (now.position ^ fans_[k].position) | (now.angle ^ fans_[k].angle);
+        allAimed &= fans[k].aimed;
+    }
+    return differ == 0 && allAimed;
+}
+
+bool LevelPicture::StillMatches(const Level& level) const {
+    const TextureTable& table = *level.textures;
+    if (background_ != LookOf(table[TEXTURE_BACKGROUND]) || fanImage_ != LookOf(table[TEXTURE_FAN])) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const auto& row : *level.grid) {
+        for (const Tile& tile : row) {
+            if (tiles_[i++] != LookOf(tile)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool LevelPicture::Compose(const Level& level, std::size_t fans) {
+    fans_.clear();
+    if (!platform::BeginLayer(layer_)) {
+        return false;
+    }
+    level.DrawStill();
+    level.DrawFans(0, fans);
+    platform::EndLayer();
+    ++compositions_;
+
+    const TextureTable& table = *level.textures;
+    background_ = LookOf(table[TEXTURE_BACKGROUND]);
+    fanImage_ = LookOf(table[TEXTURE_FAN]);
+    std::size_t i = 0;
+    for (const auto& row : *level.grid) {
+        for (const Tile& tile : row) {
+            tiles_[i++] = LookOf(tile);
+        }
+    }
+    for (std::size_t k = 0; k < fans; ++k) {
+        fans_.push_back(LookOf(level.placedFans[k]));
+    }
+    return true;
+}
+
+std::optional<std::size_t> LevelPicture::Show(const Level& level) {
+    const std::vector<Fan>& fans = level.placedFans;
+    const bool current = layer_.Ready() && FansMatch(fans) && StillMatches(level);
+    // The layer holds the fans before the first one still waiting for its aim: that one is drawn
+    // over the layer, and with it every fan after it, so that the fans keep their order.
+    std::size_t aimed = current ? fans_.size() : 0;
+    while (aimed < fans.size() && fans[aimed].aimed) {
+        ++aimed;
+    }
+    if (!current) {
+        if (!Compose(level, aimed)) {
+            return std::nullopt;
+        }
+    } else if (aimed > fans_.size()) {
+        // Only fans aimed since were added: they go over the ones the layer holds, as they would be
+        // drawn after them.
+        if (!platform::ResumeLayer(layer_)) {
+            return std::nullopt;
+        }
+        level.DrawFans(fans_.size(), aimed);
+        platform::EndLayer();
+        for (std::size_t k = fans_.size(); k < aimed; ++k) {
+            fans_.push_back(LookOf(fans[k]));
+        }
+    }
+    platform::DrawLayer(layer_);
+    return fans_.size();
+}

@@ -1,0 +1,77 @@
+// What of a level stays still from pass to pass (background, tiles and flag, and the fans aimed
+// so far), composed into a layer once and copied into each frame, with what it was composed from
+// to tell when that no longer holds.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gameplay/fan.h"
+#include "level/tile.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+
+class Level;
+
+class LevelPicture {
+public:
+    LevelPicture() = default;
+    // A copy of a level composes a picture of its own, the first time it is drawn.
+    LevelPicture(const LevelPicture&) {}
+    LevelPicture& operator=(const LevelPicture&) {
+        *this = LevelPicture();
+        return *this;
+    }
+    LevelPicture(LevelPicture&&) noexcept = default;
+    LevelPicture& operator=(LevelPicture&&) noexcept = default;
+    ~LevelPicture() = default;
+
+    // Brings the layer up to date with level (composing it again, or adding the fans aimed since)
+    // and copies it into the frame. Returns how many of the level's fans, from the first, it holds;
+    // none when it cannot be shown, and then nothing was drawn.
+    std::optional<std::size_t> Show(const Level& level);
+    // How many times the layer was composed afresh; adding fans to it does not count.
+    int Compositions() const { return compositions_; }
+
+private:
+    // How an image looked when it was drawn: which one, which loading of it.
+    struct ImageLook {
+        const platform::Image* image = nullptr;
+        std::uint64_t serial = 0;
+        bool operator==(const ImageLook&) const = default;
+    };
+    struct TileLook {
+        ImageLook image;  // none for a cell that is not drawn
+        Vector2 position;
+        Color tint;
+        bool operator==(const TileLook& other) const {
+            return image == other.image && position == other.position && tint.r == other.tint.r &&
+                   tint.g == other.tint.g && tint.b == other.tint.b && tint.a == other.tint.a;
+        }
+    };
+    // A fan's point and angle, bit for bit: the same bits draw the same fan.
+    struct FanLook {
+        std::uint64_t position = 0;  // x and y
+        std::uint32_t angle = 0;
+    };
+
+    static ImageLook LookOf(const platform::Image* image);
+    static TileLook LookOf(const Tile& tile);
+    static FanLook LookOf(const Fan& fan);
+    // Whether the layer's fans are still the first of fans, each aimed and as it was drawn.
+    bool FansMatch(const std::vector<Fan>& fans) const;
+    // Whether the layer still shows level's background and tiles as they are, and the fan image.
+    bool StillMatches(const Level& level) const;
+    // Composes the layer afresh, with the first fans fans.
+    bool Compose(const Level& level, std::size_t fans);
+
+    platform::Layer layer_;
+    ImageLook background_;
+    ImageLook fanImage_;
+    std::array<TileLook, static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS> tiles_{};
+    std::vector<FanLook> fans_;  // the fans in the layer, in the order they were drawn
+    int compositions_ = 0;
+};
