@@ -42,6 +42,9 @@ bool LevelPicture::StillMatches(const Level& level) const {
     if (background_ != LookOf(table[TEXTURE_BACKGROUND]) || fanImage_ != LookOf(table[TEXTURE_FAN])) {
         return false;
     }
+    if (tiles_.size() != static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS) {
+        return false;
+    }
     std::size_t i = 0;
     for (const auto& row : *level.grid) {
         for (const Tile& tile : row) {
@@ -66,10 +69,11 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans) {
     const TextureTable& table = *level.textures;
     background_ = LookOf(table[TEXTURE_BACKGROUND]);
     fanImage_ = LookOf(table[TEXTURE_FAN]);
-    std::size_t i = 0;
+    tiles_.clear();
+    tiles_.reserve(static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS);
     for (const auto& row : *level.grid) {
         for (const Tile& tile : row) {
-            tiles_[i++] = LookOf(tile);
+            tiles_.push_back(LookOf(tile));
         }
     }
     for (std::size_t k = 0; k < fans; ++k) {

@@ -71,7 +71,8 @@ private:
     platform::Layer layer_;
     ImageLook background_;
     ImageLook fanImage_;
-    std::array<TileLook, static_cast<std::size_t>(GRID_ROWS) * GRID_COLUMNS> tiles_{};
+    // Each cell as drawn, row by row; held apart, as an unloaded level has none to draw.
+    std::vector<TileLook> tiles_;
     std::vector<FanLook> fans_;  // the fans in the layer, in the order they were drawn
     int compositions_ = 0;
 };
