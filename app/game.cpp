@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* MENU_BACKGROUND = "menuBackground.png";
+
 void InitButton(Button& button, const char* unselected, const char* selected) {
     button.Init(AssetPath(unselected), AssetPath(selected));
 }
@@ -57,7 +59,8 @@ void Game::LoadGame() {
     levelLoaded = false;
     gameState = STATE_MAIN_MENU;
 
-    mainMenu.Init(AssetPath("menuBackground.png"));
+    mainMenu.Init(AssetPath(MENU_BACKGROUND));
+    menuBackgroundHeld = true;
     mainMenu.buttons.push_back(startButton);
     mainMenu.buttons.push_back(exitButton);
     InitButton(mainMenu.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
@@ -94,6 +97,14 @@ void Game::LoadPlayResources() {
     endMessage.CreateFont();
 }
 
+void Game::HoldMenuBackground(bool shown) {
+    if (shown == menuBackgroundHeld) {
+        return;
+    }
+    menuBackgroundHeld = shown;
+    mainMenu.background = shown ? platform::LoadImage(AssetPath(MENU_BACKGROUND)) : platform::Image();
+}
+
 void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
     HandleEvent(input);
     if (!levelLoaded) {
@@ -103,6 +114,7 @@ void Game::Pass(const platform::PassInput& input, const std::function<void()>& d
     if (gameState != STATE_MAIN_MENU && gameState != STATE_QUIT) {
         LoadPlayResources();
     }
+    HoldMenuBackground(gameState == STATE_MAIN_MENU);
     ShowFrame(input, drawOver);
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();

@@ -93,6 +93,10 @@ public:
     // first pass that shows anything else, so that start-up shows the menu sooner.
     void LoadPlayResources();
     bool playResourcesLoaded = false;
+    // The main menu's background is a whole frame of pixels: it is given back while the menu is
+    // not shown and loaded again as the menu returns (a few milliseconds, once).
+    void HoldMenuBackground(bool shown);
+    bool menuBackgroundHeld = false;
 
     // One pass: the pass's window event, the load step, the update, what a state other than the
     // main menu needs loaded, the frame (with drawOver drawn last, over the game's own picture), then

@@ -143,3 +143,24 @@ TEST_F(StillFrames, ThePictureOfAStillScreenIsItsLastFrameEvenOneNotCaptured) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main menu's background, a whole frame of pixels, is given back during play and loaded
+// again as the menu returns: the menu looks as it did.
+TEST_F(StillFrames, TheMainMenuLooksTheSameAfterItsBackgroundWasGivenBack) {
+    Passes(3);
+    const std::vector<std::uint32_t> menu = headless::PresentedPicture().pixels;
+    ASSERT_FALSE(game.mainMenu.background.Empty());
+    Press(KEY_ENTER);  // Start
+    Passes(2);
+    ASSERT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_TRUE(game.mainMenu.background.Empty()) << "held through play";
+    game.gameState = STATE_MAIN_MENU;  // as the pause menu's Exit leaves it
+    Passes(3);
+    ASSERT_EQ(game.gameState, STATE_MAIN_MENU);
+    EXPECT_FALSE(game.mainMenu.background.Empty());
+    EXPECT_EQ(headless::PresentedPicture().pixels, menu);
+}
+
+}  // namespace
