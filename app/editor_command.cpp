@@ -46,7 +46,7 @@ int RunEditorCommand(int argc, char** argv) {
     SharedOptions shared;
     // Anywhere, even where a value would go: "driftle --edit --help" asks how to use the editor.
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
+        if (const std::string word = argv[i]; word == "--help" || word == "-h") {
             std::fputs(kEditorUsage, stdout);
             return 0;
         }

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
-    "               [--mute] [--music-volume N] [--effects-volume N] [--help] [--version]\n"
+    "               [--mute] [--music-volume N] [--effects-volume N] [--help | -h] [--version]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  --music-volume N  the music's volume, 0 to 100 (70 unless given)\n"
     "  --effects-volume N  the sound effects' volume, 0 to 100 (100 unless given)\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
-    "  --help            show this and end\n"
+    "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
     "  --edit FILE       edit the levels of FILE (--level N: from level N; --edit --help for more)\n";
 
@@ -72,7 +72,7 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
                     return Bad(options.shared.maps + " " + error, false);
                 }
             }
-        } else if (word == "--help") {
+        } else if (word == "--help" || word == "-h") {
             std::fputs(kUsage, stdout);
             return Outcome::Done;
         } else if (word == "--version") {

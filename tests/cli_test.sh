@@ -4,6 +4,7 @@
 set -uo pipefail
 game=$1
 version=$2
+replay=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'not levels\n' >"$work/levels.txt"
@@ -27,6 +28,7 @@ expect() {
 
 expect 0 out "Driftle $version" -- --version
 expect 0 out "usage: driftle" -- --help
+expect 0 out "usage: driftle" -- -h
 expect 2 err "unknown option --fly" -- --fly
 expect 2 err "usage: driftle" -- --fly
 expect 2 err "--maps needs a value" -- --maps
@@ -65,6 +67,7 @@ expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
 # The level editor: the file and the level are judged before any window. One past the last level
 # adds a new one, and a file that does not exist is a new file (made only when saved).
 expect 0 out "usage: driftle --edit FILE" -- --edit --help
+expect 0 out "usage: driftle --edit FILE" -- --edit -h
 expect 2 err "--edit needs a value" -- --edit
 expect 2 err "unknown option --fly" -- --edit "$work/levels.txt" --fly 1
 expect 2 err "$work/levels.txt has 1 level: --level takes 1 to 2" -- --edit "$work/levels.txt" --level 3
@@ -75,6 +78,13 @@ expect 2 err "$work/missing.txt has 0 levels: --level takes 1 to 1" -- --edit "$
 expect 1 err "needs a graphical display" -- --edit "$work/levels.txt" --level 2
 expect 1 err "needs a graphical display" -- --edit "$work/missing.txt"
 [ ! -e "$work/missing.txt" ] || { echo "cli test: the editor made a file it did not save" >&2; failures=$((failures + 1)); }
+
+# The replay program says how to use it and its version on standard output, needing no script.
+game=$replay
+expect 0 out "usage: driftle-replay" -- --help
+expect 0 out "--max-passes N" -- -h
+expect 0 out "driftle-replay $version" -- --version
+expect 2 err "usage: driftle-replay" -- --fly
 
 [ "$failures" -eq 0 ] || exit 1
 echo "cli test: passed"

@@ -22,7 +22,25 @@ constexpr const char* kUsage =
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
     "[--screenshot FRAME=FILE.png]... [--audio FILE.wav [--mute] [--music-volume N] [--effects-volume N]] "
     "SCRIPT\n"
-    "       driftle-replay --check FILE";
+    "       driftle-replay --check FILE\n"
+    "       driftle-replay --help | -h | --version";
+
+// What each option does, for --help.
+constexpr const char* kOptions =
+    "Plays SCRIPT, a recording of driftle --record or a script of its own, with the game's rules and\n"
+    "no window, as fast as it can.\n"
+    "  --assets DIR            read the images, sounds and the game's own levels from DIR\n"
+    "  --maps FILE             play the levels of FILE instead of the game's own\n"
+    "  --level N               start at level N\n"
+    "  --trace FILE            write the state of the game after every pass (- for standard output)\n"
+    "  --max-passes N          end the run after N passes\n"
+    "  --screenshot F=FILE.png save the picture of pass F (may be given again)\n"
+    "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
+    "  --mute, --music-volume N, --effects-volume N\n"
+    "                          what --audio hears (volumes 0 to 100)\n"
+    "  --check FILE            say what would make a level of FILE unplayable, and end (status 1 if any)\n"
+    "  --help, -h              show this and end\n"
+    "  --version               show the program's version and end\n";
 
 struct Options {
     SharedOptions shared;
@@ -32,6 +50,7 @@ struct Options {
     std::string script;
     std::string check;
     std::int64_t maxPasses = replay::MAX_SCRIPT_FRAME + 1;
+    bool done = false;  // --help or --version said what was asked: nothing runs
 };
 
 int BadUsage(const std::string& what) {
@@ -58,6 +77,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
             into = argv[++i];
             return true;
         };
+        if (word == "--help" || word == "-h") {
+            std::printf("%s\n%s", kUsage, kOptions);
+            options.done = true;
+            return 0;
+        }
+        if (word == "--version") {
+            std::printf("driftle-replay %s\n", DRIFTLE_VERSION);
+            options.done = true;
+            return 0;
+        }
         if (word == "--max-passes") {
             std::string argument;
             if (!value(argument)) {
@@ -117,7 +146,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (const int status = ParseOptions(argc, argv, options); status != 0) {
+    if (const int status = ParseOptions(argc, argv, options); status != 0 || options.done) {
         return status;
     }
     if (!options.check.empty()) {
