@@ -1,10 +1,12 @@
 // The real window's events and keys: clicks, the close box, the window's coming and going, the
-// fullscreen keys, and the keyboard and pad sampled once a pass.
+// fullscreen keys, and the keyboard and pad sampled once a pass, with the presses of the pass latched.
+#include "platform/key_latch.h"
 #include "platform/window_backend.h"
 
 namespace {
 
-KeySet passKeys;  // the keys held as this pass began
+KeySet passKeys;  // the keys held as this pass began, and those pressed since the last
+platform::KeyLatch latch;
 
 // The keys the game reads, by their place on the keyboard whatever its layout.
 constexpr struct {
@@ -39,28 +41,47 @@ constexpr struct {
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
                    {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
 
+// Each key of the game's on the key at scancode (both Ctrl keys are one).
+template <typename Use>
+void KeysAt(SDL_Scancode scancode, Use use) {
+    if (scancode == SDL_SCANCODE_UNKNOWN) {
+        return;
+    }
+    for (const auto& entry : kKeys) {
+        if (entry.scancode == scancode) {
+            use(entry.key);
+        }
+    }
+    for (const auto& entry : kEditorKeys) {
+        if ((entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode) == scancode) {
+            use(entry.key);
+        }
+    }
+}
+
 // The keys and the pad as a pass begins: every read of the pass sees the same, as a replay of it
 // will.
 void SampleKeys() {
-    passKeys.Clear();
+    KeySet held;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& entry : kKeys) {
         if (entry.scancode < count && state[entry.scancode] != 0) {
-            passKeys.Set(entry.key);
+            held.Set(entry.key);
         }
     }
     for (const auto& entry : kEditorKeys) {  // the level editor's
         const SDL_Scancode scancode =
             entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
         if (scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0) {
-            passKeys.Set(entry.key);
+            held.Set(entry.key);
         }
     }
     // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
     if ((SDL_GetModState() & KMOD_ALT) != 0) {
-        passKeys.Set(KEY_ENTER, false);
+        held.Set(KEY_ENTER, false);
     }
+    passKeys = latch.Pass(held);
     platform::SamplePad();
 }
 
@@ -95,6 +116,8 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                     (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                      (event.key.keysym.mod & KMOD_ALT) != 0))) {
             ToggleFullscreen();
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && IsOurs(event.key.windowID)) {
+            KeysAt(event.key.keysym.scancode, [](Key key) { latch.Pressed(key); });
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
@@ -106,6 +129,7 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
         } else if (event.type == SDL_WINDOWEVENT && IsOurs(event.window.windowID)) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    latch.FocusLost();
                     pending.push_back(WindowEvent{WindowEvent::Kind::FocusLost, 0, 0});
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:

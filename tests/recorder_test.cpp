@@ -56,6 +56,32 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
     EXPECT_EQ(recorder.out.Failure(), "");
 }
 
+// A tap the window latched is held for one pass: written as a press at that pass and a release at
+// the next, it replays as the very keys the game read, pass for pass.
+TEST(Recorder, OnePassTapsReplayPassForPass) {
+    const std::string path = testing_support::WriteTempFile("record/taps.txt", "");
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    const std::vector<std::vector<Key>> passes = {
+        {}, {KEY_ESCAPE}, {}, {KEY_ESCAPE}, {KEY_D}, {KEY_D, KEY_ESCAPE}, {KEY_D}, {},
+    };
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        recorder.Pass(static_cast<std::int64_t>(i), testing_support::Keys(passes[i]), std::nullopt);
+    }
+    recorder.End(static_cast<std::int64_t>(passes.size()) - 1);
+    const std::string written = testing_support::ReadAll(path);
+    EXPECT_NE(written.find("1 down ESCAPE\n2 up ESCAPE\n"), std::string::npos) << written;
+    const auto script = replay::ParseScript(written, "taps.txt", error);
+    ASSERT_TRUE(script.has_value()) << error << "\n" << written;
+    replay::ScriptInput input(*script);
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const auto pass = input.Next(static_cast<std::int64_t>(i));
+        ASSERT_TRUE(pass.has_value()) << "pass " << i;
+        EXPECT_EQ(pass->keys, testing_support::Keys(passes[i])) << "pass " << i << "\n" << written;
+    }
+}
+
 TEST(Recorder, OnlyTheGamesSixKeysAreRecorded) {
     const std::string path = testing_support::WriteTempFile("record/keys.txt", "");
     Recorder recorder;
