@@ -17,16 +17,15 @@ GameScreen::GameScreen(Game& game, const SoundSettings* sound) : game_(game) {
 }
 
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
-    if (!sounds_) {
-        game_.Pass(input);
-    } else if (sounds_->NoticeShown() || noticeDrawn_) {
+    if (sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) {
         // Drawn over the game while it shows, and once more as it goes: a still menu is drawn
         // again only then.
         noticeDrawn_ = sounds_->NoticeShown();
         game_.Pass(input, [this] { sounds_->DrawNotice(); });
-        sounds_->Pass(game_, input);
     } else {
         game_.Pass(input);
+    }
+    if (sounds_) {
         sounds_->Pass(game_, input);
     }
     if (!game_.running) {

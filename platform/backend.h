@@ -128,6 +128,10 @@ struct DecodedPng {
 DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& error,
                      PngHeader* header = nullptr);
 
+// The smallest box of an ARGB8888 surface holding every pixel that shows (alpha above 0); empty
+// for one that is all transparent.
+SDL_Rect VisibleBox(const SDL_Surface* argb);
+
 // Makes the frame's clear where a drawing will not cover: everywhere but covered (all, for none).
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 

@@ -42,6 +42,22 @@ bool RowShows(const Uint32* row, int width) {
     return Shows(any);
 }
 
+bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const Uint32* row = Row(argb, y) + box.x;
+        Uint32 all = 0xFFFFFFFFu;
+        for (int x = 0; x < box.w; ++x) {
+            all &= row[x];
+        }
+        if ((all >> 24) != 0xFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 // The smallest box holding every pixel that shows; empty for an image that is all transparent. The
 // rows above and below it are passed over whole, and in the rows between only what lies outside the
 // box found so far is looked at: a full-window picture costs a few pixels a row.
@@ -76,22 +92,6 @@ SDL_Rect VisibleBox(const SDL_Surface* argb) {
     }
     return SDL_Rect{left, top, right - left, bottom - top};
 }
-
-bool IsOpaque(const SDL_Surface* argb, const SDL_Rect& box) {
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        const Uint32* row = Row(argb, y) + box.x;
-        Uint32 all = 0xFFFFFFFFu;
-        for (int x = 0; x < box.w; ++x) {
-            all &= row[x];
-        }
-        if ((all >> 24) != 0xFF) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 Image::Image() = default;
 Image::Image(std::unique_ptr<Data> data) : data_(std::move(data)) {}

@@ -2,7 +2,6 @@
 // the part of it that shows.
 #include "platform/turned_image.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -57,23 +56,6 @@ void CopyTurned(const Image::Data& d, float x, float y, float angle, bool blend)
                       static_cast<double>(angle) * 180.0 / M_PI, &pivot, SDL_FLIP_NONE);
 }
 
-// The smallest box of the side by side pixels (0xAARRGGBB, row by row) holding every one that
-// shows; empty when none does.
-SDL_Rect ShowingBox(const std::vector<Uint32>& pixels, int side) {
-    int left = side, top = side, right = 0, bottom = 0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if ((pixels[static_cast<std::size_t>(y) * side + x] >> 24) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-        }
-    }
-    return right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
-}
-
 // The image turned by angle about its middle, in a square of TurnedSide with that middle at the
 // square's, made by SDL's own turned copy; then only the part that shows is kept, as a frame
 // blended over with it would change no other pixel. None when the renderer cannot draw into a
@@ -99,7 +81,12 @@ std::optional<TurnedCopy> MakeTurned(const Image::Data& d, float angle) {
         return std::nullopt;
     }
     TurnedCopy copy;
-    copy.box = ShowingBox(pixels, side);
+    const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888));
+    if (!view) {
+        return std::nullopt;
+    }
+    copy.box = VisibleBox(view.get());
     if (copy.box.w == 0) {
         return copy;  // nothing of it shows at this angle: drawn as nothing
     }

@@ -41,20 +41,18 @@ constexpr struct {
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
                    {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
 
-// Each key of the game's on the key at scancode (both Ctrl keys are one).
+// Each key of the game's with the key it is read from (the editor's letters where the keyboard's
+// layout has them; both Ctrl keys are one).
 template <typename Use>
-void KeysAt(SDL_Scancode scancode, Use use) {
-    if (scancode == SDL_SCANCODE_UNKNOWN) {
-        return;
-    }
+void ForEachKey(Use use) {
     for (const auto& entry : kKeys) {
-        if (entry.scancode == scancode) {
-            use(entry.key);
-        }
+        use(entry.scancode, entry.key);
     }
-    for (const auto& entry : kEditorKeys) {
-        if ((entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode) == scancode) {
-            use(entry.key);
+    for (const auto& entry : kEditorKeys) {  // the level editor's
+        const SDL_Scancode scancode =
+            entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
+        if (scancode != SDL_SCANCODE_UNKNOWN) {
+            use(scancode, entry.key);
         }
     }
 }
@@ -65,18 +63,11 @@ void SampleKeys() {
     KeySet held;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (const auto& entry : kKeys) {
-        if (entry.scancode < count && state[entry.scancode] != 0) {
-            held.Set(entry.key);
+    ForEachKey([&](SDL_Scancode scancode, Key key) {
+        if (scancode < count && state[scancode] != 0) {
+            held.Set(key);
         }
-    }
-    for (const auto& entry : kEditorKeys) {  // the level editor's
-        const SDL_Scancode scancode =
-            entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
-        if (scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0) {
-            held.Set(entry.key);
-        }
-    }
+    });
     // Alt+Enter toggles fullscreen and nothing else: the game never sees that Enter.
     if ((SDL_GetModState() & KMOD_ALT) != 0) {
         held.Set(KEY_ENTER, false);
@@ -117,7 +108,11 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                      (event.key.keysym.mod & KMOD_ALT) != 0))) {
             ToggleFullscreen();
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && IsOurs(event.key.windowID)) {
-            KeysAt(event.key.keysym.scancode, [](Key key) { latch.Pressed(key); });
+            ForEachKey([pressed = event.key.keysym.scancode](SDL_Scancode scancode, Key key) {
+                if (scancode == pressed) {
+                    latch.Pressed(key);
+                }
+            });
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
