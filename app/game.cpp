@@ -24,6 +24,13 @@ void ResetSelection(Menu& menu) {
     }
 }
 
+// Every problem the checker finds in a level file, on standard error.
+void WarnOfProblems(const std::string& path, const LevelPack& pack) {
+    for (const LevelProblem& problem : CheckLevels(pack)) {
+        std::fprintf(stderr, "driftle: warning: %s: %s\n", path.c_str(), DescribeProblem(problem).c_str());
+    }
+}
+
 }  // namespace
 
 // The map file is read again at every level load; here it is only judged. One that cannot be
@@ -46,10 +53,31 @@ bool Game::CheckMapFile() {
         platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
         return false;
     }
-    for (const LevelProblem& problem : CheckLevels(pack)) {
-        std::fprintf(stderr, "driftle: warning: %s: %s\n", mapsPath.c_str(),
-                     DescribeProblem(problem).c_str());
+    WarnOfProblems(mapsPath, pack);
+    return true;
+}
+
+bool Game::UsePack(const std::string& path, std::int16_t first, std::string& error) {
+    LevelPack pack;
+    if (!ReadLevelPack(path, pack, error)) {
+        error = path + " " + error;
+        return false;
     }
+    const int count = std::min(pack.Count(), MAX_LEVELS);
+    if (first < 0 || first >= count) {
+        error = path + " has no level " + std::to_string(first + 1);
+        return false;
+    }
+    WarnOfProblems(path, pack);
+    ResetGame();
+    mapsPath = path;
+    mapsText.reset();
+    levelCount = count;
+    firstLevel = first;
+    currentLevel = first;
+    Level temp;
+    temp.SetTextures(levelTextures);
+    levels.assign(static_cast<std::size_t>(count), temp);
     return true;
 }
 
@@ -95,6 +123,8 @@ void Game::LoadPlayResources() {
     gameTimer.CreateFont();
     score.CreateFont();
     endMessage.CreateFont();
+    stripFont = platform::OpenFont("Arial", 20, true);
+    largeFont = platform::OpenFont("Arial", 44, true);
 }
 
 void Game::HoldMenuBackground(bool shown) {
@@ -167,6 +197,8 @@ void Game::UpdateFrame(const platform::PassInput& input) {
             break;
         case STATE_RESTART:
             CurrentLevel().Reset(gameTimer);
+            levelPasses = 0;
+            ++levelAttempt;
             gameState = STATE_PLAYING;
             break;
         case STATE_END_SCREEN:
@@ -186,6 +218,7 @@ void Game::UpdatePlaying() {
         gameState = STATE_PAUSED;
     }
     CurrentLevel().Update(keys);
+    ++levelPasses;
     gameTimer.Update();
 }
 
@@ -229,11 +262,14 @@ std::optional<StillPicture> Game::Still() const {
             still.fans = level.placedFans.size();
             still.aimingFan = aimingFan;
             still.timer = gameTimer.text;
+            still.levelPasses = levelPasses;
+            still.info = info;
             break;
         }
         case STATE_END_SCREEN:
             still.score = score.text;
             still.endText = endMessage.text;
+            still.results = results.size();
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -266,6 +302,7 @@ void Game::RenderFrame(const std::function<void()>& drawOver) const {
         case STATE_END_SCREEN:
             score.Render();
             endMessage.Draw(GOLD);
+            DrawEndTable();
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -279,7 +316,10 @@ void Game::RenderFrame(const std::function<void()>& drawOver) const {
 
 void Game::RenderLevelAndTimer() const {
     CurrentLevel().Render();
+    DrawGhost();
     gameTimer.Render();
+    DrawStrip();
+    DrawBanner();
 }
 
 void Game::LoadCurrentLevel() {
@@ -292,10 +332,14 @@ void Game::LoadCurrentLevel() {
     }
     gameTimer.Reset(LEVEL_SECONDS);
     levelLoaded = true;
+    levelPasses = 0;
+    ++levelAttempt;
 }
 
 void Game::FinishCurrentLevel() {
     score.AddLevelPoints(1, gameTimer.GetSeconds(), 3);
+    results.push_back(LevelResult{currentLevel, levelPasses, gameTimer.GetSeconds(), score.points,
+                                  static_cast<int>(CurrentLevel().placedFans.size())});
     CurrentLevel().Unload();
     currentLevel = static_cast<std::int16_t>(currentLevel + 1);
     levelLoaded = false;
@@ -326,4 +370,5 @@ void Game::ResetGame() {
     endScreenTimer.Reset(END_SCREEN_SECONDS);
     currentLevel = firstLevel;
     levelLoaded = false;
+    results.clear();
 }

@@ -23,6 +23,39 @@ inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
+// A level finished in the game under way, for the end screen's table and the player's bests.
+struct LevelResult {
+    std::int16_t level = 0;
+    std::int64_t passes = 0;  // updates from the level's start (or restart) to its flag
+    int secondsLeft = 0;
+    int points = 0;
+    int fans = 0;  // placed, aimed or not
+    bool operator==(const LevelResult&) const = default;
+};
+
+// What the strip below the level, the banner and the end screen say about the levels, and the ghost
+// of the best run: set by whoever runs the game, drawn only, never read by a rule.
+struct LevelInfo {
+    std::string name;
+    std::int64_t bestPasses = 0;  // 0: never cleared
+    int fewestFans = 0;
+    bool operator==(const LevelInfo&) const = default;
+};
+struct PlayInfo {
+    std::string packName;
+    std::vector<LevelInfo> levels;  // by level index; a level past the end has a name of its number
+    // Where the character stood after each update of the current level's best run.
+    std::vector<Vector2> ghost;
+    bool ghostShown = true;
+    // The last level cleared: what it is told, and for how many more passes.
+    std::string banner;
+    int bannerPasses = 0;
+    bool operator==(const PlayInfo&) const = default;
+};
+
+// The name of level index: its own, else "Level N".
+std::string LevelName(const PlayInfo& info, int index);
+
 // What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
 // moves but what is here. While it stays the same and the window keeps the picture, the frame is
 // not drawn again.
@@ -36,6 +69,9 @@ struct StillPicture {
     std::int32_t selected = 0;
     std::string score;
     const char* endText = nullptr;
+    std::int64_t levelPasses = 0;  // where the ghost stands
+    PlayInfo info;
+    std::size_t results = 0;
     bool operator==(const StillPicture&) const = default;
 };
 
@@ -82,6 +118,16 @@ public:
     std::optional<StillPicture> shownStill;
     std::uint64_t shownPictureNumber = 0;
 
+    // The updates of the current level since it started or last restarted, and a count of its starts
+    // and restarts; the levels finished in this game. Kept for the player, never read by a rule.
+    std::int64_t levelPasses = 0;
+    std::uint32_t levelAttempt = 0;
+    std::vector<LevelResult> results;
+    PlayInfo info;
+    // The strip's, the banner's and the end table's faces, loaded with the play resources.
+    platform::Font stripFont;
+    platform::Font largeFont;
+
     // Judges the levels before any window: false, after saying why, when there are none to play (a
     // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
     // a warning. Counts the levels.
@@ -123,6 +169,13 @@ public:
     // after the end screen starts from here.
     void ResetGame();
 
+    // Plays the levels of the file at path from now on, from level first: the game is put back in
+    // its main menu with no level loaded, as a new game. False, with why in error, when the file
+    // has no level to play (or not that one); then nothing changes.
+    bool UsePack(const std::string& path, std::int16_t first, std::string& error);
+    // What the main menu's Start does.
+    void StartPlaying() { gameState = STATE_PLAYING; }
+
     Level& CurrentLevel() { return levels[static_cast<std::size_t>(currentLevel)]; }
     const Level& CurrentLevel() const { return levels[static_cast<std::size_t>(currentLevel)]; }
 
@@ -130,4 +183,8 @@ private:
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
+    void DrawStrip() const;
+    void DrawGhost() const;
+    void DrawBanner() const;
+    void DrawEndTable() const;
 };

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "app/asset_directory.h"
+#include "app/level_select_screen.h"
 #include "app/trace.h"
 #include "level/map_file.h"
 #include "ui/counted.h"
 
-GameScreen::GameScreen(Game& game, const SoundSettings* sound) : game_(game) {
+GameScreen::GameScreen(Game& game, const SoundSettings* sound, Progress* progress)
+    : game_(game), progress_(progress) {
     if (sound != nullptr) {
         sounds_.emplace(game, *sound);
     }
@@ -28,9 +30,25 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     if (sounds_) {
         sounds_->Pass(game_, input);
     }
+    if (progress_ != nullptr) {
+        progress_->AfterPass(game_, input);
+        const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
+        if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
+            game_.info.ghostShown = !game_.info.ghostShown;
+        }
+        if (game_.gameState == STATE_MAIN_MENU && levelSelectOpen &&
+            IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
+            OpenLevelSelect(screens);
+        }
+    }
     if (!game_.running) {
         screens.Pop();
     }
+}
+
+void GameScreen::OpenLevelSelect(ScreenStack& screens) {
+    screens.Push(std::make_unique<LevelSelectScreen>(
+        game_, *progress_, FindPacks(progress_->profile.folder, progress_->mapsFile)));
 }
 
 bool StartUp(Game& game, const WindowOptions& options) {
@@ -95,7 +113,12 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
         platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent game
     }
     ScreenStack screens;
-    screens.Push(std::make_unique<GameScreen>(game, outputs.sound));
+    if (outputs.progress != nullptr) {
+        outputs.progress->Start(game);
+    }
+    auto screen = std::make_unique<GameScreen>(game, outputs.sound, outputs.progress);
+    screen->levelSelectOpen = outputs.recorder == nullptr;
+    screens.Push(std::move(screen));
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {

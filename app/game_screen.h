@@ -8,18 +8,25 @@
 
 #include "app/game.h"
 #include "app/game_sounds.h"
+#include "app/progress.h"
 #include "app/recorder.h"
 #include "app/screens.h"
 #include "app/setup.h"
 
-// Plays the game a pass at a time until its main loop ends; heard, when given what to hear.
+// Plays the game a pass at a time until its main loop ends; heard, when given what to hear; keeping
+// the player's progress, when given it, with the level select on L in the main menu and the ghost
+// turned off and on with G.
 class GameScreen : public Screen {
 public:
-    explicit GameScreen(Game& game, const SoundSettings* sound = nullptr);
+    explicit GameScreen(Game& game, const SoundSettings* sound = nullptr, Progress* progress = nullptr);
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    // A recording has no word for a level chosen in the list: while one is made, the list is closed.
+    bool levelSelectOpen = true;
 
 private:
+    void OpenLevelSelect(ScreenStack& screens);
     Game& game_;
+    Progress* progress_;
     std::optional<GameSounds> sounds_;
     bool noticeDrawn_ = false;  // the mute notice was in the last frame drawn
 };
@@ -41,6 +48,8 @@ struct RunOutputs {
     PassObserver afterPass;  // told of each pass after the files
     // The game's sound at these settings (each pass's, as it ends); none: the run is silent.
     const SoundSettings* sound = nullptr;
+    // The player's progress, kept and shown; none: nothing is kept, and there is no level select.
+    Progress* progress = nullptr;
 };
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
-    "               [--mute] [--music-volume N] [--effects-volume N] [--help | -h] [--version]\n"
+    "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
+    "               [--help | -h] [--version]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  --mute            start with the sound off (M turns it off and on while playing)\n"
     "  --music-volume N  the music's volume, 0 to 100 (70 unless given)\n"
     "  --effects-volume N  the sound effects' volume, 0 to 100 (100 unless given)\n"
+    "  --profile DIR     keep progress, bests and best runs in DIR (else $XDG_DATA_HOME/driftle)\n"
+    "  --all-levels      open every level in the level select (L in the main menu)\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
@@ -51,6 +54,7 @@ struct Options {
     std::string trace;
     std::string check;
     bool stats = false;
+    bool allLevels = false;
 };
 
 Outcome ReadOptions(int argc, char** argv, Options& options) {
@@ -58,9 +62,10 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
         std::string error;
-        if (TakeSharedOption(argc, argv, i,
-                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
-                             options.shared, error)) {
+        if (TakeSharedOption(
+                argc, argv, i,
+                OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND | OPTION_PROFILE,
+                options.shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
             }
@@ -84,6 +89,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             options.window.integerScale = true;
         } else if (word == "--stats") {
             options.stats = true;
+        } else if (word == "--all-levels") {
+            options.allLevels = true;
         } else if ((word == "--record" || word == "--trace" || word == "--check") && hasValue) {
             (word == "--record"  ? options.record
              : word == "--trace" ? options.trace
@@ -174,6 +181,11 @@ int main(int argc, char** argv) {
     outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
     outputs.sound = &options.shared.sound;
+    Progress progress;
+    progress.profile.folder = options.shared.profile.empty() ? DefaultDataFolder() : options.shared.profile;
+    progress.allLevelsOpen = options.allLevels;
+    progress.mapsFile = options.shared.maps;
+    outputs.progress = &progress;
     const int status = RunGame(game, options.window, WindowInput, outputs);
     if (options.stats) {
         PrintStats(platform::Stats());

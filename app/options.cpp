@@ -8,9 +8,10 @@ namespace {
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {{"--assets", OPTION_ASSETS},       {"--maps", OPTION_MAPS},  {"--level", OPTION_LEVEL},
-                {"--renderer", OPTION_RENDERER},   {"--mute", OPTION_SOUND}, {"--music-volume", OPTION_SOUND},
-                {"--effects-volume", OPTION_SOUND}};
+} kOptions[] = {{"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},
+                {"--level", OPTION_LEVEL},          {"--renderer", OPTION_RENDERER},
+                {"--mute", OPTION_SOUND},           {"--music-volume", OPTION_SOUND},
+                {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE}};
 
 // A volume from 0 to 100 into volume; false for anything else.
 bool ReadVolume(const std::string& value, int& volume) {
@@ -55,6 +56,12 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             break;
         case OPTION_MAPS:
             options.maps = value;
+            break;
+        case OPTION_PROFILE:
+            if (value.empty()) {
+                error = "--profile needs a folder";
+            }
+            options.profile = value;
             break;
         case OPTION_LEVEL: {
             long number = 0;

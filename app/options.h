@@ -16,6 +16,7 @@ struct SharedOptions {
     long level = 1;      // --level N, from 1; each program says which numbers it takes
     RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
     SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
+    std::string profile;                                  // --profile DIR; empty: the program's own choice
 };
 
 // The shared options a program takes, as bits.
@@ -25,6 +26,7 @@ enum SharedOption : unsigned {
     OPTION_LEVEL = 1u << 2,
     OPTION_RENDERER = 1u << 3,
     OPTION_SOUND = 1u << 4,  // --mute (no value), --music-volume, --effects-volume
+    OPTION_PROFILE = 1u << 5,
 };
 
 // When argv[i] is one of the shared options in accepted: takes it with its value (i moves on to the

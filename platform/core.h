@@ -98,6 +98,14 @@ enum Key : std::uint8_t {
     KEY_PAGE_DOWN = 0x8A,
     KEY_DELETE = 0x8B,
     KEY_CTRL = 0x8C,  // either Ctrl key
+    // The level select and the ghost: read by screens, never by a rule of the game.
+    KEY_G = 'G',
+    KEY_L = 'L',
+    KEY_V = 'V',
+    KEY_UP = 0x90,
+    KEY_DOWN = 0x91,
+    KEY_LEFT = 0x92,
+    KEY_RIGHT = 0x93,
 };
 
 // A set of keys, as the game reads them in one pass: which are held.

@@ -144,7 +144,7 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
         if (found == self->cache.end()) {
             TextLine rendered;
             if (const SurfacePtr surface(
-                    TTF_RenderText_Blended(self->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
+                    TTF_RenderUTF8_Blended(self->font.get(), line.c_str(), SDL_Color{255, 255, 255, 255}));
                 surface) {
                 rendered = TextLine{Texture(SDL_CreateTextureFromSurface(screen.renderer, surface.get())),
                                     surface->w, surface->h};
@@ -163,7 +163,7 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
 int TextWidth(const Font& font, const std::string& text) {
     int width = 0;
     if (const Font::Data* self = font.data();
-        self == nullptr || TTF_SizeText(self->font.get(), text.c_str(), &width, nullptr) != 0) {
+        self == nullptr || TTF_SizeUTF8(self->font.get(), text.c_str(), &width, nullptr) != 0) {
         return 0;
     }
     return width;

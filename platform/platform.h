@@ -187,7 +187,7 @@ void BeginFrame(Argb colour);
 void DrawImage(const Image& image, Vector2 position, Argb tint = WHITE);
 // The whole image with its middle on centre, turned by angle (radians, clockwise) about it.
 void DrawImageTurned(const Image& image, Vector2 centre, float angle);
-// Text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
+// UTF-8 text from the box's top-left corner, lines broken at "\n" only, clipped to the box.
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
 // How wide text is drawn on one line, in pixels; 0 with an empty font.
 int TextWidth(const Font& font, const std::string& text);

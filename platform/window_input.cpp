@@ -15,7 +15,7 @@ constexpr struct {
 } kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
              {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
 
-// The level editor's keys, apart from the game's own so that these never change what it reads.
+// The level editor's and the other screens' keys, apart from the game's own so that these never change what it reads.
 // Its letters go by the letter the layout puts on a key (Y and Z trade places on some keyboards,
 // and X is the start, Y the flag); the rest by their place.
 constexpr struct {
@@ -39,7 +39,14 @@ constexpr struct {
                    {SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
                    {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
-                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
+                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_g, KEY_G},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_l, KEY_L},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_v, KEY_V},
+                   {SDL_SCANCODE_UP, 0, KEY_UP},
+                   {SDL_SCANCODE_DOWN, 0, KEY_DOWN},
+                   {SDL_SCANCODE_LEFT, 0, KEY_LEFT},
+                   {SDL_SCANCODE_RIGHT, 0, KEY_RIGHT}};
 
 // Each key of the game's with the key it is read from (the editor's letters where the keyboard's
 // layout has them; both Ctrl keys are one).

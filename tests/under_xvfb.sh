@@ -3,6 +3,8 @@
 # gives the test a scratch directory $work, kills the game it started ($pid), its window manager and
 # the display when it ends, and a fail function that shows what the game wrote to $work/stderr.
 work=$(mktemp -d)
+# What the game keeps goes to the test's own folders, never the tester's.
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 pid=
 wm_pid=
 x_pid=

@@ -379,6 +379,7 @@ def make_menu_background(player, fan):
     # Title and a line under it.
     centred_text(d, (512, 130), "Driftle", font(140), (0xF0, 0xC0, 0x30, 255), shadow=(0x0C, 0x12, 0x20, 255), shadow_offset=(5, 6))
     centred_text(d, (512, 232), "Ride the wind to the flag", font(30), (0xDD, 0xE6, 0xF0, 255))
+    centred_text(d, (512, 312), "Press L to choose a level", font(26), (0xF0, 0xC0, 0x30, 255))
 
     # The hero and a fan blowing toward the buttons, both clear of x 412..612, y 400..540.
     img.alpha_composite(player.resize((128, 128), Image.NEAREST), (230, 384))
@@ -456,7 +457,7 @@ def make_icon(size):
 
 
 README = """\
-# Driftle's images
+# Driftle's images and sounds
 
 All drawn by `tools/make_assets.py` (Debian's `/usr/bin/python3` with python3-pil); remake them
 with `tools/make_assets.py`. Running it again gives the same bytes. The level file `maps.txt` is
@@ -528,7 +529,11 @@ def main():
     for size in ICON_SIZES:
         save(make_icon(size), ICONS / f"{size}x{size}" / "apps" / "driftle.png")
 
-    (ASSETS / "README.md").write_text(README)
+    # The sounds' section is make_sounds.py's to describe: it is kept as it stands.
+    readme = ASSETS / "README.md"
+    old = readme.read_text() if readme.exists() else ""
+    sounds = old.find("\n## Sounds")
+    readme.write_text(README + (old[sounds:] if sounds >= 0 else ""))
 
 
 if __name__ == "__main__":

@@ -19,15 +19,16 @@ bool Score::CreateFont() {
 }
 
 void Score::AddLevelPoints(int penalty, int secondsLeft, int divisor) {
-    std::int32_t points = 0;
+    std::int32_t levelPoints = 0;
     // A divisor of 0 gives no factor to work with: the level is worth no points and 0 is shown.
     if (divisor != 0) {
         // The division comes first and truncates toward zero. Arguments far outside the game's
         // give a wrapped number rather than an overflow.
         const auto factor = static_cast<std::uint32_t>((10 - static_cast<std::int64_t>(penalty)) / divisor);
-        points = static_cast<std::int32_t>(static_cast<std::uint32_t>(secondsLeft) * 3u * factor);
+        levelPoints = static_cast<std::int32_t>(static_cast<std::uint32_t>(secondsLeft) * 3u * factor);
     }
-    WriteDecimal(points, text);
+    points = levelPoints;
+    WriteDecimal(levelPoints, text);
     label.SetText(text, rect);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
-    "[--screenshot FRAME=FILE.png]... [--audio FILE.wav [--mute] [--music-volume N] [--effects-volume N]] "
+    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--audio FILE.wav [--mute] [--music-volume N] [--effects-volume N]] "
     "SCRIPT\n"
     "       driftle-replay --check FILE\n"
     "       driftle-replay --help | -h | --version";
@@ -35,6 +35,7 @@ constexpr const char* kOptions =
     "  --trace FILE            write the state of the game after every pass (- for standard output)\n"
     "  --max-passes N          end the run after N passes\n"
     "  --screenshot F=FILE.png save the picture of pass F (may be given again)\n"
+    "  --profile DIR           keep the levels cleared, bests and best runs in DIR (none unless given)\n"
     "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
@@ -63,7 +64,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND,
+        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE,
                              options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
         headless::RecordSound(true);
         outputs.sound = &options.shared.sound;
     }
+    // Without a profile nothing is kept: the strip still names the levels, and bests are the run's own.
+    Progress progress;
+    progress.profile.folder = options.shared.profile;
+    outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
         return 1;

@@ -1,0 +1,120 @@
+// What the game draws for the player beside the rules: the strip below the level, the ghost of the
+// best run, the banner of a level cleared and the end screen's table. None of it is read by a rule.
+#include <algorithm>
+#include <string>
+
+#include "app/game.h"
+#include "app/setup.h"
+#include "ui/pass_time.h"
+
+namespace {
+
+constexpr int STRIP_TOP = GRID_ROWS * TILE_SIZE;
+constexpr Argb STRIP_COLOUR = 0xFF18202C;
+constexpr Argb STRIP_TEXT = 0xFFE8ECF2;
+constexpr Argb STRIP_DIM = 0xFF9AA6B8;
+// Half see-through: the ghost shows where the best run was without hiding the level.
+constexpr Argb GHOST_TINT = 0x70A0C8FF;
+
+std::string Plural(int count, const char* one) {
+    return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string LevelName(const PlayInfo& info, int index) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (index >= 0 && at < info.levels.size() && !info.levels[at].name.empty()) {
+        return info.levels[at].name;
+    }
+    return "Level " + std::to_string(index + 1);
+}
+
+void Game::DrawStrip() const {
+    platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
+    const std::size_t index = static_cast<std::size_t>(currentLevel);
+    const LevelInfo* level = index < info.levels.size() ? &info.levels[index] : nullptr;
+    std::string title = info.packName.empty() ? std::string() : info.packName + "  \u00b7  ";
+    title += "level " + std::to_string(currentLevel + 1) + " of " + std::to_string(levelCount) + ":  " +
+             LevelName(info, currentLevel);
+    platform::DrawText(stripFont, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
+
+    std::string line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
+    if (level != nullptr && level->bestPasses > 0) {
+        line += "      Best: " + PassesAsTime(level->bestPasses) +
+                "      Fewest fans: " + std::to_string(level->fewestFans);
+    } else {
+        line += "      Not cleared yet";
+    }
+    platform::DrawText(stripFont, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
+    const std::string keys =
+        !info.ghost.empty()
+            ? std::string("G: ghost ") + (info.ghostShown ? "off" : "on") + "      Escape: pause"
+            : "Escape: pause";
+    platform::DrawText(stripFont, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
+
+    // The countdown again, large enough to read at a glance on a small screen.
+    const int width = platform::TextWidth(largeFont, gameTimer.text);
+    platform::DrawText(largeFont, gameTimer.text,
+                       Rect{PICTURE_WIDTH - 24 - width, STRIP_TOP + 26, PICTURE_WIDTH, PICTURE_HEIGHT},
+                       gameTimer.GetSeconds() > 30 ? GOLD : RED);
+}
+
+void Game::DrawGhost() const {
+    if (!info.ghostShown || info.ghost.empty() || levelPasses < 1) {
+        return;
+    }
+    // After each update the ghost stands where the best run stood after as many; once that run
+    // reached its flag it waits there.
+    const std::size_t at = std::min(static_cast<std::size_t>(levelPasses), info.ghost.size()) - 1;
+    const Player& player = CurrentLevel().player;
+    platform::DrawImage(player.texture, info.ghost[at] - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f),
+                        GHOST_TINT);
+}
+
+void Game::DrawBanner() const {
+    if (info.bannerPasses <= 0 || info.banner.empty()) {
+        return;
+    }
+    const Rect box{212, 84, 812, 164};
+    platform::FillRect(box, 0xD0101820);
+    platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
+    platform::DrawText(stripFont, info.banner.c_str(),
+                       Rect{box.left + 20, box.top + 14, box.right - 10, box.bottom}, WHITE);
+}
+
+void Game::DrawEndTable() const {
+    if (results.empty()) {
+        return;
+    }
+    constexpr int LEFT = 140;
+    constexpr int TOP = 250;
+    constexpr int ROW = 30;
+    platform::DrawText(stripFont, "Level", Rect{LEFT, TOP, LEFT + 480, TOP + ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Time", Rect{LEFT + 500, TOP, LEFT + 620, TOP + ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Fans", Rect{LEFT + 640, TOP, LEFT + 720, TOP + ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Points", Rect{LEFT + 740, TOP, LEFT + 860, TOP + ROW}, STRIP_DIM);
+    int top = TOP + ROW + 6;
+    int total = 0;
+    // As many rows as fit; a long pack's last levels are summed in the total all the same.
+    const std::size_t shown = std::min<std::size_t>(results.size(), 16);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const LevelResult& result = results[i];
+        total += result.points;
+        if (i >= shown) {
+            continue;
+        }
+        const std::string name = std::to_string(result.level + 1) + ".  " + LevelName(info, result.level);
+        const std::string time = PassesAsTime(result.passes);
+        const std::string fans = std::to_string(result.fans);
+        const std::string points = std::to_string(result.points);
+        platform::DrawText(stripFont, name.c_str(), Rect{LEFT, top, LEFT + 480, top + ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, time.c_str(), Rect{LEFT + 500, top, LEFT + 620, top + ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, fans.c_str(), Rect{LEFT + 640, top, LEFT + 720, top + ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, points.c_str(), Rect{LEFT + 740, top, LEFT + 860, top + ROW},
+                           STRIP_TEXT);
+        top += ROW;
+    }
+    const std::string sum = "Total: " + Plural(total, "point");
+    platform::DrawText(stripFont, sum.c_str(), Rect{LEFT + 500, top + 10, LEFT + 860, top + 10 + ROW}, GOLD);
+}

@@ -1,0 +1,41 @@
+// The level select: every pack found, its levels in order with their names, cleared marks and bests;
+// Enter plays from the chosen level on, and a level is open once the one before it is cleared.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/pack_catalog.h"
+#include "app/progress.h"
+#include "app/screens.h"
+
+class LevelSelectScreen : public Screen {
+public:
+    // watch: what shows a best run, given its script file and its pack (none: the select offers none).
+    using WatchRun = std::function<void(ScreenStack&, const PackEntry&, int level)>;
+    LevelSelectScreen(Game& game, Progress& progress, std::vector<PackEntry> packs, WatchRun watch = {});
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+    // What the list holds and shows; public for the tests.
+    std::vector<PackEntry> packs;
+    int packIndex = 0;
+    int levelIndex = 0;
+    std::string message;  // why the last choice did nothing
+
+    // Chooses as Enter does: false, with why in message, for a level not yet open.
+    bool Choose(ScreenStack& screens);
+
+private:
+    void Draw() const;
+    const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
+
+    Game& game_;
+    Progress& progress_;
+    WatchRun watch_;
+    KeySet previous_;
+    bool first_ = true;
+    platform::Font font_;
+    platform::Font titleFont_;
+};
