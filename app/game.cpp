@@ -262,8 +262,12 @@ std::optional<StillPicture> Game::Still() const {
             still.fans = level.placedFans.size();
             still.aimingFan = aimingFan;
             still.timer = gameTimer.text;
-            still.levelPasses = levelPasses;
-            still.info = info;
+            still.packName = info.packName;
+            if (static_cast<std::size_t>(currentLevel) < info.levels.size()) {
+                still.levelInfo = info.levels[static_cast<std::size_t>(currentLevel)];
+            }
+            still.ghost = GhostPlace();
+            still.banner = info.bannerPasses > 0 ? info.banner : std::string();
             break;
         }
         case STATE_END_SCREEN:

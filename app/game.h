@@ -69,8 +69,11 @@ struct StillPicture {
     std::int32_t selected = 0;
     std::string score;
     const char* endText = nullptr;
-    std::int64_t levelPasses = 0;  // where the ghost stands
-    PlayInfo info;
+    // What the strip, the ghost and the banner show.
+    std::string packName;
+    LevelInfo levelInfo;
+    std::optional<Vector2> ghost;
+    std::string banner;
     std::size_t results = 0;
     bool operator==(const StillPicture&) const = default;
 };
@@ -185,6 +188,8 @@ private:
     void RenderLevelAndTimer() const;
     void DrawStrip() const;
     void DrawGhost() const;
+    // Where the ghost stands this pass; none while it is not shown.
+    std::optional<Vector2> GhostPlace() const;
     void DrawBanner() const;
     void DrawEndTable() const;
 };

@@ -60,16 +60,20 @@ void Game::DrawStrip() const {
                        gameTimer.GetSeconds() > 30 ? GOLD : RED);
 }
 
-void Game::DrawGhost() const {
+std::optional<Vector2> Game::GhostPlace() const {
     if (!info.ghostShown || info.ghost.empty() || levelPasses < 1) {
-        return;
+        return std::nullopt;
     }
     // After each update the ghost stands where the best run stood after as many; once that run
     // reached its flag it waits there.
-    const std::size_t at = std::min(static_cast<std::size_t>(levelPasses), info.ghost.size()) - 1;
-    const Player& player = CurrentLevel().player;
-    platform::DrawImage(player.texture, info.ghost[at] - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f),
-                        GHOST_TINT);
+    return info.ghost[std::min(static_cast<std::size_t>(levelPasses), info.ghost.size()) - 1];
+}
+
+void Game::DrawGhost() const {
+    if (const std::optional<Vector2> place = GhostPlace()) {
+        platform::DrawImage(CurrentLevel().player.texture,
+                            *place - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f), GHOST_TINT);
+    }
 }
 
 void Game::DrawBanner() const {

@@ -49,6 +49,9 @@ bool DescribePack(const std::string& path, const std::string& name, PackEntry& p
     }
     pack.path = path;
     pack.name = name.empty() ? PackTitle(path) : name;
+    if (!pack.name.empty() && pack.name[0] >= 'a' && pack.name[0] <= 'z') {
+        pack.name[0] = static_cast<char>(pack.name[0] - 'a' + 'A');  // "more.txt" is the pack "More"
+    }
     pack.key = PackKey(levels.Bytes());
     pack.levelNames = ReadPackNames(path);
     return true;

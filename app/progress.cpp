@@ -89,8 +89,11 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input) {
         booked_ = game.results.size();
         Book(game, game.results.back());
     }
-    if (game.info.bannerPasses > 0 && game.gameState == STATE_PLAYING) {
+    // The banner counts down in play; the end screen's table tells of the last level instead.
+    if (game.gameState == STATE_PLAYING && game.info.bannerPasses > 0) {
         --game.info.bannerPasses;
+    } else if (game.gameState == STATE_END_SCREEN || game.gameState == STATE_MAIN_MENU) {
+        game.info.bannerPasses = 0;
     }
     // Each start of a level races the best run kept of it.
     if (game.currentLevel != ghostLevel_ || game.levelAttempt != ghostAttempt_) {

@@ -1,0 +1,276 @@
+// Progress kept from real runs of the replay program with --profile: each level cleared with its
+// bests, a best run that plays its level again from a fresh game, and a ghost standing where that
+// run's character stood, pass for pass; traces that never depend on a profile; and what the strip
+// and the level select make of it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/asset_directory.h"
+#include "app/game.h"
+#include "app/level_select_screen.h"
+#include "app/progress.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Quoted;
+using testing_support::ReadAll;
+
+// A trace row's fields.
+using Row = std::vector<std::string>;
+enum Column {
+    FRAME,
+    STATE,
+    LEVEL,
+    LOADED,
+    X,
+    Y,
+    VY,
+    ON_GROUND,
+    JUMP,
+    SECONDS,
+    FINISHED,
+    FANS,
+    AIMING,
+    SCORE
+};
+
+struct ReplayRun {
+    int status = -1;
+    std::string errors;
+    std::string trace;
+    std::vector<Row> rows;
+};
+
+std::string Fresh(const std::string& name) {
+    static int count = 0;
+    const fs::path folder =
+        fs::path(testing_support::WriteTempFile(name + std::to_string(++count) + "/.keep", "")).parent_path();
+    return folder.string();
+}
+
+ReplayRun Replay(const std::vector<std::string>& arguments) {
+    const std::string folder = Fresh("replay");
+    std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --trace " + Quoted(folder + "/trace.csv");
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " >/dev/null 2>" + Quoted(folder + "/errors.txt");
+    const int result = std::system(command.c_str());
+    ReplayRun run;
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    run.errors = ReadAll(folder + "/errors.txt");
+    run.trace = ReadAll(folder + "/trace.csv");
+    std::istringstream lines(run.trace);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        Row row(1);
+        for (const char c : line) {
+            if (c == ',') {
+                row.emplace_back();
+            } else {
+                row.back().push_back(c);
+            }
+        }
+        run.rows.push_back(row);
+    }
+    return run;
+}
+
+std::string Committed(const std::string& name) {
+    return std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/" + name;
+}
+
+std::string OwnPackKey() {
+    return PackKey(ReadAll(std::string(DRIFTLE_ASSET_DIR) + "/maps.txt"));
+}
+
+// What the trace says of level's clears: the passes that began in play in it, the pass that cleared
+// it, its fans then and the points it gave.
+struct Clear {
+    std::int64_t passes = 0;
+    std::size_t finishing = 0;
+    int fans = 0;
+    int points = 0;
+};
+Clear ClearOf(const std::vector<Row>& rows, int level) {
+    Clear clear;
+    for (std::size_t f = 1; f < rows.size(); ++f) {
+        const Row& before = rows[f - 1];
+        if (before[STATE] == "1" && std::stoi(before[LEVEL]) == level) {
+            ++clear.passes;
+            clear.finishing = f;
+            clear.fans = std::stoi(before[FANS]);
+        }
+    }
+    clear.points = std::stoi(rows[clear.finishing][SCORE]);
+    return clear;
+}
+
+std::string Printed(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+TEST(ProgressFromReplays, EachLevelClearedKeepsItsBestsAndABestRunWhoseGhostIsItsTrace) {
+    const std::string folder = Fresh("profile");
+    const ReplayRun game = Replay({"--profile", folder, Committed("whole_game.txt")});
+    ASSERT_EQ(game.status, 0) << game.errors;
+    Profile profile;
+    profile.folder = folder;
+    std::string warning;
+    profile.Load(warning);
+    EXPECT_EQ(warning, "");
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        const Clear clear = ClearOf(game.rows, level);
+        const auto record = profile.Find(OwnPackKey(), level);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_TRUE(record->cleared);
+        EXPECT_EQ(record->bestPasses, clear.passes);
+        EXPECT_EQ(record->fewestFans, clear.fans);
+        EXPECT_EQ(record->bestPoints, clear.points);
+
+        // The best run, played from a fresh game at its level, clears it in as many passes, and the
+        // ghost stands where its character stood after every update before the last.
+        const auto best = profile.FindBestRun(OwnPackKey(), level);
+        ASSERT_TRUE(best.has_value());
+        ASSERT_EQ(best->ghost.size(), static_cast<std::size_t>(clear.passes));
+        const ReplayRun again =
+            Replay({"--level", std::to_string(level + 1), profile.BestRunPath(OwnPackKey(), level)});
+        ASSERT_EQ(again.status, 0) << again.errors;
+        ASSERT_EQ(again.rows.size(), static_cast<std::size_t>(clear.passes) + 1) << best->script;
+        const Clear replayed = ClearOf(again.rows, level);
+        EXPECT_EQ(replayed.passes, clear.passes);
+        EXPECT_EQ(replayed.finishing, again.rows.size() - 1);
+        EXPECT_EQ(replayed.fans, clear.fans);
+        for (std::size_t f = 1; f + 1 < again.rows.size(); ++f) {
+            ASSERT_EQ(Printed(best->ghost[f - 1].x), again.rows[f][X]) << "pass " << f;
+            ASSERT_EQ(Printed(best->ghost[f - 1].y), again.rows[f][Y]) << "pass " << f;
+        }
+    }
+}
+
+TEST(ProgressFromReplays, NoTraceDependsOnTheProfile) {
+    const std::string committed = ReadAll(Committed("whole_game.trace.csv"));
+    const std::string folder = Fresh("profile");
+    // A fresh profile, then one holding the bests and ghosts of the same run, then a damaged one.
+    for (int round = 0; round < 2; ++round) {
+        const ReplayRun run = Replay({"--profile", folder, Committed("whole_game.txt")});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.trace, committed) << "round " << round;
+    }
+    const std::string damaged = Fresh("damaged");
+    const std::string junk = "\x01\x02 this is no profile [[[\n";
+    std::ofstream(damaged + "/profile.ini", std::ios::binary) << junk;
+    const ReplayRun run = Replay({"--profile", damaged, Committed("whole_game.txt")});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.trace, committed);
+    EXPECT_NE(run.errors.find("warning"), std::string::npos) << run.errors;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(damaged)) {
+        keptAside =
+            keptAside || (entry.path().filename() != "profile.ini" && ReadAll(entry.path().string()) == junk);
+    }
+    EXPECT_TRUE(keptAside) << "the damaged profile was not kept";
+}
+
+TEST(ProgressFromReplays, AnEqualRunBeatsNothingAndKeepsTheBestRun) {
+    const std::string folder = Fresh("profile");
+    ASSERT_EQ(Replay({"--profile", folder, Committed("level1.txt")}).status, 0);
+    Profile first;
+    first.folder = folder;
+    std::string warning;
+    first.Load(warning);
+    const std::string run = ReadAll(first.BestRunPath(OwnPackKey(), 0));
+    ASSERT_FALSE(run.empty());
+    ASSERT_EQ(Replay({"--profile", folder, Committed("level1.txt")}).status, 0);
+    Profile second;
+    second.folder = folder;
+    second.Load(warning);
+    EXPECT_EQ(second.packs, first.packs);
+    EXPECT_EQ(ReadAll(second.BestRunPath(OwnPackKey(), 0)), run);
+}
+
+// A level opens once the one before it is cleared; the first is always open.
+TEST(LevelSelect, OpensLevelsInOrderAsTheyAreCleared) {
+    Profile profile;
+    std::string error;
+    profile.RecordClear("pack", "Pack", 0, LevelClear{100, 1, 50}, nullptr, error);
+    profile.RecordClear("pack", "Pack", 3, LevelClear{100, 1, 50}, nullptr, error);
+    const struct {
+        int level;
+        bool allOpen;
+        bool open;
+    } cases[] = {{0, false, true}, {1, false, true},  {2, false, false}, {3, false, true},
+                 {4, false, true}, {5, false, false}, {5, true, true},   {0, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LevelOpen(profile, "pack", c.level, c.allOpen), c.open)
+            << "level " << c.level + 1 << (c.allOpen ? " with every level open" : "");
+    }
+    EXPECT_TRUE(LevelOpen(profile, "another pack", 0, false));
+    EXPECT_FALSE(LevelOpen(profile, "another pack", 1, false));
+}
+
+class ShownProgress : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::OpenScreen();
+        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+        folder = Fresh("profile");
+        ASSERT_EQ(Replay({"--profile", folder, Committed("level1.txt")}).status, 0);
+        progress.profile.folder = folder;
+        game.mapsPath = DefaultMapsPath();
+        ASSERT_TRUE(game.CheckMapFile());
+        progress.Start(game);
+    }
+    std::string folder;
+    Game game;
+    Progress progress;
+};
+
+// The strip shows the best time of a level cleared in an earlier game, with the level's name.
+TEST_F(ShownProgress, TheStripHasTheBestTimeAndTheNames) {
+    const Clear clear = ClearOf(Replay({Committed("level1.txt")}).rows, 0);
+    ASSERT_EQ(game.info.levels.size(), 3u);
+    EXPECT_EQ(game.info.packName, "Driftle");
+    EXPECT_EQ(game.info.levels[0].name, "First breeze");
+    EXPECT_EQ(game.info.levels[0].bestPasses, clear.passes);
+    EXPECT_EQ(game.info.levels[0].fewestFans, clear.fans);
+    EXPECT_EQ(game.info.levels[1].bestPasses, 0);
+}
+
+// Enter on a level not yet open does nothing but say why; on an open one the game plays from it.
+TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
+    LevelSelectScreen select(game, progress, FindPacks("", ""));
+    ASSERT_EQ(select.packs.size(), 2u);  // the game's own levels and the pack installed with them
+    EXPECT_EQ(select.packIndex, 0);
+    EXPECT_EQ(select.levelIndex, 1) << "the list opens at the first level not yet cleared";
+    ScreenStack screens;
+    select.levelIndex = 2;
+    EXPECT_FALSE(select.Choose(screens));
+    EXPECT_NE(select.message, "");
+    EXPECT_EQ(game.gameState, STATE_MAIN_MENU);
+
+    select.packIndex = 1;
+    select.levelIndex = 0;
+    EXPECT_TRUE(select.Choose(screens));
+    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.mapsPath, select.packs[1].path);
+    EXPECT_EQ(game.levelCount, 9);
+    EXPECT_EQ(game.info.packName, "More");
+    EXPECT_EQ(game.info.levels[0].name, "Stepping stones");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Progress is kept between games: level 1 played to its flag in a real window, the game closed and
+# started again, and the level select shows the level cleared with its best time; the best run kept
+# plays the level again in driftle-replay.
+set -euo pipefail
+game=$1
+replay=$2
+closer=$3
+
+test_name="progress test"
+# shellcheck source=tests/under_xvfb.sh
+source "$(dirname "$0")/under_xvfb.sh" "$@"
+# shellcheck source=tests/window_helpers.sh
+source "$(dirname "$0")/window_helpers.sh"
+
+profile=$work/profile
+start_game() {
+  "$game" --profile "$profile" --mute "$@" 2>>"$work/stderr" &
+  pid=$!
+  id=$(game_window --class '^driftle$') || fail "no window appeared"
+  xdotool windowfocus --sync "$id"
+  wait_for 424 430 D02828 || fail "the main menu did not show"
+}
+level_cleared() {
+  awk -F, '$3 == 1 { found = 1 } END { exit !found }' "$work/run.csv"
+}
+
+# Level 1 as its recorded solution plays it, by hand: walk right, hop the block, and a fan at the
+# foot of the cliff aimed straight up lifts the character onto it, to walk under the flag.
+start_game --trace "$work/run.csv"
+enter_first_level 20 400
+xdotool keydown d
+sleep 1.2
+xdotool keydown w
+sleep 0.5
+xdotool keyup w
+sleep 1.2
+xdotool mousemove --window "$id" 544 703 click 1
+sleep 0.2
+xdotool mousemove --window "$id" 544 503 click 1
+eventually level_cleared || fail "level 1 was not cleared: $(tail -1 "$work/run.csv")"
+xdotool keyup d
+"$closer" "$id"
+wait_for_exit "after its window was closed"
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+[ -s "$profile/profile.ini" ] || fail "no profile was written"
+run=$(find "$profile/runs" -name 'level-1.txt' | head -1)
+[ -n "$run" ] || fail "no best run was kept: $(find "$profile")"
+
+# Started again, the level select has level 1 cleared: its row's best time is drawn in gold.
+start_game
+press l
+wait_near 160 160 2C4A78 || fail "the level select did not open on L"
+eventually has_colour 530 150 420 30 FFD700 || fail "the level select does not show level 1 cleared"
+# Level 2 is open now and level 3 is not: Enter on level 3 says so and stays.
+press s
+press s
+press Return
+eventually has_colour 60 760 600 30 FF0000 || fail "a locked level was not refused"
+press Escape
+wait_for 424 430 D02828 || fail "Escape did not go back to the main menu"
+"$closer" "$id"
+wait_for_exit "after its window was closed"
+
+# The best run plays level 1 again from a fresh game to its flag.
+"$replay" --trace "$work/best.csv" "$run" 2>>"$work/stderr" || fail "driftle-replay could not play $run"
+awk -F, 'NR > 1 && $3 == 1 { found = 1 } END { exit !found }' "$work/best.csv" ||
+  fail "the best run does not clear level 1: $(tail -1 "$work/best.csv")"
+echo "$test_name: passed"
