@@ -136,6 +136,7 @@ void Game::HoldMenuBackground(bool shown) {
 }
 
 void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
+    pointer = input.pointer;
     HandleEvent(input);
     if (!levelLoaded) {
         LoadCurrentLevel();
@@ -267,6 +268,10 @@ std::optional<StillPicture> Game::Still() const {
                 still.levelInfo = info.levels[static_cast<std::size_t>(currentLevel)];
             }
             still.ghost = GhostPlace();
+            still.columnsShown = info.columnsShown;
+            if (aimingFan) {
+                still.pointer = pointer;
+            }
             still.banner = info.bannerPasses > 0 ? info.banner : std::string();
             break;
         }
@@ -320,6 +325,8 @@ void Game::RenderFrame(const std::function<void()>& drawOver) const {
 
 void Game::RenderLevelAndTimer() const {
     CurrentLevel().Render();
+    DrawColumns();
+    DrawAimPreview();
     DrawGhost();
     gameTimer.Render();
     DrawStrip();

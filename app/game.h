@@ -47,6 +47,8 @@ struct PlayInfo {
     // Where the character stood after each update of the current level's best run.
     std::vector<Vector2> ghost;
     bool ghostShown = true;
+    // Every aimed fan's air column drawn over the level (C), for level makers.
+    bool columnsShown = false;
     // The last level cleared: what it is told, and for how many more passes.
     std::string banner;
     int bannerPasses = 0;
@@ -74,6 +76,8 @@ struct StillPicture {
     LevelInfo levelInfo;
     std::optional<Vector2> ghost;
     std::string banner;
+    bool columnsShown = false;
+    std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
     bool operator==(const StillPicture&) const = default;
 };
@@ -130,6 +134,8 @@ public:
     // The strip's, the banner's and the end table's faces, loaded with the play resources.
     platform::Font stripFont;
     platform::Font largeFont;
+    // Where the mouse is, for the preview of a fan's aim: drawn only.
+    platform::Pointer pointer;
 
     // Judges the levels before any window: false, after saying why, when there are none to play (a
     // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
@@ -188,6 +194,8 @@ private:
     void RenderLevelAndTimer() const;
     void DrawStrip() const;
     void DrawGhost() const;
+    void DrawColumns() const;
+    void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
     void DrawBanner() const;

@@ -30,12 +30,15 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     if (sounds_) {
         sounds_->Pass(game_, input);
     }
+    const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
+    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
+        game_.info.ghostShown = !game_.info.ghostShown;
+    }
+    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_C)) {
+        game_.info.columnsShown = !game_.info.columnsShown;
+    }
     if (progress_ != nullptr) {
         progress_->AfterPass(game_, input);
-        const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
-        if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
-            game_.info.ghostShown = !game_.info.ghostShown;
-        }
         if (game_.gameState == STATE_MAIN_MENU && levelSelectOpen &&
             IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
             OpenLevelSelect(screens);

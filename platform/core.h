@@ -99,6 +99,7 @@ enum Key : std::uint8_t {
     KEY_DELETE = 0x8B,
     KEY_CTRL = 0x8C,  // either Ctrl key
     // The level select and the ghost: read by screens, never by a rule of the game.
+    KEY_C = 'C',
     KEY_G = 'G',
     KEY_L = 'L',
     KEY_V = 'V',

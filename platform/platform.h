@@ -3,6 +3,7 @@
 // one; the game cannot tell them apart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -193,6 +194,8 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
 int TextWidth(const Font& font, const std::string& text);
 // The box filled with colour, alpha-blended.
 void FillRect(const Rect& box, Argb colour);
+// The four-sided shape with these corners, in cyclic order, filled with colour, alpha-blended.
+void FillQuad(const std::array<Vector2, 4>& corners, Argb colour);
 // Shows the frame begun, if one was (else the window keeps its picture), then holds the loop at 60
 // passes per second.
 void EndFrame();

@@ -40,6 +40,7 @@ constexpr struct {
                    {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
                    {SDL_SCANCODE_RCTRL, 0, KEY_CTRL},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_c, KEY_C},
                    {SDL_SCANCODE_UNKNOWN, SDLK_g, KEY_G},
                    {SDL_SCANCODE_UNKNOWN, SDLK_l, KEY_L},
                    {SDL_SCANCODE_UNKNOWN, SDLK_v, KEY_V},

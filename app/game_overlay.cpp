@@ -1,7 +1,10 @@
 // What the game draws for the player beside the rules: the strip below the level, the ghost of the
-// best run, the banner of a level cleared and the end screen's table. None of it is read by a rule.
+// best run, the aim of a fan before it is aimed, the air columns, the banner of a level cleared and
+// the end screen's table. None of it is read by a rule.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/setup.h"
@@ -15,6 +18,8 @@ constexpr Argb STRIP_TEXT = 0xFFE8ECF2;
 constexpr Argb STRIP_DIM = 0xFF9AA6B8;
 // Half see-through: the ghost shows where the best run was without hiding the level.
 constexpr Argb GHOST_TINT = 0x70A0C8FF;
+constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
+constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
 
 std::string Plural(int count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
@@ -47,10 +52,10 @@ void Game::DrawStrip() const {
         line += "      Not cleared yet";
     }
     platform::DrawText(stripFont, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
-    const std::string keys =
-        !info.ghost.empty()
-            ? std::string("G: ghost ") + (info.ghostShown ? "off" : "on") + "      Escape: pause"
-            : "Escape: pause";
+    std::string keys = info.ghost.empty()
+                           ? std::string()
+                           : std::string("G: ghost ") + (info.ghostShown ? "off" : "on") + "      ";
+    keys += std::string("C: air columns ") + (info.columnsShown ? "off" : "on") + "      Escape: pause";
     platform::DrawText(stripFont, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
 
     // The countdown again, large enough to read at a glance on a small screen.
@@ -74,6 +79,36 @@ void Game::DrawGhost() const {
         platform::DrawImage(CurrentLevel().player.texture,
                             *place - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f), GHOST_TINT);
     }
+}
+
+void Game::DrawColumns() const {
+    if (!info.columnsShown) {
+        return;
+    }
+    for (const Fan& fan : CurrentLevel().placedFans) {
+        if (fan.aimed) {
+            platform::FillQuad(fan.GetCorners(), COLUMN_SHOWN);
+        }
+    }
+}
+
+void Game::DrawAimPreview() const {
+    const Level& level = CurrentLevel();
+    if (!aimingFan || level.placedFans.empty() || !pointer.inside || !level.textures) {
+        return;
+    }
+    // The fan as a click here would aim it, by the rule that aims it.
+    std::vector<Fan> preview{level.placedFans.back()};
+    bool aiming = true;
+    AimFan(preview, aiming, pointer.x, pointer.y);
+    const Fan& fan = preview.back();
+    platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
+    platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
+    const Vector2 push = fan.GetDirection();
+    const int strength = static_cast<int>(std::lround(std::sqrt(push.x * push.x + push.y * push.y)));
+    const std::string text = "strength " + std::to_string(strength);
+    platform::DrawText(stripFont, text.c_str(),
+                       Rect{pointer.x + 14, pointer.y + 10, pointer.x + 200, pointer.y + 36}, WHITE);
 }
 
 void Game::DrawBanner() const {
