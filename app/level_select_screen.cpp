@@ -104,11 +104,13 @@ void LevelSelectScreen::Pass(const platform::PassInput& input, ScreenStack& scre
         }
     }
     previous_ = keys;
-    if (platform::FrameWanted()) {
-        Draw();
-    } else {
+    const Shown now{packIndex, levelIndex, message, platform::PictureNumber()};
+    if (now == shown_ || !platform::FrameWanted()) {
         platform::EndFrame();
+        return;
     }
+    Draw();
+    shown_ = Shown{packIndex, levelIndex, message, platform::PictureNumber()};
 }
 
 void LevelSelectScreen::Draw() const {

@@ -2,6 +2,7 @@
 // Enter plays from the chosen level on, and a level is open once the one before it is cleared.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,16 @@ private:
     WatchRun watch_;
     KeySet previous_;
     bool first_ = true;
+    // What the last frame drawn showed, and the window's picture after it: a list that did not
+    // change is not drawn again.
+    struct Shown {
+        int pack = -1;
+        int level = -1;
+        std::string message;
+        std::uint64_t picture = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
     platform::Font font_;
     platform::Font titleFont_;
 };
