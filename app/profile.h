@@ -22,7 +22,7 @@ struct LevelRecord {
 };
 
 struct PackRecord {
-    std::string name;                 // what the pack was called when last played, for people reading the file
+    std::string name;  // what the pack was called when last played, for people reading the file
     std::vector<LevelRecord> levels;  // by level index; levels past the end were never cleared
     bool operator==(const PackRecord&) const = default;
 };

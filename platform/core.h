@@ -98,6 +98,12 @@ enum Key : std::uint8_t {
     KEY_PAGE_DOWN = 0x8A,
     KEY_DELETE = 0x8B,
     KEY_CTRL = 0x8C,  // either Ctrl key
+    // Watching a recorded run: pause, one pass on, slower and faster (the digits choose a speed).
+    KEY_SPACE = ' ',
+    KEY_PERIOD = '.',
+    KEY_MINUS = '-',
+    KEY_PLUS = '+',
+    KEY_RIGHT = 0x8D,  // the right arrow
 };
 
 // A set of keys, as the game reads them in one pass: which are held.
