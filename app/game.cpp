@@ -136,6 +136,17 @@ void Game::HoldMenuBackground(bool shown) {
 }
 
 void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
+    BeforeFrame(input);
+    ShowFrame(input, drawOver);
+    AfterFrame();
+}
+
+void Game::PassUnseen(const platform::PassInput& input) {
+    BeforeFrame(input);
+    AfterFrame();
+}
+
+void Game::BeforeFrame(const platform::PassInput& input) {
     pointer = input.pointer;
     HandleEvent(input);
     if (!levelLoaded) {
@@ -146,7 +157,9 @@ void Game::Pass(const platform::PassInput& input, const std::function<void()>& d
         LoadPlayResources();
     }
     HoldMenuBackground(gameState == STATE_MAIN_MENU);
-    ShowFrame(input, drawOver);
+}
+
+void Game::AfterFrame() {
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }

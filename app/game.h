@@ -157,6 +157,9 @@ public:
     // main menu needs loaded, the frame (with drawOver drawn last, over the game's own picture), then
     // the level-finished step.
     void Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
+    // The same pass with no frame at all, not even its end: for a watched run played faster than
+    // the window shows, whose passes between two frames are never seen. The rules do the same.
+    void PassUnseen(const platform::PassInput& input);
 
     // What the window tells the game: a click places or aims a fan in the current level whatever the
     // state, a close request ends the loop, and losing the front pauses play.
@@ -189,6 +192,9 @@ public:
     const Level& CurrentLevel() const { return levels[static_cast<std::size_t>(currentLevel)]; }
 
 private:
+    // What a pass does before its frame, and after it.
+    void BeforeFrame(const platform::PassInput& input);
+    void AfterFrame();
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;

@@ -54,12 +54,16 @@ void GameScreen::OpenLevelSelect(ScreenStack& screens) {
         game_, *progress_, FindPacks(progress_->profile.folder, progress_->mapsFile)));
 }
 
-bool StartUp(Game& game, const WindowOptions& options) {
+bool CheckGameLevels(Game& game) {
     if (game.mapsPath.empty() && !game.mapsText) {
         game.mapsPath = DefaultMapsPath();
     }
+    return game.CheckMapFile();
+}
+
+bool StartUp(Game& game, const WindowOptions& options) {
     // Before any window: a game without its levels never shows one.
-    if (!game.CheckMapFile()) {
+    if (!CheckGameLevels(game)) {
         return false;
     }
     if (!OpenGameWindow(GAME_TITLE, options)) {
@@ -87,10 +91,7 @@ std::string ChooseFirstLevel(Game& game, long level) {
     return {};
 }
 
-namespace {
-
-// Says once, at the end, that a file of the run is incomplete, and how far it got.
-bool Complete(const char* program, const PassWriter* writer, const char* what) {
+bool FileComplete(const char* program, const PassWriter* writer, const char* what) {
     if (writer == nullptr || writer->Failure().empty()) {
         return true;
     }
@@ -102,8 +103,6 @@ bool Complete(const char* program, const PassWriter* writer, const char* what) {
                  writer->Failure().c_str(), kept.c_str());
     return false;
 }
-
-}  // namespace
 
 int RunGame(Game& game, const WindowOptions& options, const InputSource& source, const RunOutputs& outputs) {
     if (!StartUp(game, options)) {
@@ -143,8 +142,8 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     }
     platform::CloseSound();
     CloseGameWindow();
-    const bool recorded = Complete(
+    const bool recorded = FileComplete(
         outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");
-    const bool traced = Complete(outputs.program, outputs.trace, "trace");
+    const bool traced = FileComplete(outputs.program, outputs.trace, "trace");
     return recorded && traced ? 0 : 1;
 }

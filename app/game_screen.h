@@ -31,6 +31,10 @@ private:
     bool noticeDrawn_ = false;  // the mute notice was in the last frame drawn
 };
 
+// The map file the game plays (the asset folder's, unless one is set) judged and its levels counted,
+// before any window. False, after saying why, when it has none to play.
+bool CheckGameLevels(Game& game);
+
 // The map file, window, renderer, keyboard and assets. False when the map file cannot be read or no
 // renderer could be made: then nothing may run.
 bool StartUp(Game& game, const WindowOptions& options);
@@ -51,6 +55,10 @@ struct RunOutputs {
     // The player's progress, kept and shown; none: nothing is kept, and there is no level select.
     Progress* progress = nullptr;
 };
+
+// Says once, at the end, that a file of a run (the recording, the trace) is incomplete, and how far
+// it got: false then; true for one written whole, or none.
+bool FileComplete(const char* program, const PassWriter* writer, const char* what);
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no
 // more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could

@@ -8,7 +8,9 @@
 #include "app/game_screen.h"
 #include "app/options.h"
 #include "app/run_files.h"
+#include "app/watch_screen.h"
 #include "level/map_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr const char* kUsage =
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
     "               [--help | -h] [--version]\n"
+    "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
@@ -25,6 +28,9 @@ constexpr const char* kUsage =
     "  --integer-scale   scale the picture by whole multiples only, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
+    "  --watch FILE      watch a recorded run (--maps and --level as it was recorded with):\n"
+    "                    Space pauses, Right or . steps a pass, 1 2 3 4 (or - +) play it at\n"
+    "                    1/2, 1, 2 or 4 times, R starts it again, Escape leaves\n"
     "  --renderer KIND   draw with the GPU (accelerated) or with SDL's software renderer\n"
     "  --assets DIR      read the images, sounds and the game's own levels from DIR\n"
     "  --stats           at the end, say on standard error how the passes and frames went\n"
@@ -53,6 +59,7 @@ struct Options {
     std::string record;
     std::string trace;
     std::string check;
+    std::string watch;
     bool stats = false;
     bool allLevels = false;
 };
@@ -91,20 +98,41 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             options.stats = true;
         } else if (word == "--all-levels") {
             options.allLevels = true;
-        } else if ((word == "--record" || word == "--trace" || word == "--check") && hasValue) {
+        } else if ((word == "--record" || word == "--trace" || word == "--check" || word == "--watch") &&
+                   hasValue) {
             (word == "--record"  ? options.record
              : word == "--trace" ? options.trace
+             : word == "--watch" ? options.watch
                                  : options.check) = argv[++i];
             if (word == "--check") {
                 return Outcome::Check;
             }
         } else {
-            return Bad(word == "--check" || word == "--record" || word == "--trace"
+            return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch"
                            ? word + " needs a value"
                            : "unknown option " + word);
         }
     }
+    if (!options.watch.empty() && !options.record.empty()) {
+        return Bad("--watch plays a recording: it cannot make one (--record)");
+    }
     return Outcome::Play;
+}
+
+// The recording to watch, read a piece at a time as driftle-replay reads it; none, after saying why.
+std::optional<replay::Script> ReadWatchedScript(const std::string& path) {
+    std::string error;
+    replay::ScriptReader reader(path);
+    if (!platform::ReadRegularFileInPieces(
+            path, [&reader](std::string_view piece) { return reader.Take(piece); }, error)) {
+        std::fprintf(stderr, "driftle: %s:0: %s\n", path.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    std::optional<replay::Script> script = reader.Finish();
+    if (!script) {
+        std::fprintf(stderr, "driftle: %s\n", reader.Error().c_str());
+    }
+    return script;
 }
 
 // The game's speed and what it showed of it: every pass updates, and only frames that could be
@@ -148,7 +176,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Nothing is opened for writing while an output names a file the run reads or writes already.
-    const std::string same = SameFileProblem({{"--maps", game.mapsPath, false},
+    const std::string same = SameFileProblem({{"--watch", options.watch, false},
+                                              {"--maps", game.mapsPath, false},
                                               {"--record", options.record, true},
                                               {"--trace", options.trace, true}});
     if (!same.empty()) {
@@ -172,10 +201,23 @@ int main(int argc, char** argv) {
         platform::UsePassClock();
         game.pauseOnFocusLoss = false;
     }
+    // A recording that cannot be watched is a bad argument: said before the trace is opened.
+    std::optional<replay::Script> watched;
+    if (!options.watch.empty() && !(watched = ReadWatchedScript(options.watch))) {
+        return 2;
+    }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         Bad("cannot write the trace to " + options.trace + ": " + error, false);
         return 2;
+    }
+    if (watched) {
+        const int status = RunWatch(*watched, WatchedRun{game.mapsPath, game.firstLevel}, options.window,
+                                    &options.shared.sound, trace.IsOpen() ? &trace : nullptr);
+        if (options.stats) {
+            PrintStats(platform::Stats());
+        }
+        return status;
     }
     RunOutputs outputs;
     outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;

@@ -156,6 +156,10 @@ std::int64_t WallSeconds() {
     return StartTime() + Self().pass / PASSES_PER_SECOND;
 }
 
+// The headless clock counts the pass it is told already: this is that pass.
+void SetClockPass(std::int64_t pass) {
+    headless::SetPass(pass);
+}
 // The headless clock has no time between passes, and it skips no frame.
 PassStats Stats() {
     PassStats stats;

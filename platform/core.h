@@ -106,7 +106,12 @@ enum Key : std::uint8_t {
     KEY_UP = 0x90,
     KEY_DOWN = 0x91,
     KEY_LEFT = 0x92,
-    KEY_RIGHT = 0x93,
+    // Watching a recorded run: pause, one pass on, slower and faster (the digits choose a speed).
+    KEY_SPACE = ' ',
+    KEY_PERIOD = '.',
+    KEY_MINUS = '-',
+    KEY_PLUS = '+',
+    KEY_RIGHT = 0x8D,  // the right arrow
 };
 
 // A set of keys, as the game reads them in one pass: which are held.

@@ -231,5 +231,8 @@ std::int64_t WallSeconds();
 // into the event queue) it reads T0 + floor(F / 60), T0 being its first reading. A recorded run
 // then replays to the same countdown at any speed.
 void UsePassClock();
+// From now on, until it is set again, the clock reads T0 + floor(pass / 60): the pass of a run being
+// watched, whatever pass the window is at, so its countdown reads as it did when it was played.
+void SetClockPass(std::int64_t pass);
 
 }  // namespace platform

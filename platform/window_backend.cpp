@@ -19,6 +19,7 @@ platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
 bool pacerWaits = false;       // a renderer was made and its first pass has not begun
 std::int64_t passesBegun = 0;  // while the window was open, counted as each began
 bool passClock = false;
+std::int64_t clockPass = -1;  // the pass set for the clock; -1 while none is
 
 struct SteadyClock final : platform::Pacer::Clock {
     double Seconds() override {
@@ -237,6 +238,9 @@ PassStats Stats() {
 std::int64_t WallSeconds() {
     // The first reading is made as the game's timers are built, before any pass.
     static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    if (clockPass >= 0) {
+        return startSeconds + clockPass / PASSES_PER_SECOND;
+    }
     if (passClock) {
         return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
     }
@@ -245,6 +249,10 @@ std::int64_t WallSeconds() {
 
 void UsePassClock() {
     passClock = true;
+}
+
+void SetClockPass(std::int64_t pass) {
+    clockPass = std::max<std::int64_t>(pass, 0);
 }
 
 }  // namespace platform

@@ -15,9 +15,9 @@ constexpr struct {
 } kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
              {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
 
-// The level editor's and the other screens' keys, apart from the game's own so that these never change what it reads.
-// Its letters go by the letter the layout puts on a key (Y and Z trade places on some keyboards,
-// and X is the start, Y the flag); the rest by their place.
+// The level editor's keys and those of watching a run, apart from the game's own so that these never change
+// what it reads. Its letters go by the letter the layout puts on a key (Y and Z trade places on some
+// keyboards, and X is the start, Y the flag); the rest by their place.
 constexpr struct {
     SDL_Scancode scancode;
     SDL_Keycode letter;  // 0 for a key taken by its place
@@ -47,7 +47,15 @@ constexpr struct {
                    {SDL_SCANCODE_UP, 0, KEY_UP},
                    {SDL_SCANCODE_DOWN, 0, KEY_DOWN},
                    {SDL_SCANCODE_LEFT, 0, KEY_LEFT},
-                   {SDL_SCANCODE_RIGHT, 0, KEY_RIGHT}};
+                   // Watching a run; + also on the key it shares with = and on the keypad.
+                   {SDL_SCANCODE_SPACE, 0, KEY_SPACE},
+                   {SDL_SCANCODE_RIGHT, 0, KEY_RIGHT},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_PERIOD, KEY_PERIOD},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_MINUS, KEY_MINUS},
+                   {SDL_SCANCODE_KP_MINUS, 0, KEY_MINUS},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_PLUS, KEY_PLUS},
+                   {SDL_SCANCODE_EQUALS, 0, KEY_PLUS},
+                   {SDL_SCANCODE_KP_PLUS, 0, KEY_PLUS}};
 
 // Each key of the game's with the key it is read from (the editor's letters where the keyboard's
 // layout has them; both Ctrl keys are one).

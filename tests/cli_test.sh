@@ -64,6 +64,20 @@ expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$
 # A readable level file gets as far as the display, which is not there.
 expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
 
+# Watching a recording: a script that cannot be read or holds a bad line is a bad argument, said
+# with its file and line before any window; a good one gets as far as the display.
+expect 2 err "$work/missing.txt:0: cannot be read (No such file or directory)" -- --watch "$work/missing.txt"
+expect 2 err "--watch needs a value" -- --watch
+printf '# a run\n0 down D\n7 hop\n' >"$work/bad_run.txt"
+expect 2 err "$work/bad_run.txt:3: unknown command \"hop\"" -- --watch "$work/bad_run.txt"
+printf '9 down D\n4 up D\n' >"$work/backwards_run.txt"
+expect 2 err "$work/backwards_run.txt:2: frame 4 comes before" -- --watch "$work/backwards_run.txt"
+expect 2 err "--watch plays a recording: it cannot make one" -- --watch "$work/bad_run.txt" --record "$work/r.txt"
+expect 2 err "--watch and --trace name the same file" -- --watch "$work/bad_run.txt" --trace "$work/bad_run.txt"
+printf '0 down D\n30 end\n' >"$work/run.txt"
+expect 1 err "needs a graphical display" -- --watch "$work/run.txt" --level 2
+[ ! -e "$work/r.txt" ] || { echo "cli test: a refused --watch made a recording" >&2; failures=$((failures + 1)); }
+
 # The level editor: the file and the level are judged before any window. One past the last level
 # adds a new one, and a file that does not exist is a new file (made only when saved).
 expect 0 out "usage: driftle --edit FILE" -- --edit --help

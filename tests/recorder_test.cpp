@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/recorder.h"
+#include "app/replay_script.h"
 #include "tests/test_support.h"
-#include "tools/replay/script.h"
 
 namespace {
 

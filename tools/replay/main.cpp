@@ -11,10 +11,10 @@
 #include "app/check_levels.h"
 #include "app/game_screen.h"
 #include "app/options.h"
+#include "app/replay_script.h"
 #include "app/run_files.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "tools/replay/script.h"
 
 namespace {
 

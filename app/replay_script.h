@@ -1,4 +1,5 @@
-// Replay scripts: one scripted event per line, read and checked before the game starts.
+// Replay scripts: one scripted event per line, read and checked before the game starts; the replay
+// program plays them headless and the game watches them in its window.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Replay scripts: one scripted event per line, read and checked before the game starts.
-#include "tools/replay/script.h"
+#include "app/replay_script.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,234 @@
+// Watching a recorded run in the window plays it with the game's own rules: at every speed the
+// watched game goes through the very passes driftle-replay writes, pausing and stepping run exactly
+// the passes asked for, and watching it again from the start plays it alike.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/asset_directory.h"
+#include "app/trace.h"
+#include "app/watch_screen.h"
+#include "platform/headless.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::Keys;
+using testing_support::ReadAll;
+
+const std::string kReplays = std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/";
+
+// The committed trace of a replay, its header line first.
+std::vector<std::string> CommittedRows(const std::string& replay) {
+    std::istringstream lines(ReadAll(kReplays + replay + ".trace.csv"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line + "\n");
+    }
+    return rows;
+}
+
+class Watch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::OpenScreen();
+        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+    }
+    void TearDown() override { headless::SetPass(0); }
+
+    // The screen watching tests/replays/NAME.txt, each game pass's trace row kept in rows.
+    void Start(const std::string& name) {
+        std::string error;
+        script = replay::ParseScript(ReadAll(kReplays + name + ".txt"), name, error);
+        ASSERT_TRUE(script) << error;
+        const WatchedRun run{DefaultMapsPath(), 0};
+        std::unique_ptr<Game> game = NewWatchedGame(run);
+        ASSERT_NE(game, nullptr);
+        game->LoadGame();
+        screen = std::make_unique<WatchScreen>(*script, run, std::move(game));
+        screen->afterGamePass = [this](std::int64_t pass, const Game& watched) {
+            rows.push_back(TraceRow(watched, pass));
+        };
+    }
+    // One window pass with these window keys held.
+    void Window(const KeySet& keys = {}) {
+        platform::PassInput input;
+        input.keys = keys;
+        screen->Pass(input, screens);
+    }
+    // A key pressed for one window pass and let go in the next.
+    void Tap(Key key) {
+        Window(Keys({key}));
+        Window();
+    }
+    // Window passes until the run is over; how many it took.
+    int WatchToTheEnd() {
+        int windowPasses = 0;
+        for (; !screen->Over() && windowPasses < 100000; ++windowPasses) {
+            Window();
+        }
+        return windowPasses;
+    }
+
+    std::optional<replay::Script> script;
+    std::unique_ptr<WatchScreen> screen;
+    ScreenStack screens;
+    std::vector<std::string> rows;
+};
+
+// Each speed runs its share of game passes a window pass, only the last one drawn, and reaches the
+// trace driftle-replay committed for the run, row for row: the countdown read the watched pass.
+TEST_F(Watch, EverySpeedGoesThroughTheReplaysPasses) {
+    const struct {
+        const char* replay;
+        Key key;
+        double windowPassesPerGamePass;
+    } cases[] = {
+        {"level1", KEY_1, 2.0},  {"level1", KEY_2, 1.0},      {"level1", KEY_3, 0.5},
+        {"level1", KEY_4, 0.25}, {"whole_game", KEY_4, 0.25}, {"level2", KEY_1, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.replay) + " at " + static_cast<char>(c.key));
+        rows.clear();
+        Start(c.replay);
+        Window(Keys({c.key}));  // the speed is chosen before this pass's game passes run
+        const int presentsBefore = headless::PresentCount();
+        const int windowPasses = 1 + WatchToTheEnd();
+        const std::vector<std::string> committed = CommittedRows(c.replay);
+        ASSERT_EQ(rows.size() + 1, committed.size());
+        for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+            ASSERT_EQ(rows[pass], committed[pass + 1]) << "pass " << pass;
+        }
+        const double games = static_cast<double>(rows.size());
+        EXPECT_NEAR(windowPasses, games * c.windowPassesPerGamePass, 2.0);
+        EXPECT_LE(headless::PresentCount() - presentsBefore, windowPasses) << "a window pass drew two frames";
+        // Over, the picture stays: no game pass runs, nothing new is drawn.
+        const int presentsOver = headless::PresentCount();
+        for (int i = 0; i < 30; ++i) {
+            Window();
+        }
+        EXPECT_EQ(rows.size() + 1, committed.size());
+        EXPECT_EQ(headless::PresentCount(), presentsOver);
+        EXPECT_NE(screen->Status().find("over"), std::string::npos) << screen->Status();
+    }
+}
+
+// Paused, nothing runs however long; each press of Right or "." runs one game pass, a key held no
+// more; Space plays on, and the passes are the replay's.
+TEST_F(Watch, PausedAPressStepsExactlyOnePass) {
+    Start("level1");
+    for (int i = 0; i < 40; ++i) {
+        Window();
+    }
+    ASSERT_EQ(screen->nextPass, 40);
+    Tap(KEY_SPACE);
+    ASSERT_TRUE(screen->paused);
+    const std::int64_t at = screen->nextPass;
+    for (int i = 0; i < 50; ++i) {
+        Window();
+    }
+    EXPECT_EQ(screen->nextPass, at);
+    EXPECT_NE(screen->Status().find("paused"), std::string::npos) << screen->Status();
+    for (int i = 0; i < 20; ++i) {
+        Window(Keys({KEY_RIGHT}));  // held: one pass
+    }
+    EXPECT_EQ(screen->nextPass, at + 1);
+    Window();
+    Tap(KEY_PERIOD);
+    EXPECT_EQ(screen->nextPass, at + 2);
+    Tap(KEY_4);  // a speed chosen while paused waits for Space
+    EXPECT_EQ(screen->nextPass, at + 2);
+    Tap(KEY_SPACE);
+    EXPECT_FALSE(screen->paused);
+    WatchToTheEnd();
+    const std::vector<std::string> committed = CommittedRows("level1");
+    ASSERT_EQ(rows.size() + 1, committed.size());
+    EXPECT_EQ(rows.back(), committed.back());
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+        ASSERT_EQ(rows[pass], committed[pass + 1]) << "pass " << pass;
+    }
+}
+
+// R goes back before pass 0 with a fresh game, mid-run or once over, and the run plays alike again.
+TEST_F(Watch, RestartPlaysTheRunAgainFromPassZero) {
+    Start("level2");
+    const std::vector<std::string> committed = CommittedRows("level2");
+    Tap(KEY_3);
+    for (int i = 0; i < 150; ++i) {
+        Window();
+    }
+    ASSERT_GT(screen->nextPass, 300);
+    for (const char* when : {"mid-run", "once over"}) {
+        SCOPED_TRACE(std::string("after R ") + when);
+        const Game* before = screen->game.get();
+        rows.clear();
+        Window(Keys({KEY_R}));
+        EXPECT_NE(screen->game.get(), before) << "the old game was kept";
+        EXPECT_EQ(screen->nextPass, 2) << "R, then this pass's share from pass 0";
+        WatchToTheEnd();
+        ASSERT_EQ(rows.size() + 1, committed.size());
+        for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+            ASSERT_EQ(rows[pass], committed[pass + 1]) << "pass " << pass;
+        }
+    }
+}
+
+// Escape, the close box and a request to end each leave the screen, running no game pass.
+TEST_F(Watch, EscapeOrClosingLeaves) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "Escape" : way == 1 ? "close" : "terminate");
+        Start("level1");
+        WatchScreen* const top = screen.get();
+        screens.Push(std::move(screen));
+        screens.Apply();
+        top->Pass({}, screens);
+        platform::PassInput input;
+        input.keys = way == 0 ? Keys({KEY_ESCAPE}) : KeySet{};
+        input.close = way == 1;
+        input.terminate = way == 2;
+        top->Pass(input, screens);
+        EXPECT_EQ(top->nextPass, 1);
+        screens.Apply();
+        EXPECT_TRUE(screens.Empty());
+    }
+}
+
+// The whole watching in the real program's run, with its trace: at 4x the file is the committed
+// trace byte for byte.
+TEST(WatchRun, TheTraceAtFourTimesIsTheReplaysByteForByte) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!UseAssetDirectory(DRIFTLE_ASSET_DIR)) {
+                std::exit(3);
+            }
+            std::string error;
+            const auto script = replay::ParseScript(ReadAll(kReplays + "level1.txt"), "level1", error);
+            const std::string path = testing_support::WriteTempFile("watch/trace.csv", "");
+            PassWriter trace;
+            if (!script || !trace.Open(path, error)) {
+                std::exit(4);
+            }
+            auto source = [](std::int64_t windowPass) -> std::optional<platform::PassInput> {
+                platform::PassInput input;
+                if (windowPass == 0 || windowPass == 120) {
+                    input.keys = Keys({windowPass == 0 ? KEY_4 : KEY_ESCAPE});
+                }
+                return input;
+            };
+            const int status =
+                RunWatch(*script, WatchedRun{DefaultMapsPath(), 0}, WindowOptions{}, nullptr, &trace, source);
+            const bool same = ReadAll(path) == ReadAll(kReplays + "level1.trace.csv");
+            std::fprintf(stderr, "status %d, %s\n", status, same ? "same" : "different");
+            std::exit(status == 0 && same ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "status 0, same");
+}
+
+}  // namespace
