@@ -8,6 +8,7 @@
 #include "app/asset_directory.h"
 #include "app/level_select_screen.h"
 #include "app/trace.h"
+#include "app/watch_screen.h"
 #include "level/map_file.h"
 #include "ui/counted.h"
 
@@ -50,8 +51,24 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
 }
 
 void GameScreen::OpenLevelSelect(ScreenStack& screens) {
+    // A best run is watched with the game's own sound settings, M's choice included.
+    const SoundSettings* sound = sounds_ ? &sounds_->settings : nullptr;
+    auto watch = [this, sound](ScreenStack& stack, const PackEntry& pack, int level) {
+        WatchedRun run;
+        run.mapsPath = pack.path;
+        run.firstLevel = static_cast<std::int16_t>(level);
+        std::string error;
+        std::unique_ptr<KeptRunScreen> screen =
+            KeptRunScreen::Open(progress_->profile.BestRunPath(pack.key, level), run, sound, error);
+        if (!screen) {
+            std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
+            return false;
+        }
+        stack.Push(std::move(screen));
+        return true;
+    };
     screens.Push(std::make_unique<LevelSelectScreen>(
-        game_, *progress_, FindPacks(progress_->profile.folder, progress_->mapsFile)));
+        game_, *progress_, FindPacks(progress_->profile.folder, progress_->mapsFile), watch));
 }
 
 bool CheckGameLevels(Game& game) {

@@ -98,8 +98,10 @@ void LevelSelectScreen::Pass(const platform::PassInput& input, ScreenStack& scre
         } else if (IsKeyPressed(keys, previous_, KEY_V)) {
             if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex)) {
                 message = "No best run of this level is kept yet";
+            } else if (!watch_(screens, Pack(), levelIndex)) {
+                message = "The best run of this level cannot be watched";
             } else {
-                watch_(screens, Pack(), levelIndex);
+                first_ = true;  // the keys that leave the run are not presses here
             }
         }
     }

@@ -14,8 +14,9 @@
 
 class LevelSelectScreen : public Screen {
 public:
-    // watch: what shows a best run, given its script file and its pack (none: the select offers none).
-    using WatchRun = std::function<void(ScreenStack&, const PackEntry&, int level)>;
+    // watch: what shows the best run of a level of a pack; false when it cannot (none: the list offers
+    // no watching).
+    using WatchRun = std::function<bool(ScreenStack&, const PackEntry&, int level)>;
     LevelSelectScreen(Game& game, Progress& progress, std::vector<PackEntry> packs, WatchRun watch = {});
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
 

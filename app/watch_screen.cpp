@@ -6,9 +6,12 @@
 
 #include "app/game_screen.h"
 #include "app/trace.h"
+#include "platform/files.h"
 
 namespace {
 
+// A kept run is a few minutes of play at most; a larger file is not one the game wrote.
+constexpr std::size_t KEPT_RUN_LIMIT = 8u << 20;
 constexpr const char* kOverText = "The run is over.  R watches it again, Escape leaves.";
 constexpr Argb kBoxColour = 0xC0101820;
 
@@ -258,4 +261,32 @@ int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOp
     platform::CloseSound();
     CloseGameWindow();
     return FileComplete("driftle", trace, "trace") ? 0 : 1;
+}
+
+std::unique_ptr<KeptRunScreen> KeptRunScreen::Open(const std::string& scriptPath, const WatchedRun& run,
+                                                   const SoundSettings* sound, std::string& error) {
+    std::string text;
+    if (!platform::ReadRegularFile(scriptPath, KEPT_RUN_LIMIT, text, error)) {
+        error = scriptPath + " " + error;
+        return nullptr;
+    }
+    std::optional<replay::Script> script = replay::ParseScript(text, scriptPath, error);
+    if (!script) {
+        return nullptr;
+    }
+    std::unique_ptr<Game> game = NewWatchedGame(run);
+    if (!game) {
+        platform::SetClockPass(-1);
+        error = "the level file of the run cannot be played";
+        return nullptr;
+    }
+    game->LoadGame();
+    auto screen = std::make_unique<KeptRunScreen>();
+    screen->script_ = std::move(*script);
+    screen->watch_ = std::make_unique<WatchScreen>(screen->script_, run, std::move(game), sound);
+    return screen;
+}
+
+KeptRunScreen::~KeptRunScreen() {
+    platform::SetClockPass(-1);
 }

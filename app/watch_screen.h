@@ -77,6 +77,26 @@ private:
     bool overDrawn_ = false;  // DrawOver ran in the frame under way
 };
 
+// A run the game kept (a level's best run) watched from inside the game, whose window is open: this
+// screen owns the script, and gives the clock back to the game's own as it goes.
+class KeptRunScreen : public Screen {
+public:
+    // None, with why in error, when the script cannot be read or its level file has not that level.
+    static std::unique_ptr<KeptRunScreen> Open(const std::string& scriptPath, const WatchedRun& run,
+                                               const SoundSettings* sound, std::string& error);
+    KeptRunScreen() = default;
+    KeptRunScreen(const KeptRunScreen&) = delete;
+    KeptRunScreen& operator=(const KeptRunScreen&) = delete;
+    ~KeptRunScreen() override;
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override {
+        watch_->Pass(input, screens);
+    }
+
+private:
+    replay::Script script_;
+    std::unique_ptr<WatchScreen> watch_;
+};
+
 // The whole watching: start-up with the first game, window passes until the player leaves, then
 // shut-down; the trace, when given, holds each game pass once, in order, whatever was watched again.
 // The exit status: 1 when start-up fails or the trace could not be written to the end.

@@ -158,7 +158,9 @@ std::int64_t WallSeconds() {
 
 // The headless clock counts the pass it is told already: this is that pass.
 void SetClockPass(std::int64_t pass) {
-    headless::SetPass(pass);
+    if (pass >= 0) {
+        headless::SetPass(pass);
+    }
 }
 // The headless clock has no time between passes, and it skips no frame.
 PassStats Stats() {

@@ -232,7 +232,8 @@ std::int64_t WallSeconds();
 // then replays to the same countdown at any speed.
 void UsePassClock();
 // From now on, until it is set again, the clock reads T0 + floor(pass / 60): the pass of a run being
-// watched, whatever pass the window is at, so its countdown reads as it did when it was played.
+// watched, whatever pass the window is at, so its countdown reads as it did when it was played. A
+// pass below 0 gives the clock back to what it read before (the headless clock reads its pass).
 void SetClockPass(std::int64_t pass);
 
 }  // namespace platform

@@ -252,7 +252,7 @@ void UsePassClock() {
 }
 
 void SetClockPass(std::int64_t pass) {
-    clockPass = std::max<std::int64_t>(pass, 0);
+    clockPass = pass < 0 ? -1 : pass;
 }
 
 }  // namespace platform
