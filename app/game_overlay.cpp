@@ -102,10 +102,13 @@ void Game::DrawAimPreview() const {
     bool aiming = true;
     AimFan(preview, aiming, pointer.x, pointer.y);
     const Fan& fan = preview.back();
-    platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
-    platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
     const Vector2 push = fan.GetDirection();
     const int strength = static_cast<int>(std::lround(std::sqrt(push.x * push.x + push.y * push.y)));
+    if (strength == 0) {
+        return;  // the pointer on the fan itself aims nowhere yet
+    }
+    platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
+    platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
     const std::string text = "strength " + std::to_string(strength);
     platform::DrawText(stripFont, text.c_str(),
                        Rect{pointer.x + 14, pointer.y + 10, pointer.x + 200, pointer.y + 36}, WHITE);
