@@ -3,6 +3,7 @@
 // replay script with the character's place after each of its updates (the ghost).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +12,13 @@
 #include <vector>
 
 #include "platform/core.h"
+
+// The levels a pack's record holds: level 1 to this.
+inline constexpr int MAX_PROFILE_LEVELS = 1000;
+// The most a profile file, a best run's script or its ghost may be: a larger one is not read, nor
+// written.
+inline constexpr std::size_t PROFILE_FILE_LIMIT = 4u << 20;
+inline constexpr std::size_t BEST_RUN_FILE_LIMIT = 4u << 20;
 
 // What the player did best in one level; a level never cleared has none of it.
 struct LevelRecord {
@@ -47,6 +55,7 @@ struct NewBests {
     bool time = false;
     bool fans = false;
     bool points = false;
+    bool operator==(const NewBests&) const = default;
 };
 
 // The key a pack is kept under: a hash of its bytes, as 16 hexadecimal digits.
@@ -60,24 +69,35 @@ public:
     // Where the profile lives; empty: nothing is read or written (a replay given no --profile).
     std::string folder;
     std::map<std::string, PackRecord> packs;  // by PackKey
+    // Why the file in folder is not to be written over, when Load could not read it (or could not
+    // move a damaged one aside): Save refuses with it, and best runs are not written. Empty otherwise.
+    std::string cannotSave;
 
     // Reads folder's profile. No file is a fresh start. A file that cannot be read or is damaged is
     // a fresh start too, with why in warning: a damaged file is first moved aside (never over
-    // another), so the next save does not lose it.
+    // another), so the next save does not lose it; one that cannot be read is left as it is, and
+    // sets cannotSave.
     void Load(std::string& warning);
-    // Writes the profile atomically. What another game wrote there since is kept: the file is read
-    // again and the better of each figure saved. False, with why in error, when it cannot be written.
+    // Writes the profile atomically, making its folder if need be. What another game wrote there
+    // since is kept: the file is read again and the better of each figure saved (packs then holds
+    // them too). False, with why in error, when it cannot be written or cannotSave is set. True with
+    // a note in error when a damaged file found there was first moved aside.
     bool Save(std::string& error);
+    // The profile file: folder's profile.ini; empty with no folder.
+    std::string Path() const;
 
     // The record of level index of pack key; none when it was never cleared.
     std::optional<LevelRecord> Find(const std::string& key, int index) const;
-    // Books a clear of level index of pack key (called name), and says what it beat. A new best
-    // time also keeps run as the level's best run (written beside the profile, atomically). Does
-    // not save the profile itself.
+    // Books a clear of level index of pack key (called name), and says what it beat: the level's
+    // record as this profile holds it, and as the file holds it when another game saved a better one
+    // meanwhile. A first clear beats nothing; later ones each figure on its own. A first clear or a
+    // new best time also keeps run as the level's best run (written beside the profile, atomically).
+    // Does not save the profile itself. Why anything could not be booked or written is in error.
     NewBests RecordClear(const std::string& key, const std::string& name, int index, const LevelClear& clear,
                          const BestRun* run, std::string& error);
     // The best run kept of level index of pack key; none when there is none or it cannot be read.
     std::optional<BestRun> FindBestRun(const std::string& key, int index) const;
-    // Where the best run's script of level index of pack key is (or would be) kept.
+    // Where the best run's script of level index of pack key is (or would be) kept; its ghost is
+    // beside it, ".ghost" for ".txt". Empty with no folder, or for no pack key or level.
     std::string BestRunPath(const std::string& key, int index) const;
 };

@@ -1,0 +1,573 @@
+// The player's profile: what it keeps of each level, the file it keeps it in (read strictly, a
+// damaged one set aside, one it cannot read never written over, another game's progress merged in),
+// the best runs beside it, and where it lives.
+#include "app/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing_support::ReadAll;
+using testing_support::WriteTempFile;
+
+const std::string kPackA = PackKey("the bytes of pack A");
+const std::string kPackB = PackKey("the bytes of pack B");
+
+// An empty folder of its own, made afresh.
+fs::path FreshFolder(const std::string& name) {
+    const fs::path folder = fs::path(WriteTempFile("profile/" + name + "/.made", "")).parent_path();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+Profile LoadedFrom(const fs::path& folder, std::string& warning) {
+    Profile profile;
+    profile.folder = folder.string();
+    profile.Load(warning);
+    return profile;
+}
+
+// Sets an environment variable for as long as it lives, or unsets it (nullopt).
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        Set(value);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() { Set(old_); }
+
+private:
+    void Set(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Profile, PackKeyIsSixteenLowercaseHexDigitsOfTheBytes) {
+    const std::string key = PackKey("level pack bytes");
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+    EXPECT_EQ(key, PackKey("level pack bytes"));
+    EXPECT_NE(key, PackKey("level pack bytes "));
+    EXPECT_EQ(PackKey(""), "cbf29ce484222325");  // the hash of nothing: the digits are the hash's
+}
+
+TEST(Profile, RoundTripsThroughItsFile) {
+    const fs::path folder = FreshFolder("round_trip");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    EXPECT_EQ(warning, "") << "no file is a fresh start, without a word";
+    EXPECT_TRUE(profile.packs.empty());
+    std::string error;
+    profile.RecordClear(kPackA, "more", 0, {723, 2, 2682}, nullptr, error);
+    EXPECT_EQ(error, "");
+    profile.RecordClear(kPackA, "more", 0, {700, 3, 100}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 4, {9000000000, 0, 0}, nullptr, error);
+    // A name the file cannot hold as it is: a comment's ;, a backslash, a tab, spaces at its ends,
+    // a character of more than one byte; and one too long for a line, cut between two characters.
+    profile.RecordClear(kPackB, " odd ; name\\\there ", 999, {1, 2147483647, 2147483647}, nullptr, error);
+    std::string longName = "x";
+    for (int i = 0; i < 300; ++i) {
+        longName += "\xC3\xA9";  // é
+    }
+    const std::string longKey = PackKey("a pack with a long name");
+    profile.RecordClear(longKey, longName, 1, {5, 1, 1}, nullptr, error);
+    const std::string kept = profile.packs[longKey].name;
+    EXPECT_LT(kept.size(), longName.size());
+    EXPECT_GT(kept.size(), 100u);
+    EXPECT_EQ(kept, longName.substr(0, kept.size()));
+    EXPECT_EQ(kept.size() % 2, 1u) << "cut inside a character";
+    ASSERT_TRUE(profile.Save(error)) << error;
+    EXPECT_EQ(error, "");
+
+    const std::string text = ReadAll(folder / "profile.ini");
+    EXPECT_NE(text.find("[driftle]\nversion = 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[pack " + kPackA +
+                        "]\nname = more\nlevel1 = cleared passes=700 fans=2 points=2682\n"
+                        "level5 = cleared passes=9000000000 fans=0 points=0\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("level1000 = cleared passes=1 fans=2147483647 points=2147483647\n"),
+              std::string::npos)
+        << text;
+
+    const Profile loaded = LoadedFrom(folder, warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(loaded.packs, profile.packs);
+    EXPECT_EQ(loaded.packs.at(kPackB).name, " odd ; name\\\there ");
+    EXPECT_EQ(loaded.Find(kPackA, 4), (LevelRecord{true, 9000000000, 0, 0}));
+    EXPECT_EQ(loaded.Find(kPackA, 1), std::nullopt) << "a level between two cleared ones was not cleared";
+    EXPECT_EQ(loaded.Find(kPackA, 5), std::nullopt);
+    EXPECT_EQ(loaded.Find(PackKey("another pack"), 0), std::nullopt);
+}
+
+// A sound file need not be one this game wrote to the letter: what an editor or a later game may
+// leave in it is taken.
+TEST(Profile, ReadsWhatEditorsAndLaterGamesLeave) {
+    const std::string pack = "[pack " + kPackA + "]";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"comments, blank lines and a later game's keys",
+         "# kept by hand\n\n[driftle]\nversion = 1\nplayer = someone\n\n" + pack +
+             "\n; a comment\nname = more\nlevels = 3\nlevel1 = cleared passes=10 fans=1 points=7\n"},
+        {"line ends of another system, a byte-order mark",
+         "\xEF\xBB\xBF[driftle]\r\nversion = 1\r\n" + pack +
+             "\r\nname = more\r\nlevel1 = cleared passes=10 "
+             "fans=1 points=7\r\n"},
+        {"spacing and a comment after a value", pack + "\nname=more\nlevel1   =  cleared\tpasses=10  fans=1 "
+                                                       "points=7 ; best yet\n[driftle]\nversion=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = FreshFolder("sound_file");
+        WriteFile(folder / "profile.ini", c.text);
+        std::string warning;
+        const Profile profile = LoadedFrom(folder, warning);
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(profile.cannotSave, "");
+        ASSERT_EQ(profile.packs.size(), 1u);
+        EXPECT_EQ(profile.packs.at(kPackA).name, "more");
+        EXPECT_EQ(profile.Find(kPackA, 0), (LevelRecord{true, 10, 1, 7}));
+        EXPECT_FALSE(fs::exists(folder / "profile.ini.damaged"));
+    }
+}
+
+TEST(Profile, ADamagedFileIsSetAsideWholeAndTheGameStartsAfresh) {
+    const std::string head = "[driftle]\nversion = 1\n[pack " + kPackA + "]\nname = more\n";
+    const std::string level = "level1 = cleared passes=723 fans=2 points=2682\n";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"an empty file", ""},
+        {"another version", "[driftle]\nversion = 2\n"},
+        {"a version that is no number", "[driftle]\nversion = one\n"},
+        {"no version", "[pack " + kPackA + "]\nname = more\n"},
+        {"a bad number", head + "level1 = cleared passes=72x fans=2 points=2682\n"},
+        {"a negative figure", head + "level1 = cleared passes=-723 fans=2 points=2682\n"},
+        {"a number too large", head + "level1 = cleared passes=99999999999999999999 fans=2 points=2682\n"},
+        {"fans past an int", head + "level1 = cleared passes=723 fans=2147483648 points=2682\n"},
+        {"a figure missing", head + "level1 = cleared passes=723 fans=2\n"},
+        {"a word more", head + "level1 = cleared passes=723 fans=2 points=2682 twice\n"},
+        {"a level not cleared", head + "level1 = passes=723 fans=2 points=2682\n"},
+        {"a level past 1000", head + "level1001 = cleared passes=1 fans=0 points=0\n"},
+        {"level 0", head + "level0 = cleared passes=1 fans=0 points=0\n"},
+        {"a negative level", head + "level-1 = cleared passes=1 fans=0 points=0\n"},
+        {"a level twice", head + level + level},
+        {"a garbage line", head + "this is no line of a profile\n" + level},
+        {"a key that is no word", head + "what is this = 3\n"},
+        {"binary junk", head + "\x7f"
+                               "ELF\x02\x01\x01\x00\x00\xff\xfe=\n"s},
+        {"an empty section name", head + "[]\n"},
+        {"a section of no known kind", head + "[stats]\n"},
+        {"a pack section with no pack key", head + "[pack 0123]\n"},
+        {"words after a section's name", "[driftle] and more\nversion = 1\n"},
+        {"a section twice", head + "[pack " + kPackA + "]\n"},
+        {"a value before any section", "version = 1\n[driftle]\n"},
+        {"an indented line", head + "  " + level},
+        {"a name with a stray backslash", "[driftle]\nversion = 1\n[pack " + kPackA + "]\nname = a\\q\n"},
+        {"a line too long", head + "; " + std::string(300, '-') + "\n"},
+        {"cut short inside a line", head + level.substr(0, 25)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = FreshFolder("damaged");
+        const fs::path path = folder / "profile.ini";
+        WriteFile(path, c.text);
+        std::string warning;
+        Profile profile = LoadedFrom(folder, warning);
+        EXPECT_NE(warning.find("damaged"), std::string::npos) << warning;
+        EXPECT_NE(warning.find("profile.ini.damaged"), std::string::npos) << warning;
+        EXPECT_TRUE(profile.packs.empty());
+        EXPECT_EQ(profile.cannotSave, "");
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(ReadAll(folder / "profile.ini.damaged"), c.text) << "the damaged file changed";
+
+        std::string error;
+        profile.RecordClear(kPackB, "other", 2, {30, 1, 5}, nullptr, error);
+        ASSERT_TRUE(profile.Save(error)) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(LoadedFrom(folder, warning).packs, profile.packs);
+        EXPECT_EQ(warning, "") << "what Save wrote is sound";
+        EXPECT_EQ(ReadAll(folder / "profile.ini.damaged"), c.text);
+
+        // Damaged once more: it goes beside the first, not over it.
+        WriteFile(path, c.text + "[");
+        LoadedFrom(folder, warning);
+        EXPECT_NE(warning.find("profile.ini.damaged-2"), std::string::npos) << warning;
+        EXPECT_EQ(ReadAll(folder / "profile.ini.damaged"), c.text);
+        EXPECT_EQ(ReadAll(folder / "profile.ini.damaged-2"), c.text + "[");
+    }
+}
+
+// Damaged after the game read it (by hand, or another program): Save sets it aside before it writes,
+// and says so, and keeps what it had.
+TEST(Profile, SaveSetsAsideAFileDamagedSinceItWasRead) {
+    const fs::path folder = FreshFolder("damaged_later");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    std::string error;
+    profile.RecordClear(kPackA, "more", 0, {100, 1, 1}, nullptr, error);
+    WriteFile(folder / "profile.ini.damaged", "an older one");
+    WriteFile(folder / "profile.ini", "not a profile\n");
+    ASSERT_TRUE(profile.Save(error));
+    EXPECT_NE(error.find("profile.ini.damaged-2"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(folder / "profile.ini.damaged-2"), "not a profile\n");
+    EXPECT_EQ(ReadAll(folder / "profile.ini.damaged"), "an older one");
+    EXPECT_EQ(LoadedFrom(folder, warning).packs, profile.packs);
+    EXPECT_EQ(warning, "");
+}
+
+TEST(Profile, AFileItCannotReadIsNeverWrittenOver) {
+    const fs::path folder = FreshFolder("unreadable");
+    const fs::path path = folder / "profile.ini";
+    WriteFile(path / "inside", "the player's own");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    EXPECT_NE(warning.find("not a regular file"), std::string::npos) << warning;
+    EXPECT_NE(profile.cannotSave, "");
+    EXPECT_TRUE(profile.packs.empty());
+    std::string error;
+    const BestRun run{"5 end\n", {{1, 2}}};
+    EXPECT_EQ(profile.RecordClear(kPackA, "more", 0, {100, 1, 1}, &run, error),
+              (NewBests{true, false, false, false}));
+    EXPECT_NE(error.find("not kept"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder / "runs")) << "a best run with no profile to say it is best";
+    EXPECT_FALSE(profile.Save(error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path / "inside"), "the player's own");
+    EXPECT_FALSE(fs::exists(folder / "profile.ini.damaged"));
+    // Nor later, when the way is clear: this game never read what was there.
+    fs::remove_all(path);
+    EXPECT_FALSE(profile.Save(error));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// Two games at once on one profile: each save keeps the other's progress, the better of each figure.
+TEST(Profile, SaveMergesWhatAnotherGameSavedMeanwhile) {
+    const fs::path folder = FreshFolder("merge");
+    std::string warning;
+    Profile first = LoadedFrom(folder, warning);
+    Profile second = LoadedFrom(folder, warning);
+    std::string error;
+    first.RecordClear(kPackA, "more", 0, {500, 3, 100}, nullptr, error);
+    first.RecordClear(kPackA, "more", 1, {800, 2, 50}, nullptr, error);
+    ASSERT_TRUE(first.Save(error)) << error;
+
+    // Held by the second game before the first saved: set here as it stood, not through RecordClear,
+    // which would read the first one's save.
+    second.packs[kPackA] =
+        PackRecord{"more", {LevelRecord{true, 600, 1, 200}, LevelRecord{}, LevelRecord{true, 0, 4, 0}}};
+    second.packs[kPackB] = PackRecord{"other", {LevelRecord{true, 70, 0, 9}}};
+    ASSERT_TRUE(second.Save(error)) << error;
+    const std::map<std::string, PackRecord> merged = {
+        {kPackA, {"more", {{true, 500, 1, 200}, {true, 800, 2, 50}, {true, 0, 4, 0}}}},
+        {kPackB, {"other", {{true, 70, 0, 9}}}},
+    };
+    EXPECT_EQ(second.packs, merged);
+    EXPECT_EQ(LoadedFrom(folder, warning).packs, merged);
+
+    // The first game, still as it was, saves again: the second's progress stays, and its clear with
+    // no fans is a best, not the lack of one.
+    first.packs[kPackA].levels[0] = LevelRecord{true, 900, 5, 10};
+    first.packs[kPackB] = PackRecord{"", {LevelRecord{true, 60, 2, 3}}};
+    ASSERT_TRUE(first.Save(error)) << error;
+    std::map<std::string, PackRecord> again = merged;
+    again[kPackB].levels[0].bestPasses = 60;
+    EXPECT_EQ(LoadedFrom(folder, warning).packs, again);
+}
+
+TEST(Profile, ClearsAreMeasuredAgainstWhatAnotherGameSaved) {
+    const fs::path folder = FreshFolder("clear_after_other");
+    std::string warning;
+    Profile first = LoadedFrom(folder, warning);
+    Profile second = LoadedFrom(folder, warning);
+    std::string error;
+    const BestRun fast{"the fast run\n", {{1, 1}}};
+    const BestRun slow{"the slow run\n", {{2, 2}}};
+    first.RecordClear(kPackA, "more", 0, {500, 3, 100}, &fast, error);
+    ASSERT_TRUE(first.Save(error)) << error;
+    EXPECT_EQ(second.RecordClear(kPackA, "more", 0, {600, 2, 100}, &slow, error),
+              (NewBests{false, false, true, false}));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(second.Find(kPackA, 0), (LevelRecord{true, 500, 2, 100}));
+    ASSERT_TRUE(second.FindBestRun(kPackA, 0));
+    EXPECT_EQ(second.FindBestRun(kPackA, 0)->script, "the fast run\n");
+}
+
+TEST(Profile, RecordClearSaysWhichFiguresImproved) {
+    // One level cleared again and again, each figure counted on its own.
+    const struct {
+        const char* label;
+        LevelClear clear;
+        NewBests bests;
+        LevelRecord after;
+    } cases[] = {
+        {"first clear", {600, 3, 100}, {true, false, false, false}, {true, 600, 3, 100}},
+        {"the same again", {600, 3, 100}, {}, {true, 600, 3, 100}},
+        {"faster, more fans, fewer points", {500, 4, 50}, {false, true, false, false}, {true, 500, 3, 100}},
+        {"more fans but fewer points", {550, 5, 10}, {}, {true, 500, 3, 100}},
+        {"fewer fans only", {700, 2, 100}, {false, false, true, false}, {true, 500, 2, 100}},
+        {"more points only", {900, 9, 300}, {false, false, false, true}, {true, 500, 2, 300}},
+        {"better in all", {400, 1, 400}, {false, true, true, true}, {true, 400, 1, 400}},
+        {"no fans at all", {800, 0, 0}, {false, false, true, false}, {true, 400, 0, 400}},
+        {"a fan after none", {800, 1, 0}, {}, {true, 400, 0, 400}},
+        {"one update faster", {399, 7, 1}, {false, true, false, false}, {true, 399, 0, 400}},
+    };
+    Profile profile;  // no folder: kept in memory only
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        EXPECT_EQ(profile.RecordClear(kPackA, "more", 3, c.clear, nullptr, error), c.bests);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(profile.Find(kPackA, 3), c.after);
+    }
+    EXPECT_EQ(profile.Find(kPackA, 2), std::nullopt);
+    EXPECT_EQ(profile.packs.at(kPackA).levels.size(), 4u);
+
+    const struct {
+        const char* label;
+        std::string key;
+        int index;
+        LevelClear clear;
+    } refused[] = {
+        {"no pack key", "../../escape", 0, {1, 0, 0}},
+        {"an uppercase key", "0123456789ABCDEF", 0, {1, 0, 0}},
+        {"a level before the first", kPackB, -1, {1, 0, 0}},
+        {"a level past the last", kPackB, MAX_PROFILE_LEVELS, {1, 0, 0}},
+        {"no time taken", kPackB, 0, {0, 0, 0}},
+        {"negative fans", kPackB, 0, {10, -1, 0}},
+        {"negative points", kPackB, 0, {10, 0, -1}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        EXPECT_EQ(profile.RecordClear(c.key, "x", c.index, c.clear, nullptr, error), NewBests{});
+        EXPECT_NE(error, "");
+        EXPECT_EQ(profile.packs.size(), 1u) << "nothing booked";
+    }
+    std::string error;
+    EXPECT_TRUE(
+        profile.RecordClear(kPackB, "x", MAX_PROFILE_LEVELS - 1, {1, 0, 0}, nullptr, error).firstClear);
+}
+
+// Numbers the "%.9g" of the ghost must carry bit for bit: both zeros, the smallest and largest, one
+// below the smallest normal, thirds and tenths that no decimal ends.
+const std::vector<Vector2> kOddGhost = {
+    {-0.0f, 0.0f},
+    {0.1f, -1.0f / 3.0f},
+    {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()},
+    {-std::numeric_limits<float>::max(), std::numeric_limits<float>::min()},
+    {1e-40f, std::nextafter(1.0f, 2.0f)},
+    {16777217.0f, 544.0f},
+};
+
+void ExpectSameBits(const std::vector<Vector2>& got, const std::vector<Vector2>& wanted) {
+    ASSERT_EQ(got.size(), wanted.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i].x), std::bit_cast<std::uint32_t>(wanted[i].x)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i].y), std::bit_cast<std::uint32_t>(wanted[i].y)) << i;
+    }
+}
+
+TEST(Profile, BestRunsRoundTripBitForBit) {
+    const fs::path folder = FreshFolder("best_run");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2), std::nullopt);
+    const BestRun first{"# level 3\n10 down D\n80 up D\n90 end\n", kOddGhost};
+    std::string error;
+    profile.RecordClear(kPackA, "more", 2, {90, 1, 5}, &first, error);
+    ASSERT_EQ(error, "");
+    const std::string scriptPath = profile.BestRunPath(kPackA, 2);
+    EXPECT_EQ(scriptPath, (folder / "runs" / kPackA / "level-3.txt").string());
+    EXPECT_EQ(ReadAll(scriptPath), first.script);
+    const std::string ghostText = ReadAll(folder / "runs" / kPackA / "level-3.ghost");
+    EXPECT_EQ(ghostText.substr(0, ghostText.find('\n') + 1), "-0 0\n") << "as the trace writes it";
+
+    std::optional<BestRun> found = profile.FindBestRun(kPackA, 2);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->script, first.script);
+    ExpectSameBits(found->ghost, first.ghost);
+    // Another profile on the folder finds it too.
+    EXPECT_TRUE(LoadedFrom(folder, warning).FindBestRun(kPackA, 2));
+
+    // Slower, or no faster: the best run stays. Faster: it is replaced.
+    const BestRun other{"other\n", {{5, 5}}};
+    profile.RecordClear(kPackA, "more", 2, {95, 0, 50}, &other, error);
+    profile.RecordClear(kPackA, "more", 2, {90, 0, 50}, &other, error);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2)->script, first.script);
+    profile.RecordClear(kPackA, "more", 2, {89, 0, 50}, &other, error);
+    EXPECT_EQ(error, "");
+    found = profile.FindBestRun(kPackA, 2);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->script, "other\n");
+    ExpectSameBits(found->ghost, other.ghost);
+
+    // A ghost with a place that is no number is not kept, and the run it came with neither.
+    const BestRun notANumber{"nan\n", {{std::nanf(""), 0}}};
+    profile.RecordClear(kPackA, "more", 5, {10, 0, 0}, &notANumber, error);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(profile.FindBestRun(kPackA, 5), std::nullopt);
+    EXPECT_TRUE(profile.Find(kPackA, 5)) << "the clear itself is booked";
+}
+
+TEST(Profile, ABestRunWithAGhostItCannotReadIsNone) {
+    const fs::path folder = FreshFolder("bad_ghost");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    std::string error;
+    const BestRun run{"90 end\n", kOddGhost};
+    profile.RecordClear(kPackA, "more", 0, {90, 1, 5}, &run, error);
+    const fs::path ghost = folder / "runs" / kPackA / "level-1.ghost";
+    const std::string good = ReadAll(ghost);
+    ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"cut inside a line", good.substr(0, good.size() - 3)},
+        {"cut after a line's number", good.substr(0, good.rfind(' '))},
+        {"empty", ""},
+        {"three numbers", "1 2 3\n"},
+        {"one number", "1\n"},
+        {"two spaces", "1  2\n"},
+        {"a blank line", "1 2\n\n"},
+        {"not a number", "nan 1\n"},
+        {"infinite", "1 inf\n"},
+        {"out of range", "1e39 0\n"},
+        {"a sign before it", "+1 2\n"},
+        {"a word", "1 two\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(ghost, c.text);
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt);
+    }
+    WriteFile(ghost, good);
+    ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+    fs::remove(folder / "runs" / kPackA / "level-1.txt");
+    EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt) << "a ghost with no script";
+}
+
+// When the ghost or the script cannot be written, no script is left beside another run's ghost: the
+// level has no best run until the next one.
+TEST(Profile, ABestRunHalfWrittenIsNone) {
+    for (const char* failing : {"ghost", "txt"}) {
+        SCOPED_TRACE(failing);
+        const fs::path folder = FreshFolder("half_written");
+        std::string warning;
+        Profile profile = LoadedFrom(folder, warning);
+        std::string error;
+        const BestRun slow{"slow\n", {{1, 1}}};
+        profile.RecordClear(kPackA, "more", 0, {90, 1, 5}, &slow, error);
+        ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+        // Where the file would be written first, a folder: the write cannot begin.
+        const fs::path blocker =
+            folder / "runs" / kPackA /
+            (".level-1." + std::string(failing) + "." + std::to_string(::getpid()) + ".saving");
+        WriteFile(blocker / "in the way", "");
+        const BestRun fast{"fast\n", {{2, 2}}};
+        EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, {80, 1, 5}, &fast, error).time);
+        EXPECT_NE(error.find("not kept"), std::string::npos) << error;
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt);
+        fs::remove_all(blocker);
+        profile.RecordClear(kPackA, "more", 0, {70, 1, 5}, &fast, error);
+        ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0)->script, "fast\n");
+    }
+}
+
+TEST(Profile, SaveMakesItsFoldersAndNothingWithoutOne) {
+    const fs::path top = FreshFolder("folders");
+    const fs::path folder = top / "share" / "driftle";
+    const mode_t umask = ::umask(022);
+    Profile profile;
+    profile.folder = folder.string();
+    std::string error;
+    profile.RecordClear(kPackA, "more", 0, {10, 0, 0}, nullptr, error);
+    EXPECT_TRUE(profile.Save(error)) << error;
+    ::umask(umask);
+    EXPECT_TRUE(fs::is_regular_file(folder / "profile.ini"));
+    struct stat info {};
+    ASSERT_EQ(::stat((top / "share").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_EQ(profile.Path(), (folder / "profile.ini").string());
+
+    // A file where the folder should be: no save, and the file stays.
+    WriteFile(top / "blocked", "a file");
+    profile.folder = (top / "blocked" / "driftle").string();
+    EXPECT_FALSE(profile.Save(error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(ReadAll(top / "blocked"), "a file");
+
+    Profile nowhere;
+    std::string warning = "stale";
+    nowhere.Load(warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(nowhere.RecordClear(kPackA, "more", 0, {10, 0, 0}, nullptr, error).firstClear, true);
+    EXPECT_TRUE(nowhere.Save(error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(nowhere.Path(), "");
+    EXPECT_EQ(nowhere.BestRunPath(kPackA, 0), "");
+}
+
+TEST(Profile, DataFolderFollowsTheBaseDirectoryRules) {
+    const struct {
+        std::optional<std::string> data;
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {"/data", "/home/player", "/data/driftle"},
+        {"/data/", "/home/player", "/data/driftle"},
+        {std::nullopt, "/home/player", "/home/player/.local/share/driftle"},
+        {"", "/home/player", "/home/player/.local/share/driftle"},
+        {"relative/data", "/home/player", "/home/player/.local/share/driftle"},
+        {"/data", std::nullopt, "/data/driftle"},
+        {std::nullopt, std::nullopt, ""},
+        {"relative/data", "relative/home", ""},
+        {std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.value_or("(unset)") + " " + c.home.value_or("(unset)"));
+        const ScopedVariable data("XDG_DATA_HOME", c.data);
+        const ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(DefaultDataFolder(), c.folder);
+    }
+}
+
+}  // namespace
