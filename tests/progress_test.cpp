@@ -95,7 +95,7 @@ std::string OwnPackKey() {
     return PackKey(ReadAll(std::string(DRIFTLE_ASSET_DIR) + "/maps.txt"));
 }
 
-// What the trace says of level's clears: the passes that began in play in it, the pass that cleared
+// What the trace says of the first clear of level: the passes that began in play in it, the pass that cleared
 // it, its fans then and the points it gave.
 struct Clear {
     std::int64_t passes = 0;
@@ -111,6 +111,9 @@ Clear ClearOf(const std::vector<Row>& rows, int level) {
             ++clear.passes;
             clear.finishing = f;
             clear.fans = std::stoi(before[FANS]);
+            if (std::stoi(rows[f][LEVEL]) != level || rows[f][STATE] == "5") {
+                break;  // the first clear; a later game may play the level again
+            }
         }
     }
     clear.points = std::stoi(rows[clear.finishing][SCORE]);
@@ -207,8 +210,9 @@ TEST(ProgressFromReplays, AnEqualRunBeatsNothingAndKeepsTheBestRun) {
 TEST(LevelSelect, OpensLevelsInOrderAsTheyAreCleared) {
     Profile profile;
     std::string error;
-    profile.RecordClear("pack", "Pack", 0, LevelClear{100, 1, 50}, nullptr, error);
-    profile.RecordClear("pack", "Pack", 3, LevelClear{100, 1, 50}, nullptr, error);
+    const std::string pack = PackKey("a pack");
+    profile.RecordClear(pack, "Pack", 0, LevelClear{100, 1, 50}, nullptr, error);
+    profile.RecordClear(pack, "Pack", 3, LevelClear{100, 1, 50}, nullptr, error);
     const struct {
         int level;
         bool allOpen;
@@ -216,11 +220,11 @@ TEST(LevelSelect, OpensLevelsInOrderAsTheyAreCleared) {
     } cases[] = {{0, false, true}, {1, false, true},  {2, false, false}, {3, false, true},
                  {4, false, true}, {5, false, false}, {5, true, true},   {0, true, true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(LevelOpen(profile, "pack", c.level, c.allOpen), c.open)
+        EXPECT_EQ(LevelOpen(profile, pack, c.level, c.allOpen), c.open)
             << "level " << c.level + 1 << (c.allOpen ? " with every level open" : "");
     }
-    EXPECT_TRUE(LevelOpen(profile, "another pack", 0, false));
-    EXPECT_FALSE(LevelOpen(profile, "another pack", 1, false));
+    EXPECT_TRUE(LevelOpen(profile, PackKey("another pack"), 0, false));
+    EXPECT_FALSE(LevelOpen(profile, PackKey("another pack"), 1, false));
 }
 
 class ShownProgress : public testing::Test {

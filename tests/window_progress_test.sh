@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Progress is kept between games: level 1 played to its flag in a real window, the game closed and
-# started again, and the level select shows the level cleared with its best time; the best run kept
+# started again, and the level select shows the level cleared with its best time and watches its
+# best run on V; the best run kept
 # plays the level again in driftle-replay.
 set -euo pipefail
 game=$1
@@ -50,13 +51,20 @@ run=$(find "$profile/runs" -name 'level-1.txt' | head -1)
 # Started again, the level select has level 1 cleared: its row's best time is drawn in gold.
 start_game
 press l
-wait_near 160 160 2C4A78 || fail "the level select did not open on L"
+wait_near 20 600 141C28 || fail "the level select did not open on L"
 eventually has_colour 530 150 420 30 FFD700 || fail "the level select does not show level 1 cleared"
 # Level 2 is open now and level 3 is not: Enter on level 3 says so and stays.
 press s
 press s
 press Return
 eventually has_colour 60 760 600 30 FF0000 || fail "a locked level was not refused"
+# V on level 1 watches its best run in the window; Escape comes back to the list.
+press w
+press w
+press v
+wait_near 20 400 8A6E4B || fail "V did not show the best run of level 1"
+press Escape
+wait_near 20 600 141C28 || fail "leaving the best run did not come back to the level select"
 press Escape
 wait_for 424 430 D02828 || fail "Escape did not go back to the main menu"
 "$closer" "$id"
