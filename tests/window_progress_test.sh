@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Progress is kept between games: level 1 played to its flag in a real window, the game closed and
 # started again, and the level select shows the level cleared with its best time and watches its
-# best run on V; the best run kept
-# plays the level again in driftle-replay.
+# best run on V; the best run kept plays the level again in driftle-replay.
 set -euo pipefail
 game=$1
 replay=$2
