@@ -292,6 +292,13 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
     }
+    if ((bests.firstClear || bests.time) && !folder.empty() && run == nullptr && cannotSave.empty()) {
+        // A faster clear with no run to keep (it began with a fan already down): the slower run
+        // kept is not the best one any more.
+        const std::string scriptPath = BestRunPath(key, index);
+        std::remove(scriptPath.c_str());
+        std::remove(GhostPath(scriptPath).c_str());
+    }
     if (run != nullptr && (bests.firstClear || bests.time) && !folder.empty()) {
         const std::string scriptPath = BestRunPath(key, index);
         if (!cannotSave.empty()) {

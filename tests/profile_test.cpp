@@ -437,6 +437,10 @@ TEST(Profile, BestRunsRoundTripBitForBit) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->script, "other\n");
     ExpectSameBits(found->ghost, other.ghost);
+    // Faster still with no run to keep: the slower run is no longer the best, and goes.
+    profile.RecordClear(kPackA, "more", 2, {80, 0, 50}, nullptr, error);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2), std::nullopt);
+    EXPECT_FALSE(fs::exists(scriptPath));
 
     // A ghost with a place that is no number is not kept, and the run it came with neither.
     const BestRun notANumber{"nan\n", {{std::nanf(""), 0}}};
