@@ -106,6 +106,9 @@ enum Key : std::uint8_t {
     KEY_DOWN = 0x91,
     KEY_LEFT = 0x92,
     KEY_RIGHT = 0x93,
+    // The settings screen: O opens it, Backspace (or Delete) clears a second key of an action.
+    KEY_O = 'O',
+    KEY_BACKSPACE = 0x94,
 };
 
 // A set of keys, as the game reads them in one pass: which are held.

@@ -8,10 +8,11 @@ set -euo pipefail
 # dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
 # check the desktop entry and the metainfo that the package installs. openbox: a light window
 # manager that keeps to the EWMH, so the window tests can go fullscreen and minimise under Xvfb.
-# clang-format and clang-tidy (14 on Debian 12): make lint.
+# clang-format and clang-tidy (14 on Debian 12): make lint. libinih-dev: the settings file's reader.
 packages=(
   cmake g++ make pkg-config clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fonts-liberation2
+  libinih-dev
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick openbox
   dpkg-dev desktop-file-utils appstream
