@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     options.window.renderer = settings.live.renderer;
     options.shared.sound = settings.live.sound;
     game.info.ghostShown = settings.live.ghostShown;
+    SetPadButtons(settings.live, game.pad);
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }

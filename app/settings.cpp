@@ -14,6 +14,8 @@ constexpr const char* kRenderers[] = {"automatic", "accelerated", "software"};
 constexpr RendererChoice kRendererChoices[] = {RendererChoice::Automatic, RendererChoice::Accelerated,
                                                RendererChoice::Software};
 
+constexpr const char* kPadNames[] = {"south", "east", "west", "north", "start", "back"};
+
 const char* YesNo(bool value) {
     return value ? "yes" : "no";
 }
@@ -46,6 +48,7 @@ struct Reading {
     int errorLine = 0;
     std::string error;
     std::array<int, ACTION_COUNT> keyLines{};  // where each action's keys were given, 0 for nowhere
+    int padLine = 0;                           // where the last of the pad's buttons was given
 
     bool Fail(const std::string& why) {
         if (errorLine == 0) {
@@ -170,6 +173,21 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
+    } else if (section == "pad") {
+        PadControl* const button = name == "jump"      ? &s.padJump
+                                   : name == "pause"   ? &s.padPause
+                                   : name == "confirm" ? &s.padConfirm
+                                                       : nullptr;
+        if (button != nullptr) {
+            for (std::size_t i = 0; i < std::size(PAD_BUTTONS); ++i) {
+                if (value == kPadNames[i]) {
+                    *button = PAD_BUTTONS[i];
+                    reading.padLine = reading.line;
+                    return 1;
+                }
+            }
+            return reading.Fail(bad + " (south, east, west, north, start or back)");
+        }
     } else if (section == "keys") {
         for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
             if (name == ACTIONS[i].fileName) {
@@ -201,6 +219,33 @@ void FindSharedKeys(Reading& reading) {
 }
 
 }  // namespace
+
+const char* PadButtonName(PadControl button) {
+    for (std::size_t i = 0; i < std::size(PAD_BUTTONS); ++i) {
+        if (PAD_BUTTONS[i] == button) {
+            return kPadNames[i];
+        }
+    }
+    return "";
+}
+
+std::string PadProblem(const Settings& settings) {
+    if (settings.padPause == settings.padJump) {
+        return std::string("the pad's ") + PadButtonName(settings.padPause) +
+               " button cannot both pause and jump";
+    }
+    if (settings.padPause == settings.padConfirm) {
+        return std::string("the pad's ") + PadButtonName(settings.padPause) +
+               " button cannot both pause and confirm";
+    }
+    return {};
+}
+
+void SetPadButtons(const Settings& settings, PadKeys& pad) {
+    pad.jump = settings.padJump;
+    pad.pause = settings.padPause;
+    pad.confirm = settings.padConfirm;
+}
 
 std::string ReservedKey(Action action, std::string_view key) {
     if (key == "M") {
@@ -278,6 +323,9 @@ std::string SettingsText(const Settings& settings) {
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         text += std::string(ACTIONS[i].fileName) + " = " + Joined(settings.keys[i]) + "\n";
     }
+    text += std::string("\n[pad]\njump = ") + PadButtonName(settings.padJump) +
+            "\npause = " + PadButtonName(settings.padPause) +
+            "\nconfirm = " + PadButtonName(settings.padConfirm) + "\n";
     return text;
 }
 
@@ -287,6 +335,10 @@ bool ReadSettings(const std::string& text, Settings& settings, std::string& erro
     const int failedLine = ini_parse_stream(NextLine, &reading, TakeSetting, &reading);
     if (reading.errorLine == 0) {
         FindSharedKeys(reading);
+    }
+    if (const std::string why = PadProblem(reading.settings); reading.errorLine == 0 && !why.empty()) {
+        reading.line = reading.padLine;
+        reading.Fail(why);
     }
     // The first fault of the file, whichever kind it is.
     int line = 0;

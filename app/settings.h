@@ -13,6 +13,7 @@
 #include "app/sound_settings.h"
 #include "platform/core.h"
 #include "platform/key_bindings.h"
+#include "ui/pad_keys.h"
 
 // What a player can bind: each action is one key of the game, the key a recording writes. Jump and
 // menu up are both W to the game, so a key of either does both.
@@ -54,8 +55,22 @@ struct Settings {
     const std::vector<std::string>& KeysOf(Action action) const {
         return keys[static_cast<std::size_t>(action)];
     }
+    // The gamepad's buttons: one each, of the face buttons, Start and Back.
+    PadControl padJump = PadControl::South;
+    PadControl padPause = PadControl::Start;
+    PadControl padConfirm = PadControl::South;
     bool operator==(const Settings&) const = default;
 };
+
+// The gamepad's buttons a setting may name, and their names ("south", "start", ...).
+inline constexpr PadControl PAD_BUTTONS[] = {PadControl::South, PadControl::East,  PadControl::West,
+                                             PadControl::North, PadControl::Start, PadControl::Back};
+const char* PadButtonName(PadControl button);
+// Why settings cannot have their pad buttons (pause shares one with jump or confirm, which are
+// read where pausing is), empty when they can.
+std::string PadProblem(const Settings& settings);
+// The gamepad of the game reads its buttons from settings.
+void SetPadButtons(const Settings& settings, PadKeys& pad);
 
 // The keys that do something else whatever the bindings (the sound and the ghost; in the menus the
 // level select and the settings): why key may not be bound to action, empty when it may.

@@ -13,8 +13,9 @@ constexpr Argb BACKGROUND = 0xFF141C28;
 constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
-constexpr int LIST_TOP = 120;
-constexpr int ROW_HEIGHT = 36;
+constexpr int LIST_TOP = 100;
+constexpr int ROW_HEIGHT = 32;
+constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
 
 bool Pressed(const KeySet& keys, const KeySet& previous, Key a, Key b) {
     return IsKeyPressed(keys, previous, a) || IsKeyPressed(keys, previous, b);
@@ -29,7 +30,13 @@ Action ActionOf(int row) {
 }
 
 bool IsKeyRow(int row) {
-    return row >= SettingsScreen::ROW_FIRST_KEY && row < SettingsScreen::ROW_RESET_KEYS;
+    return row >= SettingsScreen::ROW_FIRST_KEY && row < SettingsScreen::ROW_PAD_JUMP;
+}
+
+PadControl& PadButtonOf(Settings& settings, int row) {
+    return row == SettingsScreen::ROW_PAD_JUMP    ? settings.padJump
+           : row == SettingsScreen::ROW_PAD_PAUSE ? settings.padPause
+                                                  : settings.padConfirm;
 }
 
 }  // namespace
@@ -67,8 +74,14 @@ std::string SettingsScreen::RowName(int index) const {
             return "Ghost of the best run";
         case ROW_FRAME_COUNTER:
             return "Frame counter";
+        case ROW_PAD_JUMP:
+            return "Pad: jump";
+        case ROW_PAD_PAUSE:
+            return "Pad: pause";
+        case ROW_PAD_CONFIRM:
+            return "Pad: confirm";
         case ROW_RESET_KEYS:
-            return "Every key as it first was";
+            return "Every key and button as it first was";
         default:
             return ACTIONS[static_cast<std::size_t>(ActionOf(index))].shown;
     }
@@ -96,6 +109,12 @@ std::string SettingsScreen::RowValue(int index) const {
             return live.ghostShown ? "shown" : "hidden";
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
+        case ROW_PAD_JUMP:
+            return std::string(PadButtonName(live.padJump)) + " button";
+        case ROW_PAD_PAUSE:
+            return std::string(PadButtonName(live.padPause)) + " button";
+        case ROW_PAD_CONFIRM:
+            return std::string(PadButtonName(live.padConfirm)) + " button";
         case ROW_RESET_KEYS:
             return "Enter";
         default: {
@@ -148,6 +167,22 @@ bool SettingsScreen::Change(int step) {
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
             break;
+        case ROW_PAD_JUMP:
+        case ROW_PAD_PAUSE:
+        case ROW_PAD_CONFIRM: {
+            // The next button that leaves pausing apart from jumping and confirming.
+            const int count = static_cast<int>(std::size(PAD_BUTTONS));
+            PadControl& button = PadButtonOf(live, row);
+            int at = static_cast<int>(std::find(std::begin(PAD_BUTTONS), std::end(PAD_BUTTONS), button) -
+                                      std::begin(PAD_BUTTONS));
+            do {
+                at = (at + step + count) % count;
+                button = PAD_BUTTONS[at];
+            } while (!PadProblem(live).empty());
+            PadButtonOf(saved, row) = button;
+            SetPadButtons(live, game_.pad);
+            break;
+        }
         default:
             return false;
     }
@@ -182,9 +217,12 @@ void SettingsScreen::ClearSecondKey() {
     platform::SetKeyBindings(BindingsOf(session_.live));
 }
 
-void SettingsScreen::Leave(ScreenStack& screens) {
+void SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     std::string error;
     if (saveFailed_ || session_.file.Save(error)) {
+        // The Escape that leaves is held as the game's next pass begins: the game takes it as held
+        // already, or it would resume the paused level too.
+        game_.keys |= held;
         screens.Pop();
         return;
     }
@@ -219,7 +257,7 @@ void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens
             changed = true;
         }
     } else if (IsKeyPressed(keys, previous_, KEY_ESCAPE)) {
-        Leave(screens);
+        Leave(keys, screens);
     } else if (Pressed(keys, previous_, KEY_S, KEY_DOWN)) {
         row = std::min(row + 1, ROW_COUNT - 1);
         message.clear();
@@ -234,9 +272,15 @@ void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens
         if (IsKeyRow(row)) {
             waitingForKey = true;
         } else if (row == ROW_RESET_KEYS) {
-            session_.live.keys = Settings().keys;
-            session_.file.saved.keys = session_.live.keys;
+            const Settings first;
+            for (Settings* settings : {&session_.live, &session_.file.saved}) {
+                settings->keys = first.keys;
+                settings->padJump = first.padJump;
+                settings->padPause = first.padPause;
+                settings->padConfirm = first.padConfirm;
+            }
             platform::SetKeyBindings(BindingsOf(session_.live));
+            SetPadButtons(session_.live, game_.pad);
             changed = true;
         } else {
             changed = Change(1);
@@ -286,21 +330,22 @@ void SettingsScreen::Draw() const {
     platform::BeginFrame(BACKGROUND);
     platform::DrawText(titleFont_, "Settings", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     for (int i = 0; i < ROW_COUNT; ++i) {
-        const int top = LIST_TOP + i * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? 12 : 0);
+        const int top = LIST_TOP + i * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? GROUP_GAP : 0) +
+                        (i >= ROW_PAD_JUMP ? GROUP_GAP : 0);
         if (i == row) {
             platform::FillRect(Rect{50, top - 4, PICTURE_WIDTH - 50, top + ROW_HEIGHT - 6}, ROW_LIT);
         }
         platform::DrawText(font_, RowName(i).c_str(), Rect{70, top, 420, top + ROW_HEIGHT}, TEXT);
         platform::DrawText(font_, RowValue(i).c_str(), Rect{430, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
-                           i == row && waitingForKey ? GOLD : (i >= ROW_FIRST_KEY ? TEXT : GOLD));
+                           IsKeyRow(i) && !(i == row && waitingForKey) ? TEXT : GOLD);
     }
     if (!message.empty()) {
-        platform::DrawText(font_, message.c_str(), Rect{60, 740, PICTURE_WIDTH - 40, 800}, RED);
+        platform::DrawText(font_, message.c_str(), Rect{60, 760, PICTURE_WIDTH - 40, 815}, RED);
     }
     const char* footer =
         IsKeyRow(row)
             ? "W S: choose    Enter: bind a key    Backspace: clear the second    Escape: save, back"
             : "W S: choose    A D: change    Escape: save and go back";
-    platform::DrawText(font_, footer, Rect{60, 820, PICTURE_WIDTH, 850}, DIM);
+    platform::DrawText(font_, footer, Rect{60, 830, PICTURE_WIDTH, 860}, DIM);
     platform::EndFrame();
 }

@@ -11,7 +11,8 @@
 
 class SettingsScreen : public Screen {
 public:
-    // The rows, top to bottom: the values, then one per Action, then the keys' reset.
+    // The rows, top to bottom: the values, then one per Action, the pad's three buttons, then the
+    // reset of the keys and buttons.
     enum Row : int {
         ROW_MUSIC,
         ROW_EFFECTS,
@@ -22,7 +23,10 @@ public:
         ROW_GHOST,
         ROW_FRAME_COUNTER,
         ROW_FIRST_KEY,
-        ROW_RESET_KEYS = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),
+        ROW_PAD_JUMP = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),
+        ROW_PAD_PAUSE,
+        ROW_PAD_CONFIRM,
+        ROW_RESET_KEYS,
         ROW_COUNT,
     };
     // How far A and D move a volume.
@@ -46,7 +50,7 @@ private:
     bool Change(int step);
     void Bind(const std::string& key);
     void ClearSecondKey();
-    void Leave(ScreenStack& screens);
+    void Leave(const KeySet& held, ScreenStack& screens);
     void PlaySound(bool moved) const;
     void Draw() const;
     std::string Picture() const;

@@ -138,8 +138,9 @@ inline bool IsKeyPressed(const KeySet& keys, const KeySet& previousKeys, Key key
     return keys.Has(key) && !previousKeys.Has(key);
 }
 
-// The gamepad as the game reads it: the left stick and the d-pad as four directions, and two buttons.
-enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start };
+// The gamepad as the game reads it: the left stick and the d-pad as four directions, the four face
+// buttons by where they sit (whatever their labels), Start and Back.
+enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start, East, West, North, Back };
 
 class PadSet {
 public:
@@ -160,7 +161,7 @@ public:
     bool operator==(const PadSet&) const = default;
 
 private:
-    std::bitset<6> bits_;
+    std::bitset<10> bits_;
 };
 
 // Every speed of the game is a distance per pass, and the clock of a replay counts passes: the one

@@ -43,6 +43,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.frameCounter = true;
     settings.KeysOf(Action::WalkRight) = {"L"};
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
+    settings.padJump = PadControl::East;
+    settings.padPause = PadControl::Back;
     Settings read;
     std::string error;
     ASSERT_TRUE(ReadSettings(SettingsText(settings), read, error)) << error;
@@ -79,6 +81,17 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          }},
         {"keys swapped between two actions", "[keys]\nwalk left = Right\nwalk right = Left\n", "",
          [](const Settings& s) { EXPECT_EQ(s.KeysOf(Action::WalkLeft), std::vector<std::string>{"Right"}); }},
+        {"the pad's buttons", "[pad]\njump = north\nconfirm = north\npause = south\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.padJump, PadControl::North);
+             EXPECT_EQ(s.padConfirm, PadControl::North) << "jumping and confirming are never read together";
+             EXPECT_EQ(s.padPause, PadControl::South);
+         }},
+        {"a pad button unknown", "[pad]\njump = triangle\n", "line 2: \"triangle\" is not a value", {}},
+        {"one pad button to pause and jump",
+         "[pad]\npause = west\n\njump = west\n",
+         "line 4: the pad's west button cannot both pause and jump",
+         {}},
         {"a volume out of range", "[sound]\neffects volume = 101\n", "line 2: \"101\" is not a value", {}},
         {"a volume that is no number", "[sound]\n\nmusic volume = loud\n", "line 3:", {}},
         {"a yes or no that is neither", "[play]\nframe counter = maybe\n", "line 2:", {}},
@@ -258,6 +271,37 @@ TEST(KeyBindings, AReboundKeyReachesTheGameAsItsGameKeyAndIsRecordedSo) {
     EXPECT_EQ(ReadAll(path), "1 down D\n2 up D\n2 end\n");
 }
 
+// The pad's buttons as the settings choose them: each stands for its key where it is read.
+TEST(KeyBindings, ThePadsButtonsStandForTheGameKeysTheSettingsGiveThem) {
+    Settings settings;
+    settings.padJump = PadControl::East;
+    settings.padPause = PadControl::Back;
+    settings.padConfirm = PadControl::Start;
+    PadKeys pad;
+    SetPadButtons(settings, pad);
+    const struct {
+        PadControl control;
+        PadKeys::Layout layout;
+        KeySet keys;
+    } cases[] = {
+        {PadControl::East, PadKeys::Layout::Walking, testing_support::Keys({KEY_W})},
+        {PadControl::South, PadKeys::Layout::Walking, testing_support::Keys({})},
+        {PadControl::Back, PadKeys::Layout::Walking, testing_support::Keys({KEY_ESCAPE})},
+        {PadControl::Start, PadKeys::Layout::Walking, testing_support::Keys({})},
+        {PadControl::Start, PadKeys::Layout::Menus, testing_support::Keys({KEY_ENTER})},
+        {PadControl::Back, PadKeys::Layout::Menus, testing_support::Keys({KEY_ESCAPE})},
+        {PadControl::East, PadKeys::Layout::Menus, testing_support::Keys({})},
+    };
+    for (const auto& c : cases) {
+        PadKeys keys = pad;
+        keys.Keys(PadSet{}, c.layout);
+        PadSet held;
+        held.Set(c.control);
+        EXPECT_EQ(keys.Keys(held, c.layout), c.keys)
+            << PadButtonName(c.control) << ", layout " << static_cast<int>(c.layout);
+    }
+}
+
 // Until told otherwise the window reads the six keys as it always has.
 TEST(KeyBindings, TheStartingBindingsAreTheGamesOwnKeys) {
     const platform::KeyMap map = platform::MapKeys(platform::StartingKeyBindings());
@@ -424,6 +468,31 @@ TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
     EXPECT_EQ(session.live.keys, Settings().keys);
 }
 
+// A and D step a pad button through those it may be, past any that would pause and jump or confirm
+// with one button; the game's pad reads it at once.
+TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
+    SettingsScreen screen(game, session, nullptr);
+    screen.Pass(platform::PassInput{}, screens);
+    screen.row = SettingsScreen::ROW_PAD_PAUSE;
+    Press(screen, KEY_D);  // start -> back
+    EXPECT_EQ(session.live.padPause, PadControl::Back);
+    Press(screen, KEY_D);  // back -> south (jump's and confirm's): east
+    EXPECT_EQ(session.live.padPause, PadControl::East);
+    EXPECT_EQ(session.file.saved.padPause, PadControl::East);
+    EXPECT_EQ(game.pad.pause, PadControl::East);
+    screen.row = SettingsScreen::ROW_PAD_JUMP;
+    Press(screen, KEY_D);  // south -> east (pause's): west
+    EXPECT_EQ(session.live.padJump, PadControl::West);
+    Press(screen, KEY_A);
+    Press(screen, KEY_A);  // west -> south -> back
+    EXPECT_EQ(session.live.padJump, PadControl::Back);
+    EXPECT_EQ(PadProblem(session.live), "");
+    screen.row = SettingsScreen::ROW_RESET_KEYS;
+    Press(screen, KEY_ENTER, "Enter");
+    EXPECT_EQ(game.pad.jump, PadControl::South);
+    EXPECT_EQ(game.pad.pause, PadControl::Start);
+}
+
 // A save that fails says so and stays; Escape again leaves with the settings kept for the run.
 TEST_F(SettingsScreenTest, AFailedSaveSaysSoAndTheSecondEscapeLeaves) {
     session.file.path = Folder("unsaved") + "/a file/settings.ini";
@@ -461,6 +530,35 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
         stack.Apply();
         EXPECT_EQ(dynamic_cast<SettingsScreen*>(stack.Top()) != nullptr, !recording);
     }
+}
+
+// The Escape that leaves the settings opened from the pause menu does not resume the level as well.
+TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
+    ScreenStack stack;
+    auto owned = std::make_unique<GameScreen>(game, nullptr, nullptr, &session);
+    GameScreen& base = *owned;
+    stack.Push(std::move(owned));
+    stack.Apply();
+    base.Pass(platform::PassInput{}, stack);
+    game.gameState = STATE_PAUSED;
+    base.Pass(platform::PassInput{}, stack);
+    platform::PassInput o;
+    o.keys.Set(KEY_O);
+    base.Pass(o, stack);
+    stack.Apply();
+    Screen* const settings = stack.Top();
+    ASSERT_NE(dynamic_cast<SettingsScreen*>(settings), nullptr);
+    settings->Pass(platform::PassInput{}, stack);
+    platform::PassInput escape;
+    escape.keys.Set(KEY_ESCAPE);
+    settings->Pass(escape, stack);
+    stack.Apply();
+    ASSERT_EQ(stack.Top(), &base);
+    base.Pass(escape, stack);
+    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    base.Pass(platform::PassInput{}, stack);
+    base.Pass(escape, stack);
+    EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
 }
 
 }  // namespace
