@@ -7,24 +7,37 @@
 
 #include "app/asset_directory.h"
 #include "app/level_select_screen.h"
+#include "app/settings_screen.h"
 #include "app/trace.h"
 #include "app/watch_screen.h"
 #include "level/map_file.h"
 #include "ui/counted.h"
 
-GameScreen::GameScreen(Game& game, const SoundSettings* sound, Progress* progress)
-    : game_(game), progress_(progress) {
+GameScreen::GameScreen(Game& game, const SoundSettings* sound, Progress* progress, SettingsSession* settings)
+    : game_(game), progress_(progress), settings_(settings) {
     if (sound != nullptr) {
         sounds_.emplace(game, *sound);
     }
 }
 
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
-    if (sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) {
+    const bool counter = settings_ != nullptr && settings_->live.frameCounter;
+    if (counter) {
+        counter_.Pass();
+    }
+    if ((sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) || counter || counterDrawn_) {
         // Drawn over the game while it shows, and once more as it goes: a still menu is drawn
         // again only then.
-        noticeDrawn_ = sounds_->NoticeShown();
-        game_.Pass(input, [this] { sounds_->DrawNotice(); });
+        noticeDrawn_ = sounds_ && sounds_->NoticeShown();
+        counterDrawn_ = counter;
+        game_.Pass(input, [this, counter] {
+            if (sounds_) {
+                sounds_->DrawNotice();
+            }
+            if (counter) {
+                counter_.Draw();
+            }
+        });
     } else {
         game_.Pass(input);
     }
@@ -44,6 +57,12 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
             IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
             OpenLevelSelect(screens);
         }
+    }
+    const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
+    if (settings_ != nullptr && settings_->screenOpen && inMenu && game_.running &&
+        IsKeyPressed(game_.keys, game_.previousKeys, KEY_O)) {
+        screens.Push(
+            std::make_unique<SettingsScreen>(game_, *settings_, sounds_ ? &sounds_->settings : nullptr));
     }
     if (!game_.running) {
         screens.Pop();
@@ -135,8 +154,12 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.progress != nullptr) {
         outputs.progress->Start(game);
     }
-    auto screen = std::make_unique<GameScreen>(game, outputs.sound, outputs.progress);
+    auto screen = std::make_unique<GameScreen>(game, outputs.sound, outputs.progress, outputs.settings);
     screen->levelSelectOpen = outputs.recorder == nullptr;
+    if (outputs.settings != nullptr) {
+        outputs.settings->screenOpen = outputs.recorder == nullptr;
+        platform::SetKeyBindings(BindingsOf(outputs.settings->live));
+    }
     screens.Push(std::move(screen));
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {

@@ -6,19 +6,23 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_counter.h"
 #include "app/game.h"
 #include "app/game_sounds.h"
 #include "app/progress.h"
 #include "app/recorder.h"
 #include "app/screens.h"
+#include "app/settings_file.h"
 #include "app/setup.h"
 
 // Plays the game a pass at a time until its main loop ends; heard, when given what to hear; keeping
 // the player's progress, when given it, with the level select on L in the main menu and the ghost
-// turned off and on with G.
+// turned off and on with G; with the settings screen on O in the main menu and the pause menu, when
+// given the settings.
 class GameScreen : public Screen {
 public:
-    explicit GameScreen(Game& game, const SoundSettings* sound = nullptr, Progress* progress = nullptr);
+    explicit GameScreen(Game& game, const SoundSettings* sound = nullptr, Progress* progress = nullptr,
+                        SettingsSession* settings = nullptr);
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
     // A recording has no word for a level chosen in the list: while one is made, the list is closed.
     bool levelSelectOpen = true;
@@ -27,8 +31,11 @@ private:
     void OpenLevelSelect(ScreenStack& screens);
     Game& game_;
     Progress* progress_;
+    SettingsSession* settings_;
     std::optional<GameSounds> sounds_;
     bool noticeDrawn_ = false;  // the mute notice was in the last frame drawn
+    FrameCounter counter_;
+    bool counterDrawn_ = false;
 };
 
 // The map file the game plays (the asset folder's, unless one is set) judged and its levels counted,
@@ -54,6 +61,8 @@ struct RunOutputs {
     const SoundSettings* sound = nullptr;
     // The player's progress, kept and shown; none: nothing is kept, and there is no level select.
     Progress* progress = nullptr;
+    // The player's settings, shown and changed on O; none: there is no settings screen.
+    SettingsSession* settings = nullptr;
 };
 
 // Says once, at the end, that a file of a run (the recording, the trace) is incomplete, and how far

@@ -8,6 +8,7 @@
 #include "app/game_screen.h"
 #include "app/options.h"
 #include "app/run_files.h"
+#include "app/settings_file.h"
 #include "app/watch_screen.h"
 #include "level/map_file.h"
 #include "platform/files.h"
@@ -167,6 +168,19 @@ int main(int argc, char** argv) {
             break;
     }
     options.window.renderer = options.shared.renderer;
+    // The player's settings, with what the command line gave standing over them for this run only.
+    SettingsSession settings;
+    settings.file.path = DefaultSettingsPath();
+    if (std::string warning; settings.file.Load(warning), !warning.empty()) {
+        std::fprintf(stderr, "driftle: warning: %s\n", warning.c_str());
+    }
+    settings.live = WithCommandLine(settings.file.saved, options.shared, options.window);
+    options.window.fullscreen = settings.live.fullscreen;
+    options.window.integerScale = settings.live.integerScale;
+    options.window.renderer = settings.live.renderer;
+    options.shared.sound = settings.live.sound;
+    game.info.ghostShown = settings.live.ghostShown;
+    SetPadButtons(settings.live, game.pad);
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }
@@ -228,6 +242,7 @@ int main(int argc, char** argv) {
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
     outputs.progress = &progress;
+    outputs.settings = &settings;
     const int status = RunGame(game, options.window, WindowInput, outputs);
     if (options.stats) {
         PrintStats(platform::Stats());

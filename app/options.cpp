@@ -43,6 +43,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
     }
     if (word == "--mute") {
         options.sound.muted = true;
+        options.muteGiven = true;
         return true;
     }
     if (i + 1 >= argc) {
@@ -78,6 +79,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             if (value == "software" || value == "accelerated") {
                 options.renderer =
                     value == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
+                options.rendererGiven = true;
             } else {
                 error = "--renderer takes software or accelerated, not \"" + value + "\"";
             }
@@ -87,6 +89,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
                                                             : options.sound.effectsVolume)) {
                 error = word + " takes a volume from 0 to 100, not \"" + value + "\"";
             }
+            (word == "--music-volume" ? options.musicVolumeGiven : options.effectsVolumeGiven) = true;
             break;
     }
     return true;

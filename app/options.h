@@ -17,6 +17,11 @@ struct SharedOptions {
     RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
     SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
     std::string profile;                                  // --profile DIR; empty: the program's own choice
+    // Which of the player's settings the command line gave, to stand over the saved ones for the run.
+    bool rendererGiven = false;
+    bool muteGiven = false;
+    bool musicVolumeGiven = false;
+    bool effectsVolumeGiven = false;
 };
 
 // The shared options a program takes, as bits.

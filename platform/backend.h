@@ -166,7 +166,8 @@ void FrameBegins();
 void BeginPass();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
-void ReadKeys(KeySet& keys);         // each key held
+// Each key held, and the name of the first key pressed since the last pass (empty for none).
+void ReadKeys(KeySet& keys, std::string& pressed);
 void ReadPointer(Pointer& pointer);  // the window is open
 
 }  // namespace backend

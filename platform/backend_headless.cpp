@@ -95,8 +95,10 @@ bool HasKeyboardFocus() {
     return Self().focused;
 }
 
-void ReadKeys(KeySet& keys) {
+// Scripts set the game's keys themselves: no key of a keyboard is ever pressed.
+void ReadKeys(KeySet& keys, std::string& pressed) {
     keys = Self().keys;
+    pressed.clear();
     SamplePad();  // a test sets the pad's controls between passes only
 }
 
@@ -111,8 +113,16 @@ namespace platform {
 // The headless clock always counts passes.
 void UsePassClock() {}
 
-// Headless frames are always of the game's own size.
-void SetFullscreen(bool) {}
+// Headless frames are always of the game's own size; fullscreen is only remembered.
+namespace {
+bool fullscreen = false;
+}
+void SetFullscreen(bool on) {
+    fullscreen = on;
+}
+bool Fullscreen() {
+    return fullscreen;
+}
 void SetIntegerScaling(bool) {}
 
 bool OpenKeyboard() {

@@ -112,6 +112,9 @@ enum Key : std::uint8_t {
     KEY_MINUS = '-',
     KEY_PLUS = '+',
     KEY_RIGHT = 0x8D,  // the right arrow
+    // The settings screen: O opens it, Backspace (or Delete) clears a second key of an action.
+    KEY_O = 'O',
+    KEY_BACKSPACE = 0x94,
 };
 
 // A set of keys, as the game reads them in one pass: which are held.
@@ -141,8 +144,9 @@ inline bool IsKeyPressed(const KeySet& keys, const KeySet& previousKeys, Key key
     return keys.Has(key) && !previousKeys.Has(key);
 }
 
-// The gamepad as the game reads it: the left stick and the d-pad as four directions, and two buttons.
-enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start };
+// The gamepad as the game reads it: the left stick and the d-pad as four directions, the four face
+// buttons by where they sit (whatever their labels), Start and Back.
+enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start, East, West, North, Back };
 
 class PadSet {
 public:
@@ -163,7 +167,7 @@ public:
     bool operator==(const PadSet&) const = default;
 
 private:
-    std::bitset<6> bits_;
+    std::bitset<10> bits_;
 };
 
 // Every speed of the game is a distance per pass, and the clock of a replay counts passes: the one

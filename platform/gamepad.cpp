@@ -1,5 +1,5 @@
 // The gamepad: SDL's game controller database names its controls, read once a pass as the game's
-// four directions and two buttons.
+// four directions and six buttons.
 #include <utility>
 
 #include "platform/backend.h"
@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 // The controls the game uses, as bits.
-constexpr std::uint32_t LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8, SOUTH = 16, START = 32;
+constexpr std::uint32_t LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8, SOUTH = 16, START = 32, EAST = 64, WEST = 128,
+                        NORTH = 256, BACK = 512;
 
 struct Pads {
     bool open = false;
@@ -49,6 +50,10 @@ std::uint32_t HeldControls(SDL_GameController* pad) {
     held |= (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y >= kTilt) ? DOWN : 0;
     held |= button(SDL_CONTROLLER_BUTTON_A) ? SOUTH : 0;  // the south face button, whatever its label
     held |= button(SDL_CONTROLLER_BUTTON_START) ? START : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_B) ? EAST : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_X) ? WEST : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_Y) ? NORTH : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_BACK) ? BACK : 0;
     return held;
 }
 
@@ -80,7 +85,9 @@ PadSet ReadPad() {
     PadSet pad;
     constexpr std::pair<std::uint32_t, PadControl> kControls[] = {
         {LEFT, PadControl::Left}, {RIGHT, PadControl::Right}, {UP, PadControl::Up},
-        {DOWN, PadControl::Down}, {SOUTH, PadControl::South}, {START, PadControl::Start}};
+        {DOWN, PadControl::Down}, {SOUTH, PadControl::South}, {START, PadControl::Start},
+        {EAST, PadControl::East}, {WEST, PadControl::West},   {NORTH, PadControl::North},
+        {BACK, PadControl::Back}};
     for (const auto& [bit, control] : kControls) {
         pad.Set(control, (held & bit) != 0);
     }

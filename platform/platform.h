@@ -94,6 +94,8 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height,
 // Desktop fullscreen on or off, as F11 and Alt+Enter toggle it: the picture is scaled to the screen
 // between black bars.
 void SetFullscreen(bool on);
+// Whether the window is fullscreen now (F11 and Alt+Enter change it too).
+bool Fullscreen();
 // Scales the picture by whole multiples only (2 by 2 pixels, 3 by 3, ...), every pixel sharp, with
 // wider bars; a window smaller than the game's size still shrinks it to fit.
 void SetIntegerScaling(bool on);
@@ -142,6 +144,9 @@ struct PassInput {
     // The gamepad's controls held (any pad the game controller database knows; plugged in or out at
     // any time), under the same rule.
     PadSet pad;
+    // The keyboard key first pressed since the last pass, by its name (see key_bindings.h), for the
+    // settings screen to bind; empty for none. No rule of the game reads it.
+    std::string keyPressed;
     std::optional<Click> click;
     bool close = false;
     bool focusLost = false;

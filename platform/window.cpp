@@ -95,7 +95,7 @@ PassInput BeginPass() {
     }
     // Keys pressed in another window never reach the game.
     if (screen.keyboardOpen && backend::HasKeyboardFocus()) {
-        backend::ReadKeys(input.keys);
+        backend::ReadKeys(input.keys, input.keyPressed);
         input.pad = ReadPad();
     }
     backend::ReadPointer(input.pointer);

@@ -204,6 +204,10 @@ void SetFullscreen(bool on) {
     }
 }
 
+bool Fullscreen() {
+    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 bool FrameWanted() {
     // Minimised, nothing would be seen: no frame, and none counted as skipped.
     return CanDraw() && ThePacer().FrameWanted();

@@ -1,5 +1,6 @@
 // The real window's events and keys: clicks, the close box, the window's coming and going, the
 // fullscreen keys, and the keyboard and pad sampled once a pass, with the presses of the pass latched.
+#include "platform/key_bindings.h"
 #include "platform/key_latch.h"
 #include "platform/window_backend.h"
 
@@ -7,17 +8,13 @@ namespace {
 
 KeySet passKeys;  // the keys held as this pass began, and those pressed since the last
 platform::KeyLatch latch;
+// The name of the first key pressed since the last pass (the settings screen binds it); empty for
+// none.
+std::string pressedName;
 
-// The keys the game reads, by their place on the keyboard whatever its layout.
-constexpr struct {
-    SDL_Scancode scancode;
-    Key key;
-} kKeys[] = {{SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_D, KEY_D},          {SDL_SCANCODE_W, KEY_W},
-             {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}};
-
-// The level editor's keys and those of watching a run, apart from the game's own so that these never change
-// what it reads. Its letters go by the letter the layout puts on a key (Y and Z trade places on some
-// keyboards, and X is the start, Y the flag); the rest by their place.
+// The level editor's keys, those of watching a run and of the other screens, apart from the game's own so
+// that these never change what it reads. Its letters go by the letter the layout puts on a key (Y and Z trade
+// places on some keyboards, and X is the start, Y the flag); the rest by their place.
 constexpr struct {
     SDL_Scancode scancode;
     SDL_Keycode letter;  // 0 for a key taken by its place
@@ -55,16 +52,15 @@ constexpr struct {
                    {SDL_SCANCODE_KP_MINUS, 0, KEY_MINUS},
                    {SDL_SCANCODE_UNKNOWN, SDLK_PLUS, KEY_PLUS},
                    {SDL_SCANCODE_EQUALS, 0, KEY_PLUS},
-                   {SDL_SCANCODE_KP_PLUS, 0, KEY_PLUS}};
+                   {SDL_SCANCODE_KP_PLUS, 0, KEY_PLUS},
+                   {SDL_SCANCODE_UNKNOWN, SDLK_o, KEY_O},
+                   {SDL_SCANCODE_BACKSPACE, 0, KEY_BACKSPACE}};
 
-// Each key of the game's with the key it is read from (the editor's letters where the keyboard's
-// layout has them; both Ctrl keys are one).
+// The keys other than the game's own with the key each is read from (the editor's letters where the
+// keyboard's layout has them; both Ctrl keys are one).
 template <typename Use>
-void ForEachKey(Use use) {
-    for (const auto& entry : kKeys) {
-        use(entry.scancode, entry.key);
-    }
-    for (const auto& entry : kEditorKeys) {  // the level editor's
+void ForEachOtherKey(Use use) {
+    for (const auto& entry : kEditorKeys) {
         const SDL_Scancode scancode =
             entry.letter != 0 ? SDL_GetScancodeFromKey(entry.letter) : entry.scancode;
         if (scancode != SDL_SCANCODE_UNKNOWN) {
@@ -73,13 +69,24 @@ void ForEachKey(Use use) {
     }
 }
 
+// Each key of the game's with the key it is read from: the game's own through the player's
+// bindings, then the others.
+template <typename Use>
+void ForEachKey(Use use) {
+    for (const auto& [code, key] : platform::CurrentKeyMap()) {
+        use(static_cast<SDL_Scancode>(code), key);
+    }
+    ForEachOtherKey(use);
+}
+
 // The keys and the pad as a pass begins: every read of the pass sees the same, as a replay of it
 // will.
 void SampleKeys() {
-    KeySet held;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    ForEachKey([&](SDL_Scancode scancode, Key key) {
+    const std::span<const std::uint8_t> keyboard(state, static_cast<std::size_t>(count));
+    KeySet held = platform::BoundKeysHeld(keyboard, platform::CurrentKeyMap());
+    ForEachOtherKey([&](SDL_Scancode scancode, Key key) {
         if (scancode < count && state[scancode] != 0) {
             held.Set(key);
         }
@@ -110,6 +117,7 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    pressedName.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
@@ -129,6 +137,9 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                     latch.Pressed(key);
                 }
             });
+            if (pressedName.empty()) {
+                pressedName = platform::KeyNameOf(event.key.keysym.scancode);
+            }
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
@@ -171,8 +182,9 @@ bool HasKeyboardFocus() {
     return window != nullptr && SDL_GetKeyboardFocus() == window;
 }
 
-void ReadKeys(KeySet& keys) {
+void ReadKeys(KeySet& keys, std::string& pressed) {
     keys = passKeys;
+    pressed = pressedName;
 }
 
 // The level editor's pointer: SDL's mouse state as of the last pump, through the click mapping.

@@ -379,7 +379,7 @@ def make_menu_background(player, fan):
     # Title and a line under it.
     centred_text(d, (512, 130), "Driftle", font(140), (0xF0, 0xC0, 0x30, 255), shadow=(0x0C, 0x12, 0x20, 255), shadow_offset=(5, 6))
     centred_text(d, (512, 232), "Ride the wind to the flag", font(30), (0xDD, 0xE6, 0xF0, 255))
-    centred_text(d, (512, 312), "Press L to choose a level", font(26), (0xF0, 0xC0, 0x30, 255))
+    centred_text(d, (512, 312), "L: choose a level      O: settings", font(26), (0xF0, 0xC0, 0x30, 255))
 
     # The hero and a fan blowing toward the buttons, both clear of x 412..612, y 400..540.
     img.alpha_composite(player.resize((128, 128), Image.NEAREST), (230, 384))

@@ -8,8 +8,8 @@ set -euo pipefail
 # dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
 # check the desktop entry and the metainfo that the package installs. openbox: a light window
 # manager that keeps to the EWMH, so the window tests can go fullscreen and minimise under Xvfb.
-# clang-format and clang-tidy (14 on Debian 12): make lint. libinih-dev: the parser of the player's
-# profile.
+# clang-format and clang-tidy (14 on Debian 12): make lint. libinih-dev: the reader of the player's
+# profile and settings.
 packages=(
   cmake g++ make pkg-config clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fonts-liberation2

@@ -14,15 +14,15 @@ KeySet PadKeys::Keys(const PadSet& held, Layout layout) {
             keys.Set(key);
         }
     };
-    press(PadControl::Start, KEY_ESCAPE);
+    press(pause, KEY_ESCAPE);
     if (layout == Layout::Walking) {
         press(PadControl::Left, KEY_A);
         press(PadControl::Right, KEY_D);
-        press(PadControl::South, KEY_W);
+        press(jump, KEY_W);
     } else {
         press(PadControl::Up, KEY_W);
         press(PadControl::Down, KEY_S);
-        press(PadControl::South, KEY_ENTER);
+        press(confirm, KEY_ENTER);
     }
     return keys;
 }

@@ -1,0 +1,564 @@
+// The player's settings: the file read (good and damaged), saved atomically with a damaged file kept
+// aside, the command line standing over it for one run, the keyboard's bindings as the game reads
+// them and a recording writes them, and the settings screen's keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/asset_directory.h"
+#include "app/game.h"
+#include "app/game_screen.h"
+#include "app/options.h"
+#include "app/recorder.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "app/settings_screen.h"
+#include "platform/key_bindings.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::WriteTempFile;
+
+// An empty folder of its own for each test, fresh in every round of a repeated run.
+std::string Folder(const std::string& name) {
+    const fs::path folder = fs::path(WriteTempFile("settings/" + name + "/.made", "")).parent_path();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
+    Settings settings;
+    settings.sound = SoundSettings{true, 35, 80};
+    settings.fullscreen = true;
+    settings.renderer = RendererChoice::Software;
+    settings.ghostShown = false;
+    settings.frameCounter = true;
+    settings.KeysOf(Action::WalkRight) = {"L"};
+    settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
+    settings.padJump = PadControl::East;
+    settings.padPause = PadControl::Back;
+    Settings read;
+    std::string error;
+    ASSERT_TRUE(ReadSettings(SettingsText(settings), read, error)) << error;
+    EXPECT_EQ(read, settings);
+}
+
+// Each file read: what it gives, or the line and why it is taken for damaged (then the defaults).
+TEST(SettingsText, GoodAndDamagedFiles) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: read
+        std::function<void(const Settings&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"empty: the defaults", "", "", [](const Settings& s) { EXPECT_EQ(s, Settings()); }},
+        {"a setting left out keeps its default", "[sound]\nmusic volume = 0\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.sound.musicVolume, 0);
+             EXPECT_EQ(s.sound.effectsVolume, 100);
+             EXPECT_EQ(s.KeysOf(Action::Jump), (std::vector<std::string>{"W", "Space"}));
+         }},
+        {"comments and spaces",
+         "# mine\n[screen]\n  renderer=accelerated ; the GPU\n[play]\nghost shown = no\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.renderer, RendererChoice::Accelerated);
+             EXPECT_FALSE(s.ghostShown);
+         }},
+        {"one key, and a key two actions of one game key share",
+         "[keys]\nwalk right = L\njump = Up\nmenu up = Up, I\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
+             EXPECT_EQ(s.KeysOf(Action::MenuUp), (std::vector<std::string>{"Up", "I"}));
+         }},
+        {"keys swapped between two actions", "[keys]\nwalk left = Right\nwalk right = Left\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.KeysOf(Action::WalkLeft), std::vector<std::string>{"Right"}); }},
+        {"the pad's buttons", "[pad]\njump = north\nconfirm = north\npause = south\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.padJump, PadControl::North);
+             EXPECT_EQ(s.padConfirm, PadControl::North) << "jumping and confirming are never read together";
+             EXPECT_EQ(s.padPause, PadControl::South);
+         }},
+        {"a pad button unknown", "[pad]\njump = triangle\n", "line 2: \"triangle\" is not a value", {}},
+        {"one pad button to pause and jump",
+         "[pad]\npause = west\n\njump = west\n",
+         "line 4: the pad's west button cannot both pause and jump",
+         {}},
+        {"a volume out of range", "[sound]\neffects volume = 101\n", "line 2: \"101\" is not a value", {}},
+        {"a volume that is no number", "[sound]\n\nmusic volume = loud\n", "line 3:", {}},
+        {"a yes or no that is neither", "[play]\nframe counter = maybe\n", "line 2:", {}},
+        {"a renderer unknown", "[screen]\nrenderer = vulkan\n", "line 2:", {}},
+        {"a key name that is no key",
+         "[keys]\njump = Spacebar\n",
+         "line 2: \"Spacebar\" is not the name",
+         {}},
+        {"three keys", "[keys]\njump = W, Space, Up\n", "line 2: an action takes one or two keys", {}},
+        {"a key missing", "[keys]\njump = W,\n", "line 2: a key is missing", {}},
+        {"a reserved key", "[keys]\nconfirm = M\n", "line 2: M turns the sound", {}},
+        {"one key for two game keys",
+         "[keys]\njump = D\n",
+         "line 2: D is bound to both walk right and jump",
+         {}},
+        {"a setting unknown", "[sound]\nvolume = 3\n", "line 2: no setting \"volume\" in [sound]", {}},
+        {"a section unknown", "[colours]\nsky = blue\n", "line 2: no setting", {}},
+        {"a setting given twice",
+         "[play]\nghost shown = no\nghost shown = yes\n",
+         "line 3: \"ghost shown\" is given twice",
+         {}},
+        {"a line that is no setting", "[sound]\nmuted = no\nthis is not a setting\n", "line 3: neither", {}},
+        {"an unclosed section", "[sound\nmuted = no\n", "line 1: neither", {}},
+        {"too long a line", "[sound]\nmuted = no" + std::string(300, ' ') + "\n", "line 2: too long", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.frameCounter = true;  // what a damaged file must not leave behind
+        std::string error;
+        const bool read = ReadSettings(c.text, settings, error);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(read) << error;
+            c.check(settings);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_EQ(settings, Settings());
+        }
+    }
+}
+
+TEST(SettingsFile, ItsPlaceFollowsXdgConfigHome) {
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/somewhere/config/driftle/settings.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);  // counts for nothing
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    EXPECT_EQ(DefaultSettingsPath(), home.empty() ? "" : home + "/.config/driftle/settings.ini");
+    before != nullptr ? ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsFile, NoFileIsTheDefaultsAndASaveMakesItsFolder) {
+    SettingsFile file;
+    file.path = Folder("none") + "/driftle/settings.ini";
+    std::string warning;
+    file.Load(warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(file.saved, Settings());
+    file.saved.sound.musicVolume = 25;
+    std::string error;
+    ASSERT_TRUE(file.Save(error)) << error;
+    EXPECT_EQ(ReadAll(file.path), SettingsText(file.saved));
+    SettingsFile again;
+    again.path = file.path;
+    again.Load(warning);
+    EXPECT_EQ(again.saved.sound.musicVolume, 25);
+    EXPECT_EQ(file.keptAside, "");
+    EXPECT_FALSE(fs::exists(file.path + ".damaged"));
+}
+
+// A damaged file is the defaults with a warning, stays in its place until a save, and then goes
+// aside, never over one put aside before; the aside file stays through later saves.
+TEST(SettingsFile, ADamagedFileIsKeptAsideBeforeASaveWritesOverIt) {
+    const std::string folder = Folder("damaged");
+    const std::string path = folder + "/settings.ini";
+    const std::string damaged = "[sound]\nmusic volume = eleven\n";
+    WriteTempFile("settings/damaged/settings.ini", damaged);
+    WriteTempFile("settings/damaged/settings.ini.damaged", "an older one");
+    SettingsFile file;
+    file.path = path;
+    std::string warning;
+    file.Load(warning);
+    EXPECT_NE(warning.find("line 2"), std::string::npos) << warning;
+    EXPECT_EQ(file.saved, Settings());
+    EXPECT_EQ(ReadAll(path), damaged) << "not touched by reading";
+
+    std::string error;
+    ASSERT_TRUE(file.Save(error)) << error;
+    EXPECT_EQ(file.keptAside, path + ".damaged.2");
+    EXPECT_EQ(ReadAll(path + ".damaged.2"), damaged);
+    EXPECT_EQ(ReadAll(path + ".damaged"), "an older one");
+    EXPECT_EQ(ReadAll(path), SettingsText(Settings()));
+
+    file.saved.frameCounter = true;
+    ASSERT_TRUE(file.Save(error)) << error;
+    EXPECT_EQ(ReadAll(path + ".damaged.2"), damaged) << "a later save keeps the file put aside";
+    EXPECT_FALSE(fs::exists(path + ".damaged.3"));
+}
+
+// Something at the place that cannot be read is never written over.
+TEST(SettingsFile, OneThatCannotBeReadIsNotWrittenOver) {
+    const std::string path = Folder("folder") + "/settings.ini";
+    fs::create_directories(path);
+    SettingsFile file;
+    file.path = path;
+    std::string warning;
+    file.Load(warning);
+    EXPECT_NE(warning, "");
+    std::string error;
+    EXPECT_FALSE(file.Save(error));
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+// The command line stands over the file for the run; what it gave is not what is saved.
+TEST(SettingsFile, TheCommandLineStandsOverTheFileForTheRunOnly) {
+    Settings file;
+    file.sound = SoundSettings{false, 20, 30};
+    file.renderer = RendererChoice::Software;
+    std::vector<std::string> words = {"driftle", "--music-volume", "90",
+                                      "--mute",  "--renderer",     "accelerated"};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    SharedOptions shared;
+    for (int i = 1; i < static_cast<int>(argv.size()); ++i) {
+        std::string error;
+        ASSERT_TRUE(TakeSharedOption(static_cast<int>(argv.size()), argv.data(), i,
+                                     OPTION_SOUND | OPTION_RENDERER, shared, error));
+        ASSERT_EQ(error, "");
+    }
+    WindowOptions window;
+    window.fullscreen = true;
+    const Settings live = WithCommandLine(file, shared, window);
+    EXPECT_EQ(live.sound.musicVolume, 90);
+    EXPECT_EQ(live.sound.effectsVolume, 30) << "not given: the file's";
+    EXPECT_TRUE(live.sound.muted);
+    EXPECT_EQ(live.renderer, RendererChoice::Accelerated);
+    EXPECT_TRUE(live.fullscreen);
+    EXPECT_FALSE(live.integerScale);
+    // Nothing given: the file's, even where it differs from the options' own defaults.
+    EXPECT_EQ(WithCommandLine(file, SharedOptions(), WindowOptions()), file);
+}
+
+// A key of the keyboard reaches the game as the game's key it is bound to, and the recording writes
+// that key.
+TEST(KeyBindings, AReboundKeyReachesTheGameAsItsGameKeyAndIsRecordedSo) {
+    Settings settings;
+    settings.KeysOf(Action::WalkRight) = {"L"};
+    const platform::KeyMap map = platform::MapKeys(BindingsOf(settings));
+    std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
+    state[static_cast<std::size_t>(platform::KeyCode("L"))] = 1;
+    const KeySet held = platform::BoundKeysHeld(state, map);
+    EXPECT_EQ(held, testing_support::Keys({KEY_D}));
+
+    state.assign(state.size(), 0);
+    state[static_cast<std::size_t>(platform::KeyCode("D"))] = 1;
+    EXPECT_TRUE(platform::BoundKeysHeld(state, map).Empty()) << "D no longer walks right";
+    state[static_cast<std::size_t>(platform::KeyCode("Space"))] = 1;
+    state[static_cast<std::size_t>(platform::KeyCode("Up"))] = 1;
+    EXPECT_EQ(platform::BoundKeysHeld(state, map), testing_support::Keys({KEY_W}))
+        << "Space jumps and Up is menu up: both are W";
+    EXPECT_TRUE(platform::BoundKeysHeld(std::vector<std::uint8_t>{}, map).Empty());
+
+    const std::string path = Folder("recorded") + "/run.txt";
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    recorder.Pass(0, KeySet(), std::nullopt);
+    recorder.Pass(1, held, std::nullopt);
+    recorder.Pass(2, KeySet(), std::nullopt);
+    recorder.End(2);
+    recorder.out.Close();
+    EXPECT_EQ(ReadAll(path), "1 down D\n2 up D\n2 end\n");
+}
+
+// The pad's buttons as the settings choose them: each stands for its key where it is read.
+TEST(KeyBindings, ThePadsButtonsStandForTheGameKeysTheSettingsGiveThem) {
+    Settings settings;
+    settings.padJump = PadControl::East;
+    settings.padPause = PadControl::Back;
+    settings.padConfirm = PadControl::Start;
+    PadKeys pad;
+    SetPadButtons(settings, pad);
+    const struct {
+        PadControl control;
+        PadKeys::Layout layout;
+        KeySet keys;
+    } cases[] = {
+        {PadControl::East, PadKeys::Layout::Walking, testing_support::Keys({KEY_W})},
+        {PadControl::South, PadKeys::Layout::Walking, testing_support::Keys({})},
+        {PadControl::Back, PadKeys::Layout::Walking, testing_support::Keys({KEY_ESCAPE})},
+        {PadControl::Start, PadKeys::Layout::Walking, testing_support::Keys({})},
+        {PadControl::Start, PadKeys::Layout::Menus, testing_support::Keys({KEY_ENTER})},
+        {PadControl::Back, PadKeys::Layout::Menus, testing_support::Keys({KEY_ESCAPE})},
+        {PadControl::East, PadKeys::Layout::Menus, testing_support::Keys({})},
+    };
+    for (const auto& c : cases) {
+        PadKeys keys = pad;
+        keys.Keys(PadSet{}, c.layout);
+        PadSet held;
+        held.Set(c.control);
+        EXPECT_EQ(keys.Keys(held, c.layout), c.keys)
+            << PadButtonName(c.control) << ", layout " << static_cast<int>(c.layout);
+    }
+}
+
+// Until told otherwise the window reads the six keys as it always has.
+TEST(KeyBindings, TheStartingBindingsAreTheGamesOwnKeys) {
+    const platform::KeyMap map = platform::MapKeys(platform::StartingKeyBindings());
+    for (const auto& [name, key] : std::vector<std::pair<std::string, Key>>{{"A", KEY_A},
+                                                                            {"D", KEY_D},
+                                                                            {"W", KEY_W},
+                                                                            {"S", KEY_S},
+                                                                            {"Enter", KEY_ENTER},
+                                                                            {"Escape", KEY_ESCAPE}}) {
+        std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
+        state[static_cast<std::size_t>(platform::KeyCode(name))] = 1;
+        EXPECT_EQ(platform::BoundKeysHeld(state, map), testing_support::Keys({key})) << name;
+    }
+    EXPECT_EQ(map.size(), 6u);
+    for (const std::string& name : platform::KeyNames()) {
+        EXPECT_EQ(platform::KeyNameOf(platform::KeyCode(name)), name);
+    }
+    EXPECT_EQ(platform::KeyCode("F11"), -1) << "the fullscreen key is not offered";
+}
+
+class SettingsScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::OpenScreen();
+        ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+        game.mapsPath = DefaultMapsPath();
+        ASSERT_TRUE(game.CheckMapFile());
+        game.LoadGame();
+        session.file.path = Folder("screen") + "/settings.ini";
+        session.live = session.file.saved;
+        sound = session.live.sound;
+    }
+    void TearDown() override { platform::SetKeyBindings(platform::StartingKeyBindings()); }
+
+    // One pass of the screen with keys held (each press a pass of its own, let go after).
+    void Press(SettingsScreen& screen, Key key, const std::string& name = "") {
+        platform::PassInput input;
+        input.keys.Set(key);
+        input.keyPressed = name;
+        screen.Pass(input, screens);
+        screen.Pass(platform::PassInput{}, screens);
+    }
+    // A key of the keyboard pressed that stands for no key of the game.
+    void PressNamed(SettingsScreen& screen, const std::string& name) {
+        platform::PassInput input;
+        input.keyPressed = name;
+        screen.Pass(input, screens);
+    }
+
+    Game game;
+    SettingsSession session;
+    SoundSettings sound;
+    ScreenStack screens;
+};
+
+TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
+    SettingsScreen screen(game, session, &sound);
+    screen.Pass(platform::PassInput{}, screens);
+    Press(screen, KEY_D);  // music 70 -> 75
+    EXPECT_EQ(sound.musicVolume, 75) << "heard at once";
+    Press(screen, KEY_DOWN);
+    Press(screen, KEY_A);  // effects 100 -> 95
+    Press(screen, KEY_LEFT);
+    EXPECT_EQ(sound.effectsVolume, 90);
+    for (int i = 0; i < 20; ++i) {
+        Press(screen, KEY_RIGHT);
+    }
+    EXPECT_EQ(sound.effectsVolume, 100) << "kept to 100";
+    Press(screen, KEY_S);
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_MUTED);
+    Press(screen, KEY_ENTER);
+    EXPECT_TRUE(sound.muted);
+    Press(screen, KEY_UP);
+    Press(screen, KEY_W);
+    Press(screen, KEY_W);
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_MUSIC) << "the top row stays the top";
+    for (int i = 0; i < SettingsScreen::ROW_GHOST; ++i) {
+        Press(screen, KEY_S);
+    }
+    Press(screen, KEY_D);
+    EXPECT_FALSE(game.info.ghostShown) << "the ghost hidden at once";
+    Press(screen, KEY_S);
+    Press(screen, KEY_D);
+    EXPECT_TRUE(session.live.frameCounter);
+    for (int i = 0; i < 30; ++i) {
+        Press(screen, KEY_S);
+    }
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_COUNT - 1) << "the bottom row stays the bottom";
+
+    Press(screen, KEY_ESCAPE);
+    SettingsFile read;
+    read.path = session.file.path;
+    std::string warning;
+    read.Load(warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(read.saved.sound.musicVolume, 75);
+    EXPECT_EQ(read.saved.sound.effectsVolume, 100);
+    EXPECT_TRUE(read.saved.sound.muted);
+    EXPECT_FALSE(read.saved.ghostShown);
+    EXPECT_TRUE(read.saved.frameCounter);
+}
+
+// A value the command line gave for the run is saved only when it is changed in the screen.
+TEST_F(SettingsScreenTest, WhatTheCommandLineGaveIsSavedOnlyWhenChanged) {
+    session.live.sound.musicVolume = 10;  // as --music-volume 10 gives it
+    session.live.sound.effectsVolume = 20;
+    sound = session.live.sound;
+    SettingsScreen screen(game, session, &sound);
+    screen.Pass(platform::PassInput{}, screens);
+    Press(screen, KEY_DOWN);
+    Press(screen, KEY_D);  // effects: from the run's 20 to 25
+    Press(screen, KEY_ESCAPE);
+    EXPECT_EQ(session.file.saved.sound.musicVolume, 70);
+    EXPECT_EQ(session.file.saved.sound.effectsVolume, 25);
+}
+
+TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
+    SettingsScreen screen(game, session, nullptr);
+    screen.Pass(platform::PassInput{}, screens);
+    const int walkRight = SettingsScreen::ROW_FIRST_KEY + static_cast<int>(Action::WalkRight);
+    screen.row = walkRight;
+    Press(screen, KEY_ENTER, "Enter");
+    EXPECT_TRUE(screen.waitingForKey) << "the Enter that asks is not the key bound";
+    PressNamed(screen, "L");
+    EXPECT_FALSE(screen.waitingForKey);
+    EXPECT_EQ(session.live.KeysOf(Action::WalkRight), (std::vector<std::string>{"L", "D"}));
+    EXPECT_EQ(session.file.saved.KeysOf(Action::WalkRight), session.live.KeysOf(Action::WalkRight));
+    std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
+    state[static_cast<std::size_t>(platform::KeyCode("L"))] = 1;
+    EXPECT_EQ(platform::BoundKeysHeld(state, platform::CurrentKeyMap()), testing_support::Keys({KEY_D}))
+        << "the window reads L as D at once";
+
+    Press(screen, KEY_BACKSPACE);
+    EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
+    Press(screen, KEY_DELETE);
+    EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"}) << "the last key stays";
+    EXPECT_NE(screen.message, "");
+
+    struct Refused {
+        const char* key;
+        const char* why;
+    };
+    for (const Refused& refused :
+         {Refused{"A", "A already does Walk left"}, Refused{"M", "M turns the sound"},
+          Refused{"L", "L already does Walk right"}}) {
+        Press(screen, KEY_ENTER, "Enter");
+        PressNamed(screen, refused.key);
+        EXPECT_EQ(screen.message.rfind(refused.why, 0), 0u) << screen.message;
+        EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
+    }
+    Press(screen, KEY_ENTER, "Enter");
+    PressNamed(screen, "Escape");
+    EXPECT_FALSE(screen.waitingForKey) << "Escape cancels";
+    EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
+
+    // Jump and menu up are one key to the game: they may share a key.
+    screen.row = SettingsScreen::ROW_FIRST_KEY + static_cast<int>(Action::MenuUp);
+    Press(screen, KEY_ENTER, "Enter");
+    PressNamed(screen, "Space");
+    EXPECT_EQ(session.live.KeysOf(Action::MenuUp), (std::vector<std::string>{"Space", "W"}));
+
+    screen.row = SettingsScreen::ROW_RESET_KEYS;
+    Press(screen, KEY_ENTER, "Enter");
+    EXPECT_EQ(session.live.keys, Settings().keys);
+}
+
+// A and D step a pad button through those it may be, past any that would pause and jump or confirm
+// with one button; the game's pad reads it at once.
+TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
+    SettingsScreen screen(game, session, nullptr);
+    screen.Pass(platform::PassInput{}, screens);
+    screen.row = SettingsScreen::ROW_PAD_PAUSE;
+    Press(screen, KEY_D);  // start -> back
+    EXPECT_EQ(session.live.padPause, PadControl::Back);
+    Press(screen, KEY_D);  // back -> south (jump's and confirm's): east
+    EXPECT_EQ(session.live.padPause, PadControl::East);
+    EXPECT_EQ(session.file.saved.padPause, PadControl::East);
+    EXPECT_EQ(game.pad.pause, PadControl::East);
+    screen.row = SettingsScreen::ROW_PAD_JUMP;
+    Press(screen, KEY_D);  // south -> east (pause's): west
+    EXPECT_EQ(session.live.padJump, PadControl::West);
+    Press(screen, KEY_A);
+    Press(screen, KEY_A);  // west -> south -> back
+    EXPECT_EQ(session.live.padJump, PadControl::Back);
+    EXPECT_EQ(PadProblem(session.live), "");
+    screen.row = SettingsScreen::ROW_RESET_KEYS;
+    Press(screen, KEY_ENTER, "Enter");
+    EXPECT_EQ(game.pad.jump, PadControl::South);
+    EXPECT_EQ(game.pad.pause, PadControl::Start);
+}
+
+// A save that fails says so and stays; Escape again leaves with the settings kept for the run.
+TEST_F(SettingsScreenTest, AFailedSaveSaysSoAndTheSecondEscapeLeaves) {
+    session.file.path = Folder("unsaved") + "/a file/settings.ini";
+    WriteTempFile("settings/unsaved/a file", "in the way of the folder");
+    auto owned = std::make_unique<SettingsScreen>(game, session, nullptr);
+    SettingsScreen& screen = *owned;
+    screens.Push(std::move(owned));
+    screens.Apply();
+    screen.Pass(platform::PassInput{}, screens);
+    Press(screen, KEY_D);
+    Press(screen, KEY_ESCAPE);
+    screens.Apply();
+    ASSERT_EQ(screens.Top(), &screen);
+    EXPECT_EQ(screen.message.rfind("Not saved: ", 0), 0u) << screen.message;
+    EXPECT_EQ(session.live.sound.musicVolume, 75);
+    Press(screen, KEY_ESCAPE);
+    screens.Apply();
+    EXPECT_TRUE(screens.Empty());
+}
+
+// O opens the screen from the main menu and the pause menu, never while a run is recorded.
+TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "playing");
+        session.screenOpen = !recording;
+        ScreenStack stack;
+        auto owned = std::make_unique<GameScreen>(game, nullptr, nullptr, &session);
+        GameScreen& base = *owned;
+        stack.Push(std::move(owned));
+        stack.Apply();
+        base.Pass(platform::PassInput{}, stack);
+        platform::PassInput o;
+        o.keys.Set(KEY_O);
+        base.Pass(o, stack);
+        stack.Apply();
+        EXPECT_EQ(dynamic_cast<SettingsScreen*>(stack.Top()) != nullptr, !recording);
+    }
+}
+
+// The Escape that leaves the settings opened from the pause menu does not resume the level as well.
+TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
+    ScreenStack stack;
+    auto owned = std::make_unique<GameScreen>(game, nullptr, nullptr, &session);
+    GameScreen& base = *owned;
+    stack.Push(std::move(owned));
+    stack.Apply();
+    base.Pass(platform::PassInput{}, stack);
+    game.gameState = STATE_PAUSED;
+    base.Pass(platform::PassInput{}, stack);
+    platform::PassInput o;
+    o.keys.Set(KEY_O);
+    base.Pass(o, stack);
+    stack.Apply();
+    Screen* const settings = stack.Top();
+    ASSERT_NE(dynamic_cast<SettingsScreen*>(settings), nullptr);
+    settings->Pass(platform::PassInput{}, stack);
+    platform::PassInput escape;
+    escape.keys.Set(KEY_ESCAPE);
+    settings->Pass(escape, stack);
+    stack.Apply();
+    ASSERT_EQ(stack.Top(), &base);
+    base.Pass(escape, stack);
+    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    base.Pass(platform::PassInput{}, stack);
+    base.Pass(escape, stack);
+    EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
+}
+
+}  // namespace
