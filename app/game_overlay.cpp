@@ -20,6 +20,10 @@ constexpr Argb STRIP_DIM = 0xFF9AA6B8;
 constexpr Argb GHOST_TINT = 0x70A0C8FF;
 constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
 constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
+// The end screen's table: its left edge, its top and the height of a row.
+constexpr int TABLE_LEFT = 140;
+constexpr int TABLE_TOP = 250;
+constexpr int TABLE_ROW = 30;
 
 std::string Plural(int count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
@@ -129,14 +133,15 @@ void Game::DrawEndTable() const {
     if (results.empty()) {
         return;
     }
-    constexpr int LEFT = 140;
-    constexpr int TOP = 250;
-    constexpr int ROW = 30;
-    platform::DrawText(stripFont, "Level", Rect{LEFT, TOP, LEFT + 480, TOP + ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Time", Rect{LEFT + 500, TOP, LEFT + 620, TOP + ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Fans", Rect{LEFT + 640, TOP, LEFT + 720, TOP + ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Points", Rect{LEFT + 740, TOP, LEFT + 860, TOP + ROW}, STRIP_DIM);
-    int top = TOP + ROW + 6;
+    platform::DrawText(stripFont, "Level",
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Time",
+                       Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Fans",
+                       Rect{TABLE_LEFT + 640, TABLE_TOP, TABLE_LEFT + 720, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Points",
+                       Rect{TABLE_LEFT + 740, TABLE_TOP, TABLE_LEFT + 860, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    int top = TABLE_TOP + TABLE_ROW + 6;
     int total = 0;
     // As many rows as fit; a long pack's last levels are summed in the total all the same.
     const std::size_t shown = std::min<std::size_t>(results.size(), 16);
@@ -150,13 +155,17 @@ void Game::DrawEndTable() const {
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont, name.c_str(), Rect{LEFT, top, LEFT + 480, top + ROW}, STRIP_TEXT);
-        platform::DrawText(stripFont, time.c_str(), Rect{LEFT + 500, top, LEFT + 620, top + ROW}, STRIP_TEXT);
-        platform::DrawText(stripFont, fans.c_str(), Rect{LEFT + 640, top, LEFT + 720, top + ROW}, STRIP_TEXT);
-        platform::DrawText(stripFont, points.c_str(), Rect{LEFT + 740, top, LEFT + 860, top + ROW},
+        platform::DrawText(stripFont, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
                            STRIP_TEXT);
-        top += ROW;
+        platform::DrawText(stripFont, time.c_str(),
+                           Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, fans.c_str(),
+                           Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, points.c_str(),
+                           Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_TEXT);
+        top += TABLE_ROW;
     }
     const std::string sum = "Total: " + Plural(total, "point");
-    platform::DrawText(stripFont, sum.c_str(), Rect{LEFT + 500, top + 10, LEFT + 860, top + 10 + ROW}, GOLD);
+    platform::DrawText(stripFont, sum.c_str(),
+                       Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
 }

@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
-    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--audio FILE.wav [--mute] [--music-volume N] [--effects-volume N]] "
+    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--audio FILE.wav [--mute] [--music-volume N] "
+    "[--effects-volume N]] "
     "SCRIPT\n"
     "       driftle-replay --check FILE\n"
     "       driftle-replay --help | -h | --version";
@@ -64,7 +65,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE,
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE,
                              options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
