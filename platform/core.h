@@ -97,7 +97,9 @@ enum Key : std::uint8_t {
     KEY_PAGE_UP = 0x89,
     KEY_PAGE_DOWN = 0x8A,
     KEY_DELETE = 0x8B,
-    KEY_CTRL = 0x8C,  // either Ctrl key
+    KEY_CTRL = 0x8C,   // either Ctrl key
+    KEY_SHIFT = 0x8D,  // either Shift key
+    KEY_ALT = 0x8E,    // either Alt key
 };
 
 // A set of keys, as the game reads them in one pass: which are held.

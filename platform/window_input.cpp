@@ -39,10 +39,14 @@ constexpr struct {
                    {SDL_SCANCODE_PAGEUP, 0, KEY_PAGE_UP},
                    {SDL_SCANCODE_PAGEDOWN, 0, KEY_PAGE_DOWN},
                    {SDL_SCANCODE_LCTRL, 0, KEY_CTRL},
-                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL}};
+                   {SDL_SCANCODE_RCTRL, 0, KEY_CTRL},
+                   {SDL_SCANCODE_LSHIFT, 0, KEY_SHIFT},
+                   {SDL_SCANCODE_RSHIFT, 0, KEY_SHIFT},
+                   {SDL_SCANCODE_LALT, 0, KEY_ALT},
+                   {SDL_SCANCODE_RALT, 0, KEY_ALT}};
 
 // Each key of the game's with the key it is read from (the editor's letters where the keyboard's
-// layout has them; both Ctrl keys are one).
+// layout has them; both Ctrl keys are one, and so are both Shift and both Alt keys).
 template <typename Use>
 void ForEachKey(Use use) {
     for (const auto& entry : kKeys) {
