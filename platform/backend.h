@@ -143,7 +143,7 @@ PadSet ReadPad();
 
 // What the window system queued, not yet handed to the game.
 struct WindowEvent {
-    enum class Kind { Click, Close, FocusLost };
+    enum class Kind { Click, RightClick, Close, FocusLost };
     Kind kind = Kind::Click;
     int x = 0;  // a click's, in client pixels
     int y = 0;
@@ -168,6 +168,7 @@ void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
 void ReadKeys(KeySet& keys);         // each key held
 void ReadPointer(Pointer& pointer);  // the window is open
+int TakeWheel();                     // the notches turned since the last call, forgotten then
 
 }  // namespace backend
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The real window's events and keys: clicks, the close box, the window's coming and going, the
 // fullscreen keys, and the keyboard and pad sampled once a pass, with the presses of the pass latched.
+#include <utility>
+
 #include "platform/key_latch.h"
 #include "platform/window_backend.h"
 
@@ -7,6 +9,7 @@ namespace {
 
 KeySet passKeys;  // the keys held as this pass began, and those pressed since the last
 platform::KeyLatch latch;
+int wheelTurned = 0;  // notches since the last pass
 
 // The keys the game reads, by their place on the keyboard whatever its layout.
 constexpr struct {
@@ -100,12 +103,18 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+        if (event.type == SDL_MOUSEBUTTONDOWN &&
+            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
             IsOurs(event.button.windowID)) {
             int x = 0, y = 0;
             if (windowed::GamePixel(event.button.x, event.button.y, x, y)) {
-                pending.push_back(WindowEvent{WindowEvent::Kind::Click, x, y});
+                const auto kind = event.button.button == SDL_BUTTON_LEFT ? WindowEvent::Kind::Click
+                                                                         : WindowEvent::Kind::RightClick;
+                pending.push_back(WindowEvent{kind, x, y});
             }
+        } else if (event.type == SDL_MOUSEWHEEL && IsOurs(event.wheel.windowID)) {
+            // A wheel set to turn the other way says so: the notches are those the player turned.
+            wheelTurned += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
                    (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
                     (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
@@ -168,9 +177,14 @@ void ReadPointer(Pointer& pointer) {
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
     pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    pointer.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
     SDL_Window* const window = windowed::Window();
     pointer.inside =
         window != nullptr && SDL_GetMouseFocus() == window && windowed::GamePixel(x, y, pointer.x, pointer.y);
+}
+
+int TakeWheel() {
+    return std::exchange(wheelTurned, 0);
 }
 
 }  // namespace platform::backend
