@@ -427,7 +427,7 @@ void EditorScreen::RenderBar(bool trial) const {
                                (editor.unsaved ? " (unsaved)" : "") + "   " + editor.Hint();
     platform::DrawText(statusFont, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
     for (int i = 0; i < shown; ++i) {
-        const BarLine& line = lines[static_cast<std::size_t>(barScroll + i)];
+        const BarLine& line = lines[static_cast<std::size_t>(barScroll) + static_cast<std::size_t>(i)];
         const int y = kLinesTop + i * kLineHeight;
         platform::DrawText(lineFont, line.text.c_str(), {kTextLeft, y, kBarRight, y + kLineHeight},
                            line.colour);
