@@ -170,7 +170,7 @@ bool EditorScreen::MayClose() {
 
 bool EditorScreen::HandleKeys(ScreenStack& screens) {
     auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
-    // With Ctrl or Alt held a key is part of a combination, never a tile or a plain key's action:
+    // With Ctrl or Alt held a key makes a combination, never a tile or a plain key's action:
     // Ctrl+Z undoes, and does not choose the passable wall.
     const bool ctrl = IsKeyDown(keys, KEY_CTRL);
     const bool alt = IsKeyDown(keys, KEY_ALT);
