@@ -103,20 +103,33 @@ bool Editor::Redo() {
 }
 
 void Editor::CompareWithFile() {
+    // Line by line, without copying: on a file of megabytes an undo stays quick.
+    auto sameText = [this](int index) {
+        const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+        for (std::size_t i = first; i < first + GRID_ROWS; ++i) {
+            const bool inPack = i < pack.lines.size();
+            const bool inFile = i < file.lines.size();
+            if (inPack != inFile || (inPack && pack.lines[i].text != file.lines[i].text)) {
+                return false;
+            }
+        }
+        return true;
+    };
     edited.clear();
     originals.clear();
     for (int index = 0; index < pack.Count(); ++index) {
         if (index >= fileLevels) {
             edited.insert(index);  // added here
-            continue;
-        }
-        std::string before = LinesOf(file, index);
-        if (LinesOf(pack, index) != before) {
+        } else if (!sameText(index)) {
             edited.insert(index);
-            originals[index] = std::move(before);
+            originals[index] = LinesOf(file, index);
         }
     }
-    unsaved = pack.Bytes() != file.Bytes();
+    unsaved = pack.lines.size() != file.lines.size() ||
+              !std::equal(pack.lines.begin(), pack.lines.end(), file.lines.begin(),
+                          [](const LevelPack::Line& a, const LevelPack::Line& b) {
+                              return a.text == b.text && a.end == b.end;
+                          });
 }
 
 std::vector<LevelProblem> Editor::Problems() const {
