@@ -13,16 +13,21 @@ int CheckLevelFile(const std::string& path, std::FILE* out) {
         std::fprintf(out, "%s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    const std::vector<LevelProblem> problems = CheckLevels(pack);
-    for (const LevelProblem& problem : problems) {
-        std::fprintf(out, "%s: %s\n", path.c_str(), DescribeProblem(problem).c_str());
+    long long errors = 0;
+    long long warnings = 0;
+    for (const LevelProblem& problem : CheckLevelsAndWarnings(pack)) {
+        std::fprintf(out, "%s: %s%s\n", path.c_str(), problem.warning ? "warning: " : "",
+                     DescribeProblem(problem).c_str());
+        ++(problem.warning ? warnings : errors);
     }
+    // Warnings leave the levels playable: they are said, and the status stays 0.
     const std::string levels = Counted(pack.Count(), "level");
-    if (problems.empty()) {
-        std::fprintf(out, "%s: %s, all sound\n", path.c_str(), levels.c_str());
+    const std::string warned = warnings == 0 ? "" : ", " + Counted(warnings, "warning");
+    if (errors == 0) {
+        std::fprintf(out, "%s: %s, all sound%s\n", path.c_str(), levels.c_str(), warned.c_str());
         return 0;
     }
-    std::fprintf(out, "%s: %s in %s\n", path.c_str(),
-                 Counted(static_cast<long long>(problems.size()), "problem").c_str(), levels.c_str());
+    std::fprintf(out, "%s: %s%s in %s\n", path.c_str(), Counted(errors, "problem").c_str(), warned.c_str(),
+                 levels.c_str());
     return 1;
 }

@@ -1,10 +1,11 @@
-// The level checker of the command line: what would make a level file's levels unplayable.
+// The level checker of the command line: what would make a level file's levels unplayable, and what
+// only makes one harder than meant.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 // Writes each problem of the file at path to out, one line each and naming the file, level and
-// line, then a summary line. Returns 0 when every level is sound, 1 otherwise (an unreadable file
-// included).
+// line, a warning marked as one, then a summary line. Returns 0 when every level is sound, with
+// warnings or without; 1 otherwise (an unreadable file included).
 int CheckLevelFile(const std::string& path, std::FILE* out);

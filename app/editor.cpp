@@ -29,6 +29,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     }
     error.clear();
     pack = LevelPack::FromBytes(bytes);
+    file = pack;
     stamp = found;
     const int count = pack.Count();
     if (number < 1 || number > count + 1) {
@@ -48,6 +49,10 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         GoTo(static_cast<int>(number - 1));
         message.clear();
     }
+    // The level added for a new file is where the history begins: no undo leaves no level.
+    stroke = false;
+    stepLevel = -1;
+    history.Start(pack);
     // Said at once, as the save that would write over it asks first.
     if (stamp.exists && !platform::Writable(path)) {
         message = Name() + " is read-only: saving asks first";
@@ -90,19 +95,41 @@ bool Editor::Paint(int column, int row, char tile) {
     edited.insert(level);
     unsaved = true;
     warned = {};
+    if (stepLevel < 0) {
+        stepLevel = level;
+    }
+    if (!stroke) {
+        Commit();
+    }
     return true;
 }
 
+void Editor::EndStroke() {
+    stroke = false;
+    Commit();
+}
+
+void Editor::Commit() {
+    if (stepLevel >= 0) {
+        history.Record(pack, stepLevel, level, "painting level " + std::to_string(stepLevel + 1));
+        stepLevel = -1;
+    }
+}
+
 void Editor::AddLevel() {
+    Commit();
+    const int before = level;
     level = pack.Count();
     rows = WalledLevel();
     pack.SetLevel(level, rows);
     edited.insert(level);
     unsaved = true;
     warned = {};
+    history.Record(pack, before, level, "adding level " + std::to_string(level + 1));
 }
 
 void Editor::GoTo(int index) {
+    Commit();
     const int last = pack.Count() - 1;
     level = index < 0 ? 0 : (index > last ? last : index);
     rows = pack.Rows(level);
@@ -110,16 +137,18 @@ void Editor::GoTo(int index) {
 }
 
 bool Editor::Save() {
+    Commit();
     std::vector<LevelProblem> problems;
     for (const LevelProblem& problem : CheckLevels(pack)) {
         if (edited.count(problem.level - 1) != 0) {
             problems.push_back(problem);
         }
     }
+    // Every problem, a line each: mending one at a time, the player sees them all at once.
     if (!problems.empty()) {
         message = "Not saved: " + DescribeProblem(problems.front());
-        if (problems.size() > 1) {
-            message += " (and " + std::to_string(problems.size() - 1) + " more)";
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            message += "\n" + DescribeProblem(problems[i]);
         }
         return false;
     }
@@ -169,6 +198,7 @@ bool Editor::Save() {
     }
     warned = {};
     stamp = written;
+    file = pack;
     fileLevels = pack.Count();
     edited.clear();
     originals.clear();

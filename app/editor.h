@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_history.h"
 #include "level/level_pack.h"
+#include "level/map_file.h"
 #include "level/map_letters.h"  // the cells the editor paints with
 #include "platform/files.h"
 
@@ -20,7 +22,16 @@ public:
     LevelRows rows;
     std::set<int> edited;  // levels changed since the last save: these are checked before saving
     bool unsaved = false;
-    std::string message;  // what the last action has to say on screen
+    std::string message;  // what the last action has to say on screen; its lines end in "\n"
+
+    // The file as it was last read or saved: what an undone edit is told from, unsaved or not.
+    LevelPack file;
+    // Every edit since the file was opened, reloaded or recovered, to undo and redo (the last
+    // EditHistory::LIMIT of them). A save keeps it: undoing past the save leaves the file unsaved.
+    EditHistory history;
+    // While true (a button held over the level), the cells painted are one step of the history; the
+    // step is made when it is set false again (EndStroke).
+    bool stroke = false;
 
     // The file as it was last read or saved, to tell whether anyone changed it since.
     platform::FileStamp stamp;
@@ -56,12 +67,33 @@ public:
     bool Open(const std::string& filePath, long number, std::string& error);
 
     // Puts tile at (column, row) of the level shown; the start and the flag are one each, so
-    // placing one turns the old one into air. False when nothing changed.
+    // placing one turns the old one into air. False when nothing changed. Each paint is a step of
+    // the history of its own, but those of one stroke.
     bool Paint(int column, int row, char tile);
+    // Ends the stroke: what it painted becomes one step of the history.
+    void EndStroke();
     // Adds a walled empty level at the end and shows it.
     void AddLevel();
     // Shows level index, kept within the file's levels.
     void GoTo(int index);
+    // Deletes the level shown, its lines and their line ends; the level after it is shown, or the
+    // one before when it was the last. A file keeps one level at least: false, with why in message,
+    // for its only level.
+    bool DeleteLevel();
+    // Moves the level shown by one place, up (-1, before the level before it) or down (1), and goes
+    // with it; each line keeps its place's line end. False, with why in message, past either end.
+    bool MoveLevel(int by);
+    // Undoes the last edit done (Redo: does the last undone again), and shows the level it changed;
+    // unsaved then says whether the levels differ from the file as last saved. False, with why in
+    // message, when there is none.
+    bool Undo();
+    bool Redo();
+
+    // The errors and warnings of the level shown, as the checker finds them in its lines now.
+    std::vector<LevelProblem> Problems() const;
+    // What the level shown needs next: "place the start", "place the flag", "mend the problems
+    // below" or, once the checker finds no error in it, "ready to test (T)".
+    std::string Hint() const;
 
     // Writes the whole file at once (WriteFileAtomically), every level not edited kept byte for byte.
     // Refused, with the reason in message, while an edited level is one the checker rejects, or the
@@ -91,6 +123,13 @@ public:
     std::string LevelText() const;
     // The file's name without its folders, as the bar names it.
     std::string Name() const;
+
+    // Makes what changed since the last step one step of the history, named what.
+    void Commit();
+    // edited, originals and unsaved as they follow from the pack against the file as last saved.
+    void CompareWithFile();
+    // The level an edit not yet made a step of began on; none when every edit is a step.
+    int stepLevel = -1;
 };
 
 // "level 3", "levels 1, 2 and 5": level indices from 0, numbered from 1.

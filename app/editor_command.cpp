@@ -19,10 +19,13 @@ constexpr const char* kEditorUsage =
     "                           [--mute] [--music-volume N] [--effects-volume N]\n"
     "  --edit FILE   edit the levels of FILE (a file that does not exist yet is a new one)\n"
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
-    "In the editor: the mouse paints; 1 wall, 2 or Z passable wall, 3 air, 4 or X start, 5 or Y flag;\n"
-    "N adds a level; "
-    "PgUp/PgDn change level; T test-plays (Escape returns); F2 or Ctrl+S saves (pressed again to save\n"
-    "over a file changed on disk or read-only); R reads a file changed on disk again, keeping the edits.\n"
+    "In the editor: the left button paints, the right one paints air; 1 wall, 2 or Z passable wall,\n"
+    "3 air, 4 or X start, 5 or Y flag (or click the palette below the level, or turn the wheel);\n"
+    "N adds a level; PgUp/PgDn change level; Alt+PgUp/Alt+PgDn move the level; Ctrl+Delete deletes it;\n"
+    "Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes (the last 1000 edits, even past a save); T test-plays\n"
+    "(Escape returns); F2 or Ctrl+S saves (pressed again to save over a file changed on disk or\n"
+    "read-only); R reads a file changed on disk again, keeping the edits; Escape or closing the window\n"
+    "quits (twice with unsaved changes). The bar shows what the level needs and the checker's problems.\n"
     "The test play is heard as the game is: M turns its sound off and on.\n";
 
 int Bad(const std::string& what) {

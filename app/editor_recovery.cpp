@@ -111,6 +111,7 @@ bool Editor::Recover() {
     }
     const LevelPack kept = LevelPack::FromBytes(bytes);
     pack = LevelPack::FromBytes(fileBytes);
+    file = pack;
     stamp = found;
     fileLevels = pack.Count();
     edited.clear();
@@ -130,6 +131,7 @@ bool Editor::Recover() {
     }
     unsaved = !edited.empty();
     GoTo(level);
+    history.Start(pack);
     if (loaded.empty()) {
         // Nothing in it that the file does not hold: nothing is lost with it.
         std::error_code ignored;

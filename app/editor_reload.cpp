@@ -21,7 +21,9 @@ bool Editor::Reload() {
         stamp = found;
         return false;
     }
+    Commit();
     LevelPack fresh = LevelPack::FromBytes(bytes);
+    file = fresh;
     const int freshLevels = fresh.Count();
     std::set<int> nowEdited;
     std::map<int, std::string> nowOriginals;
@@ -63,6 +65,8 @@ bool Editor::Reload() {
     originals = nowOriginals;
     unsaved = !edited.empty();
     GoTo(shown);
+    // The steps before are of a file that is no more: undoing them would write over the new one.
+    history.Start(pack);
 
     message = "Reloaded " + Name();
     if (!kept.empty()) {

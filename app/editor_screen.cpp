@@ -20,10 +20,23 @@ constexpr Argb kPassableColour = 0x704090FF;  // a passable wall looks like a wa
 constexpr Argb kStartColour = 0x5040FF40;
 constexpr Argb kBarColour = 0xFF1E1E28;
 constexpr Argb kProblemColour = 0xFFFF6060;
+constexpr Argb kWarningColour = 0xFFFFB040;
+constexpr Argb kHelpColour = 0xFFC8C8D0;
+constexpr Argb kSwatchColour = 0xFF5A7890;  // behind a tile that leaves it to show through
+
+// The bar, top to bottom: two lines of help, the status line, then the lines of messages.
+constexpr int kHelpTop = EDITOR_PLAY_HEIGHT + 2;
+constexpr int kStatusTop = EDITOR_PLAY_HEIGHT + 36;
+constexpr int kLinesTop = EDITOR_PLAY_HEIGHT + 58;
+constexpr int kLineHeight = 16;
+constexpr int kBarRight = 1020;
+// The text begins right of the palette.
+constexpr int kTextLeft = 8 + static_cast<int>(EDITOR_PALETTE.size()) * (TILE_SIZE + 4) + 8;
 
 constexpr const char* kHelp =
-    "1 wall   2/Z passable wall   3 air   4/X start   5/Y flag   N new level   PgUp/PgDn level   "
-    "T test play   F2 or Ctrl+S save   R reload";
+    "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level\n"
+    "Alt+PgUp/PgDn move level   Ctrl+Del delete level   Ctrl+Z undo   Ctrl+Y redo   T test   F2 save   R "
+    "reload";
 constexpr const char* kTrialHelp =
     "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
 
@@ -38,25 +51,10 @@ void Outline(const Rect& box, int width, Argb colour) {
     platform::FillRect({box.right - width, box.top + width, box.right, box.bottom - width}, colour);
 }
 
-const char* TileName(char tile) {
-    switch (tile) {
-        case TILE_WALL:
-            return "wall";
-        case TILE_PASSABLE:
-            return "passable wall";
-        case TILE_START:
-            return "start";
-        case TILE_FLAG:
-            return "flag";
-        default:
-            return "air";
-    }
-}
-
-// text broken into lines at its spaces, each as wide as width at most with font (a longer word
-// stands alone on its line).
-std::string Wrapped(const platform::Font& font, const std::string& text, int width) {
-    std::string wrapped;
+// One line of text broken into lines at its spaces, each as wide as width at most with font (a
+// longer word stands alone on its line), added to lines.
+void Wrap(const platform::Font& font, const std::string& text, int width, Argb colour,
+          std::vector<BarLine>& lines) {
     std::string line;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t space = std::min(text.find(' ', start), text.size());
@@ -64,22 +62,39 @@ std::string Wrapped(const platform::Font& font, const std::string& text, int wid
         start = space + 1;
         const std::string longer = line.empty() ? word : line + " " + word;
         if (!line.empty() && platform::TextWidth(font, longer) > width) {
-            wrapped += line + "\n";
+            lines.push_back({line, colour});
             line = word;
         } else {
             line = longer;
         }
     }
-    return wrapped + line;
+    lines.push_back({line, colour});
+}
+
+// Each line of text ("\n" ends one) wrapped as Wrap does.
+void WrapLines(const platform::Font& font, const std::string& text, int width, Argb colour,
+               std::vector<BarLine>& lines) {
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        Wrap(font, text.substr(start, end - start), width, colour, lines);
+        start = end + 1;
+    }
 }
 
 }  // namespace
 
+Rect PaletteBox(std::size_t index) {
+    const int left = 8 + static_cast<int>(index) * (TILE_SIZE + 4);
+    const int top = EDITOR_PLAY_HEIGHT + 22;
+    return Rect{left, top, left + TILE_SIZE, top + TILE_SIZE};
+}
+
 void EditorScreen::LoadResources() {
     images = LoadLevelImages();
     playerImage = platform::LoadImage(AssetPath("player.png"));
-    helpFont = platform::OpenFont("Arial", 17, false);
-    statusFont = platform::OpenFont("Arial", 20, true);
+    helpFont = platform::OpenFont("Arial", 15, false);
+    statusFont = platform::OpenFont("Arial", 18, true);
+    lineFont = platform::OpenFont("Arial", 15, false);
 }
 
 void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
@@ -91,14 +106,19 @@ void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) 
         screens.Pop();
         return;
     }
-    if (input.close && MayClose()) {
+    // Escape asks to leave as the window's close box does.
+    if ((input.close || IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) && MayClose()) {
         screens.Pop();
         return;
     }
     if (!editor.recovery.empty()) {
         AnswerRecovery();
     } else if (!HandleKeys(screens)) {
-        HandleMouse(input.click);
+        HandleMouse(input);
+    }
+    if (editor.message != scrolledMessage) {
+        scrolledMessage = editor.message;
+        barScroll = 0;
     }
     // A pass behind its time skips its frame, as the game's does.
     if (platform::FrameWanted()) {
@@ -144,12 +164,17 @@ bool EditorScreen::MayClose() {
         return true;
     }
     closeWarned = true;
-    editor.message = "Unsaved changes: close again to quit without them, or F2 to save";
+    editor.message = "Unsaved changes: close or Escape again to quit without them, or F2 to save";
     return false;
 }
 
 bool EditorScreen::HandleKeys(ScreenStack& screens) {
     auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
+    // With Ctrl or Alt held a key makes a combination, never a tile or a plain key's action:
+    // Ctrl+Z undoes, and does not choose the passable wall.
+    const bool ctrl = IsKeyDown(keys, KEY_CTRL);
+    const bool alt = IsKeyDown(keys, KEY_ALT);
+    const bool plain = !ctrl && !alt;
     // A digit for each tile, and the map's own letters for those that have one.
     constexpr std::array<std::pair<Key, char>, 8> kTileKeys{{{KEY_1, TILE_WALL},
                                                              {KEY_2, TILE_PASSABLE},
@@ -160,36 +185,48 @@ bool EditorScreen::HandleKeys(ScreenStack& screens) {
                                                              {KEY_X, TILE_START},
                                                              {KEY_Y, TILE_FLAG}}};
     for (const auto& [key, choice] : kTileKeys) {
-        if (pressed(key)) {
+        if (plain && pressed(key)) {
             tile = choice;
         }
     }
-    if (pressed(KEY_N)) {
+    // Each edit of a whole level, and each undo and redo, is a change a close warns of again.
+    auto changed = [this](bool done) { closeWarned = closeWarned && !done; };
+    if (plain && pressed(KEY_N)) {
         editor.AddLevel();
         editor.message = "Added level " + std::to_string(editor.level + 1);
-        closeWarned = false;
+        changed(true);
     }
-    if (pressed(KEY_PAGE_UP)) {
-        editor.GoTo(editor.level - 1);
+    for (const auto& [key, by] : {std::pair{KEY_PAGE_UP, -1}, std::pair{KEY_PAGE_DOWN, 1}}) {
+        if (pressed(key) && alt && !ctrl) {
+            changed(editor.MoveLevel(by));
+        } else if (pressed(key) && plain) {
+            editor.GoTo(editor.level + by);
+        }
     }
-    if (pressed(KEY_PAGE_DOWN)) {
-        editor.GoTo(editor.level + 1);
+    if (ctrl && !alt && pressed(KEY_DELETE)) {
+        changed(editor.DeleteLevel());
     }
-    const bool saving = pressed(KEY_F2) || (IsKeyDown(keys, KEY_CTRL) && pressed(KEY_S));
-    // A save past a warning must come right after it: any other key forgets the warning (Ctrl only
-    // begins Ctrl+S).
+    if (ctrl && !alt && pressed(KEY_Z)) {
+        changed(IsKeyDown(keys, KEY_SHIFT) ? editor.Redo() : editor.Undo());
+    }
+    if (ctrl && !alt && pressed(KEY_Y)) {
+        changed(editor.Redo());
+    }
+    const bool saving = pressed(KEY_F2) || (ctrl && pressed(KEY_S));
+    // A save past a warning must come right after it: any other key forgets the warning (Ctrl,
+    // Shift and Alt only begin a combination).
     for (int code = 0; code < 256 && !saving; ++code) {
-        if (code != KEY_CTRL && pressed(static_cast<Key>(code))) {
+        if (code != KEY_CTRL && code != KEY_SHIFT && code != KEY_ALT && pressed(static_cast<Key>(code))) {
             editor.warned = {};
         }
     }
-    if (pressed(KEY_R)) {
+    if (plain && pressed(KEY_R)) {
         editor.Reload();
     }
     if (saving) {
         editor.Save();
     }
-    if (pressed(KEY_T)) {
+    if (plain && pressed(KEY_T)) {
         screens.Push(std::make_unique<TrialRun>(*this, editor.LevelText()));
         editor.message.clear();
         return true;
@@ -197,34 +234,71 @@ bool EditorScreen::HandleKeys(ScreenStack& screens) {
     return false;
 }
 
-void EditorScreen::HandleMouse(const std::optional<platform::Click>& click) {
-    // A click paints even when the button was up again before the pass could see it held.
-    if (click) {
+void EditorScreen::HandleMouse(const platform::PassInput& input) {
+    // A click paints even when the button was up again before the pass could see it held; on the
+    // palette it chooses the tile.
+    if (input.click) {
         editor.warned = {};
-        PaintAt(click->x, click->y);
+        for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
+            const Rect box = PaletteBox(i);
+            if (input.click->x >= box.left && input.click->x < box.right && input.click->y >= box.top &&
+                input.click->y < box.bottom) {
+                tile = EDITOR_PALETTE[i];
+            }
+        }
+        PaintAt(input.click->x, input.click->y, tile);
     }
-    if (!pointer.inside || !pointer.leftDown || pointer.y >= EDITOR_PLAY_HEIGHT) {
+    if (input.rightClick) {
+        editor.warned = {};
+        PaintAt(input.rightClick->x, input.rightClick->y, TILE_AIR);
+    }
+    if (input.wheel != 0) {
+        TurnWheel(input.wheel);
+    }
+    // The left button paints the tile chosen, the right one air; the left wins while both are held.
+    const bool held = pointer.leftDown || pointer.rightDown;
+    if (!pointer.inside || !held || pointer.y >= EDITOR_PLAY_HEIGHT) {
         lastCell.reset();
+        editor.EndStroke();
         return;
     }
     const std::array<int, 2> cell{pointer.x / TILE_SIZE, pointer.y / TILE_SIZE};
-    PaintLine(lastCell.value_or(cell), cell);
+    PaintLine(lastCell.value_or(cell), cell, pointer.leftDown ? tile : TILE_AIR);
     lastCell = cell;
 }
 
-void EditorScreen::PaintAt(int x, int y) {
-    if (y < EDITOR_PLAY_HEIGHT && editor.Paint(x / TILE_SIZE, y / TILE_SIZE, tile)) {
+void EditorScreen::TurnWheel(int notches) {
+    if (pointer.inside && pointer.y >= kLinesTop && pointer.x >= kTextLeft) {
+        const int lines = static_cast<int>(BarLines().size());
+        barScroll = std::clamp(barScroll - notches, 0, std::max(lines - EDITOR_BAR_LINES, 0));
+        return;
+    }
+    const auto size = static_cast<int>(EDITOR_PALETTE.size());
+    const auto at = static_cast<int>(std::find(EDITOR_PALETTE.begin(), EDITOR_PALETTE.end(), tile) -
+                                     EDITOR_PALETTE.begin());
+    // Turned towards the player, the wheel goes down the palette, 1 to 5 and round again.
+    tile = EDITOR_PALETTE[static_cast<std::size_t>(((at - notches) % size + size) % size)];
+}
+
+void EditorScreen::PaintAt(int x, int y, char with) {
+    if (y >= EDITOR_PLAY_HEIGHT) {
+        return;
+    }
+    // A click is a stroke of one cell unless the button is still held: then its stroke goes on.
+    editor.stroke = true;
+    if (editor.Paint(x / TILE_SIZE, y / TILE_SIZE, with)) {
         closeWarned = false;
     }
 }
 
-void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to) {
+void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to, char with) {
+    editor.stroke = true;
     const int steps = std::max(std::abs(to[0] - from[0]), std::abs(to[1] - from[1]));
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
         const int column = from[0] + static_cast<int>(std::lround((to[0] - from[0]) * t));
         const int row = from[1] + static_cast<int>(std::lround((to[1] - from[1]) * t));
-        if (editor.Paint(column, row, tile)) {
+        if (editor.Paint(column, row, with)) {
             closeWarned = false;
         }
     }
@@ -286,40 +360,85 @@ void EditorScreen::RenderLevel() const {
     }
 }
 
+std::vector<BarLine> EditorScreen::BarLines() const {
+    std::vector<BarLine> lines;
+    const int width = kBarRight - kTextLeft;
+    if (!editor.message.empty()) {
+        const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk ||
+                             editor.warned.readOnly || editor.message.rfind("Not ", 0) == 0 ||
+                             editor.message.rfind("Unsaved", 0) == 0 ||
+                             editor.message.find(" is read-only") != std::string::npos;
+        WrapLines(lineFont, editor.message, width, problem ? kProblemColour : WHITE, lines);
+    }
+    // The checker's word on the level as it is now, changing as it is painted.
+    for (const LevelProblem& found : editor.Problems()) {
+        const std::string text = (found.warning ? "Warning: " : "") + DescribeProblem(found);
+        WrapLines(lineFont, text, width, found.warning ? kWarningColour : kProblemColour, lines);
+    }
+    return lines;
+}
+
+void EditorScreen::RenderPalette() const {
+    for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
+        const Rect box = PaletteBox(i);
+        const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
+        platform::FillRect(box, kSwatchColour);
+        switch (EDITOR_PALETTE[i]) {
+            case TILE_WALL:
+                platform::DrawImage(images[TEXTURE_TILE], corner);
+                break;
+            case TILE_PASSABLE:
+                platform::DrawImage(images[TEXTURE_TILE], corner);
+                platform::FillRect(box, kPassableColour);
+                break;
+            case TILE_FLAG:
+                platform::DrawImage(images[TEXTURE_FLAG], corner);
+                break;
+            case TILE_START:
+                platform::DrawImage(playerImage, corner);
+                break;
+            default:
+                break;
+        }
+        // Its key in the corner; the tile chosen outlined in white, the others faintly.
+        const std::string key = std::to_string(i + 1);
+        platform::DrawText(helpFont, key.c_str(), {box.left + 3, box.top + 1, box.right, box.top + 18},
+                           WHITE);
+        const bool chosen = EDITOR_PALETTE[i] == tile;
+        Outline(chosen ? Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2} : box, chosen ? 3 : 1,
+                chosen ? WHITE : 0xFF808090);
+    }
+}
+
 void EditorScreen::RenderBar(bool trial) const {
     const int top = EDITOR_PLAY_HEIGHT;
     platform::FillRect({0, top, PICTURE_WIDTH, PICTURE_HEIGHT}, kBarColour);
     if (trial) {
-        platform::DrawText(statusFont, kTrialHelp, {12, top + 40, 1020, top + 70}, WHITE);
+        platform::DrawText(statusFont, kTrialHelp, {12, top + 40, kBarRight, top + 70}, WHITE);
         return;
     }
-    // The chosen tile, as it is drawn above.
-    const Rect swatch{12, top + 22, 12 + TILE_SIZE, top + 22 + TILE_SIZE};
-    const Vector2 corner(static_cast<float>(swatch.left), static_cast<float>(swatch.top));
-    platform::FillRect(swatch, 0xFF5A7890);
-    if (tile == TILE_WALL || tile == TILE_PASSABLE) {
-        platform::DrawImage(images[TEXTURE_TILE], corner);
-    }
-    if (tile == TILE_PASSABLE) {
-        platform::FillRect(swatch, kPassableColour);
-    } else if (tile == TILE_FLAG) {
-        platform::DrawImage(images[TEXTURE_FLAG], corner);
-    } else if (tile == TILE_START) {
-        platform::DrawImage(playerImage, corner);
-    }
-    Outline(swatch, 2, WHITE);
-
-    const int left = swatch.right + 14;
-    platform::DrawText(helpFont, kHelp, {left, top + 6, 1020, top + 26}, 0xFFC8C8D0);
+    RenderPalette();
+    platform::DrawText(helpFont, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
+    const std::vector<BarLine> lines = BarLines();
+    const int shown = std::min(static_cast<int>(lines.size()) - barScroll, EDITOR_BAR_LINES);
+    // The tile chosen shows in the palette; the status says where the player is and what next.
     const std::string status = "Level " + std::to_string(editor.level + 1) + " of " +
                                std::to_string(editor.pack.Count()) + " of " + editor.Name() +
-                               (editor.unsaved ? " (unsaved)" : "") + "   painting: " + TileName(tile);
-    platform::DrawText(statusFont, status.c_str(), {left, top + 28, 1020, top + 52}, GOLD);
-    const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk || editor.warned.readOnly ||
-                         editor.message.rfind("Not ", 0) == 0 || editor.message.rfind("Unsaved", 0) == 0 ||
-                         editor.message.find(" is read-only") != std::string::npos;
-    // Two lines, for what a warning has to say: which keys do what.
-    const std::string message = Wrapped(statusFont, editor.message, 1020 - left);
-    platform::DrawText(statusFont, message.c_str(), {left, top + 56, 1020, PICTURE_HEIGHT},
-                       problem ? kProblemColour : WHITE);
+                               (editor.unsaved ? " (unsaved)" : "") + "   " + editor.Hint();
+    platform::DrawText(statusFont, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
+    for (int i = 0; i < shown; ++i) {
+        const BarLine& line = lines[static_cast<std::size_t>(barScroll) + static_cast<std::size_t>(i)];
+        const int y = kLinesTop + i * kLineHeight;
+        platform::DrawText(lineFont, line.text.c_str(), {kTextLeft, y, kBarRight, y + kLineHeight},
+                           line.colour);
+    }
+    // More lines than show: which are shown, at the right of the first, over whatever it holds there.
+    if (static_cast<int>(lines.size()) > EDITOR_BAR_LINES) {
+        const std::string more = std::to_string(barScroll + 1) + "-" + std::to_string(barScroll + shown) +
+                                 " of " + std::to_string(lines.size()) + ", wheel scrolls";
+        const int left = kBarRight - platform::TextWidth(helpFont, more) - 6;
+        platform::FillRect({left - 6, kLinesTop, kBarRight, kLinesTop + kLineHeight}, kBarColour);
+        platform::DrawText(helpFont, more.c_str(), {left, kLinesTop, kBarRight, kLinesTop + kLineHeight},
+                           kHelpColour);
+    }
 }

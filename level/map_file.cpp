@@ -222,6 +222,97 @@ bool StrangeLetters(const std::string& row, long& column, std::string& what) {
     return true;
 }
 
+// The errors of level (from 0) of the pack, whose body is its lines that hold levels, added to
+// problems.
+void CheckLevel(const LevelPack& pack, int level, std::size_t body, std::vector<LevelProblem>& problems) {
+    const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
+    const std::size_t end = std::min(first + GRID_ROWS, body);
+    const std::string span = "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
+    const int number = level + 1;
+    auto report = [&](std::size_t line, long column, std::string what) {
+        problems.push_back({number, static_cast<long>(line), column, std::move(what)});
+    };
+    int starts = 0;
+    int flags = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string& row = pack.lines[i].text;
+        const std::size_t characters = CountCharacters(row);
+        if (characters != MAP_LINE_LENGTH) {
+            report(i + 1, 0,
+                   "has " + Counted(static_cast<long long>(characters), "character") + ", not " +
+                       std::to_string(MAP_LINE_LENGTH));
+        }
+        long column = 0;
+        std::string strange;
+        if (StrangeLetters(row, column, strange)) {
+            report(i + 1, column, std::move(strange));
+        }
+        // Character by character, so that a flag's column is the one a player sees; the start and
+        // the flag are ASCII, never a byte of a longer character.
+        long at = 0;
+        for (std::size_t c = 0, size = 0; c < row.size(); c += size) {
+            size = CharacterSize(row, c);
+            ++at;
+            if (size != 1) {
+                continue;
+            }
+            starts += row[c] == TILE_START ? 1 : 0;
+            if (row[c] != TILE_FLAG) {
+                continue;
+            }
+            ++flags;
+            // The character wins standing on the flag's cell, so a wall must hold it up there.
+            const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
+            if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
+                report(i + 1, 0,
+                       "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(at) +
+                           " does not stand on a wall " + Quoted(TILE_WALL));
+            }
+        }
+    }
+    if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
+        report(0, 0, "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
+    }
+    if (starts != 1) {
+        report(0, 0,
+               starts == 0
+                   ? "no start " + Quoted(TILE_START) + " in " + span
+                   : Counted(starts, "start") + " " + Quoted(TILE_START) + " in " + span + ", not one");
+    }
+    if (flags != 1) {
+        report(0, 0,
+               flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
+                          : Counted(flags, "flag") + " " + Quoted(TILE_FLAG) + " in " + span + ", not one");
+    }
+}
+
+// The warnings of level (from 0), as LevelWarnings finds them, added to warnings.
+void WarnOfLevel(const LevelPack& pack, int level, std::size_t body, std::vector<LevelProblem>& warnings) {
+    const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
+    const std::size_t end = std::min(first + GRID_ROWS, body);
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string& row = pack.lines[i].text;
+        // The floor is the next row of the same level: a level's bottom row has none.
+        const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
+        long at = 0;
+        for (std::size_t c = 0, size = 0; c < row.size(); c += size) {
+            size = CharacterSize(row, c);
+            ++at;
+            if (size != 1 || row[c] != TILE_FLAG || below == nullptr || c >= below->size() ||
+                (*below)[c] != TILE_WALL) {
+                continue;  // not a flag, or one the checker already finds in the air
+            }
+            // The game reads a byte as a cell: the walls that matter are the bytes beside the flag's.
+            const bool wallLeft = c > 0 && row[c - 1] == TILE_WALL;
+            const bool wallRight = c + 1 < row.size() && row[c + 1] == TILE_WALL;
+            if (!wallLeft && !wallRight) {
+                warnings.push_back({level + 1, static_cast<long>(i + 1), at,
+                                    "the character must stop exactly on the flag", true});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int CountLevels(const std::string& text) {
@@ -253,69 +344,43 @@ std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
     // Levels past those played are left out, as the problem above says; judging them would only
     // bury the file in problems of levels no one plays.
     for (int level = 0; level < std::min(levelCount, MAX_LEVELS); ++level) {
-        const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
-        const std::size_t end = std::min(first + GRID_ROWS, body);
-        const std::string span =
-            "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
-        const int number = level + 1;
-        auto report = [&](std::size_t line, long column, std::string what) {
-            problems.push_back({number, static_cast<long>(line), column, std::move(what)});
-        };
-        int starts = 0;
-        int flags = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            const std::string& row = pack.lines[i].text;
-            const std::size_t characters = CountCharacters(row);
-            if (characters != MAP_LINE_LENGTH) {
-                report(i + 1, 0,
-                       "has " + Counted(static_cast<long long>(characters), "character") + ", not " +
-                           std::to_string(MAP_LINE_LENGTH));
-            }
-            long column = 0;
-            std::string strange;
-            if (StrangeLetters(row, column, strange)) {
-                report(i + 1, column, std::move(strange));
-            }
-            // Character by character, so that a flag's column is the one a player sees; the start and
-            // the flag are ASCII, never a byte of a longer character.
-            long at = 0;
-            for (std::size_t c = 0, size = 0; c < row.size(); c += size) {
-                size = CharacterSize(row, c);
-                ++at;
-                if (size != 1) {
-                    continue;
-                }
-                starts += row[c] == TILE_START ? 1 : 0;
-                if (row[c] != TILE_FLAG) {
-                    continue;
-                }
-                ++flags;
-                // The character wins standing on the flag's cell, so a wall must hold it up there.
-                const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
-                if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
-                    report(i + 1, 0,
-                           "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(at) +
-                               " does not stand on a wall " + Quoted(TILE_WALL));
-                }
-            }
-        }
-        if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-            report(0, 0,
-                   "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
-        }
-        if (starts != 1) {
-            report(0, 0,
-                   starts == 0
-                       ? "no start " + Quoted(TILE_START) + " in " + span
-                       : Counted(starts, "start") + " " + Quoted(TILE_START) + " in " + span + ", not one");
-        }
-        if (flags != 1) {
-            report(0, 0,
-                   flags == 0
-                       ? "no flag " + Quoted(TILE_FLAG) + " in " + span
-                       : Counted(flags, "flag") + " " + Quoted(TILE_FLAG) + " in " + span + ", not one");
-        }
+        CheckLevel(pack, level, body, problems);
     }
+    return problems;
+}
+
+std::vector<LevelProblem> LevelWarnings(const LevelPack& pack) {
+    std::vector<LevelProblem> warnings;
+    const std::size_t body = pack.BodyLines();
+    for (int level = 0; level < std::min(pack.Count(), MAX_LEVELS); ++level) {
+        WarnOfLevel(pack, level, body, warnings);
+    }
+    return warnings;
+}
+
+std::vector<LevelProblem> CheckLevelsAndWarnings(const LevelPack& pack) {
+    std::vector<LevelProblem> all;
+    const std::vector<LevelProblem> warnings = LevelWarnings(pack);
+    std::size_t next = 0;
+    for (LevelProblem& problem : CheckLevels(pack)) {
+        // A level's warnings go after its own errors, before the next level's.
+        while (problem.level > 0 && next < warnings.size() && warnings[next].level < problem.level) {
+            all.push_back(warnings[next++]);
+        }
+        all.push_back(std::move(problem));
+    }
+    all.insert(all.end(), warnings.begin() + static_cast<std::ptrdiff_t>(next), warnings.end());
+    return all;
+}
+
+std::vector<LevelProblem> CheckOneLevel(const LevelPack& pack, int index) {
+    std::vector<LevelProblem> problems;
+    if (index < 0 || index >= pack.Count()) {
+        return problems;
+    }
+    const std::size_t body = pack.BodyLines();
+    CheckLevel(pack, index, body, problems);
+    WarnOfLevel(pack, index, body, problems);
     return problems;
 }
 

@@ -39,6 +39,8 @@ struct LevelProblem {
     long line = 0;
     long column = 0;
     std::string what;
+    // A level it is said of still plays: it is only harder than its maker may have meant.
+    bool warning = false;
 };
 
 // Everything that makes a level of the file unplayable or unsound, in file order: a file larger
@@ -51,6 +53,20 @@ struct LevelProblem {
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack);
 // The same of a text (LevelPack::FromText).
 std::vector<LevelProblem> CheckLevels(const std::string& text);
+
+// What the checker warns of in the levels played, each a warning: a flag "y" standing on a wall
+// with no wall "#" on either side of it in its own row. The game is won only when the character's
+// box, a tile's size, covers the flag's tile exactly; walking moves it five pixels a pass, so
+// passing over the flag rarely lands on it, but walking into a wall beside the flag pushes the box
+// flush with it. Without such a wall the character must stop exactly on the flag. (A flag not
+// standing on a wall is an error of CheckLevels and no warning.)
+std::vector<LevelProblem> LevelWarnings(const LevelPack& pack);
+// CheckLevels and LevelWarnings together, by level: the file's own problems first, then each
+// level's errors and its warnings.
+std::vector<LevelProblem> CheckLevelsAndWarnings(const LevelPack& pack);
+// The errors and warnings of level index (from 0) alone, as the editor shows them while the level
+// changes: any level the pack holds, even one past those played; none of a level it does not hold.
+std::vector<LevelProblem> CheckOneLevel(const LevelPack& pack, int index);
 
 // "level 2, line 17, column 3: ..." as the checker, start-up and the editor print a problem.
 std::string DescribeProblem(const LevelProblem& problem);

@@ -143,7 +143,7 @@ PadSet ReadPad();
 
 // What the window system queued, not yet handed to the game.
 struct WindowEvent {
-    enum class Kind { Click, Close, FocusLost };
+    enum class Kind { Click, RightClick, Close, FocusLost };
     Kind kind = Kind::Click;
     int x = 0;  // a click's, in client pixels
     int y = 0;
@@ -169,6 +169,7 @@ bool HasKeyboardFocus();
 // Each key held, and the name of the first key pressed since the last pass (empty for none).
 void ReadKeys(KeySet& keys, std::string& pressed);
 void ReadPointer(Pointer& pointer);  // the window is open
+int TakeWheel();                     // the notches turned since the last call, forgotten then
 
 }  // namespace backend
 }  // namespace platform

@@ -15,6 +15,7 @@ namespace {
 struct Headless {
     KeySet keys;
     platform::Pointer pointer;
+    int wheel = 0;  // notches turned, not yet read by a pass
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -104,6 +105,10 @@ void ReadKeys(KeySet& keys, std::string& pressed) {
 
 void ReadPointer(Pointer& pointer) {
     pointer = Self().pointer;
+}
+
+int TakeWheel() {
+    return std::exchange(Self().wheel, 0);
 }
 
 }  // namespace platform::backend
@@ -201,12 +206,19 @@ void SetFocus(bool focused) {
     Self().focused = focused;
 }
 
-void SetPointer(int x, int y, bool leftDown, bool inside) {
-    Self().pointer = platform::Pointer{inside, x, y, leftDown};
+void SetPointer(int x, int y, bool leftDown, bool inside, bool rightDown) {
+    Self().pointer = platform::Pointer{inside, x, y, leftDown, rightDown};
+}
+
+void TurnWheel(int notches) {
+    Self().wheel += notches;
 }
 
 void PostClick(int x, int y) {
     Post(platform::WindowEvent{platform::WindowEvent::Kind::Click, x & 0xFFFF, y & 0xFFFF});
+}
+void PostRightClick(int x, int y) {
+    Post(platform::WindowEvent{platform::WindowEvent::Kind::RightClick, x & 0xFFFF, y & 0xFFFF});
 }
 void PostClose() {
     Post(platform::WindowEvent{platform::WindowEvent::Kind::Close, 0, 0});

@@ -115,6 +115,8 @@ enum Key : std::uint8_t {
     // The settings screen: O opens it, Backspace (or Delete) clears a second key of an action.
     KEY_O = 'O',
     KEY_BACKSPACE = 0x94,
+    KEY_SHIFT = 0x8E,  // either Shift key
+    KEY_ALT = 0x8F,    // either Alt key
 };
 
 // A set of keys, as the game reads them in one pass: which are held.

@@ -28,11 +28,15 @@ void SetPadStick(int x, int y);
 // Whether the window is in front; while it is not, no key can be read.
 void SetFocus(bool focused);
 
-// Queues a left-button press at client pixel (x, y), as the window would.
+// Queues a left-button press at client pixel (x, y), as the window would; PostRightClick the
+// right button's.
 void PostClick(int x, int y);
-// Where the mouse is, in client pixels, and whether its left button is held; inside false puts it
-// off the window. A press is not a click: PostClick queues that.
-void SetPointer(int x, int y, bool leftDown, bool inside = true);
+void PostRightClick(int x, int y);
+// Where the mouse is, in client pixels, and whether its buttons are held; inside false puts it off
+// the window. A press is not a click: PostClick queues that.
+void SetPointer(int x, int y, bool leftDown, bool inside = true, bool rightDown = false);
+// Turns the mouse wheel by notches (away from the player more than 0): the next pass reads them all.
+void TurnWheel(int notches);
 
 // Queues a close request, as the window's close box does.
 void PostClose();

@@ -117,17 +117,18 @@ void DestroyRenderer();
 bool OpenKeyboard();
 
 // The mouse as the level editor reads it: where it is in game pixels (mapped as clicks are) and
-// whether the left button is held. inside is false off the window and on the bars around a scaled
+// which of its two buttons are held. inside is false off the window and on the bars around a scaled
 // picture; then x and y mean nothing.
 struct Pointer {
     bool inside = false;
     int x = 0;
     int y = 0;
     bool leftDown = false;
+    bool rightDown = false;
     bool operator==(const Pointer&) const = default;
 };
 
-// A left-button press in client pixels, 0..65535.
+// A button press in client pixels, 0..65535: the left button's, or the right's (rightClick).
 struct Click {
     int x = 0;
     int y = 0;
@@ -148,9 +149,14 @@ struct PassInput {
     // settings screen to bind; empty for none. No rule of the game reads it.
     std::string keyPressed;
     std::optional<Click> click;
+    // A right-button press, queued as a click is; only the level editor reads it.
+    std::optional<Click> rightClick;
     bool close = false;
     bool focusLost = false;
     Pointer pointer;
+    // How far the mouse wheel turned over the window since the last pass, in notches: away from
+    // the player is more than 0, towards the player less. All of it, however many notches.
+    int wheel = 0;
     // A signal asked the program to end (see CatchTerminateSignals); every pass from then on says so.
     bool terminate = false;
 };

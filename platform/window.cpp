@@ -85,6 +85,9 @@ PassInput BeginPass() {
             case WindowEvent::Kind::Click:
                 input.click = Click{event.x, event.y};
                 break;
+            case WindowEvent::Kind::RightClick:
+                input.rightClick = Click{event.x, event.y};
+                break;
             case WindowEvent::Kind::Close:
                 input.close = true;
                 break;
@@ -99,6 +102,7 @@ PassInput BeginPass() {
         input.pad = ReadPad();
     }
     backend::ReadPointer(input.pointer);
+    input.wheel = backend::TakeWheel();
     return input;
 }
 

@@ -1,5 +1,7 @@
 // The real window's events and keys: clicks, the close box, the window's coming and going, the
 // fullscreen keys, and the keyboard and pad sampled once a pass, with the presses of the pass latched.
+#include <utility>
+
 #include "platform/key_bindings.h"
 #include "platform/key_latch.h"
 #include "platform/window_backend.h"
@@ -11,6 +13,7 @@ platform::KeyLatch latch;
 // The name of the first key pressed since the last pass (the settings screen binds it); empty for
 // none.
 std::string pressedName;
+int wheelTurned = 0;  // notches since the last pass
 
 // The level editor's keys, those of watching a run and of the other screens, apart from the game's own so
 // that these never change what it reads. Its letters go by the letter the layout puts on a key (Y and Z trade
@@ -54,10 +57,14 @@ constexpr struct {
                    {SDL_SCANCODE_EQUALS, 0, KEY_PLUS},
                    {SDL_SCANCODE_KP_PLUS, 0, KEY_PLUS},
                    {SDL_SCANCODE_UNKNOWN, SDLK_o, KEY_O},
-                   {SDL_SCANCODE_BACKSPACE, 0, KEY_BACKSPACE}};
+                   {SDL_SCANCODE_BACKSPACE, 0, KEY_BACKSPACE},
+                   {SDL_SCANCODE_LSHIFT, 0, KEY_SHIFT},
+                   {SDL_SCANCODE_RSHIFT, 0, KEY_SHIFT},
+                   {SDL_SCANCODE_LALT, 0, KEY_ALT},
+                   {SDL_SCANCODE_RALT, 0, KEY_ALT}};
 
 // The keys other than the game's own with the key each is read from (the editor's letters where the
-// keyboard's layout has them; both Ctrl keys are one).
+// keyboard's layout has them; both Ctrl keys are one, and so are both Shift and both Alt keys).
 template <typename Use>
 void ForEachOtherKey(Use use) {
     for (const auto& entry : kEditorKeys) {
@@ -120,12 +127,18 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     pressedName.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+        if (event.type == SDL_MOUSEBUTTONDOWN &&
+            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
             IsOurs(event.button.windowID)) {
             int x = 0, y = 0;
             if (windowed::GamePixel(event.button.x, event.button.y, x, y)) {
-                pending.push_back(WindowEvent{WindowEvent::Kind::Click, x, y});
+                const auto kind = event.button.button == SDL_BUTTON_LEFT ? WindowEvent::Kind::Click
+                                                                         : WindowEvent::Kind::RightClick;
+                pending.push_back(WindowEvent{kind, x, y});
             }
+        } else if (event.type == SDL_MOUSEWHEEL && IsOurs(event.wheel.windowID)) {
+            // A wheel set to turn the other way says so: the notches are those the player turned.
+            wheelTurned += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
                    (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
                     (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
@@ -192,9 +205,14 @@ void ReadPointer(Pointer& pointer) {
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
     pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    pointer.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
     SDL_Window* const window = windowed::Window();
     pointer.inside =
         window != nullptr && SDL_GetMouseFocus() == window && windowed::GamePixel(x, y, pointer.x, pointer.y);
+}
+
+int TakeWheel() {
+    return std::exchange(wheelTurned, 0);
 }
 
 }  // namespace platform::backend

@@ -379,6 +379,22 @@ TEST(BadInput, StartUpWarnsOfWhatTheCheckerFindsInTheLevelsPlayed) {
                         "level 2: no flag \"y\" in lines 13-24\n");
 }
 
+// A single line one character short is a problem the checker finds, and start-up says so as it
+// says a missing start: each on its own line, naming the level and the line.
+TEST(BadInput, StartUpWarnsOfALineOfTheWrongLengthAsOfAMissingStart) {
+    const fs::path dir = Scratch("short_line");
+    std::string first = SoundLevel();
+    first.erase(first.find("#              #") + 1, 1);  // line 2, fifteen characters
+    std::string second = SoundLevel();
+    second[second.find('x')] = ' ';
+    WriteFile(dir / "maps.txt", first + second);
+    const Outcome run = Replay(dir, Maps(dir / "maps.txt"), "30 end\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string prefix = "driftle: warning: " + (dir / "maps.txt").string() + ": ";
+    EXPECT_EQ(GameLines(run.errors), prefix + "level 1, line 2: has 15 characters, not 16\n" + prefix +
+                                         "level 2: no start \"x\" in lines 13-24\n");
+}
+
 // Running as root reads every file, so an unreadable one can only be shown to others.
 TEST(BadInput, UnreadableMapsFileStopsTheGame) {
     if (::geteuid() == 0) {

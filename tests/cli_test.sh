@@ -47,6 +47,13 @@ expect 1 out "missing.txt: cannot be read" -- --check "$work/missing.txt"
 # One problem is one: the first level of the game's own, its flag taken away.
 head -12 "$levels_dir/maps.txt" | sed '8s/y/ /' >"$work/one.txt"
 expect 1 out "one.txt: 1 problem in 1 level" -- --check "$work/one.txt"
+# A flag with no wall beside it is a warning, said as one: the level stays sound and the status 0;
+# with a fault besides, both are counted.
+head -12 "$levels_dir/maps.txt" | sed '8s/y#/ y/' >"$work/warn.txt"
+expect 0 out "warn.txt: warning: level 1, line 8, column 16: the character must stop exactly on the flag" -- --check "$work/warn.txt"
+expect 0 out "warn.txt: 1 level, all sound, 1 warning" -- --check "$work/warn.txt"
+sed '11s/x/ /' "$work/warn.txt" >"$work/warn_and_fault.txt"
+expect 1 out "warn_and_fault.txt: 1 problem, 1 warning in 1 level" -- --check "$work/warn_and_fault.txt"
 # A control byte is shown escaped, never raw; a file larger than the game reads is said to be cut.
 head -12 "$levels_dir/maps.txt" | sed '3s/^# /#\x00/' >"$work/nul.txt"
 expect 1 out "nul.txt: level 1, line 3, column 2: \"\\x00\" is not a map letter" -- --check "$work/nul.txt"

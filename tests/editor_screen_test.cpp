@@ -1,6 +1,7 @@
 // The level editor driven through the headless backend's controls, pass by pass: painting by a
-// drag, placing the start and the flag with clicks, saving by key, test play and its way back, and
-// closing with unsaved changes.
+// drag, placing the start and the flag with clicks, saving by key, test play and its way back,
+// closing (or Escape) with unsaved changes, undo and redo by key, the right button, the palette and
+// the wheel, deleting and moving levels, and the bar's lines.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,6 +65,22 @@ public:
         headless::PostClick(Middle(column), Middle(row));
         Passes(1);
     }
+    // key pressed with modifier held.
+    void PressWith(Key modifier, Key key) {
+        headless::SetKey(modifier, true);
+        Press(key);
+        headless::SetKey(modifier, false);
+    }
+    // The button held from one cell to another along a row, a pass at each cell, then let go.
+    void Drag(int row, int from, int to, bool right) {
+        for (int column = from; column <= to; ++column) {
+            headless::SetPointer(Middle(column), Middle(row), !right, true, right);
+            Passes(1);
+        }
+        headless::SetPointer(Middle(to), Middle(row), false);
+        Passes(1);
+    }
+    std::string Bytes() { return Editor().editor.pack.Bytes(); }
 };
 
 TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlagAndF2Saves) {
@@ -318,6 +335,163 @@ TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds)
     Press(KEY_F2);
     headless::PostClose();
     EXPECT_FALSE(Pass());
+}
+
+// Ctrl+Z undoes the last edit (a drag is one), Ctrl+Shift+Z and Ctrl+Y redo it; with Ctrl held, Z
+// and Y choose no tile.
+TEST_F(EditorScreenTest, CtrlZUndoesADragOrAClickAndCtrlShiftZOrCtrlYRedoes) {
+    Open(WriteTempFile("editor_screen/undo.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
+    const std::string opened = Bytes();
+    Press(KEY_1);
+    Click(3, 3);
+    const std::string clicked = Bytes();
+    Drag(5, 2, 6, false);
+    const std::string dragged = Bytes();
+    EXPECT_EQ(Editor().editor.rows[5], "# #####        #");
+    PressWith(KEY_CTRL, KEY_Z);
+    EXPECT_EQ(Bytes(), clicked) << "the whole drag is one step";
+    PressWith(KEY_CTRL, KEY_Z);
+    EXPECT_EQ(Bytes(), opened);
+    EXPECT_FALSE(Editor().editor.unsaved);
+    headless::SetKey(KEY_SHIFT, true);
+    PressWith(KEY_CTRL, KEY_Z);
+    headless::SetKey(KEY_SHIFT, false);
+    EXPECT_EQ(Bytes(), clicked);
+    PressWith(KEY_CTRL, KEY_Y);
+    EXPECT_EQ(Bytes(), dragged);
+    EXPECT_EQ(Editor().tile, TILE_WALL);
+    EXPECT_EQ(Editor().editor.message, "Redone: painting level 1");
+    // Across levels: the undo shows the level it changes.
+    Press(KEY_PAGE_DOWN);
+    Click(4, 4);
+    Press(KEY_PAGE_UP);
+    PressWith(KEY_CTRL, KEY_Z);
+    EXPECT_EQ(Editor().editor.level, 1);
+    EXPECT_EQ(Bytes(), dragged);
+}
+
+// The right button paints air, by a click or a drag, whatever tile is chosen.
+TEST_F(EditorScreenTest, TheRightButtonPaintsAir) {
+    Open(WriteTempFile("editor_screen/right.txt", Join({Level(0)}, "\n", true)), 1);
+    Press(KEY_1);
+    headless::PostRightClick(Middle(0), Middle(5));
+    Passes(1);
+    EXPECT_EQ(Editor().editor.rows[5][0], ' ');
+    Drag(11, 3, 6, true);
+    EXPECT_EQ(Editor().editor.rows[11], "###    #########");
+    EXPECT_EQ(Editor().tile, TILE_WALL);
+    PressWith(KEY_CTRL, KEY_Z);
+    EXPECT_EQ(Editor().editor.rows[11], "################") << "the drag is one step";
+}
+
+// A click on the palette chooses its tile and paints nothing; the wheel goes down the palette when
+// turned towards the player, up when turned away, and round.
+TEST_F(EditorScreenTest, ThePaletteAndTheWheelChooseTheTile) {
+    Open(WriteTempFile("editor_screen/palette.txt", Join({Level(0)}, "\n", true)), 1);
+    const std::string bytes = Bytes();
+    for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
+        const Rect box = PaletteBox(i);
+        headless::PostClick(box.left + 5, box.bottom - 5);
+        Passes(1);
+        EXPECT_EQ(Editor().tile, EDITOR_PALETTE[i]) << i;
+    }
+    EXPECT_EQ(Bytes(), bytes);
+    headless::SetPointer(Middle(5), Middle(5), false);
+    const struct {
+        int notches;
+        char tile;
+    } turns[] = {{-1, TILE_WALL}, {-1, TILE_PASSABLE}, {-3, TILE_FLAG},
+                 {1, TILE_START}, {2, TILE_PASSABLE},  {-8, TILE_FLAG}};
+    for (const auto& turn : turns) {
+        headless::TurnWheel(turn.notches);
+        Passes(1);
+        EXPECT_EQ(Editor().tile, turn.tile) << turn.notches;
+    }
+    EXPECT_EQ(Bytes(), bytes);
+}
+
+// Escape asks to leave as the close box does: at once with nothing unsaved, after a warning
+// otherwise, and the two may follow each other.
+TEST_F(EditorScreenTest, EscapeAsksToLeaveAsClosingTheWindowDoes) {
+    const std::string path = WriteTempFile("editor_screen/escape.txt", Join({Level(0)}, "\n", true));
+    Open(path, 1);
+    headless::SetKey(KEY_ESCAPE, true);
+    EXPECT_FALSE(Pass()) << "nothing unsaved: one Escape ends";
+    headless::SetKey(KEY_ESCAPE, false);
+
+    for (const bool closeSecond : {false, true}) {
+        Open(path, 1);
+        Click(4, 4);
+        Press(KEY_ESCAPE);
+        EXPECT_EQ(Editor().editor.message.rfind("Unsaved changes", 0), 0u) << Editor().editor.message;
+        if (closeSecond) {
+            headless::PostClose();
+        } else {
+            headless::SetKey(KEY_ESCAPE, true);
+        }
+        EXPECT_FALSE(Pass());
+        headless::SetKey(KEY_ESCAPE, false);
+    }
+}
+
+// Ctrl+Delete deletes the level shown, Alt+Page Up and Alt+Page Down move it; each is undone.
+TEST_F(EditorScreenTest, CtrlDeleteDeletesTheLevelAndAltPageKeysMoveItEachUndone) {
+    const std::string bytes = Join({Level(0), Level(1), Level(2)}, "\n", true);
+    Open(WriteTempFile("editor_screen/levels_moved.txt", bytes), 1);
+    PressWith(KEY_ALT, KEY_PAGE_DOWN);
+    EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
+    EXPECT_EQ(Editor().editor.level, 1);
+    PressWith(KEY_ALT, KEY_PAGE_DOWN);
+    PressWith(KEY_ALT, KEY_PAGE_UP);
+    EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
+    PressWith(KEY_CTRL, KEY_DELETE);
+    EXPECT_EQ(Bytes(), Join({Level(1), Level(2)}, "\n", true));
+    EXPECT_EQ(Editor().editor.pack.Count(), 2);
+    for (int i = 0; i < 4; ++i) {
+        PressWith(KEY_CTRL, KEY_Z);
+    }
+    EXPECT_EQ(Bytes(), bytes);
+    EXPECT_EQ(Editor().editor.level, 0);
+    // Delete alone deletes nothing; the only level of a file is never deleted, and the bar says so.
+    Press(KEY_DELETE);
+    EXPECT_EQ(Bytes(), bytes);
+    Open(WriteTempFile("editor_screen/only.txt", Join({Level(0)}, "\n", true)), 1);
+    PressWith(KEY_CTRL, KEY_DELETE);
+    EXPECT_EQ(Editor().editor.pack.Count(), 1);
+    EXPECT_EQ(Editor().BarLines().at(0).text.rfind("Not deleted: level 1 is the only level", 0), 0u);
+}
+
+// The bar's lines: the checker's word on the level shown as it is painted, after a refused save's
+// message, which names every problem a line each; the wheel over them scrolls them.
+TEST_F(EditorScreenTest, TheBarShowsTheLevelsProblemsLiveAndARefusedSaveListsThemAll) {
+    Open(WriteTempFile("editor_screen/bar.txt", Join({Level(0)}, "\n", true)), 1);
+    auto texts = [this] {
+        std::vector<std::string> lines;
+        for (const BarLine& line : Editor().BarLines()) {
+            lines.push_back(line.text);
+        }
+        return lines;
+    };
+    const std::string warning =
+        "Warning: level 1, line 11, column 14: the character must stop exactly on the flag";
+    EXPECT_EQ(texts(), std::vector<std::string>{warning});
+    Press(KEY_3);
+    Click(2, 10);
+    const std::string noStart = "level 1: no start \"x\" in lines 1-12";
+    EXPECT_EQ(texts(), (std::vector<std::string>{noStart, warning}));
+    Click(13, 10);
+    const std::string noFlag = "level 1: no flag \"y\" in lines 1-12";
+    EXPECT_EQ(texts(), (std::vector<std::string>{noStart, noFlag}));
+    Press(KEY_F2);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Not saved: " + noStart, noFlag, noStart, noFlag}));
+    headless::SetPointer(900, EDITOR_PLAY_HEIGHT + 80, false);
+    headless::TurnWheel(-5);
+    Passes(1);
+    EXPECT_EQ(Editor().barScroll, 1) << "scrolled as far as the last line";
+    EXPECT_EQ(Editor().tile, TILE_AIR) << "the wheel over the lines chooses no tile";
+    headless::TurnWheel(3);
+    Passes(1);
+    EXPECT_EQ(Editor().barScroll, 0);
 }
 
 }  // namespace

@@ -270,3 +270,100 @@ TEST(CheckLevels, TheGamesOwnLevelsAreSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each problem as --check words it: a warning says so.
+std::vector<std::string> WithWarnings(const LevelPack& pack) {
+    std::vector<std::string> lines;
+    for (const LevelProblem& problem : CheckLevelsAndWarnings(pack)) {
+        lines.push_back((problem.warning ? "warning: " : "") + DescribeProblem(problem));
+    }
+    return lines;
+}
+
+// A walled level with its start on the floor, and rows replaced: {row, text}.
+std::string FlagLevel(const std::vector<std::pair<int, std::string>>& rows) {
+    std::vector<std::string> level = {
+        "################", "#              #", "#              #", "#              #",
+        "#              #", "#              #", "#              #", "#              #",
+        "#              #", "#              #", "# x            #", "################",
+    };
+    for (const auto& [row, text] : rows) {
+        level[static_cast<std::size_t>(row)] = text;
+    }
+    return Pack({level});
+}
+
+}  // namespace
+
+// The game is won when the character's box, a tile's size, covers the flag's tile exactly. Walking
+// into a wall beside the flag pushes the box flush with it; with none on either side, in the
+// character's own row, the character must stop exactly there, five pixels a pass: a warning,
+// never an error.
+TEST(CheckLevels, AFlagWithNoWallBesideItWarnsThatTheCharacterMustStopExactlyOnIt) {
+    const std::string warning =
+        "warning: level 1, line 11, column 9: the character must stop exactly on the flag";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"on open floor", FlagLevel({{10, "# x     y      #"}}), {warning}},
+        {"against the left wall", FlagLevel({{10, "#y x           #"}}), {}},
+        {"against the right wall", FlagLevel({{10, "# x           y#"}}), {}},
+        {"against a wall standing on the floor", FlagLevel({{10, "# x     y#     #"}}), {}},
+        {"in a pit one tile wide", FlagLevel({{10, "# x    #y#     #"}}), {}},
+        {"beside a passable wall, which stops nothing", FlagLevel({{10, "# x     yz     #"}}), {warning}},
+        {"under a wall beside it, above the character's height",
+         FlagLevel({{9, "#        #     #"}, {10, "# x     y      #"}}),
+         {warning}},
+        {"on the edge of a ledge",
+         FlagLevel({{7, "#     y        #"}, {8, "#  ####        #"}}),
+         {"warning: level 1, line 8, column 7: the character must stop exactly on the flag"}},
+        {"at the edge of the grid, where nothing stops the character",
+         FlagLevel({{10, "# x            y"}}),
+         {"warning: level 1, line 11, column 16: the character must stop exactly on the flag"}},
+        {"in the air: an error, and no warning besides",
+         FlagLevel({{5, "#       y      #"}}),
+         {"level 1, line 6: the flag \"y\" in column 9 does not stand on a wall \"#\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelPack pack = LevelPack::FromText(c.text);
+        EXPECT_EQ(WithWarnings(pack), c.problems);
+        // A warning leaves the level sound.
+        EXPECT_EQ(CheckLevels(pack).empty(), c.problems.empty() || c.problems[0].rfind("warning: ", 0) == 0);
+    }
+}
+
+// Warnings come with their level's errors, level by level, and one level is checked alone as the
+// editor checks the level it shows.
+TEST(CheckLevels, WarningsComeAfterTheirLevelsErrorsAndOneLevelIsCheckedAlone) {
+    const std::string first = FlagLevel({{10, "# x     y      #"}});
+    const std::string second = FlagLevel({{3, "#         x    #"}, {10, "# x     y      #"}});
+    const LevelPack pack = LevelPack::FromText(first + first + second);
+    const std::vector<std::string> expected = {
+        "warning: level 1, line 11, column 9: the character must stop exactly on the flag",
+        "warning: level 2, line 23, column 9: the character must stop exactly on the flag",
+        "level 3: 2 starts \"x\" in lines 25-36, not one",
+        "warning: level 3, line 35, column 9: the character must stop exactly on the flag",
+    };
+    EXPECT_EQ(WithWarnings(pack), expected);
+    std::vector<std::string> third;
+    for (const LevelProblem& problem : CheckOneLevel(pack, 2)) {
+        third.push_back((problem.warning ? "warning: " : "") + DescribeProblem(problem));
+    }
+    EXPECT_EQ(third, std::vector<std::string>(expected.begin() + 2, expected.end()));
+    EXPECT_TRUE(CheckOneLevel(pack, 3).empty()) << "a level the pack does not hold";
+}
+
+// The game's own packs are won by walking into the wall beside each flag: none warns.
+TEST(CheckLevels, TheGamesOwnPacksHaveNoFlagToStopExactlyOn) {
+    for (const char* name : {"/maps.txt", "/packs/more.txt"}) {
+        LevelPack pack;
+        std::string error;
+        ASSERT_TRUE(ReadLevelPack(std::string(DRIFTLE_ASSET_DIR) + name, pack, error)) << error;
+        EXPECT_EQ(WithWarnings(pack), std::vector<std::string>{}) << name;
+    }
+}

@@ -324,6 +324,26 @@ TEST_F(WindowEvents, OneThingAPassWhateverItIs) {
     EXPECT_FALSE(third.click || third.focusLost);
 }
 
+// A right click is queued among the others as a click of its own, never one the game reads; the
+// wheel's notches, however many, all reach the next pass and that one only.
+TEST_F(WindowEvents, ARightClickIsQueuedApartAndTheWheelIsReadWholeOncePerPass) {
+    headless::PostClick(1, 2);
+    headless::PostRightClick(3, 4);
+    headless::TurnWheel(2);
+    headless::TurnWheel(-5);
+    const platform::PassInput first = platform::BeginPass();
+    EXPECT_EQ(first.click, (platform::Click{1, 2}));
+    EXPECT_FALSE(first.rightClick.has_value());
+    EXPECT_EQ(first.wheel, -3);
+    const platform::PassInput second = platform::BeginPass();
+    EXPECT_FALSE(second.click.has_value());
+    EXPECT_EQ(second.rightClick, (platform::Click{3, 4}));
+    EXPECT_EQ(second.wheel, 0);
+    headless::SetPointer(10, 20, false, true, true);
+    EXPECT_EQ(platform::BeginPass().pointer, (platform::Pointer{true, 10, 20, false, true}));
+    headless::SetPointer(0, 0, false, false);
+}
+
 TEST_F(WindowEvents, WhatHappensWhileTheQueueIsLookedIntoComesOutInThatCall) {
     // As a click arriving since the last pass is handed to this pass, not the next.
     int looks = 0;

@@ -4,7 +4,8 @@
 # saved with F2; a level is added, refused by Ctrl+S while the level before it has a line the game
 # stops reading at, and saved once that level is painted (and so cut to sixteen). Each time the file
 # must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first. SIGTERM
-# with unsaved edits keeps them for the next editor, which loads and saves them; SIGHUP ends it.
+# with unsaved edits keeps them for the next editor, which loads and saves them; the right button
+# paints air, the wheel chooses the tile and Ctrl+Z undoes, past a save; SIGHUP ends it.
 set -euo pipefail
 game=$1
 closer=$2
@@ -166,6 +167,44 @@ press r
 press F2
 wait_for_file "$work/recovered.txt" "R then F2"
 [ ! -e "$work/.pack.txt.recovered" ] || fail "the saved edits were still kept"
+
+# The real window's right button paints air; its wheel, turned towards the player, chooses the next
+# tile of the palette (the passable wall after the wall); Ctrl+Z undoes that paint and then the air,
+# past the save between.
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+lines = open(f"{work}/recovered.txt").read().split("\n")
+lines[5] = " " + lines[5][1:]
+open(f"{work}/right_button.txt", "w").write("\n".join(lines))
+PY
+read -r x y < <(cell 0 5)
+xdotool mousemove --window "$id" "$x" "$y"
+sleep 0.2
+xdotool click 3
+sleep 0.3
+press F2
+wait_for_file "$work/right_button.txt" "a right click then F2"
+read -r x y < <(cell 3 3)
+xdotool mousemove --window "$id" "$x" "$y"
+sleep 0.2
+xdotool click 5
+sleep 0.3
+xdotool click 1
+sleep 0.3
+press F2
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+lines = open(f"{work}/right_button.txt").read().split("\n")
+lines[3] = lines[3][:3] + "z" + lines[3][4:]
+open(f"{work}/wheel.txt", "w").write("\n".join(lines))
+PY
+wait_for_file "$work/wheel.txt" "the wheel, a click then F2"
+press ctrl+z
+press ctrl+z
+press F2
+wait_for_file "$work/recovered.txt" "Ctrl+Z twice then F2"
 
 # SIGHUP without unsaved edits just ends the editor, with 128 + 1, keeping nothing.
 kill -HUP "$pid"
