@@ -311,30 +311,37 @@ void EditorScreen::Render() const {
     platform::EndFrame();
 }
 
+void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) const {
+    const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
+    switch (tile) {
+        case TILE_WALL:
+            platform::DrawImage(images[TEXTURE_TILE], corner);
+            break;
+        case TILE_PASSABLE:
+            // Tinted, or it could not be told from a wall here.
+            platform::DrawImage(images[TEXTURE_TILE], corner);
+            platform::FillRect(box, kPassableColour);
+            break;
+        case TILE_FLAG:
+            platform::DrawImage(images[TEXTURE_FLAG], corner);
+            break;
+        case TILE_START:
+            if (startAsPlayer) {
+                platform::DrawImage(playerImage, corner);
+            } else {
+                platform::FillRect(box, kStartColour);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void EditorScreen::RenderLevel() const {
     platform::DrawImage(images[TEXTURE_BACKGROUND], Vector2(0, 0));
     for (int r = 0; r < GRID_ROWS; ++r) {
         for (int c = 0; c < GRID_COLUMNS; ++c) {
-            const Rect box = CellRect(c, r);
-            const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
-            switch (editor.rows[r][c]) {
-                case TILE_WALL:
-                    platform::DrawImage(images[TEXTURE_TILE], corner);
-                    break;
-                case TILE_PASSABLE:
-                    // Tinted, or it could not be told from a wall here.
-                    platform::DrawImage(images[TEXTURE_TILE], corner);
-                    platform::FillRect(box, kPassableColour);
-                    break;
-                case TILE_FLAG:
-                    platform::DrawImage(images[TEXTURE_FLAG], corner);
-                    break;
-                case TILE_START:
-                    platform::FillRect(box, kStartColour);
-                    break;
-                default:
-                    break;
-            }
+            DrawTile(editor.rows[r][c], CellRect(c, r), false);
         }
     }
     // The player where the game draws it at the start: its image's top middle on the start cell's
@@ -381,25 +388,8 @@ std::vector<BarLine> EditorScreen::BarLines() const {
 void EditorScreen::RenderPalette() const {
     for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
         const Rect box = PaletteBox(i);
-        const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
         platform::FillRect(box, kSwatchColour);
-        switch (EDITOR_PALETTE[i]) {
-            case TILE_WALL:
-                platform::DrawImage(images[TEXTURE_TILE], corner);
-                break;
-            case TILE_PASSABLE:
-                platform::DrawImage(images[TEXTURE_TILE], corner);
-                platform::FillRect(box, kPassableColour);
-                break;
-            case TILE_FLAG:
-                platform::DrawImage(images[TEXTURE_FLAG], corner);
-                break;
-            case TILE_START:
-                platform::DrawImage(playerImage, corner);
-                break;
-            default:
-                break;
-        }
+        DrawTile(EDITOR_PALETTE[i], box, true);
         // Its key in the corner; the tile chosen outlined in white, the others faintly.
         const std::string key = std::to_string(i + 1);
         platform::DrawText(helpFont, key.c_str(), {box.left + 3, box.top + 1, box.right, box.top + 18},

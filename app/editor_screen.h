@@ -85,4 +85,6 @@ private:
     void PaintLine(std::array<int, 2> from, std::array<int, 2> to, char with);
     void RenderLevel() const;
     void RenderPalette() const;
+    // A tile in box as the grid draws it; the start as the character itself where startAsPlayer.
+    void DrawTile(char tile, const Rect& box, bool startAsPlayer) const;
 };

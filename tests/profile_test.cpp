@@ -50,30 +50,7 @@ Profile LoadedFrom(const fs::path& folder, std::string& warning) {
     return profile;
 }
 
-// Sets an environment variable for as long as it lives, or unsets it (nullopt).
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        Set(value);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { Set(old_); }
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name_, value->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedVariable;
 
 TEST(Profile, PackKeyIsSixteenLowercaseHexDigitsOfTheBytes) {
     const std::string key = PackKey("level pack bytes");

@@ -135,14 +135,13 @@ TEST(SettingsText, GoodAndDamagedFiles) {
 }
 
 TEST(SettingsFile, ItsPlaceFollowsXdgConfigHome) {
-    const char* before = std::getenv("XDG_CONFIG_HOME");
-    const std::string kept = before != nullptr ? before : "";
-    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/somewhere/config/driftle/settings.ini");
-    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);  // counts for nothing
+    {
+        const testing_support::ScopedVariable config("XDG_CONFIG_HOME", "/somewhere/config");
+        EXPECT_EQ(DefaultSettingsPath(), "/somewhere/config/driftle/settings.ini");
+    }
+    const testing_support::ScopedVariable config("XDG_CONFIG_HOME", "relative/config");  // counts for nothing
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     EXPECT_EQ(DefaultSettingsPath(), home.empty() ? "" : home + "/.config/driftle/settings.ini");
-    before != nullptr ? ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(SettingsFile, NoFileIsTheDefaultsAndASaveMakesItsFolder) {
