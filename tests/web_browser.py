@@ -52,7 +52,7 @@ class Browser:
     """One headless Chromium with one page, its profile (and so its IndexedDB) in a folder of its
     own that lasts as long as the browser."""
 
-    def __init__(self):
+    def __init__(self, *flags):
         self.folder = tempfile.mkdtemp(prefix="driftle-web-")
         self.process = subprocess.Popen(
             [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
@@ -60,7 +60,7 @@ class Browser:
              "--use-angle=swiftshader", "--no-first-run", "--no-default-browser-check",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              "--autoplay-policy=user-gesture-required", "--window-size=%d,%d" % (WIDTH, HEIGHT + BAR),
-             "about:blank"],
+             *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.folder, "DevToolsActivePort")
         deadline = time.time() + 30
@@ -130,12 +130,13 @@ class Browser:
 
     KEYS = {"Enter": ("Enter", 13, "\r"), "D": ("KeyD", 68, "d"), "A": ("KeyA", 65, "a"),
             "W": ("KeyW", 87, "w"), "L": ("KeyL", 76, "l"), "Escape": ("Escape", 27, ""),
-            "F2": ("F2", 113, ""), "Right": ("ArrowRight", 39, "")}
+            "F2": ("F2", 113, ""), "Right": ("ArrowRight", 39, ""), "4": ("Digit4", 52, "4"),
+            "5": ("Digit5", 53, "5")}
 
     def key(self, name, down):
         code, key_code, text = self.KEYS[name]
         params = {"type": "keyDown" if down else "keyUp", "code": code, "windowsVirtualKeyCode": key_code,
-                  "nativeVirtualKeyCode": key_code, "key": text if len(text) == 1 and text.isalpha() else code}
+                  "nativeVirtualKeyCode": key_code, "key": text if len(text) == 1 else code}
         if name == "Enter":
             params["key"] = "Enter"
         if down and text:

@@ -2,7 +2,7 @@
 """The web build, played in headless Chromium: its first frame is the replay's main menu; keys and
 the mouse sent through the DevTools protocol play the game as a replay of what was recorded says
 they did; a level pack picked with the page's file picker is played and its progress is still
-there after the page is loaded again.
+there after the page is loaded again; the editor's save is downloaded and kept.
 
 usage: web_test.py BUILD_WEB DRIFTLE_REPLAY ASSETS [TEST]
 Runs every test, or the one named (its name after test_); exits 77, skipped, without a web build.
@@ -191,6 +191,35 @@ class WebTest(unittest.TestCase):
         browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
                          what="the page loaded again")
         self.assertEqual(json.loads(browser.evaluate(listing)), kept)
+
+    def test_the_editors_save_is_downloaded_and_kept(self):
+        browser = self.browser
+        downloads = self.path("downloads")
+        os.mkdir(downloads)
+        browser.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        browser.open(self.server.url("?edit=mine.txt"))
+        time.sleep(1)
+        syncs = browser.evaluate("window.driftleSyncs")
+        # A new level with a start and a flag (as the tiny pack's), then F2.
+        browser.tap("4")
+        browser.click(224, 672)
+        browser.tap("5")
+        browser.click(928, 672)
+        browser.tap("F2")
+        browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
+                         what="the saved pack synced")
+        saved = browser.read_file("/profile/packs/mine.txt")
+        self.assertTrue(saved, "the editor saved nothing")
+        deadline = time.time() + 20
+        while not os.path.exists(os.path.join(downloads, "mine.txt")) and time.time() < deadline:
+            time.sleep(0.1)
+        with open(os.path.join(downloads, "mine.txt")) as downloaded:
+            self.assertEqual(downloaded.read(), saved)
+        browser.evaluate("window.driftleLoadedBefore = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
+                         what="the page loaded again")
+        self.assertEqual(browser.read_file("/profile/packs/mine.txt"), saved)
 
 
 if __name__ == "__main__":
