@@ -87,15 +87,21 @@ class Browser:
 
     def call(self, method, **params):
         self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        ident = self.next_id
+        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
         while True:
             message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
+            if message.get("id") == ident:
                 if "error" in message:
                     raise RuntimeError("%s: %s" % (method, message["error"]))
                 return message.get("result", {})
             if message.get("method") == "Runtime.consoleAPICalled":
                 self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
+            elif message.get("method") == "Page.javascriptDialogOpening":
+                # Leaving the editor asks first; the tests always leave.
+                self.next_id += 1
+                self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                             "params": {"accept": True}}))
             elif message.get("method") == "Runtime.exceptionThrown":
                 details = message["params"]["exceptionDetails"]
                 self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
