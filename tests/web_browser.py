@@ -162,6 +162,26 @@ class Browser:
             self.call("Input.dispatchMouseEvent", **params)
             time.sleep(0.05)
 
+    # A gamepad as the browser's Gamepad API shows one of the standard layout, which the page sees
+    # in place of the machine's (none here): buttons by number (0 the south one), and the left
+    # stick's axes 0 and 1.
+    FAKE_PAD = """
+        window.driftlePad = {id: "Test pad", index: 0, connected: true, mapping: "standard",
+            timestamp: 1, axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+        Object.defineProperty(navigator, "getGamepads", {value: () => [window.driftlePad]});
+    """
+
+    def fake_pad(self):
+        """From the next page loaded on, a gamepad is plugged in."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=self.FAKE_PAD)
+
+    def pad(self, button=None, pressed=False, axes=None):
+        self.evaluate("(() => { const pad = window.driftlePad; %s %s pad.timestamp++; })()" % (
+            "" if button is None else "pad.buttons[%d] = {pressed: %s, touched: %s, value: %d};"
+            % (button, json.dumps(pressed), json.dumps(pressed), 1 if pressed else 0),
+            "" if axes is None else "pad.axes = %s;" % json.dumps(axes)))
+
     def read_file(self, path):
         """A file of the page's file system, as text; None when there is none."""
         return self.evaluate("(() => { try { return FS.readFile(%s, {encoding: 'utf8'}); } "

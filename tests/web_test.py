@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build, played in headless Chromium: its first frame is the replay's main menu; keys and
 the mouse sent through the DevTools protocol play the game as a replay of what was recorded says
-they did; a level pack picked with the page's file picker is played and its progress is still
+they did, and a gamepad plays too; a level pack picked with the page's file picker is played and its progress is still
 there after the page is loaded again; the editor's save is downloaded and kept.
 
 usage: web_test.py BUILD_WEB DRIFTLE_REPLAY ASSETS [TEST]
@@ -154,6 +154,19 @@ class WebTest(unittest.TestCase):
             self.assertEqual(replayed.read().splitlines()[:len(passes) + 1], trace.splitlines())
         self.assert_same_picture(self.path("shown.png"),
                                  [self.path("pass%d.png" % f) for f in range(max(last - 3, 0), last + 1)])
+
+    def test_a_gamepad_starts_the_game_and_walks(self):
+        self.browser.fake_pad()
+        self.browser.open(self.server.url("?record"))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        self.browser.pad(button=0, pressed=True)
+        time.sleep(0.2)
+        self.browser.pad(button=0, pressed=False)
+        begun = self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        start = float(begun[-1]["x"])
+        self.browser.pad(axes=[1, 0, 0, 0])
+        self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
+        self.browser.pad(axes=[0, 0, 0, 0])
 
     def test_a_picked_pack_is_played_and_its_progress_kept_across_a_reload(self):
         pack = self.path("tiny.txt")
