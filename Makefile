@@ -9,9 +9,12 @@ BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
 BUILD_PACKAGE := build-package
 BUILD_BENCH := build-bench
+BUILD_WEB := build-web
+BUILD_WEB_DEPS := build-web-deps
+WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package clean
+.PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package web web-run clean
 
 setup:
 	@tools/setup.sh
@@ -76,10 +79,23 @@ package: setup
 	cmake --build $(BUILD_PACKAGE) -j$(JOBS)
 	cd $(BUILD_PACKAGE) && cpack -G DEB
 
+# The game as a web page in build-web/, for WebAssembly with Debian's emscripten. SDL and its
+# libraries are built from Debian's sources once, into build-web-deps/ (again only when their
+# recipe changes); `make test` then also runs the game in headless Chromium.
+web:
+	@tools/setup.sh --web
+	tools/web_build.sh $(BUILD_WEB) $(BUILD_WEB_DEPS) $(JOBS) $(WERROR)
+
+# Serves build-web/ on this machine only.
+web-run: web
+	@echo "web: the game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)
+
 assets:
 	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
 	/usr/bin/python3 tools/make_sounds.py
 
+# Keeps build-web-deps/, the libraries for the web build that take minutes to make again.
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_PACKAGE) $(BUILD_BENCH) $(BUILD_WEB)

@@ -1,6 +1,5 @@
 // Fonts found by name and opened at a cell height, and text drawn with them.
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/font_match.h"
 #include "platform/headless.h"
 
 namespace platform {
@@ -17,33 +17,12 @@ namespace {
 int liveFonts = 0;
 
 using TtfFontPtr = std::unique_ptr<TTF_Font, FreedBy<TTF_CloseFont>>;
-using PatternPtr = std::unique_ptr<FcPattern, FreedBy<FcPatternDestroy>>;
 
 struct TextLine {
     Texture texture;
     int width = 0;
     int height = 0;
 };
-
-// The file of the installed face that best matches the name (fontconfig stands in a similar one).
-std::string MatchFontFile(const std::string& face, bool bold) {
-    const std::string name = face + (bold ? ":bold" : ":regular") + ":roman:scalable=true";
-    const PatternPtr pattern(FcInit() == FcTrue ? FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()))
-                                                : nullptr);
-    if (!pattern) {
-        return {};
-    }
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* path = nullptr;  // belongs to the match
-    std::string file;
-    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    return file;
-}
 
 // The largest resolution at which the face's cell (ascent plus descent) is exactly the height asked
 // for, or the tallest below it.

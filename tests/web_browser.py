@@ -1,0 +1,224 @@
+"""The web build in Debian's Chromium, headless, driven over its DevTools protocol: a local server
+for build-web/, the browser, the page's keys, mouse and screenshots, and pictures compared."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socketserver
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+CHROMIUM = "/usr/bin/chromium"
+# The page's bar under the canvas: a viewport this much taller than the game shows it 1:1.
+BAR = 32
+WIDTH, HEIGHT = 1024, 875
+
+
+class Server:
+    """build-web/ on 127.0.0.1 at a port of its own, as make web-run serves it."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return "http://127.0.0.1:%d/index.html%s" % (self.port, query)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless Chromium with one page, its profile (and so its IndexedDB) in a folder of its
+    own that lasts as long as the browser."""
+
+    def __init__(self, *flags):
+        self.folder = tempfile.mkdtemp(prefix="driftle-web-")
+        self.process = subprocess.Popen(
+            [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
+             "--remote-allow-origins=*", "--user-data-dir=" + self.folder, "--enable-unsafe-swiftshader",
+             "--use-angle=swiftshader", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             "--autoplay-policy=user-gesture-required", "--window-size=%d,%d" % (WIDTH, HEIGHT + BAR),
+             *flags, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.folder, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        with open(port_file) as lines:
+            port = int(lines.read().split()[0])
+        pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+        page = next(p for p in pages if p["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
+                                                  suppress_origin=True)
+        self.next_id = 0
+        self.console = []
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT + BAR,
+                  deviceScaleFactor=1, mobile=False)
+        # The page is the one in front, as a player's is: the game hears keys only while it has
+        # the focus.
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            if message.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
+            elif message.get("method") == "Page.javascriptDialogOpening":
+                # Leaving the editor asks first; the tests always leave.
+                self.next_id += 1
+                self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                             "params": {"accept": True}}))
+            elif message.get("method") == "Runtime.exceptionThrown":
+                details = message["params"]["exceptionDetails"]
+                self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, seconds=60, what=None):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for %s; console:\n%s" % (what or expression,
+                                                                         "\n".join(self.console[-20:])))
+
+    def open(self, url):
+        self.call("Page.navigate", url=url)
+        self.wait_for("window.driftleStarted === true", what="the game to start")
+
+    def screenshot(self, path):
+        """The canvas alone, in its own pixels, as a PNG file."""
+        result = self.call("Page.captureScreenshot", format="png",
+                           clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1})
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(result["data"]))
+
+    KEYS = {"Enter": ("Enter", 13, "\r"), "D": ("KeyD", 68, "d"), "A": ("KeyA", 65, "a"),
+            "W": ("KeyW", 87, "w"), "L": ("KeyL", 76, "l"), "Escape": ("Escape", 27, ""),
+            "F2": ("F2", 113, ""), "Right": ("ArrowRight", 39, ""), "4": ("Digit4", 52, "4"),
+            "5": ("Digit5", 53, "5")}
+
+    def key(self, name, down):
+        code, key_code, text = self.KEYS[name]
+        params = {"type": "keyDown" if down else "keyUp", "code": code, "windowsVirtualKeyCode": key_code,
+                  "nativeVirtualKeyCode": key_code, "key": text if len(text) == 1 else code}
+        if name == "Enter":
+            params["key"] = "Enter"
+        if down and text:
+            params["text"] = text
+        self.call("Input.dispatchKeyEvent", **params)
+
+    def tap(self, name, hold=0.15):
+        self.key(name, True)
+        time.sleep(hold)
+        self.key(name, False)
+
+    def click(self, x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            params = {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none"}
+            if kind != "mouseMoved":
+                params["clickCount"] = 1
+            self.call("Input.dispatchMouseEvent", **params)
+            time.sleep(0.05)
+
+    # A gamepad as the browser's Gamepad API shows one of the standard layout, which the page sees
+    # in place of the machine's (none here): buttons by number (0 the south one), and the left
+    # stick's axes 0 and 1.
+    FAKE_PAD = """
+        window.driftlePad = {id: "Test pad", index: 0, connected: true, mapping: "standard",
+            timestamp: 1, axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+        Object.defineProperty(navigator, "getGamepads", {value: () => [window.driftlePad]});
+    """
+
+    def fake_pad(self):
+        """From the next page loaded on, a gamepad is plugged in."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=self.FAKE_PAD)
+
+    def pad(self, button=None, pressed=False, axes=None):
+        self.evaluate("(() => { const pad = window.driftlePad; %s %s pad.timestamp++; })()" % (
+            "" if button is None else "pad.buttons[%d] = {pressed: %s, touched: %s, value: %d};"
+            % (button, json.dumps(pressed), json.dumps(pressed), 1 if pressed else 0),
+            "" if axes is None else "pad.axes = %s;" % json.dumps(axes)))
+
+    def read_file(self, path):
+        """A file of the page's file system, as text; None when there is none."""
+        return self.evaluate("(() => { try { return FS.readFile(%s, {encoding: 'utf8'}); } "
+                             "catch (e) { return null; } })()" % json.dumps(path))
+
+    def close(self):
+        try:
+            if getattr(self, "socket", None):
+                self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def raw_rgb(path):
+    """The pixels of a PNG file as bytes, three to a pixel, and its size (ImageMagick decodes it)."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
+                          text=True).stdout.split()
+    pixels = subprocess.run(["convert", path, "-alpha", "off", "rgb:-"], check=True,
+                            capture_output=True).stdout
+    return pixels, (int(size[0]), int(size[1]))
+
+
+def differing_pixels(first, second, threshold=24):
+    """How many pixels of two pictures of one size differ by more than threshold in a channel."""
+    a, size_a = raw_rgb(first)
+    b, size_b = raw_rgb(second)
+    if size_a != size_b:
+        raise AssertionError("%s is %s, %s is %s" % (first, size_a, second, size_b))
+    count = 0
+    for i in range(0, len(a), 3):
+        if (abs(a[i] - b[i]) > threshold or abs(a[i + 1] - b[i + 1]) > threshold
+                or abs(a[i + 2] - b[i + 2]) > threshold):
+            count += 1
+    return count

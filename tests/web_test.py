@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The web build, played in headless Chromium: its first frame is the replay's main menu; keys and
+the mouse sent through the DevTools protocol play the game as a replay of what was recorded says
+they did, and a gamepad plays too; a level pack picked with the page's file picker is played and its progress is still
+there after the page is loaded again; the editor's save is downloaded and kept.
+
+usage: web_test.py BUILD_WEB DRIFTLE_REPLAY ASSETS [TEST]
+Runs every test, or the one named (its name after test_); exits 77, skipped, without a web build.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+SKIPPED = 77
+if len(sys.argv) not in (4, 5):
+    sys.exit(__doc__)
+BUILD_WEB, REPLAY, ASSETS = sys.argv[1:4]
+CHOSEN = ["WebTest.test_" + sys.argv[4]] if len(sys.argv) == 5 else []
+if not os.path.exists(os.path.join(BUILD_WEB, "index.wasm")):
+    print("web_test: no web build in %s (make web): skipped" % BUILD_WEB)
+    sys.exit(SKIPPED)
+
+import web_browser  # noqa: E402  (python3-websocket, installed with the web build)
+from web_browser import Browser, Server, differing_pixels  # noqa: E402
+
+# A picture of the browser's equals the replay's when at most this many of its pixels differ by
+# more than a few levels of a channel: WebGL blends and samples a little differently from SDL's
+# software renderer, on the edges of turned and scaled images.
+PIXEL_LEVELS = 8
+PIXELS_APART = 1024 * 875 // 500
+
+# One level, walked from its start on a flat floor to the wall under its flag.
+TINY_PACK = "\n".join(["################"] + ["#              #"] * 8 +
+                      ["#  x          y#", "################", "################"]) + "\n"
+
+COLUMNS = "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score"
+
+
+def rows(trace):
+    """The passes of a trace, each as a dict of its columns."""
+    lines = [line for line in trace.splitlines() if line]
+    if not lines:
+        return []
+    if lines[0] != COLUMNS:
+        raise AssertionError("not a trace: %r" % lines[:1])
+    names = COLUMNS.split(",")
+    return [dict(zip(names, line.split(","))) for line in lines[1:]]
+
+
+class WebTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(BUILD_WEB)
+        cls.folder = tempfile.TemporaryDirectory(prefix="driftle-web-test-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        self.browser = Browser()
+
+    def tearDown(self):
+        self.browser.close()
+
+    def path(self, name):
+        return os.path.join(self.folder.name, name)
+
+    def replay(self, script_text, *options):
+        script = self.path("script.txt")
+        with open(script, "w") as out:
+            out.write(script_text)
+        subprocess.run([REPLAY, "--assets", ASSETS, *options, script], check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def assert_same_picture(self, shown, expected_files):
+        """shown is the picture of one of expected_files, as the browser draws them."""
+        apart = min(differing_pixels(shown, expected, PIXEL_LEVELS) for expected in expected_files)
+        self.assertLessEqual(apart, PIXELS_APART, "%s differs from %s in %d pixels"
+                             % (shown, " and ".join(expected_files), apart))
+
+    def trace(self):
+        return rows(self.browser.read_file("/tmp/run.csv") or "")
+
+    def wait_for_pass(self, what, test, seconds=30):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            passes = self.trace()
+            if passes and test(passes[-1]):
+                return passes
+            time.sleep(0.05)
+        self.fail("the trace never showed %s; last pass: %s" % (what, self.trace()[-1:]))
+
+    def test_first_frame_is_the_replays_main_menu(self):
+        self.replay("3 end\n", "--screenshot", "0=" + self.path("menu0.png"),
+                    "--screenshot", "1=" + self.path("menu1.png"))
+        self.browser.open(self.server.url())
+        self.browser.wait_for("Module.calledRun && document.getElementById('message').textContent === ''",
+                              what="the page's first frame")
+        # The menu stands still: the picture of any pass from the first on is that of the first.
+        time.sleep(0.5)
+        self.browser.screenshot(self.path("shown.png"))
+        self.assert_same_picture(self.path("shown.png"), [self.path("menu0.png"), self.path("menu1.png")])
+
+    def test_keys_and_mouse_play_as_the_recording_replays(self):
+        self.browser.open(self.server.url("?record"))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        self.browser.tap("Enter")
+        self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        start = float(self.trace()[-1]["x"])
+        self.browser.key("D", True)
+        time.sleep(0.6)
+        self.browser.key("D", False)
+        walked = self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
+        # A fan at the foot of the cliff, then aimed straight up.
+        self.browser.click(544, 703)
+        self.wait_for_pass("a fan placed", lambda p: p["fans"] == "1" and p["aiming"] == "1")
+        self.browser.click(544, 503)
+        self.wait_for_pass("the fan aimed", lambda p: p["fans"] == "1" and p["aiming"] == "0")
+        time.sleep(0.3)
+        self.browser.screenshot(self.path("shown.png"))
+        # The recording and the trace as of one pass: the page runs none while it is read.
+        files = json.loads(self.browser.evaluate(
+            "JSON.stringify([FS.readFile('/tmp/run.txt', {encoding: 'utf8'}), "
+            "FS.readFile('/tmp/run.csv', {encoding: 'utf8'})])"))
+        recording, trace = files
+        self.assertIn("down D", recording)
+        self.assertIn("click", recording)
+        passes = rows(trace)
+        self.assertGreater(float(passes[-1]["x"]), start, "the character walked right: %s" % walked[-1])
+        # Played back, the recording goes through the very same passes, and the picture of its
+        # last ones is the one the browser showed.
+        last = len(passes) - 1
+        shots = []
+        for frame in range(max(last - 3, 0), last + 1):
+            shots += ["--screenshot", "%d=%s" % (frame, self.path("pass%d.png" % frame))]
+        # The run goes on: its recording ends, for now, with its last event.
+        lines = [line for line in recording.splitlines() if not re.fullmatch(r"\d+ end", line)]
+        with open(self.path("recording.txt"), "w") as out:
+            out.write("\n".join(lines + ["%d end" % len(passes)]) + "\n")
+        subprocess.run([REPLAY, "--assets", ASSETS, "--trace", self.path("replayed.csv"),
+                        *shots, self.path("recording.txt")],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(self.path("replayed.csv")) as replayed:
+            self.assertEqual(replayed.read().splitlines()[:len(passes) + 1], trace.splitlines())
+        self.assert_same_picture(self.path("shown.png"),
+                                 [self.path("pass%d.png" % f) for f in range(max(last - 3, 0), last + 1)])
+
+    def test_a_gamepad_starts_the_game_and_walks(self):
+        self.browser.fake_pad()
+        self.browser.open(self.server.url("?record"))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        self.browser.pad(button=0, pressed=True)
+        time.sleep(0.2)
+        self.browser.pad(button=0, pressed=False)
+        begun = self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        start = float(begun[-1]["x"])
+        self.browser.pad(axes=[1, 0, 0, 0])
+        self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
+        self.browser.pad(axes=[0, 0, 0, 0])
+
+    def test_a_picked_pack_is_played_and_its_progress_kept_across_a_reload(self):
+        pack = self.path("tiny.txt")
+        with open(pack, "w") as out:
+            out.write(TINY_PACK)
+        browser = self.browser
+        browser.open(self.server.url("?record"))
+        document = browser.call("DOM.getDocument")
+        picker = browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#pack")
+        browser.call("DOM.setFileInputFiles", nodeId=picker["nodeId"], files=[pack])
+        browser.wait_for("location.search.includes('pack=tiny.txt') && window.driftleStarted === true",
+                         what="the page to play the pack picked")
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        browser.tap("Enter")
+        self.wait_for_pass("the level begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        syncs = browser.evaluate("window.driftleSyncs")
+        browser.key("D", True)
+        # The pack's one level cleared: the end screen shows the score.
+        self.wait_for_pass("the flag reached", lambda p: p["score"] != "")
+        browser.key("D", False)
+        listing = ("(() => { const out = {}; const walk = (dir) => { for (const name of FS.readdir(dir)) {"
+                   " if (name === '.' || name === '..') continue; const path = dir + '/' + name;"
+                   " if (FS.isDir(FS.stat(path).mode)) walk(path);"
+                   " else out[path] = FS.readFile(path, {encoding: 'utf8'}); } }; walk('/profile');"
+                   " return JSON.stringify(out); })()")
+        # What the game kept of the clear is handed to the browser's storage as it is written,
+        # not only as the page goes (which a browser closed or a tab killed never gets to).
+        browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
+                         what="the profile synced after the clear")
+        kept = json.loads(browser.evaluate(listing))
+        self.assertEqual(kept.get("/profile/packs/tiny.txt"), TINY_PACK)
+        self.assertGreater(len(kept), 1, "the game kept no progress in /profile: %s" % sorted(kept))
+        browser.evaluate("window.driftleLoadedBefore = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
+                         what="the page loaded again")
+        self.assertEqual(json.loads(browser.evaluate(listing)), kept)
+
+    def test_the_editors_save_is_downloaded_and_kept(self):
+        browser = self.browser
+        downloads = self.path("downloads")
+        os.mkdir(downloads)
+        browser.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        browser.open(self.server.url("?edit=mine.txt"))
+        time.sleep(1)
+        syncs = browser.evaluate("window.driftleSyncs")
+        # A new level with a start and a flag (as the tiny pack's), then F2.
+        browser.tap("4")
+        browser.click(224, 672)
+        browser.tap("5")
+        browser.click(928, 672)
+        browser.tap("F2")
+        browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
+                         what="the saved pack synced")
+        saved = browser.read_file("/profile/packs/mine.txt")
+        self.assertTrue(saved, "the editor saved nothing")
+        deadline = time.time() + 20
+        while not os.path.exists(os.path.join(downloads, "mine.txt")) and time.time() < deadline:
+            time.sleep(0.1)
+        with open(os.path.join(downloads, "mine.txt")) as downloaded:
+            self.assertEqual(downloaded.read(), saved)
+        browser.evaluate("window.driftleLoadedBefore = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
+                         what="the page loaded again")
+        self.assertEqual(browser.read_file("/profile/packs/mine.txt"), saved)
+
+
+if __name__ == "__main__":
+    if not os.path.exists(web_browser.CHROMIUM):
+        print("web_test: no %s (tools/setup.sh --web): skipped" % web_browser.CHROMIUM)
+        sys.exit(SKIPPED)
+    unittest.main(argv=[sys.argv[0], "-v", *CHOSEN])
