@@ -1,10 +1,9 @@
 // Ghosts written as the trace writes its numbers ("%.9g", so -0 stays -0) and read back strictly.
 #include "app/ghost.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
 
 namespace {
 
@@ -14,11 +13,28 @@ void AppendNumber(float value, std::string& text) {
     text += number;
 }
 
-// The whole of word as a finite float, as "%.9g" writes one.
+// What "%.9g" writes: a sign, digits with a point, an exponent; nothing else strtof would take (blanks,
+// hexadecimal, "inf").
+bool WrittenAsNumber(std::string_view word) {
+    return !word.empty() && word[0] != '+' &&
+           word.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
+           word.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// The whole of word as a finite float, as "%.9g" writes one. strtof in the C locale, which the game
+// never leaves, rounds as exactly as from_chars, which not every C++ library has for floats.
 bool ReadNumber(std::string_view word, float& value) {
-    const char* end = word.data() + word.size();
-    const auto [stop, failure] = std::from_chars(word.data(), end, value, std::chars_format::general);
-    return !word.empty() && failure == std::errc() && stop == end && std::isfinite(value);
+    if (!WrittenAsNumber(word) || word.size() > 63) {
+        return false;
+    }
+    char number[64];
+    word.copy(number, word.size());
+    number[word.size()] = '\0';
+    // Subnormal places read back exactly too, though strtof says ERANGE of them: only an overflow,
+    // to infinity, is refused.
+    char* stop = nullptr;
+    value = std::strtof(number, &stop);
+    return stop == number + word.size() && std::isfinite(value);
 }
 
 }  // namespace

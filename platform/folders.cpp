@@ -25,14 +25,26 @@ constexpr int kMostAside = 1000;
 // file system that cannot rename that way gets a second name and loses the first, which no other
 // file can come between either.
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
+#endif
     if (::link(from.c_str(), to.c_str()) != 0) {
-        return false;
+        // Where files have one name only (the browser's storage): a plain rename once no file has
+        // that name, which only this game writes there.
+        if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+            return false;
+        }
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::rename(from.c_str(), to.c_str()) == 0;
     }
     if (::unlink(from.c_str()) != 0) {
         const int why = errno;

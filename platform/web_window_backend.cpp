@@ -18,6 +18,7 @@ platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
 bool pacerWaits = false;
 std::int64_t passesBegun = 0;
 bool passClock = false;
+std::int64_t clockPass = -1;  // the pass set for the clock; -1 while none is
 
 // The browser's clock; a sleep hands the page back to the browser until it is over.
 struct BrowserClock final : platform::Pacer::Clock {
@@ -149,6 +150,10 @@ void SetFullscreen(bool on) {
     }
 }
 
+bool Fullscreen() {
+    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 bool FrameWanted() {
     return CanDraw() && ThePacer().FrameWanted();
 }
@@ -187,6 +192,9 @@ PassStats Stats() {
 
 std::int64_t WallSeconds() {
     static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    if (clockPass >= 0) {
+        return startSeconds + clockPass / PASSES_PER_SECOND;
+    }
     if (passClock) {
         return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
     }
@@ -195,6 +203,10 @@ std::int64_t WallSeconds() {
 
 void UsePassClock() {
     passClock = true;
+}
+
+void SetClockPass(std::int64_t pass) {
+    clockPass = pass < 0 ? -1 : pass;
 }
 
 }  // namespace platform

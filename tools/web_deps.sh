@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the web version links, for WebAssembly, from Debian's own sources (apt-get source):
 # SDL2, freetype, SDL2_ttf, SDL2_image (its built-in PNG decoder) and SDL2_mixer (its built-in
-# Ogg Vorbis decoder) and inih, static, into DEPS/prefix. Only what the game uses: every subsystem and
+# Ogg Vorbis decoder), static, into DEPS/prefix. Only what the game uses: every subsystem and
 # format it does not is left out, which also keeps SDL's configure short.
 # usage: tools/web_deps.sh DEPS [JOBS]
 set -euo pipefail
@@ -16,7 +16,7 @@ rm -rf "$DEPS/src" "$DEPS/build" "$WEB_PREFIX"
 mkdir -p "$DEPS/src" "$DEPS/build" "$DEPS/logs" "$WEB_PREFIX"
 
 cd "$DEPS/src"
-apt-get source -qq libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer libinih 2>&1 |
+apt-get source -qq libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer 2>&1 |
     grep -v "unsandboxed as root" || true
 
 source_of() {
@@ -58,14 +58,6 @@ build libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE
 build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
-
-# inih is one C file: built as the desktop's package builds it, with its defaults.
-inih="$(source_of libinih)"
-mkdir -p "$DEPS/build/libinih" "$WEB_PREFIX/include" "$WEB_PREFIX/lib"
-emcc -O2 -DNDEBUG -c "$inih/ini.c" -o "$DEPS/build/libinih/ini.o"
-emar rcs "$WEB_PREFIX/lib/libinih.a" "$DEPS/build/libinih/ini.o"
-cp "$inih/ini.h" "$WEB_PREFIX/include/"
-echo "web deps: libinih built" >&2
 
 # The build trees and sources are only needed again when the recipe changes.
 rm -rf "$DEPS/src" "$DEPS/build"
