@@ -11,14 +11,11 @@
 
 #include "platform/pacer.h"
 #include "platform/window_backend.h"
+#include "platform/window_passes.h"
 
 namespace {
 
 platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
-bool pacerWaits = false;
-std::int64_t passesBegun = 0;
-bool passClock = false;
-std::int64_t clockPass = -1;  // the pass set for the clock; -1 while none is
 
 // The browser's clock; a sleep hands the page back to the browser until it is over.
 struct BrowserClock final : platform::Pacer::Clock {
@@ -40,48 +37,6 @@ platform::Pacer& ThePacer() {
     return pacer;
 }
 
-// The time between passes for --stats: milliseconds to the hundredth, up to a second.
-struct PassIntervals {
-    std::vector<std::int64_t> counts = std::vector<std::int64_t>(100001);
-    std::int64_t passes = 0;
-    double first = 0;
-    double last = 0;
-    double longest = 0;
-
-    void PassBegins(double now) {
-        if (passes > 0) {
-            const double interval = now - last;
-            ++counts[static_cast<std::size_t>(std::min(interval / 1e-5, 100000.0))];
-            longest = std::max(longest, interval);
-        } else {
-            first = now;
-        }
-        last = now;
-        ++passes;
-    }
-    double Percentile(double fraction) const {
-        const std::int64_t intervals = passes - 1;
-        if (intervals <= 0) {
-            return 0;
-        }
-        const auto rank = std::max<std::int64_t>(
-            static_cast<std::int64_t>(std::ceil(fraction * static_cast<double>(intervals))), 1);
-        std::int64_t seen = 0;
-        for (std::size_t bin = 0; bin < counts.size(); ++bin) {
-            seen += counts[bin];
-            if (seen >= rank) {
-                return std::min(static_cast<double>(bin + 1) * 1e-5, longest) * 1000;
-            }
-        }
-        return longest * 1000;
-    }
-};
-
-PassIntervals& Intervals() {
-    static PassIntervals intervals;
-    return intervals;
-}
-
 }  // namespace
 
 namespace platform::windowed {
@@ -91,7 +46,7 @@ SDL_Window* Window() {
 }
 
 void PacerStartsAtNextPass() {
-    pacerWaits = true;
+    windowed::PacerWaits();
 }
 
 }  // namespace platform::windowed
@@ -130,12 +85,7 @@ void DestroyWindow() {
 }
 
 void BeginPass() {
-    ++passesBegun;
-    if (pacerWaits) {
-        pacerWaits = false;
-        ThePacer().Start();
-    }
-    Intervals().PassBegins(TheClock().Seconds());
+    windowed::CountPass(ThePacer(), TheClock().Seconds());
 }
 
 }  // namespace platform::backend
@@ -178,35 +128,7 @@ void EndFrame() {
 }
 
 PassStats Stats() {
-    const PassIntervals& intervals = Intervals();
-    PassStats stats;
-    stats.passes = intervals.passes;
-    stats.seconds = intervals.last - intervals.first;
-    stats.framesDrawn = ThePacer().FramesDrawn();
-    stats.framesSkipped = ThePacer().FramesSkipped();
-    stats.p50 = intervals.Percentile(0.50);
-    stats.p99 = intervals.Percentile(0.99);
-    stats.max = intervals.longest * 1000;
-    return stats;
-}
-
-std::int64_t WallSeconds() {
-    static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    if (clockPass >= 0) {
-        return startSeconds + clockPass / PASSES_PER_SECOND;
-    }
-    if (passClock) {
-        return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
-    }
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-void UsePassClock() {
-    passClock = true;
-}
-
-void SetClockPass(std::int64_t pass) {
-    clockPass = pass < 0 ? -1 : pass;
+    return windowed::StatsWith(ThePacer());
 }
 
 }  // namespace platform

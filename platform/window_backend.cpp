@@ -11,15 +11,12 @@
 
 #include "platform/pacer.h"
 #include "platform/window_backend.h"
+#include "platform/window_passes.h"
 
 namespace {
 
 // Freed only once the renderer that draws into it is gone.
 platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
-bool pacerWaits = false;       // a renderer was made and its first pass has not begun
-std::int64_t passesBegun = 0;  // while the window was open, counted as each began
-bool passClock = false;
-std::int64_t clockPass = -1;  // the pass set for the clock; -1 while none is
 
 struct SteadyClock final : platform::Pacer::Clock {
     double Seconds() override {
@@ -39,52 +36,6 @@ SteadyClock& TheClock() {
 platform::Pacer& ThePacer() {
     static platform::Pacer pacer(TheClock());
     return pacer;
-}
-
-// The time from each pass's start to the next, for --stats: a count per 10 microseconds up to a
-// second, so that an hour of play costs no more than a minute.
-struct PassIntervals {
-    static constexpr int BINS = 100000;
-    static constexpr double BIN_SECONDS = 1e-5;
-    std::vector<std::int64_t> counts = std::vector<std::int64_t>(BINS + 1);  // the last: a second or more
-    std::int64_t passes = 0;
-    double first = 0;
-    double last = 0;
-    double longest = 0;
-
-    void PassBegins(double now) {
-        if (passes > 0) {
-            const double interval = now - last;
-            const auto bin = static_cast<std::size_t>(std::min(interval / BIN_SECONDS, double{BINS}));
-            ++counts[bin];
-            longest = std::max(longest, interval);
-        } else {
-            first = now;
-        }
-        last = now;
-        ++passes;
-    }
-    // Milliseconds, at the upper end of the interval's bin.
-    double Percentile(double fraction) const {
-        const std::int64_t intervals = passes - 1;
-        if (intervals <= 0) {
-            return 0;
-        }
-        const auto rank = static_cast<std::int64_t>(std::ceil(fraction * static_cast<double>(intervals)));
-        std::int64_t seen = 0;
-        for (std::size_t bin = 0; bin < counts.size(); ++bin) {
-            seen += counts[bin];
-            if (seen >= std::max<std::int64_t>(rank, 1)) {
-                return std::min(static_cast<double>(bin + 1) * BIN_SECONDS, longest) * 1000;
-            }
-        }
-        return longest * 1000;
-    }
-};
-
-PassIntervals& Intervals() {
-    static PassIntervals intervals;
-    return intervals;
 }
 
 // The icon the window system shows for the window. The file gets the checks every image of the game
@@ -108,7 +59,7 @@ SDL_Window* Window() {
 }
 
 void PacerStartsAtNextPass() {
-    pacerWaits = true;
+    windowed::PacerWaits();
 }
 
 }  // namespace platform::windowed
@@ -185,12 +136,7 @@ void DestroyWindow() {
 
 // The pass clock counts this; the first pass of a new renderer starts the pacer's 60 a second.
 void BeginPass() {
-    ++passesBegun;
-    if (pacerWaits) {
-        pacerWaits = false;
-        ThePacer().Start();
-    }
-    Intervals().PassBegins(TheClock().Seconds());
+    windowed::CountPass(ThePacer(), TheClock().Seconds());
 }
 
 }  // namespace platform::backend
@@ -227,36 +173,7 @@ void EndFrame() {
 }
 
 PassStats Stats() {
-    const PassIntervals& intervals = Intervals();
-    PassStats stats;
-    stats.passes = intervals.passes;
-    stats.seconds = intervals.last - intervals.first;
-    stats.framesDrawn = ThePacer().FramesDrawn();
-    stats.framesSkipped = ThePacer().FramesSkipped();
-    stats.p50 = intervals.Percentile(0.50);
-    stats.p99 = intervals.Percentile(0.99);
-    stats.max = intervals.longest * 1000;
-    return stats;
-}
-
-std::int64_t WallSeconds() {
-    // The first reading is made as the game's timers are built, before any pass.
-    static const std::int64_t startSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    if (clockPass >= 0) {
-        return startSeconds + clockPass / PASSES_PER_SECOND;
-    }
-    if (passClock) {
-        return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
-    }
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-void UsePassClock() {
-    passClock = true;
-}
-
-void SetClockPass(std::int64_t pass) {
-    clockPass = pass < 0 ? -1 : pass;
+    return windowed::StatsWith(ThePacer());
 }
 
 }  // namespace platform
