@@ -137,7 +137,7 @@ class Browser:
     KEYS = {"Enter": ("Enter", 13, "\r"), "D": ("KeyD", 68, "d"), "A": ("KeyA", 65, "a"),
             "W": ("KeyW", 87, "w"), "L": ("KeyL", 76, "l"), "Escape": ("Escape", 27, ""),
             "F2": ("F2", 113, ""), "Right": ("ArrowRight", 39, ""), "4": ("Digit4", 52, "4"),
-            "5": ("Digit5", 53, "5")}
+            "5": ("Digit5", 53, "5"), "O": ("KeyO", 79, "o")}
 
     def key(self, name, down):
         code, key_code, text = self.KEYS[name]

@@ -205,6 +205,29 @@ class WebTest(unittest.TestCase):
                          what="the page loaded again")
         self.assertEqual(json.loads(browser.evaluate(listing)), kept)
 
+    def test_the_settings_are_kept_across_a_reload(self):
+        browser = self.browser
+        # Not recorded: while a run is, the settings stay closed.
+        browser.open(self.server.url())
+        time.sleep(1.5)  # the main menu
+        syncs = browser.evaluate("window.driftleSyncs")
+        # The music's volume, the first row, up one step; Escape leaves the screen and saves.
+        browser.tap("O")
+        time.sleep(0.3)
+        browser.tap("D")
+        time.sleep(0.3)
+        browser.tap("Escape")
+        browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
+                         what="the settings synced")
+        saved = browser.read_file("/profile/config/driftle/settings.ini")
+        self.assertTrue(saved, "no settings were saved in the browser's storage")
+        self.assertNotIn("music volume = 70\n", saved, "the volume changed was not saved: " + saved)
+        browser.evaluate("window.driftleLoadedBefore = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
+                         what="the page loaded again")
+        self.assertEqual(browser.read_file("/profile/config/driftle/settings.ini"), saved)
+
     def test_the_editors_save_is_downloaded_and_kept(self):
         browser = self.browser
         downloads = self.path("downloads")
