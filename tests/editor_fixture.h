@@ -2,8 +2,12 @@
 // joined with either line end, with or without a line feed at the end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "app/editor.h"
 
 namespace editor_fixture {
 
@@ -56,6 +60,25 @@ inline std::string Join(const std::vector<Lines>& levels, const std::string& end
         text.resize(text.size() - end.size());
     }
     return text;
+}
+
+// The line ends a file may have, with or without one at its very end.
+struct Style {
+    const char* name;
+    std::string end;
+    bool finalFeed;
+};
+inline const Style kStyles[] = {{"lf", "\n", true},
+                                {"lf_no_final_feed", "\n", false},
+                                {"crlf", "\r\n", true},
+                                {"crlf_no_final_feed", "\r\n", false}};
+
+// The editor open on level number (from 1) of the file at path.
+inline Editor OpenOn(const std::string& path, long number) {
+    Editor editor;
+    std::string error;
+    EXPECT_TRUE(editor.Open(path, number, error)) << error;
+    return editor;
 }
 
 }  // namespace editor_fixture

@@ -19,22 +19,9 @@ using editor_fixture::Lines;
 using testing_support::ReadAll;
 using testing_support::WriteTempFile;
 
-Editor OpenOn(const std::string& path, long number) {
-    Editor editor;
-    std::string error;
-    EXPECT_TRUE(editor.Open(path, number, error)) << error;
-    return editor;
-}
-
-struct Style {
-    const char* name;
-    std::string end;
-    bool finalFeed;
-};
-const Style kStyles[] = {{"lf", "\n", true},
-                         {"lf_no_final_feed", "\n", false},
-                         {"crlf", "\r\n", true},
-                         {"crlf_no_final_feed", "\r\n", false}};
+using editor_fixture::kStyles;
+using editor_fixture::OpenOn;
+using editor_fixture::Style;
 
 // A sequence of edits, each one step of the history, on a pack of three levels opened at level 1.
 struct EditSequence {

@@ -48,10 +48,7 @@ fs::path FreshFolder(const std::string& name) {
     return folder;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::WriteFile;
 
 // Every file under folder, by its path from there.
 std::vector<std::string> FilesIn(const fs::path& folder) {

@@ -34,22 +34,9 @@ Lines Walled() {
     return Lines(rows.begin(), rows.end());
 }
 
-Editor OpenOn(const std::string& path, long number) {
-    Editor editor;
-    std::string error;
-    EXPECT_TRUE(editor.Open(path, number, error)) << error;
-    return editor;
-}
-
-struct Style {
-    const char* name;
-    std::string end;
-    bool finalFeed;
-};
-const Style kStyles[] = {{"lf", "\n", true},
-                         {"lf_no_final_feed", "\n", false},
-                         {"crlf", "\r\n", true},
-                         {"crlf_no_final_feed", "\r\n", false}};
+using editor_fixture::kStyles;
+using editor_fixture::OpenOn;
+using editor_fixture::Style;
 
 TEST(Editor, SavingAnEditedLevelKeepsEveryOtherLevelByteForByteInEachLineEndStyle) {
     for (const Style& style : kStyles) {

@@ -38,10 +38,7 @@ fs::path FreshFolder(const std::string& name) {
     return folder;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::WriteFile;
 
 Profile LoadedFrom(const fs::path& folder, std::string& warning) {
     Profile profile;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -35,6 +37,12 @@ std::string WriteTempFile(const std::string& name, const std::string& text);
 std::string Quoted(const std::string& word);
 // The whole file, empty when there is none.
 std::string ReadAll(const std::string& path);
+
+// Writes bytes to a file at path, making its folders first.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 // Sets an environment variable for as long as it lives, or unsets it (nullopt).
 class ScopedVariable {
