@@ -84,7 +84,7 @@ package: setup
 # recipe changes); `make test` then also runs the game in headless Chromium.
 web:
 	@tools/setup.sh --web
-	tools/web_build.sh $(BUILD_WEB) $(BUILD_WEB_DEPS) $(JOBS) $(WERROR)
+	web/build.sh $(BUILD_WEB) $(BUILD_WEB_DEPS) $(JOBS) $(WERROR)
 
 # Serves build-web/ on this machine only.
 web-run: web

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/asset_directory.h"
-#include "app/editor_screen.h"
-#include "app/game_sounds.h"
 #include "app/options.h"
-#include "app/screens.h"
-#include "app/setup.h"
+#include "editor/editor_screen.h"
+#include "game/asset_directory.h"
+#include "game/game_sounds.h"
+#include "game/screens.h"
+#include "game/setup.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/editor_screen.h"
-#include "app/screens.h"
+#include "editor/editor_screen.h"
+#include "game/screens.h"
 
 // Whether the command line asks for the editor (it holds --edit).
 bool WantsEditor(int argc, char** argv);

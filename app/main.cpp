@@ -2,16 +2,16 @@
 #include <cstdio>
 #include <string>
 
-#include "app/asset_directory.h"
 #include "app/check_levels.h"
 #include "app/editor_command.h"
-#include "app/game_screen.h"
 #include "app/options.h"
 #include "app/run_files.h"
-#include "app/settings_file.h"
-#include "app/watch_screen.h"
+#include "app/run_game.h"
+#include "game/asset_directory.h"
 #include "level/map_file.h"
 #include "platform/files.h"
+#include "replay/watch_screen.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -94,3 +94,21 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
     }
     return true;
 }
+
+Settings WithCommandLine(Settings settings, const SharedOptions& shared, const WindowOptions& window) {
+    settings.fullscreen = settings.fullscreen || window.fullscreen;
+    settings.integerScale = settings.integerScale || window.integerScale;
+    if (shared.rendererGiven) {
+        settings.renderer = shared.renderer;
+    }
+    if (shared.muteGiven) {
+        settings.sound.muted = true;
+    }
+    if (shared.musicVolumeGiven) {
+        settings.sound.musicVolume = shared.sound.musicVolume;
+    }
+    if (shared.effectsVolumeGiven) {
+        settings.sound.effectsVolume = shared.sound.effectsVolume;
+    }
+    return settings;
+}

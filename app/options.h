@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "app/sound_settings.h"
-
-// Which renderer to ask for: by default the GPU's, unless it is a software rasteriser, else SDL's
-// own software renderer.
-enum class RendererChoice { Automatic, Accelerated, Software };
+#include "game/setup.h"
+#include "game/sound_settings.h"
+#include "settings/settings.h"
 
 struct SharedOptions {
     std::string assets;  // --assets DIR; empty: the folder found beside the executable
@@ -39,3 +37,6 @@ enum SharedOption : unsigned {
 // option takes. False, error untouched, for any other word.
 bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOptions& options,
                       std::string& error);
+
+// The settings for this run: the saved ones, with what the command line gave standing over them.
+Settings WithCommandLine(Settings settings, const SharedOptions& shared, const WindowOptions& window);

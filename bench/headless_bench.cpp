@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/asset_directory.h"
-#include "app/game_screen.h"
-#include "platform/headless.h"
-#include "platform/sound_mix.h"
+#include "game/asset_directory.h"
+#include "game/game_screen.h"
+#include "platform/common/sound_mix.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "app/asset_directory.h"
-#include "app/game_screen.h"
-#include "platform/headless.h"
+#include "game/asset_directory.h"
+#include "game/game_screen.h"
+#include "platform/headless/headless.h"
 #include "ui/counted.h"
 
 namespace {

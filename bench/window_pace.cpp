@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/game_screen.h"
+#include "game/asset_directory.h"
+#include "game/game_screen.h"
 #include "ui/counted.h"
 
 namespace {

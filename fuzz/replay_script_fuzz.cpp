@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay_script.h"
 #include "fuzz/fuzz_target.h"
+#include "replay/replay_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

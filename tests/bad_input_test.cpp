@@ -18,7 +18,7 @@
 
 #include "level/line_characters.h"
 #include "level/map_file.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
 

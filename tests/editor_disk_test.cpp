@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
+#include "editor/editor.h"
 #include "tests/editor_fixture.h"
 #include "tests/test_support.h"
 

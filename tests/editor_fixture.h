@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
+#include "editor/editor.h"
 
 namespace editor_fixture {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/editor.h"
-#include "app/editor_recovery.h"
-#include "app/editor_screen.h"
-#include "app/screens.h"
-#include "app/trial_run.h"
-#include "platform/headless.h"
+#include "editor/editor.h"
+#include "editor/editor_recovery.h"
+#include "editor/editor_screen.h"
+#include "editor/trial_run.h"
+#include "game/asset_directory.h"
+#include "game/screens.h"
+#include "platform/headless/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
 #include "tests/test_support.h"

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "app/asset_directory.h"
-#include "app/editor_screen.h"
-#include "app/screens.h"
-#include "app/trial_run.h"
-#include "platform/headless.h"
+#include "editor/editor_screen.h"
+#include "editor/trial_run.h"
+#include "game/asset_directory.h"
+#include "game/screens.h"
+#include "platform/headless/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
 #include "tests/test_support.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/asset_directory.h"
-#include "app/editor_screen.h"
-#include "app/screens.h"
-#include "platform/headless.h"
+#include "editor/editor_screen.h"
+#include "game/asset_directory.h"
+#include "game/screens.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/test_support.h"
 

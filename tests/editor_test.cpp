@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
+#include "editor/editor.h"
 #include "level/map_file.h"
 #include "platform/files.h"
 #include "tests/editor_fixture.h"

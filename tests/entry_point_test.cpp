@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/asset_directory.h"
-#include "app/game_screen.h"
-#include "platform/headless.h"
+#include "app/run_game.h"
+#include "game/asset_directory.h"
+#include "platform/headless/headless.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"
 

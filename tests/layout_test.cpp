@@ -22,16 +22,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder may include its own headers and those of folders of a lower rank; folders of one rank
-// know nothing of each other.
-const std::map<std::string, int> kRank = {
-    {"platform", 0}, {"gameplay", 1}, {"ui", 1}, {"level", 2}, {"app", 3}};
+// know nothing of each other. Subfolders belong to their folder.
+const std::map<std::string, int> kRank = {{"platform", 0}, {"gameplay", 1}, {"ui", 1},       {"level", 2},
+                                          {"game", 3},     {"editor", 4},   {"progress", 4}, {"settings", 4},
+                                          {"replay", 4},   {"app", 5}};
+
+// The game's own source files under folder, at any depth.
+std::vector<fs::path> SourcesUnder(const std::string& folder) {
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(DRIFTLE_SOURCE_DIR) / folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) {
+            sources.push_back(entry.path());
+        }
+    }
+    return sources;
+}
 
 TEST(Layout, IncludesRunDownTheLayers) {
-    const std::regex include("^\\s*#\\s*include\\s*\"([a-z_]+)/[^\"]+\"");
+    const std::regex include("^\\s*#\\s*include\\s*\"([a-z_]+)/([^\"]+)\"");
     int files = 0;
     for (const auto& [folder, rank] : kRank) {
-        for (const auto& entry : fs::directory_iterator(fs::path(DRIFTLE_SOURCE_DIR) / folder)) {
-            std::ifstream in(entry.path());
+        for (const fs::path& path : SourcesUnder(folder)) {
+            std::ifstream in(path);
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
                 std::smatch match;
@@ -40,14 +53,33 @@ TEST(Layout, IncludesRunDownTheLayers) {
                 }
                 const std::string target = match[1];
                 const auto found = kRank.find(target);
-                ASSERT_NE(found, kRank.end()) << entry.path() << ":" << number << " includes from " << target;
+                ASSERT_NE(found, kRank.end()) << path << ":" << number << " includes from " << target;
                 EXPECT_TRUE(target == folder || found->second < rank)
-                    << entry.path() << ":" << number << " reaches up or across into " << target << "/";
+                    << path << ":" << number << " reaches up or across into " << target << "/";
+                // Above the platform only its contract is seen: the backends and what they share stay
+                // behind it.
+                const bool backendFile =
+                    target == "platform" && match[2].str().find('/') != std::string::npos;
+                EXPECT_FALSE(folder != "platform" && backendFile)
+                    << path << ":" << number << " reaches behind the platform's contract";
             }
             ++files;
         }
     }
-    EXPECT_GT(files, 20) << "the source folders were not found";
+    EXPECT_GT(files, 100) << "the source folders were not found";
+}
+
+// No folder of the game holds more source files than a reader takes in at a glance.
+TEST(Layout, NoFolderHoldsMoreThanThirtySourceFiles) {
+    for (const auto& [folder, rank] : kRank) {
+        std::map<fs::path, int> counts;
+        for (const fs::path& path : SourcesUnder(folder)) {
+            ++counts[path.parent_path()];
+        }
+        for (const auto& [parent, count] : counts) {
+            EXPECT_LE(count, 30) << parent << " holds " << count << " source files";
+        }
+    }
 }
 
 // A static library as built, with the symbols its objects define for others and those they need.
@@ -107,6 +139,11 @@ TEST(Layout, EachLayerLinksWithOnlyTheLayersBelowIt) {
     const std::vector<Library> layers = {Load("gameplay", kRank.at("gameplay"), DRIFTLE_LIBRARY_GAMEPLAY),
                                          Load("ui", kRank.at("ui"), DRIFTLE_LIBRARY_UI),
                                          Load("level", kRank.at("level"), DRIFTLE_LIBRARY_LEVEL),
+                                         Load("game", kRank.at("game"), DRIFTLE_LIBRARY_GAME),
+                                         Load("editor", kRank.at("editor"), DRIFTLE_LIBRARY_EDITOR),
+                                         Load("progress", kRank.at("progress"), DRIFTLE_LIBRARY_PROGRESS),
+                                         Load("settings", kRank.at("settings"), DRIFTLE_LIBRARY_SETTINGS),
+                                         Load("replay", kRank.at("replay"), DRIFTLE_LIBRARY_REPLAY),
                                          Load("app", kRank.at("app"), DRIFTLE_LIBRARY_APP)};
     std::vector<const Library*> all;
     for (const std::vector<Library>* group : {&backends, &layers}) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/level_fixture.h"
 #include "tests/test_support.h"
 #include "ui/countdown_timer.h"

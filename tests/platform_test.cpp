@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gameplay/player.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The player's profile: what it keeps of each level, the file it keeps it in (read strictly, a
 // damaged one set aside, one it cannot read never written over, another game's progress merged in),
 // the best runs beside it, and where it lives.
-#include "app/profile.h"
+#include "progress/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/game.h"
-#include "app/level_select_screen.h"
-#include "app/progress.h"
+#include "game/asset_directory.h"
+#include "game/game.h"
+#include "progress/level_select_screen.h"
+#include "progress/progress.h"
 #include "tests/test_support.h"
 
 namespace {

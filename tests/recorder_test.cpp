@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/recorder.h"
-#include "app/replay_script.h"
+#include "replay/recorder.h"
+#include "replay/replay_script.h"
 #include "tests/test_support.h"
 
 namespace {

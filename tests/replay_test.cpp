@@ -16,7 +16,7 @@
 
 #include "level/map_file.h"
 #include "platform/core.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"

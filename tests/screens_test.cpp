@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
+#include "game/screens.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/game.h"
-#include "app/game_screen.h"
 #include "app/options.h"
-#include "app/recorder.h"
-#include "app/settings.h"
-#include "app/settings_file.h"
-#include "app/settings_screen.h"
+#include "app/run_game.h"
+#include "game/asset_directory.h"
+#include "game/game.h"
 #include "platform/key_bindings.h"
+#include "replay/recorder.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_screen.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -518,7 +518,7 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
         SCOPED_TRACE(recording ? "recording" : "playing");
         session.screenOpen = !recording;
         ScreenStack stack;
-        auto owned = std::make_unique<GameScreen>(game, nullptr, nullptr, &session);
+        auto owned = MakeGameScreen(game, nullptr, nullptr, &session);
         GameScreen& base = *owned;
         stack.Push(std::move(owned));
         stack.Apply();
@@ -534,7 +534,7 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
 // The Escape that leaves the settings opened from the pause menu does not resume the level as well.
 TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     ScreenStack stack;
-    auto owned = std::make_unique<GameScreen>(game, nullptr, nullptr, &session);
+    auto owned = MakeGameScreen(game, nullptr, nullptr, &session);
     GameScreen& base = *owned;
     stack.Push(std::move(owned));
     stack.Apply();

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/game.h"
-#include "app/game_screen.h"
-#include "platform/headless.h"
+#include "game/asset_directory.h"
+#include "game/game.h"
+#include "game/game_screen.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/game.h"
-#include "app/game_screen.h"
-#include "app/game_sounds.h"
-#include "platform/headless.h"
+#include "game/asset_directory.h"
+#include "game/game.h"
+#include "game/game_screen.h"
+#include "game/game_sounds.h"
+#include "platform/common/sound_mix.h"
+#include "platform/headless/headless.h"
 #include "platform/sound.h"
-#include "platform/sound_mix.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/png_header.h"
 #include "tests/png_fixture.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_directory.h"
-#include "app/trace.h"
-#include "app/watch_screen.h"
-#include "platform/headless.h"
+#include "game/asset_directory.h"
+#include "game/trace.h"
+#include "platform/headless/headless.h"
+#include "replay/watch_screen.h"
 #include "tests/test_support.h"
 
 namespace {

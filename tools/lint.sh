@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 jobs=${2:-$(nproc)}
-folders=(app level gameplay ui platform tools tests bench fuzz web)
+folders=(platform gameplay ui level game editor progress settings replay app tools tests bench fuzz web)
 
 status=0
 # The fuzz corpora hold inputs, not sources, whatever their names.

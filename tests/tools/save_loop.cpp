@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/editor.h"
+#include "editor/editor.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 3 && std::strcmp(argv[1], "--open-only") == 0)) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/asset_directory.h"
 #include "app/editor_command.h"
-#include "platform/headless.h"
+#include "game/asset_directory.h"
+#include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
     const bool paint = !(argc == 4 && std::strcmp(argv[3], "--no-edit") == 0);

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/asset_directory.h"
 #include "app/check_levels.h"
-#include "app/game_screen.h"
 #include "app/options.h"
-#include "app/replay_script.h"
 #include "app/run_files.h"
+#include "app/run_game.h"
+#include "game/asset_directory.h"
 #include "platform/files.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "replay/replay_script.h"
 
 namespace {
 

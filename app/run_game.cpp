@@ -1,0 +1,104 @@
+// The game's whole run, and its screen with the features over it.
+#include "app/run_game.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "progress/level_select_screen.h"
+#include "replay/watch_screen.h"
+#include "settings/settings_screen.h"
+
+namespace {
+
+void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const SoundSettings* sound) {
+    auto watch = [&progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
+        WatchedRun run;
+        run.mapsPath = pack.path;
+        run.firstLevel = static_cast<std::int16_t>(level);
+        std::string error;
+        std::unique_ptr<KeptRunScreen> screen =
+            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level), run, sound, error);
+        if (!screen) {
+            std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
+            return false;
+        }
+        stack.Push(std::move(screen));
+        return true;
+    };
+    screens.Push(std::make_unique<LevelSelectScreen>(
+        game, progress, FindPacks(progress.profile.folder, progress.mapsFile), watch));
+}
+
+}  // namespace
+
+std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* sound, Progress* progress,
+                                           SettingsSession* settings, bool levelSelectOpen) {
+    GameScreenParts parts;
+    if (progress != nullptr) {
+        parts.afterPass = [progress](Game& played, const platform::PassInput& input) {
+            progress->AfterPass(played, input);
+        };
+        if (levelSelectOpen) {
+            parts.openLevelSelect = [&game, progress](ScreenStack& screens, const SoundSettings* heard) {
+                OpenLevelSelect(game, *progress, screens, heard);
+            };
+        }
+    }
+    if (settings != nullptr) {
+        parts.frameCounterShown = [settings] { return settings->live.frameCounter; };
+        parts.openSettings = [&game, settings](ScreenStack& screens, SoundSettings* heard) {
+            if (settings->screenOpen) {
+                screens.Push(std::make_unique<SettingsScreen>(game, *settings, heard));
+            }
+        };
+    }
+    return std::make_unique<GameScreen>(game, sound, std::move(parts));
+}
+
+int RunGame(Game& game, const WindowOptions& options, const InputSource& source, const RunOutputs& outputs) {
+    if (!StartUp(game, options)) {
+        return 1;
+    }
+    if (outputs.trace != nullptr) {
+        outputs.trace->Write(TRACE_HEADER);
+    }
+    if (outputs.sound != nullptr) {
+        platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent game
+    }
+    ScreenStack screens;
+    if (outputs.progress != nullptr) {
+        outputs.progress->Start(game);
+    }
+    std::unique_ptr<GameScreen> screen =
+        MakeGameScreen(game, outputs.sound, outputs.progress, outputs.settings, outputs.recorder == nullptr);
+    if (outputs.settings != nullptr) {
+        outputs.settings->screenOpen = outputs.recorder == nullptr;
+        platform::SetKeyBindings(BindingsOf(outputs.settings->live));
+    }
+    screens.Push(std::move(screen));
+    const std::int64_t passes =
+        RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
+            if (outputs.recorder != nullptr) {
+                outputs.recorder->Pass(pass, game.keys, input.click);
+            }
+            if (outputs.trace != nullptr) {
+                outputs.trace->Write(TraceRow(game, pass));
+                outputs.trace->EndPass(pass);
+            }
+            if (outputs.afterPass) {
+                outputs.afterPass(pass, input);
+            }
+        });
+    if (outputs.recorder != nullptr) {
+        outputs.recorder->End(passes - 1);
+    }
+    if (outputs.trace != nullptr) {
+        outputs.trace->Close();
+    }
+    platform::CloseSound();
+    CloseGameWindow();
+    const bool recorded = FileComplete(
+        outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");
+    const bool traced = FileComplete(outputs.program, outputs.trace, "trace");
+    return recorded && traced ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+// The game's whole run, with the features over it wired in: the recording and the trace, the
+// sound, the player's progress with its level select, and the settings screen.
+#pragma once
+
+#include <memory>
+
+#include "game/game_screen.h"
+#include "progress/progress.h"
+#include "replay/recorder.h"
+#include "settings/settings_file.h"
+
+// What a run writes besides playing: the recording (a replay script) and the trace, each given to
+// every pass as it ends; the program's name for its messages.
+struct RunOutputs {
+    const char* program = "driftle";
+    Recorder* recorder = nullptr;
+    PassWriter* trace = nullptr;
+    PassObserver afterPass;  // told of each pass after the files
+    // The game's sound at these settings (each pass's, as it ends); none: the run is silent.
+    const SoundSettings* sound = nullptr;
+    // The player's progress, kept and shown; none: nothing is kept, and there is no level select.
+    Progress* progress = nullptr;
+    // The player's settings, shown and changed on O; none: there is no settings screen.
+    SettingsSession* settings = nullptr;
+};
+
+// The game's screen with the progress (its level select on L while levelSelectOpen: a recording has
+// no word for a level chosen in the list) and the settings (on O while the session's screen is open),
+// each where given.
+std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* sound, Progress* progress,
+                                           SettingsSession* settings, bool levelSelectOpen = true);
+
+// The whole run: start-up, passes from source until the game's loop ends (or the source has no
+// more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could
+// not be written to the end.
+int RunGame(Game& game, const WindowOptions& options, const InputSource& source = WindowInput,
+            const RunOutputs& outputs = {});

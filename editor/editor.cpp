@@ -1,0 +1,244 @@
+// The level editor's model.
+#include "editor/editor.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "editor/editor_recovery.h"
+#include "level/map_file.h"
+#include "level/map_limits.h"
+#include "platform/files.h"
+
+bool Editor::Open(const std::string& filePath, long number, std::string& error) {
+    path = filePath;
+    platform::RemoveStaleTemporaries(path);
+    std::string bytes;
+    // No file (nor one at the end of a link) is a new file; anything else that cannot be read, a
+    // loop of links among them, is said as the checker says it.
+    platform::FileStamp found;
+    // One byte past the limit tells a file the game would only read in part: saving it would cut it
+    // short.
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, bytes, error, &found) && found.exists) {
+        error = path + " " + error;
+        return false;
+    }
+    if (bytes.size() > MAP_FILE_LIMIT) {
+        error = path + " is larger than the game reads (" + std::to_string(MAP_FILE_LIMIT) + " bytes)";
+        return false;
+    }
+    error.clear();
+    pack = LevelPack::FromBytes(bytes);
+    file = pack;
+    stamp = found;
+    const int count = pack.Count();
+    if (number < 1 || number > count + 1) {
+        error = path + " has " + std::to_string(count) + " level" + (count == 1 ? "" : "s") +
+                ": --level takes 1 to " + std::to_string(count + 1) + " (" + std::to_string(count + 1) +
+                " adds a new level)";
+        return false;
+    }
+    fileLevels = count;
+    edited.clear();
+    originals.clear();
+    unsaved = false;
+    if (number == count + 1) {
+        AddLevel();
+        message = count == 0 ? "A new file: place the start and the flag, then save" : "A new level";
+    } else {
+        GoTo(static_cast<int>(number - 1));
+        message.clear();
+    }
+    // The level added for a new file is where the history begins: no undo leaves no level.
+    stroke = false;
+    stepLevel = -1;
+    history.Start(pack);
+    // Said at once, as the save that would write over it asks first.
+    if (stamp.exists && !platform::Writable(path)) {
+        message = Name() + " is read-only: saving asks first";
+    }
+    warned = {};
+    // Edits a signal kept are offered, never applied unasked; edits older than the file was saved
+    // are only told of.
+    recovered.clear();
+    const Recovery kept = FindRecovery(path);
+    recovery = !kept.place.empty() && (!stamp.exists || kept.modified > stamp.modified) ? kept.place : "";
+    if (!recovery.empty()) {
+        message = "Unsaved edits of " + Name() + " were kept in " + recovery +
+                  " as the editor was ended: R loads them, Delete discards them";
+    } else if (!kept.place.empty() && message.empty()) {
+        message = "Edits of " + Name() + " kept before it was last saved are in " + kept.place;
+    }
+    return true;
+}
+
+bool Editor::Paint(int column, int row, char tile) {
+    if (column < 0 || column >= GRID_COLUMNS || row < 0 || row >= GRID_ROWS) {
+        return false;
+    }
+    char& cell = rows[row][column];
+    if (cell == tile) {
+        return false;
+    }
+    if (tile == TILE_START || tile == TILE_FLAG) {
+        for (std::string& line : rows) {
+            for (char& other : line) {
+                other = other == tile ? TILE_AIR : other;
+            }
+        }
+    }
+    cell = tile;
+    if (edited.count(level) == 0 && level < fileLevels) {
+        originals[level] = LinesOf(pack, level);
+    }
+    pack.SetLevel(level, rows);
+    edited.insert(level);
+    unsaved = true;
+    warned = {};
+    if (stepLevel < 0) {
+        stepLevel = level;
+    }
+    if (!stroke) {
+        Commit();
+    }
+    return true;
+}
+
+void Editor::EndStroke() {
+    stroke = false;
+    Commit();
+}
+
+void Editor::Commit() {
+    if (stepLevel >= 0) {
+        history.Record(pack, stepLevel, level, "painting level " + std::to_string(stepLevel + 1));
+        stepLevel = -1;
+    }
+}
+
+void Editor::AddLevel() {
+    Commit();
+    const int before = level;
+    level = pack.Count();
+    rows = WalledLevel();
+    pack.SetLevel(level, rows);
+    edited.insert(level);
+    unsaved = true;
+    warned = {};
+    history.Record(pack, before, level, "adding level " + std::to_string(level + 1));
+}
+
+void Editor::GoTo(int index) {
+    Commit();
+    const int last = pack.Count() - 1;
+    level = index < 0 ? 0 : (index > last ? last : index);
+    rows = pack.Rows(level);
+    warned = {};
+}
+
+bool Editor::Save() {
+    Commit();
+    std::vector<LevelProblem> problems;
+    for (const LevelProblem& problem : CheckLevels(pack)) {
+        if (edited.count(problem.level - 1) != 0) {
+            problems.push_back(problem);
+        }
+    }
+    // Every problem, a line each: mending one at a time, the player sees them all at once.
+    if (!problems.empty()) {
+        message = "Not saved: " + DescribeProblem(problems.front());
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            message += "\n" + DescribeProblem(problems[i]);
+        }
+        return false;
+    }
+    // What the game could not read back is not written: it would be a file the editor itself then
+    // refuses to open, or levels that play otherwise than they are shown.
+    const std::string bytes = pack.Bytes();
+    if (const std::string past = PastLimits(pack, bytes.size(), edited); !past.empty()) {
+        message = "Not saved: " + past;
+        return false;
+    }
+    // The file as it is now, against what was read: another program may have written it since.
+    std::string now;
+    std::string error;
+    platform::FileStamp found;
+    if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, now, error, &found) && found.exists) {
+        message = "Not saved: " + path + ": " + error;
+        return false;
+    }
+    if (!found.SameBytes(stamp) && !warned.changedOnDisk) {
+        warned.changedOnDisk = true;
+        message = found.exists
+                      ? Name() + " changed on disk: R reloads it (your edits kept), F2 again overwrites it"
+                      : Name() + " was deleted on disk: F2 again makes it anew";
+        return false;
+    }
+    if (found.exists && !platform::Writable(path)) {
+        std::string folder;
+        if (platform::FolderWritten(path, folder, error) && !platform::Writable(folder)) {
+            message = "Not saved: " + Name() + " is read-only, and so is its folder " + folder;
+            warned = {};
+            return false;
+        }
+        if (!warned.readOnly) {
+            warned.readOnly = true;
+            message = Name() + " is read-only: F2 again writes it anyway (it stays read-only)";
+            return false;
+        }
+    }
+    // A write that fails leaves the warnings gone past: the player said to write, and may try again
+    // once the cause is mended.
+    platform::FileStamp written;
+    if (!platform::WriteFileAtomically(path, bytes, error, &written)) {
+        // Written but not flushed to the folder: the file holds these bytes now all the same.
+        stamp = written.exists ? written : stamp;
+        message = "Not saved: " + path + ": " + error;
+        return false;
+    }
+    warned = {};
+    stamp = written;
+    file = pack;
+    fileLevels = pack.Count();
+    edited.clear();
+    originals.clear();
+    unsaved = false;
+    message = "Saved " + path;
+    // The edits a recovery kept are in the file now.
+    if (!recovered.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(recovered, ignored);
+        recovered.clear();
+    }
+    return true;
+}
+
+std::string Editor::LevelText() const {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string Editor::Name() const {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LinesOf(const LevelPack& pack, int index) {
+    std::string text;
+    const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+    for (std::size_t i = first; i < first + GRID_ROWS && i < pack.lines.size(); ++i) {
+        text += pack.lines[i].text + "\n";
+    }
+    return text;
+}
+
+std::string LevelNumbers(const std::vector<int>& indices) {
+    std::string text = indices.size() == 1 ? "level " : "levels ";
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
+    }
+    return text;
+}

@@ -1,0 +1,140 @@
+// The level editor's model: the level file's lines, the level shown, painting and placing its
+// cells, adding levels, and saving the whole file, never over a change another program made
+// without asking. Nothing here draws or reads input.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/editor_history.h"
+#include "level/level_pack.h"
+#include "level/map_file.h"
+#include "level/map_letters.h"  // the cells the editor paints with
+#include "platform/files.h"
+
+class Editor {
+public:
+    std::string path;
+    LevelPack pack;
+    int level = 0;  // the level shown, from 0
+    LevelRows rows;
+    std::set<int> edited;  // levels changed since the last save: these are checked before saving
+    bool unsaved = false;
+    std::string message;  // what the last action has to say on screen; its lines end in "\n"
+
+    // The file as it was last read or saved: what an undone edit is told from, unsaved or not.
+    LevelPack file;
+    // Every edit since the file was opened, reloaded or recovered, to undo and redo (the last
+    // EditHistory::LIMIT of them). A save keeps it: undoing past the save leaves the file unsaved.
+    EditHistory history;
+    // While true (a button held over the level), the cells painted are one step of the history; the
+    // step is made when it is set false again (EndStroke).
+    bool stroke = false;
+
+    // The file as it was last read or saved, to tell whether anyone changed it since.
+    platform::FileStamp stamp;
+    // How many levels it then held: levels edited past these were added here.
+    int fileLevels = 0;
+    // The lines each level edited here held in the file as last read (LinesOf), to tell a level
+    // that was changed on disk too when the file is read again.
+    std::map<int, std::string> originals;
+
+    // What the last save stopped to warn of, as a careful editor does before it writes over a file
+    // someone else changed or made read-only. The next save, with nothing else done between, goes
+    // past it; any other action forgets it.
+    struct Warned {
+        bool changedOnDisk = false;
+        bool readOnly = false;
+    };
+    Warned warned;
+
+    // Unsaved edits a signal made the editor keep (editor_recovery.h), newer than the file, offered
+    // as it opens: their place, empty when none is offered. Until the player answers (Recover or
+    // DiscardRecovery), the editor takes no other action.
+    std::string recovery;
+    // The place of the edits Recover loaded, removed once they are saved.
+    std::string recovered;
+
+    // Opens level number (from 1) of the file at path. A file that does not exist (or is empty), or a
+    // link to a file not made yet, is a new file of no levels. Numbers 1 to the count of levels open
+    // that level; one more adds a walled empty level at the end and opens it, unsaved, so that the
+    // file is only created or changed when it is saved. Any other number, or a file that cannot be
+    // read or is larger than the game reads, is false with why in error. Temporary files an earlier
+    // save left behind when it was killed are removed first. Edits a signal made the editor keep
+    // (FindRecovery), newer than the file, are offered in recovery, never loaded unasked.
+    bool Open(const std::string& filePath, long number, std::string& error);
+
+    // Puts tile at (column, row) of the level shown; the start and the flag are one each, so
+    // placing one turns the old one into air. False when nothing changed. Each paint is a step of
+    // the history of its own, but those of one stroke.
+    bool Paint(int column, int row, char tile);
+    // Ends the stroke: what it painted becomes one step of the history.
+    void EndStroke();
+    // Adds a walled empty level at the end and shows it.
+    void AddLevel();
+    // Shows level index, kept within the file's levels.
+    void GoTo(int index);
+    // Deletes the level shown, its lines and their line ends; the level after it is shown, or the
+    // one before when it was the last. A file keeps one level at least: false, with why in message,
+    // for its only level.
+    bool DeleteLevel();
+    // Moves the level shown by one place, up (-1, before the level before it) or down (1), and goes
+    // with it; each line keeps its place's line end. False, with why in message, past either end.
+    bool MoveLevel(int by);
+    // Undoes the last edit done (Redo: does the last undone again), and shows the level it changed;
+    // unsaved then says whether the levels differ from the file as last saved. False, with why in
+    // message, when there is none.
+    bool Undo();
+    bool Redo();
+
+    // The errors and warnings of the level shown, as the checker finds them in its lines now.
+    std::vector<LevelProblem> Problems() const;
+    // What the level shown needs next: "place the start", "place the flag", "mend the problems
+    // below" or, once the checker finds no error in it, "ready to test (T)".
+    std::string Hint() const;
+
+    // Writes the whole file at once (WriteFileAtomically), every level not edited kept byte for byte.
+    // Refused, with the reason in message, while an edited level is one the checker rejects, or the
+    // game would not read the file back as it is held (PastLimits: too large, an edited level past
+    // those played or after a line too long). A file whose bytes changed on disk since it was read
+    // (made, changed or deleted by another program), or that is read-only, is not written over: the
+    // first save only warns, saying what R (Reload) and a second save do; a read-only file in a
+    // read-only folder is refused outright. A failed write says why in message and keeps every edit.
+    // True when saved.
+    bool Save();
+
+    // Reads the file again as it now is on disk, keeping the edits made here: each level edited
+    // takes the place of its level in the file where the file still has it, and the levels added
+    // here go after the file's own; edits of a level the file no longer has are dropped. The message
+    // names every level of each kind, and the edited levels that had changed on disk too. False,
+    // with why in message and nothing changed, when the file cannot be read, or has not changed.
+    bool Reload();
+
+    // Loads the edits offered as unsaved edits of the file as it is now: each level of theirs that
+    // differs from the file's takes its place, and levels past the file's are added. The file of
+    // them stays until they are saved. False, with why in message, when either cannot be read.
+    bool Recover();
+    // Deletes the edits offered. False, with why in message, when they cannot be deleted.
+    bool DiscardRecovery();
+
+    // The level shown as the level reader takes it: twelve lines, each ending in a line feed.
+    std::string LevelText() const;
+    // The file's name without its folders, as the bar names it.
+    std::string Name() const;
+
+    // Makes what changed since the last step one step of the history, named what.
+    void Commit();
+    // edited, originals and unsaved as they follow from the pack against the file as last saved.
+    void CompareWithFile();
+    // The level an edit not yet made a step of began on; none when every edit is a step.
+    int stepLevel = -1;
+};
+
+// "level 3", "levels 1, 2 and 5": level indices from 0, numbered from 1.
+std::string LevelNumbers(const std::vector<int>& indices);
+
+// The lines of level index of pack, each ended by a line feed whatever its own line end: what the
+// file holds of that level, as the level reader sees it.
+std::string LinesOf(const LevelPack& pack, int index);

@@ -1,0 +1,155 @@
+// The level editor's edits of whole levels (deleting and moving them), undoing and redoing, and
+// what the bar says of the level shown.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "editor/editor.h"
+
+namespace {
+
+std::string Numbered(int index) {
+    return "level " + std::to_string(index + 1);
+}
+
+}  // namespace
+
+bool Editor::DeleteLevel() {
+    Commit();
+    const int count = pack.Count();
+    if (count <= 1) {
+        message =
+            "Not deleted: " + Numbered(level) + " is the only level, and a level file holds one at least";
+        return false;
+    }
+    const int before = level;
+    const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
+    const std::size_t end = std::min(first + GRID_ROWS, pack.BodyLines());
+    // A file that ended without a line feed still does: the line now last takes that end.
+    const bool lastLine = end == pack.lines.size() && pack.lines.back().end.empty();
+    pack.lines.erase(pack.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                     pack.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    if (lastLine) {
+        pack.lines.back().end.clear();
+    }
+    GoTo(std::min(level, count - 2));
+    history.Record(pack, before, level, "deleting " + Numbered(before));
+    CompareWithFile();
+    warned = {};
+    message = "Deleted " + Numbered(before) + ": Ctrl+Z brings it back";
+    return true;
+}
+
+bool Editor::MoveLevel(int by) {
+    Commit();
+    const int to = level + by;
+    if (to < 0 || to >= pack.Count()) {
+        message = "Not moved: " + Numbered(level) + " is the " + (by < 0 ? "first" : "last") + " level";
+        return false;
+    }
+    // A last level the file cuts short is first made whole, with lines of air, so that both have
+    // twelve lines to trade.
+    const int last = std::max(level, to);
+    if (static_cast<std::size_t>(last + 1) * GRID_ROWS > pack.BodyLines()) {
+        LevelRows whole;
+        const std::size_t first = static_cast<std::size_t>(last) * GRID_ROWS;
+        for (std::size_t r = 0; r < whole.size(); ++r) {
+            whole[r] = first + r < pack.BodyLines() ? pack.lines[first + r].text
+                                                    : std::string(GRID_COLUMNS, TILE_AIR);
+        }
+        pack.SetLevel(last, whole);
+    }
+    // The lines trade their text; each place keeps its line end, so the file's ends stay as they were.
+    const std::size_t a = static_cast<std::size_t>(level) * GRID_ROWS;
+    const std::size_t b = static_cast<std::size_t>(to) * GRID_ROWS;
+    for (std::size_t r = 0; r < GRID_ROWS; ++r) {
+        std::swap(pack.lines[a + r].text, pack.lines[b + r].text);
+    }
+    const int before = level;
+    GoTo(to);
+    history.Record(pack, before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1));
+    CompareWithFile();
+    warned = {};
+    message = "Moved " + Numbered(before) + " to " + std::to_string(to + 1);
+    return true;
+}
+
+bool Editor::Undo() {
+    Commit();
+    const EditHistory::Step* const step = history.Undo(pack);
+    if (step == nullptr) {
+        message = "Nothing to undo";
+        return false;
+    }
+    GoTo(step->levelBefore);
+    CompareWithFile();
+    warned = {};
+    message = "Undone: " + step->what + (history.Done() == 0 ? "" : " (Ctrl+Z undoes more)");
+    return true;
+}
+
+bool Editor::Redo() {
+    Commit();
+    const EditHistory::Step* const step = history.Redo(pack);
+    if (step == nullptr) {
+        message = "Nothing to redo";
+        return false;
+    }
+    GoTo(step->levelAfter);
+    CompareWithFile();
+    warned = {};
+    message = "Redone: " + step->what;
+    return true;
+}
+
+void Editor::CompareWithFile() {
+    // Line by line, without copying: on a file of megabytes an undo stays quick.
+    auto sameText = [this](int index) {
+        const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+        for (std::size_t i = first; i < first + GRID_ROWS; ++i) {
+            const bool inPack = i < pack.lines.size();
+            const bool inFile = i < file.lines.size();
+            if (inPack != inFile || (inPack && pack.lines[i].text != file.lines[i].text)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    edited.clear();
+    originals.clear();
+    for (int index = 0; index < pack.Count(); ++index) {
+        if (index >= fileLevels) {
+            edited.insert(index);  // added here
+        } else if (!sameText(index)) {
+            edited.insert(index);
+            originals[index] = LinesOf(file, index);
+        }
+    }
+    unsaved = pack.lines.size() != file.lines.size() ||
+              !std::equal(pack.lines.begin(), pack.lines.end(), file.lines.begin(),
+                          [](const LevelPack::Line& a, const LevelPack::Line& b) {
+                              return a.text == b.text && a.end == b.end;
+                          });
+}
+
+std::vector<LevelProblem> Editor::Problems() const {
+    return CheckOneLevel(pack, level);
+}
+
+std::string Editor::Hint() const {
+    auto holds = [this](char tile) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [tile](const std::string& row) { return row.find(tile) != std::string::npos; });
+    };
+    if (!holds(TILE_START)) {
+        return "place the start (4 or X)";
+    }
+    if (!holds(TILE_FLAG)) {
+        return "place the flag (5 or Y)";
+    }
+    const std::vector<LevelProblem> problems = Problems();
+    if (std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return !p.warning; })) {
+        return "mend the problems below";
+    }
+    return "ready to test (T)";
+}

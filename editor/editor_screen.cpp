@@ -1,0 +1,434 @@
+// The level editor's input, drawing and test play.
+#include "editor/editor_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "editor/editor_recovery.h"
+#include "editor/trial_run.h"
+#include "game/asset_directory.h"
+#include "game/setup.h"
+
+namespace {
+
+constexpr Argb kGridColour = 0x60000000;
+constexpr Argb kHoverColour = 0x50FFFFFF;
+constexpr Argb kPassableColour = 0x704090FF;  // a passable wall looks like a wall in the game
+constexpr Argb kStartColour = 0x5040FF40;
+constexpr Argb kBarColour = 0xFF1E1E28;
+constexpr Argb kProblemColour = 0xFFFF6060;
+constexpr Argb kWarningColour = 0xFFFFB040;
+constexpr Argb kHelpColour = 0xFFC8C8D0;
+constexpr Argb kSwatchColour = 0xFF5A7890;  // behind a tile that leaves it to show through
+
+// The bar, top to bottom: two lines of help, the status line, then the lines of messages.
+constexpr int kHelpTop = EDITOR_PLAY_HEIGHT + 2;
+constexpr int kStatusTop = EDITOR_PLAY_HEIGHT + 36;
+constexpr int kLinesTop = EDITOR_PLAY_HEIGHT + 58;
+constexpr int kLineHeight = 16;
+constexpr int kBarRight = 1020;
+// The text begins right of the palette.
+constexpr int kTextLeft = 8 + static_cast<int>(EDITOR_PALETTE.size()) * (TILE_SIZE + 4) + 8;
+
+constexpr const char* kHelp =
+    "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level\n"
+    "Alt+PgUp/PgDn move level   Ctrl+Del delete level   Ctrl+Z undo   Ctrl+Y redo   T test   F2 save   R "
+    "reload";
+constexpr const char* kTrialHelp =
+    "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
+
+Rect CellRect(int column, int row) {
+    return Rect{column * TILE_SIZE, row * TILE_SIZE, (column + 1) * TILE_SIZE, (row + 1) * TILE_SIZE};
+}
+
+void Outline(const Rect& box, int width, Argb colour) {
+    platform::FillRect({box.left, box.top, box.right, box.top + width}, colour);
+    platform::FillRect({box.left, box.bottom - width, box.right, box.bottom}, colour);
+    platform::FillRect({box.left, box.top + width, box.left + width, box.bottom - width}, colour);
+    platform::FillRect({box.right - width, box.top + width, box.right, box.bottom - width}, colour);
+}
+
+// One line of text broken into lines at its spaces, each as wide as width at most with font (a
+// longer word stands alone on its line), added to lines.
+void Wrap(const platform::Font& font, const std::string& text, int width, Argb colour,
+          std::vector<BarLine>& lines) {
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t space = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, space - start);
+        start = space + 1;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && platform::TextWidth(font, longer) > width) {
+            lines.push_back({line, colour});
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back({line, colour});
+}
+
+// Each line of text ("\n" ends one) wrapped as Wrap does.
+void WrapLines(const platform::Font& font, const std::string& text, int width, Argb colour,
+               std::vector<BarLine>& lines) {
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        Wrap(font, text.substr(start, end - start), width, colour, lines);
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+Rect PaletteBox(std::size_t index) {
+    const int left = 8 + static_cast<int>(index) * (TILE_SIZE + 4);
+    const int top = EDITOR_PLAY_HEIGHT + 22;
+    return Rect{left, top, left + TILE_SIZE, top + TILE_SIZE};
+}
+
+void EditorScreen::LoadResources() {
+    images = LoadLevelImages();
+    playerImage = platform::LoadImage(AssetPath("player.png"));
+    helpFont = platform::OpenFont("Arial", 15, false);
+    statusFont = platform::OpenFont("Arial", 18, true);
+    lineFont = platform::OpenFont("Arial", 15, false);
+}
+
+void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    previousKeys = keys;
+    keys = input.keys;
+    pointer = input.pointer;
+    if (input.terminate) {
+        KeepUnsavedEdits();
+        screens.Pop();
+        return;
+    }
+    // Escape asks to leave as the window's close box does.
+    if ((input.close || IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) && MayClose()) {
+        screens.Pop();
+        return;
+    }
+    if (!editor.recovery.empty()) {
+        AnswerRecovery();
+    } else if (!HandleKeys(screens)) {
+        HandleMouse(input);
+    }
+    if (editor.message != scrolledMessage) {
+        scrolledMessage = editor.message;
+        barScroll = 0;
+    }
+    // A pass behind its time skips its frame, as the game's does.
+    if (platform::FrameWanted()) {
+        Render();
+    } else {
+        platform::EndFrame();
+    }
+}
+
+void EditorScreen::AnswerRecovery() {
+    lastCell.reset();
+    if (IsKeyPressed(keys, previousKeys, KEY_R)) {
+        editor.Recover();
+    } else if (IsKeyPressed(keys, previousKeys, KEY_DELETE)) {
+        editor.DiscardRecovery();
+    }
+}
+
+void EditorScreen::KeepUnsavedEdits() {
+    // While edits kept earlier are offered, they are what is worth keeping: nothing goes over them.
+    if (!editor.unsaved || !editor.recovery.empty()) {
+        return;
+    }
+    const int signal = platform::TerminateSignal();
+    const std::string name = signal == SIGTERM  ? "SIGTERM"
+                             : signal == SIGINT ? "SIGINT"
+                             : signal == SIGHUP ? "SIGHUP"
+                                                : "signal " + std::to_string(signal);
+    std::string where;
+    std::string error;
+    if (WriteRecovery(editor.path, editor.pack.Bytes(), where, error)) {
+        std::fprintf(stderr,
+                     "driftle: %s: the unsaved edits of %s are kept in %s; driftle --edit %s offers them\n",
+                     name.c_str(), editor.path.c_str(), where.c_str(), editor.path.c_str());
+    } else {
+        std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
+                     editor.path.c_str(), error.c_str());
+    }
+}
+
+bool EditorScreen::MayClose() {
+    if (!editor.unsaved || closeWarned) {
+        return true;
+    }
+    closeWarned = true;
+    editor.message = "Unsaved changes: close or Escape again to quit without them, or F2 to save";
+    return false;
+}
+
+bool EditorScreen::HandleKeys(ScreenStack& screens) {
+    auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
+    // With Ctrl or Alt held a key makes a combination, never a tile or a plain key's action:
+    // Ctrl+Z undoes, and does not choose the passable wall.
+    const bool ctrl = IsKeyDown(keys, KEY_CTRL);
+    const bool alt = IsKeyDown(keys, KEY_ALT);
+    const bool plain = !ctrl && !alt;
+    // A digit for each tile, and the map's own letters for those that have one.
+    constexpr std::array<std::pair<Key, char>, 8> kTileKeys{{{KEY_1, TILE_WALL},
+                                                             {KEY_2, TILE_PASSABLE},
+                                                             {KEY_3, TILE_AIR},
+                                                             {KEY_4, TILE_START},
+                                                             {KEY_5, TILE_FLAG},
+                                                             {KEY_Z, TILE_PASSABLE},
+                                                             {KEY_X, TILE_START},
+                                                             {KEY_Y, TILE_FLAG}}};
+    for (const auto& [key, choice] : kTileKeys) {
+        if (plain && pressed(key)) {
+            tile = choice;
+        }
+    }
+    // Each edit of a whole level, and each undo and redo, is a change a close warns of again.
+    auto changed = [this](bool done) { closeWarned = closeWarned && !done; };
+    if (plain && pressed(KEY_N)) {
+        editor.AddLevel();
+        editor.message = "Added level " + std::to_string(editor.level + 1);
+        changed(true);
+    }
+    for (const auto& [key, by] : {std::pair{KEY_PAGE_UP, -1}, std::pair{KEY_PAGE_DOWN, 1}}) {
+        if (pressed(key) && alt && !ctrl) {
+            changed(editor.MoveLevel(by));
+        } else if (pressed(key) && plain) {
+            editor.GoTo(editor.level + by);
+        }
+    }
+    if (ctrl && !alt && pressed(KEY_DELETE)) {
+        changed(editor.DeleteLevel());
+    }
+    if (ctrl && !alt && pressed(KEY_Z)) {
+        changed(IsKeyDown(keys, KEY_SHIFT) ? editor.Redo() : editor.Undo());
+    }
+    if (ctrl && !alt && pressed(KEY_Y)) {
+        changed(editor.Redo());
+    }
+    const bool saving = pressed(KEY_F2) || (ctrl && pressed(KEY_S));
+    // A save past a warning must come right after it: any other key forgets the warning (Ctrl,
+    // Shift and Alt only begin a combination).
+    for (int code = 0; code < 256 && !saving; ++code) {
+        if (code != KEY_CTRL && code != KEY_SHIFT && code != KEY_ALT && pressed(static_cast<Key>(code))) {
+            editor.warned = {};
+        }
+    }
+    if (plain && pressed(KEY_R)) {
+        editor.Reload();
+    }
+    if (saving) {
+        editor.Save();
+    }
+    if (plain && pressed(KEY_T)) {
+        screens.Push(std::make_unique<TrialRun>(*this, editor.LevelText()));
+        editor.message.clear();
+        return true;
+    }
+    return false;
+}
+
+void EditorScreen::HandleMouse(const platform::PassInput& input) {
+    // A click paints even when the button was up again before the pass could see it held; on the
+    // palette it chooses the tile.
+    if (input.click) {
+        editor.warned = {};
+        for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
+            const Rect box = PaletteBox(i);
+            if (input.click->x >= box.left && input.click->x < box.right && input.click->y >= box.top &&
+                input.click->y < box.bottom) {
+                tile = EDITOR_PALETTE[i];
+            }
+        }
+        PaintAt(input.click->x, input.click->y, tile);
+    }
+    if (input.rightClick) {
+        editor.warned = {};
+        PaintAt(input.rightClick->x, input.rightClick->y, TILE_AIR);
+    }
+    if (input.wheel != 0) {
+        TurnWheel(input.wheel);
+    }
+    // The left button paints the tile chosen, the right one air; the left wins while both are held.
+    const bool held = pointer.leftDown || pointer.rightDown;
+    if (!pointer.inside || !held || pointer.y >= EDITOR_PLAY_HEIGHT) {
+        lastCell.reset();
+        editor.EndStroke();
+        return;
+    }
+    const std::array<int, 2> cell{pointer.x / TILE_SIZE, pointer.y / TILE_SIZE};
+    PaintLine(lastCell.value_or(cell), cell, pointer.leftDown ? tile : TILE_AIR);
+    lastCell = cell;
+}
+
+void EditorScreen::TurnWheel(int notches) {
+    if (pointer.inside && pointer.y >= kLinesTop && pointer.x >= kTextLeft) {
+        const int lines = static_cast<int>(BarLines().size());
+        barScroll = std::clamp(barScroll - notches, 0, std::max(lines - EDITOR_BAR_LINES, 0));
+        return;
+    }
+    const auto size = static_cast<int>(EDITOR_PALETTE.size());
+    const auto at = static_cast<int>(std::find(EDITOR_PALETTE.begin(), EDITOR_PALETTE.end(), tile) -
+                                     EDITOR_PALETTE.begin());
+    // Turned towards the player, the wheel goes down the palette, 1 to 5 and round again.
+    tile = EDITOR_PALETTE[static_cast<std::size_t>(((at - notches) % size + size) % size)];
+}
+
+void EditorScreen::PaintAt(int x, int y, char with) {
+    if (y >= EDITOR_PLAY_HEIGHT) {
+        return;
+    }
+    // A click is a stroke of one cell unless the button is still held: then its stroke goes on.
+    editor.stroke = true;
+    if (editor.Paint(x / TILE_SIZE, y / TILE_SIZE, with)) {
+        closeWarned = false;
+    }
+}
+
+void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to, char with) {
+    editor.stroke = true;
+    const int steps = std::max(std::abs(to[0] - from[0]), std::abs(to[1] - from[1]));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int column = from[0] + static_cast<int>(std::lround((to[0] - from[0]) * t));
+        const int row = from[1] + static_cast<int>(std::lround((to[1] - from[1]) * t));
+        if (editor.Paint(column, row, with)) {
+            closeWarned = false;
+        }
+    }
+}
+
+void EditorScreen::Render() const {
+    platform::BeginFrame(BLACK);
+    RenderLevel();
+    RenderBar(false);
+    platform::EndFrame();
+}
+
+void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) const {
+    const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
+    switch (tile) {
+        case TILE_WALL:
+            platform::DrawImage(images[TEXTURE_TILE], corner);
+            break;
+        case TILE_PASSABLE:
+            // Tinted, or it could not be told from a wall here.
+            platform::DrawImage(images[TEXTURE_TILE], corner);
+            platform::FillRect(box, kPassableColour);
+            break;
+        case TILE_FLAG:
+            platform::DrawImage(images[TEXTURE_FLAG], corner);
+            break;
+        case TILE_START:
+            if (startAsPlayer) {
+                platform::DrawImage(playerImage, corner);
+            } else {
+                platform::FillRect(box, kStartColour);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EditorScreen::RenderLevel() const {
+    platform::DrawImage(images[TEXTURE_BACKGROUND], Vector2(0, 0));
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            DrawTile(editor.rows[r][c], CellRect(c, r), false);
+        }
+    }
+    // The player where the game draws it at the start: its image's top middle on the start cell's
+    // corner, as the level places it.
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        const std::size_t c = editor.rows[r].find(TILE_START);
+        if (c != std::string::npos) {
+            platform::DrawImage(
+                playerImage, Vector2(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
+                                     static_cast<float>(r * TILE_SIZE)));
+        }
+    }
+    for (int c = 1; c < GRID_COLUMNS; ++c) {
+        platform::FillRect({c * TILE_SIZE, 0, c * TILE_SIZE + 1, EDITOR_PLAY_HEIGHT}, kGridColour);
+    }
+    for (int r = 1; r < GRID_ROWS; ++r) {
+        platform::FillRect({0, r * TILE_SIZE, GRID_COLUMNS * TILE_SIZE, r * TILE_SIZE + 1}, kGridColour);
+    }
+    if (pointer.inside && pointer.y < EDITOR_PLAY_HEIGHT) {
+        const Rect box = CellRect(pointer.x / TILE_SIZE, pointer.y / TILE_SIZE);
+        platform::FillRect(box, kHoverColour);
+        Outline(box, 2, WHITE);
+    }
+}
+
+std::vector<BarLine> EditorScreen::BarLines() const {
+    std::vector<BarLine> lines;
+    const int width = kBarRight - kTextLeft;
+    if (!editor.message.empty()) {
+        const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk ||
+                             editor.warned.readOnly || editor.message.rfind("Not ", 0) == 0 ||
+                             editor.message.rfind("Unsaved", 0) == 0 ||
+                             editor.message.find(" is read-only") != std::string::npos;
+        WrapLines(lineFont, editor.message, width, problem ? kProblemColour : WHITE, lines);
+    }
+    // The checker's word on the level as it is now, changing as it is painted.
+    for (const LevelProblem& found : editor.Problems()) {
+        const std::string text = (found.warning ? "Warning: " : "") + DescribeProblem(found);
+        WrapLines(lineFont, text, width, found.warning ? kWarningColour : kProblemColour, lines);
+    }
+    return lines;
+}
+
+void EditorScreen::RenderPalette() const {
+    for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
+        const Rect box = PaletteBox(i);
+        platform::FillRect(box, kSwatchColour);
+        DrawTile(EDITOR_PALETTE[i], box, true);
+        // Its key in the corner; the tile chosen outlined in white, the others faintly.
+        const std::string key = std::to_string(i + 1);
+        platform::DrawText(helpFont, key.c_str(), {box.left + 3, box.top + 1, box.right, box.top + 18},
+                           WHITE);
+        const bool chosen = EDITOR_PALETTE[i] == tile;
+        Outline(chosen ? Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2} : box, chosen ? 3 : 1,
+                chosen ? WHITE : 0xFF808090);
+    }
+}
+
+void EditorScreen::RenderBar(bool trial) const {
+    const int top = EDITOR_PLAY_HEIGHT;
+    platform::FillRect({0, top, PICTURE_WIDTH, PICTURE_HEIGHT}, kBarColour);
+    if (trial) {
+        platform::DrawText(statusFont, kTrialHelp, {12, top + 40, kBarRight, top + 70}, WHITE);
+        return;
+    }
+    RenderPalette();
+    platform::DrawText(helpFont, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
+    const std::vector<BarLine> lines = BarLines();
+    const int shown = std::min(static_cast<int>(lines.size()) - barScroll, EDITOR_BAR_LINES);
+    // The tile chosen shows in the palette; the status says where the player is and what next.
+    const std::string status = "Level " + std::to_string(editor.level + 1) + " of " +
+                               std::to_string(editor.pack.Count()) + " of " + editor.Name() +
+                               (editor.unsaved ? " (unsaved)" : "") + "   " + editor.Hint();
+    platform::DrawText(statusFont, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
+    for (int i = 0; i < shown; ++i) {
+        const BarLine& line = lines[static_cast<std::size_t>(barScroll) + static_cast<std::size_t>(i)];
+        const int y = kLinesTop + i * kLineHeight;
+        platform::DrawText(lineFont, line.text.c_str(), {kTextLeft, y, kBarRight, y + kLineHeight},
+                           line.colour);
+    }
+    // More lines than show: which are shown, at the right of the first, over whatever it holds there.
+    if (static_cast<int>(lines.size()) > EDITOR_BAR_LINES) {
+        const std::string more = std::to_string(barScroll + 1) + "-" + std::to_string(barScroll + shown) +
+                                 " of " + std::to_string(lines.size()) + ", wheel scrolls";
+        const int left = kBarRight - platform::TextWidth(helpFont, more) - 6;
+        platform::FillRect({left - 6, kLinesTop, kBarRight, kLinesTop + kLineHeight}, kBarColour);
+        platform::DrawText(helpFont, more.c_str(), {left, kLinesTop, kBarRight, kLinesTop + kLineHeight},
+                           kHelpColour);
+    }
+}

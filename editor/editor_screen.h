@@ -1,0 +1,90 @@
+// The level editor in the window: its input (the mouse paints, keys, the palette and the wheel choose
+// the tile, keys add, delete, move and change levels, undo and redo, test-play and save), its
+// drawing with the game's own images, and the test play.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "game/screens.h"
+#include "game/sound_settings.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+
+// The level fills the top 768 pixels of the 1024 by 875 picture; the bar below it holds the palette,
+// help and status.
+inline constexpr int EDITOR_PLAY_HEIGHT = GRID_ROWS * TILE_SIZE;
+
+// The palette in the bar: the five tiles in the order of their keys, 1 to 5, each where it is drawn.
+inline constexpr std::array<char, 5> EDITOR_PALETTE{TILE_WALL, TILE_PASSABLE, TILE_AIR, TILE_START,
+                                                    TILE_FLAG};
+Rect PaletteBox(std::size_t index);
+// How many lines of messages and problems the bar shows at once; the wheel over them scrolls them.
+inline constexpr int EDITOR_BAR_LINES = 3;
+
+// A line of the bar's messages, and its colour.
+struct BarLine {
+    std::string text;
+    Argb colour = 0;
+};
+
+class EditorScreen : public Screen {
+public:
+    Editor editor;
+    std::array<platform::Image, 4> images;  // in the level's order: flag, tile, background, fan
+    platform::Image playerImage;
+    platform::Font helpFont;
+    platform::Font statusFont;
+    platform::Font lineFont;  // the bar's messages and problems
+    char tile = TILE_WALL;    // what the mouse paints
+    KeySet keys;
+    KeySet previousKeys;
+    platform::Pointer pointer;
+    // The cell the held button painted last, so a quick drag paints every cell it crossed.
+    std::optional<std::array<int, 2>> lastCell;
+    // Closing (or Escape) with unsaved changes only warns; a second, with no change between, ends.
+    bool closeWarned = false;
+    // The first of the bar's lines shown, and the message it was scrolled for: a new message
+    // shows from its top.
+    int barScroll = 0;
+    std::string scrolledMessage;
+    // What the test play sounds like (M there carries over to the next); none: it is silent.
+    std::optional<SoundSettings> sound;
+
+    // The game's images and the bar's fonts, from the asset directory; the window must be open.
+    void LoadResources();
+
+    // One pass: the keys and the mouse, then the frame. T starts the test play, over the editor. A
+    // request to end (a signal) ends the editor at once, its unsaved edits kept.
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    void Render() const;
+    // The bar below the level: help and status, or the test play's help.
+    void RenderBar(bool trial) const;
+    // Closing with unsaved changes only warns, once; true when the editor may end.
+    bool MayClose();
+    // What the bar's lines hold: the message, then the errors and warnings of the level shown.
+    std::vector<BarLine> BarLines() const;
+    // A signal ends the editor: unsaved edits are kept in a recovery file (WriteRecovery), and
+    // standard error says where.
+    void KeepUnsavedEdits();
+
+private:
+    // True when the test play starts.
+    bool HandleKeys(ScreenStack& screens);
+    // While kept edits are offered, R loads them and Delete discards them; nothing else is done.
+    void AnswerRecovery();
+    void HandleMouse(const platform::PassInput& input);
+    // The wheel over the level or the palette chooses the next tile (towards the player) or the one
+    // before; over the bar's lines, it scrolls them.
+    void TurnWheel(int notches);
+    void PaintAt(int x, int y, char with);
+    void PaintLine(std::array<int, 2> from, std::array<int, 2> to, char with);
+    void RenderLevel() const;
+    void RenderPalette() const;
+    // A tile in box as the grid draws it; the start as the character itself where startAsPlayer.
+    void DrawTile(char tile, const Rect& box, bool startAsPlayer) const;
+};

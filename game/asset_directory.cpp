@@ -1,0 +1,67 @@
+// Finding the asset directory from where the executable lies.
+#include "game/asset_directory.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Process-wide: every image, font and level of the run comes from this one folder.
+std::string assetDirectory;
+
+bool DirectoryExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+std::string FindAssetDirectory() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    const std::filesystem::path here = executable.parent_path();
+    for (const std::filesystem::path& candidate : {here / "assets", here / ".." / "share" / "driftle"}) {
+        if (DirectoryExists(candidate)) {
+            return std::filesystem::weakly_canonical(candidate, error).string();
+        }
+    }
+    return {};
+}
+
+bool UseAssetDirectory(const std::string& directory) {
+    std::error_code error;
+    if (directory.empty()) {
+        platform::ShowError("driftle",
+                            "cannot find the asset directory (looked for assets/ beside the executable and "
+                            "share/driftle/ under the install prefix)");
+        return false;
+    }
+    if (!std::filesystem::exists(directory, error)) {
+        platform::ShowError("driftle", "the asset directory " + directory + " does not exist");
+        return false;
+    }
+    if (!DirectoryExists(directory)) {
+        platform::ShowError("driftle", "the asset directory " + directory + " is not a directory");
+        return false;
+    }
+    assetDirectory = directory;
+    return true;
+}
+
+std::string AssetPath(const std::string& name) {
+    return assetDirectory + "/" + name;
+}
+
+std::array<platform::Image, 4> LoadLevelImages() {
+    std::array<platform::Image, 4> images;
+    images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
+    images[TEXTURE_TILE] = platform::LoadImage(AssetPath("tile.png"));
+    images[TEXTURE_BACKGROUND] = platform::LoadImage(AssetPath("background.png"));
+    images[TEXTURE_FAN] = platform::LoadImage(AssetPath("Fan.png"));
+    return images;
+}

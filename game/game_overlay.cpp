@@ -1,0 +1,171 @@
+// What the game draws for the player beside the rules: the strip below the level, the ghost of the
+// best run, the aim of a fan before it is aimed, the air columns, the banner of a level cleared and
+// the end screen's table. None of it is read by a rule.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/setup.h"
+#include "ui/pass_time.h"
+
+namespace {
+
+constexpr int STRIP_TOP = GRID_ROWS * TILE_SIZE;
+constexpr Argb STRIP_COLOUR = 0xFF18202C;
+constexpr Argb STRIP_TEXT = 0xFFE8ECF2;
+constexpr Argb STRIP_DIM = 0xFF9AA6B8;
+// Half see-through: the ghost shows where the best run was without hiding the level.
+constexpr Argb GHOST_TINT = 0x70A0C8FF;
+constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
+constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
+// The end screen's table: its left edge, its top and the height of a row.
+constexpr int TABLE_LEFT = 140;
+constexpr int TABLE_TOP = 250;
+constexpr int TABLE_ROW = 30;
+
+std::string Plural(int count, const char* one) {
+    return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string LevelName(const PlayInfo& info, int index) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (index >= 0 && at < info.levels.size() && !info.levels[at].name.empty()) {
+        return info.levels[at].name;
+    }
+    return "Level " + std::to_string(index + 1);
+}
+
+void Game::DrawStrip() const {
+    platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
+    const std::size_t index = static_cast<std::size_t>(currentLevel);
+    const LevelInfo* level = index < info.levels.size() ? &info.levels[index] : nullptr;
+    std::string title = info.packName.empty() ? std::string() : info.packName + "  \u00b7  ";
+    title += "level " + std::to_string(currentLevel + 1) + " of " + std::to_string(levelCount) + ":  " +
+             LevelName(info, currentLevel);
+    platform::DrawText(stripFont, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
+
+    std::string line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
+    if (level != nullptr && level->bestPasses > 0) {
+        line += "      Best: " + PassesAsTime(level->bestPasses) +
+                "      Fewest fans: " + std::to_string(level->fewestFans);
+    } else {
+        line += "      Not cleared yet";
+    }
+    platform::DrawText(stripFont, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
+    std::string keys = info.ghost.empty()
+                           ? std::string()
+                           : std::string("G: ghost ") + (info.ghostShown ? "off" : "on") + "      ";
+    keys += std::string("C: air columns ") + (info.columnsShown ? "off" : "on") + "      Escape: pause";
+    platform::DrawText(stripFont, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
+
+    // The countdown again, large enough to read at a glance on a small screen.
+    const int width = platform::TextWidth(largeFont, gameTimer.text);
+    platform::DrawText(largeFont, gameTimer.text,
+                       Rect{PICTURE_WIDTH - 24 - width, STRIP_TOP + 26, PICTURE_WIDTH, PICTURE_HEIGHT},
+                       gameTimer.GetSeconds() > 30 ? GOLD : RED);
+}
+
+std::optional<Vector2> Game::GhostPlace() const {
+    if (!info.ghostShown || info.ghost.empty() || levelPasses < 1) {
+        return std::nullopt;
+    }
+    // After each update the ghost stands where the best run stood after as many; once that run
+    // reached its flag it waits there.
+    return info.ghost[std::min(static_cast<std::size_t>(levelPasses), info.ghost.size()) - 1];
+}
+
+void Game::DrawGhost() const {
+    if (const std::optional<Vector2> place = GhostPlace()) {
+        platform::DrawImage(CurrentLevel().player.texture,
+                            *place - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f), GHOST_TINT);
+    }
+}
+
+void Game::DrawColumns() const {
+    if (!info.columnsShown) {
+        return;
+    }
+    for (const Fan& fan : CurrentLevel().placedFans) {
+        if (fan.aimed) {
+            platform::FillQuad(fan.GetCorners(), COLUMN_SHOWN);
+        }
+    }
+}
+
+void Game::DrawAimPreview() const {
+    const Level& level = CurrentLevel();
+    if (!aimingFan || level.placedFans.empty() || !pointer.inside || !level.textures) {
+        return;
+    }
+    // The fan as a click here would aim it, by the rule that aims it.
+    std::vector<Fan> preview{level.placedFans.back()};
+    bool aiming = true;
+    AimFan(preview, aiming, pointer.x, pointer.y);
+    const Fan& fan = preview.back();
+    const Vector2 push = fan.GetDirection();
+    const int strength = static_cast<int>(std::lround(std::sqrt(push.x * push.x + push.y * push.y)));
+    if (strength == 0) {
+        return;  // the pointer on the fan itself aims nowhere yet
+    }
+    platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
+    platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
+    const std::string text = "strength " + std::to_string(strength);
+    platform::DrawText(stripFont, text.c_str(),
+                       Rect{pointer.x + 14, pointer.y + 10, pointer.x + 200, pointer.y + 36}, WHITE);
+}
+
+void Game::DrawBanner() const {
+    if (info.bannerPasses <= 0 || info.banner.empty()) {
+        return;
+    }
+    const Rect box{212, 84, 812, 164};
+    platform::FillRect(box, 0xD0101820);
+    platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
+    platform::DrawText(stripFont, info.banner.c_str(),
+                       Rect{box.left + 20, box.top + 14, box.right - 10, box.bottom}, WHITE);
+}
+
+void Game::DrawEndTable() const {
+    if (results.empty()) {
+        return;
+    }
+    platform::DrawText(stripFont, "Level",
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Time",
+                       Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Fans",
+                       Rect{TABLE_LEFT + 640, TABLE_TOP, TABLE_LEFT + 720, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    platform::DrawText(stripFont, "Points",
+                       Rect{TABLE_LEFT + 740, TABLE_TOP, TABLE_LEFT + 860, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+    int top = TABLE_TOP + TABLE_ROW + 6;
+    int total = 0;
+    // As many rows as fit; a long pack's last levels are summed in the total all the same.
+    const std::size_t shown = std::min<std::size_t>(results.size(), 16);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const LevelResult& result = results[i];
+        total += result.points;
+        if (i >= shown) {
+            continue;
+        }
+        const std::string name = std::to_string(result.level + 1) + ".  " + LevelName(info, result.level);
+        const std::string time = PassesAsTime(result.passes);
+        const std::string fans = std::to_string(result.fans);
+        const std::string points = std::to_string(result.points);
+        platform::DrawText(stripFont, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
+                           STRIP_TEXT);
+        platform::DrawText(stripFont, time.c_str(),
+                           Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, fans.c_str(),
+                           Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont, points.c_str(),
+                           Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_TEXT);
+        top += TABLE_ROW;
+    }
+    const std::string sum = "Total: " + Plural(total, "point");
+    platform::DrawText(stripFont, sum.c_str(),
+                       Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
+}

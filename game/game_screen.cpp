@@ -1,0 +1,117 @@
+// The game's screen and its whole run.
+#include "game/game_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "game/asset_directory.h"
+#include "level/map_file.h"
+#include "ui/counted.h"
+
+GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts parts)
+    : game_(game), parts_(std::move(parts)) {
+    if (sound != nullptr) {
+        sounds_.emplace(game, *sound);
+    }
+}
+
+void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    const bool counter = parts_.frameCounterShown && parts_.frameCounterShown();
+    if (counter) {
+        counter_.Pass();
+    }
+    if ((sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) || counter || counterDrawn_) {
+        // Drawn over the game while it shows, and once more as it goes: a still menu is drawn
+        // again only then.
+        noticeDrawn_ = sounds_ && sounds_->NoticeShown();
+        counterDrawn_ = counter;
+        game_.Pass(input, [this, counter] {
+            if (sounds_) {
+                sounds_->DrawNotice();
+            }
+            if (counter) {
+                counter_.Draw();
+            }
+        });
+    } else {
+        game_.Pass(input);
+    }
+    if (sounds_) {
+        sounds_->Pass(game_, input);
+    }
+    const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
+    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
+        game_.info.ghostShown = !game_.info.ghostShown;
+    }
+    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_C)) {
+        game_.info.columnsShown = !game_.info.columnsShown;
+    }
+    if (parts_.afterPass) {
+        parts_.afterPass(game_, input);
+    }
+    // A best run is watched, and the settings changed, with the game's own sound settings, M's
+    // choice included.
+    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU &&
+        IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
+        parts_.openLevelSelect(screens, sounds_ ? &sounds_->settings : nullptr);
+    }
+    const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
+    if (parts_.openSettings && inMenu && game_.running &&
+        IsKeyPressed(game_.keys, game_.previousKeys, KEY_O)) {
+        parts_.openSettings(screens, sounds_ ? &sounds_->settings : nullptr);
+    }
+    if (!game_.running) {
+        screens.Pop();
+    }
+}
+
+bool CheckGameLevels(Game& game) {
+    if (game.mapsPath.empty() && !game.mapsText) {
+        game.mapsPath = DefaultMapsPath();
+    }
+    return game.CheckMapFile();
+}
+
+bool StartUp(Game& game, const WindowOptions& options) {
+    // Before any window: a game without its levels never shows one.
+    if (!CheckGameLevels(game)) {
+        return false;
+    }
+    if (!OpenGameWindow(GAME_TITLE, options)) {
+        return false;
+    }
+    game.LoadGame();
+    return true;
+}
+
+std::string ChooseFirstLevel(Game& game, long level) {
+    if (level < 1 || level > MAX_LEVELS) {
+        return "--level takes a level number from 1, not \"" + std::to_string(level) + "\"";
+    }
+    if (level > 1) {
+        std::string text;
+        std::string unread;
+        const bool read = ReadMapFile(game.mapsPath, text, unread);
+        const int playable = std::min(CountLevels(text), MAX_LEVELS);
+        if (read && level > playable) {
+            return "--level " + std::to_string(level) + ": " + game.mapsPath + " has only " +
+                   Counted(playable, "level");
+        }
+    }
+    game.firstLevel = static_cast<std::int16_t>(level - 1);
+    return {};
+}
+
+bool FileComplete(const char* program, const PassWriter* writer, const char* what) {
+    if (writer == nullptr || writer->Failure().empty()) {
+        return true;
+    }
+    const std::string kept = writer->LastPass() < 0
+                                 ? "it holds no pass"
+                                 : "it stops after pass " + std::to_string(writer->LastPass());
+    std::fprintf(stderr, "%s: cannot write the %s to %s: %s (%s)\n", program, what,
+                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
+                 writer->Failure().c_str(), kept.c_str());
+    return false;
+}

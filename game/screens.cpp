@@ -1,0 +1,44 @@
+// The screen stack and the main loop.
+#include "game/screens.h"
+
+void ScreenStack::Push(std::unique_ptr<Screen> screen) {
+    pushed_.push_back(std::move(screen));
+}
+
+void ScreenStack::Pop() {
+    ++pops_;
+}
+
+void ScreenStack::Apply() {
+    // Pops take the screens there were as the pass ran, then what it pushed goes on top: a pop and a
+    // push replace the top screen.
+    for (; pops_ > 0 && !screens_.empty(); --pops_) {
+        screens_.pop_back();
+    }
+    pops_ = 0;
+    for (std::unique_ptr<Screen>& screen : pushed_) {
+        screens_.push_back(std::move(screen));
+    }
+    pushed_.clear();
+}
+
+std::optional<platform::PassInput> WindowInput(std::int64_t) {
+    return platform::BeginPass();
+}
+
+std::int64_t RunScreens(ScreenStack& screens, const InputSource& source, const PassObserver& afterPass) {
+    screens.Apply();
+    std::int64_t pass = 0;
+    for (; !screens.Empty(); ++pass) {
+        const std::optional<platform::PassInput> input = source(pass);
+        if (!input) {
+            break;
+        }
+        screens.Top()->Pass(*input, screens);
+        screens.Apply();
+        if (afterPass) {
+            afterPass(pass, *input);
+        }
+    }
+    return pass;
+}

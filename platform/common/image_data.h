@@ -1,0 +1,38 @@
+// Inside the platform only: what an Image holds.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/common/backend.h"
+#include "platform/common/turned_image.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// Images alive right now, and the serial the next one loaded takes.
+extern int liveImages;
+extern std::uint64_t nextImageSerial;
+
+struct Image::Data {
+    Texture texture;
+    std::uint32_t generation = screen.generation;
+    std::uint64_t serial = nextImageSerial++;
+    int width = 0;  // of the whole image, as the file has it
+    int height = 0;
+    SDL_Rect visible{};   // the part that shows, which alone is kept as a texture
+    bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
+    std::string path;     // a copy loads the image again from here
+    // The image turned by each angle it is drawn at: a fan's angle never changes.
+    TurnedCopies turned;
+
+    Data() { ++liveImages; }
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data() { --liveImages; }
+    bool Usable() const { return texture && generation == screen.generation; }
+};
+
+}  // namespace platform

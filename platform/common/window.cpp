@@ -1,0 +1,109 @@
+// The window, the renderer, the event queue and the keys: the parts both backends share.
+#include "platform/common/backend.h"
+
+namespace platform {
+
+constinit Screen screen;
+
+std::deque<WindowEvent>& PendingEvents() {
+    static std::deque<WindowEvent> pending;
+    return pending;
+}
+
+bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {
+    // One window for the whole run: asking again keeps it.
+    if (screen.windowOpen) {
+        return true;
+    }
+    if (!backend::OpenWindow(title, x, y, width, height, iconPath)) {
+        return false;
+    }
+    screen.windowOpen = true;
+    screen.width = width;
+    screen.height = height;
+    return true;
+}
+
+void CloseWindow() {
+    if (screen.windowOpen) {
+        screen.windowOpen = false;
+        PendingEvents().clear();
+        backend::HideWindow();
+    }
+    // The renderer draws into the window, so the window itself goes only after it.
+    if (screen.renderer == nullptr) {
+        backend::DestroyWindow();
+    }
+}
+
+bool CreateRenderer(RendererKind kind, bool acceptEmulated) {
+    if (screen.renderer != nullptr) {
+        return true;
+    }
+    if (!screen.windowOpen) {
+        return false;
+    }
+    // The screen holds it from here on: it must stay trivially destructible, for the images.
+    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated).release();
+    ++screen.pictureNumber;  // a new renderer shows nothing of the old one's
+    return screen.renderer != nullptr;
+}
+
+void DestroyRenderer() {
+    if (screen.renderer == nullptr) {
+        return;
+    }
+    SDL_DestroyRenderer(screen.renderer);  // its textures go with it
+    screen.renderer = nullptr;
+    ++screen.generation;
+    backend::RendererDestroyed();
+}
+
+std::uint64_t PictureNumber() {
+    return screen.pictureNumber;
+}
+
+PassInput BeginPass() {
+    PassInput input;
+    if (!screen.windowOpen) {
+        input.terminate = TerminateSignal() != 0;
+        return input;
+    }
+    backend::BeginPass();
+    std::deque<WindowEvent>& pending = PendingEvents();
+    backend::PumpEvents(pending);
+    // After the queue was looked into: a signal that came meanwhile counts in this pass, as an event
+    // does.
+    input.terminate = TerminateSignal() != 0;
+    if (!screen.windowOpen) {
+        return input;
+    }
+    if (!pending.empty()) {
+        const WindowEvent event = pending.front();
+        pending.pop_front();
+        switch (event.kind) {
+            case WindowEvent::Kind::Click:
+                input.click = Click{event.x, event.y};
+                break;
+            case WindowEvent::Kind::RightClick:
+                input.rightClick = Click{event.x, event.y};
+                break;
+            case WindowEvent::Kind::Close:
+                input.close = true;
+                break;
+            case WindowEvent::Kind::FocusLost:
+                input.focusLost = true;
+                break;
+        }
+    }
+    // Keys pressed in another window never reach the game.
+    if (screen.keyboardOpen && backend::HasKeyboardFocus()) {
+        backend::ReadKeys(input.keys, input.keyPressed);
+        input.pad = ReadPad();
+    }
+    backend::ReadPointer(input.pointer);
+    input.wheel = backend::TakeWheel();
+    return input;
+}
+
+}  // namespace platform

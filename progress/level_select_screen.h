@@ -1,0 +1,53 @@
+// The level select: every pack found, its levels in order with their names, cleared marks and bests;
+// Enter plays from the chosen level on, and a level is open once the one before it is cleared.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/screens.h"
+#include "progress/pack_catalog.h"
+#include "progress/progress.h"
+
+class LevelSelectScreen : public Screen {
+public:
+    // watch: what shows the best run of a level of a pack; false when it cannot (none: the list offers
+    // no watching).
+    using WatchRun = std::function<bool(ScreenStack&, const PackEntry&, int level)>;
+    LevelSelectScreen(Game& game, Progress& progress, std::vector<PackEntry> packs, WatchRun watch = {});
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+    // What the list holds and shows; public for the tests.
+    std::vector<PackEntry> packs;
+    int packIndex = 0;
+    int levelIndex = 0;
+    std::string message;  // why the last choice did nothing
+
+    // Chooses as Enter does: false, with why in message, for a level not yet open.
+    bool Choose(ScreenStack& screens);
+
+private:
+    void Draw() const;
+    const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
+
+    Game& game_;
+    Progress& progress_;
+    WatchRun watch_;
+    KeySet previous_;
+    bool first_ = true;
+    // What the last frame drawn showed, and the window's picture after it: a list that did not
+    // change is not drawn again.
+    struct Shown {
+        int pack = -1;
+        int level = -1;
+        std::string message;
+        std::uint64_t picture = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
+    platform::Font font_;
+    platform::Font titleFont_;
+};

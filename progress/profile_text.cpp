@@ -1,0 +1,365 @@
+// profile.ini written line by line and read back through libinih, with every line looked at before
+// the parser sees it: the parser alone passes over what this game never writes (a section header
+// with words after it, a header with no keys under it, a NUL that ends its text early, a line too
+// long for its buffer, indented lines it joins to the one above).
+#include "progress/profile_text.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kVersion = 1;
+constexpr std::string_view kPackSection = "pack ";
+constexpr std::string_view kLevelKey = "level";
+// What a name's line may hold of it, escapes and all, with room for the two that may stand at its
+// ends; well inside the parser's 200 bytes a line.
+constexpr std::size_t kMostNameText = 160 - 6;
+
+bool Hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// Bytes the parser would take for something else, cut off or strip: the escape itself, comments
+// and control characters; and a space at either end, which it strips.
+bool Escaped(unsigned char c) {
+    return c < 0x20 || c == 0x7f || c == ';' || c == '\\';
+}
+
+std::size_t EscapedSize(unsigned char c) {
+    return c == '\\' ? 2 : (Escaped(c) ? 4 : 1);
+}
+
+std::string EscapedName(std::string_view name) {
+    std::string text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (Escaped(c) || (c == ' ' && (i == 0 || i + 1 == name.size()))) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            text += escape;
+        } else {
+            text += name[i];
+        }
+    }
+    return text;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool ReadName(std::string_view text, std::string& name) {
+    name.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            name += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+            name += '\\';
+            ++i;
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
+                   HexValue(text[i + 3]) >= 0) {
+            name += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole of text as a count: decimal digits only, no sign, no leading zero, in range.
+template <typename Number>
+bool ReadCount(std::string_view text, Number& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ||
+        (text.size() > 1 && text[0] == '0')) {
+        return false;
+    }
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return failure == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+template <typename Number>
+bool ReadFigure(std::string_view word, std::string_view label, Number& value) {
+    return word.substr(0, label.size()) == label && ReadCount(word.substr(label.size()), value);
+}
+
+// A key a later game may add to a section, and this one passes over: a lowercase word.
+bool IsKey(std::string_view name) {
+    return !name.empty() && name[0] >= 'a' && name[0] <= 'z' &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") == std::string_view::npos;
+}
+
+// "level" and a number, even a bad one, is a level's key; "levels", say, is another key.
+bool IsLevelKey(std::string_view name) {
+    return name.size() > kLevelKey.size() && name.substr(0, kLevelKey.size()) == kLevelKey &&
+           std::string_view("0123456789+-").find(name[kLevelKey.size()]) != std::string_view::npos;
+}
+
+// The file as it is read: the line the parser was last given, and the first thing found wrong.
+struct Reading {
+    std::string_view text;
+    std::size_t at = 0;
+    int line = 0;
+    std::string error;
+    int errorLine = 0;
+    std::set<std::string> sections;
+    std::set<std::string> keys;  // section, a line feed, name
+    bool versioned = false;
+    std::map<std::string, PackRecord> packs;
+
+    // Keeps the first thing wrong: the parser goes on a line or so after it.
+    int Fail(const std::string& why) {
+        if (error.empty()) {
+            error = why;
+            errorLine = line;
+        }
+        return 0;
+    }
+
+    bool Section(std::string_view name) {
+        if (name != "driftle" && (name.substr(0, kPackSection.size()) != kPackSection ||
+                                  !IsPackKey(name.substr(kPackSection.size())))) {
+            Fail(name.empty() ? std::string("a section has no name")
+                              : "[" + std::string(name) + "] is not a section of this file");
+            return false;
+        }
+        if (!sections.emplace(name).second) {
+            Fail("[" + std::string(name) + "] comes twice");
+            return false;
+        }
+        if (name != "driftle") {
+            packs[std::string(name.substr(kPackSection.size()))];  // even with nothing under it
+        }
+        return true;
+    }
+
+    // What the parser itself would take in its stride, and this file never holds.
+    bool Line(std::string_view text) {
+        if (line == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+            text.remove_prefix(3);  // a byte-order mark, as some editors leave
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if ((c < 0x20 && c != '\t' && !(c == '\r' && i + 1 == text.size())) || c == 0x7f) {
+                Fail("it holds a control character (byte " + std::to_string(c) + ")");
+                return false;
+            }
+        }
+        const std::size_t start = text.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos) {
+            return true;
+        }
+        const std::string_view trimmed = text.substr(start, text.find_last_not_of(" \t\r") + 1 - start);
+        if (trimmed[0] == ';' || trimmed[0] == '#') {
+            return true;
+        }
+        if (start > 0) {
+            Fail("it is indented, which would join it to the line above");
+            return false;
+        }
+        if (trimmed[0] == '[') {
+            if (trimmed.back() != ']') {
+                Fail("a section's name is not closed by ] at the end of its line");
+                return false;
+            }
+            return Section(trimmed.substr(1, trimmed.size() - 2));
+        }
+        return true;
+    }
+
+    int Level(std::string_view name, std::string_view value, PackRecord& pack) {
+        int number = 0;
+        if (!ReadCount(name.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not a level from level1 to level" +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        const std::vector<std::string_view> words = Words(value);
+        LevelRecord record;
+        record.cleared = true;
+        if (words.size() != 4 || words[0] != "cleared" ||
+            !ReadFigure(words[1], "passes=", record.bestPasses) ||
+            !ReadFigure(words[2], "fans=", record.fewestFans) ||
+            !ReadFigure(words[3], "points=", record.bestPoints)) {
+            return Fail(std::string(name) + " is \"" + std::string(value) +
+                        "\", not \"cleared passes=N fans=N points=N\" with whole numbers of 0 or more");
+        }
+        if (pack.levels.size() < static_cast<std::size_t>(number)) {
+            pack.levels.resize(static_cast<std::size_t>(number));
+        }
+        pack.levels[static_cast<std::size_t>(number - 1)] = record;
+        return 1;
+    }
+
+    int Value(std::string_view section, std::string_view name, std::string_view value) {
+        if (section.empty()) {
+            return Fail(std::string(name) + " stands before any section");
+        }
+        if (!IsKey(name)) {
+            return Fail("\"" + std::string(name) + "\" is not a key");
+        }
+        if (!keys.insert(std::string(section) + '\n' + std::string(name)).second) {
+            return Fail(std::string(name) + " comes twice in [" + std::string(section) + "]");
+        }
+        if (section == "driftle") {
+            if (name == "version" && value != std::to_string(kVersion)) {
+                return Fail("version " + std::string(value) + " is not one this game reads (it reads " +
+                            std::to_string(kVersion) + ")");
+            }
+            versioned = versioned || name == "version";
+            return 1;  // another key: a later game's, passed over
+        }
+        // The lines let no other section through.
+        PackRecord& pack = packs[std::string(section.substr(kPackSection.size()))];
+        if (name == "name") {
+            return ReadName(value, pack.name)
+                       ? 1
+                       : Fail(
+                             "the name holds a \\ that is neither \\\\ nor \\x and two "
+                             "hexadecimal digits");
+        }
+        if (IsLevelKey(name)) {
+            return Level(name, value, pack);
+        }
+        return 1;  // a later game's, passed over
+    }
+};
+
+// The parser's fgets: one line of the text at a time, each looked at first; none once one is wrong.
+char* NextLine(char* buffer, int size, void* stream) {
+    Reading& reading = *static_cast<Reading*>(stream);
+    if (!reading.error.empty() || reading.at >= reading.text.size()) {
+        return nullptr;
+    }
+    ++reading.line;
+    const std::size_t end = reading.text.find('\n', reading.at);
+    if (end == std::string_view::npos) {
+        reading.Fail("the file ends inside this line: it was cut short");
+        return nullptr;
+    }
+    const std::string_view line = reading.text.substr(reading.at, end - reading.at);
+    reading.at = end + 1;
+    if (line.size() + 2 > static_cast<std::size_t>(size)) {
+        reading.Fail("it is longer than " + std::to_string(size - 2) + " bytes");
+        return nullptr;
+    }
+    if (!reading.Line(line)) {
+        return nullptr;
+    }
+    std::memcpy(buffer, line.data(), line.size());
+    buffer[line.size()] = '\n';
+    buffer[line.size() + 1] = '\0';
+    return buffer;
+}
+
+int OnValue(void* user, const char* section, const char* name, const char* value) {
+    return static_cast<Reading*>(user)->Value(section, name, value);
+}
+
+}  // namespace
+
+bool IsPackKey(std::string_view key) {
+    return key.size() == 16 && std::all_of(key.begin(), key.end(), Hex);
+}
+
+std::string KeptPackName(std::string_view name) {
+    std::size_t size = 0;
+    std::size_t kept = 0;
+    while (kept < name.size() &&
+           size + EscapedSize(static_cast<unsigned char>(name[kept])) <= kMostNameText) {
+        size += EscapedSize(static_cast<unsigned char>(name[kept]));
+        ++kept;
+    }
+    // Cut inside a character: the rest of it goes too.
+    while (kept < name.size() && kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    return std::string(name.substr(0, kept));
+}
+
+bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& text, std::string& error) {
+    text = "; Driftle's progress: written by the game, read back at start.\n[driftle]\nversion = " +
+           std::to_string(kVersion) + "\n";
+    for (const auto& [key, pack] : packs) {
+        if (!IsPackKey(key)) {
+            error = "the pack key \"" + key + "\" is not 16 hexadecimal digits";
+            return false;
+        }
+        text += "\n[pack " + key + "]\nname = " + EscapedName(KeptPackName(pack.name)) + "\n";
+        for (std::size_t index = 0; index < pack.levels.size(); ++index) {
+            const LevelRecord& level = pack.levels[index];
+            if (!level.cleared) {
+                continue;
+            }
+            if (index >= static_cast<std::size_t>(MAX_PROFILE_LEVELS) || level.bestPasses < 0 ||
+                level.fewestFans < 0 || level.bestPoints < 0) {
+                error = "level " + std::to_string(index + 1) + " of pack " + key + " cannot be kept (level " +
+                        std::to_string(MAX_PROFILE_LEVELS) + " is the last, and no figure is below 0)";
+                return false;
+            }
+            text += "level" + std::to_string(index + 1) +
+                    " = cleared passes=" + std::to_string(level.bestPasses) +
+                    " fans=" + std::to_string(level.fewestFans) +
+                    " points=" + std::to_string(level.bestPoints) + "\n";
+        }
+    }
+    return true;
+}
+
+bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, std::string& error) {
+    if (text.empty()) {
+        error = "it is empty";
+        return false;
+    }
+    Reading reading;
+    reading.text = text;
+    const int result = ini_parse_stream(NextLine, &reading, OnValue, &reading);
+    if (result > 0 && (reading.error.empty() || result < reading.errorLine)) {
+        error = "line " + std::to_string(result) + ": it is not a section, a key = value or a comment";
+        return false;
+    }
+    if (!reading.error.empty()) {
+        error = "line " + std::to_string(reading.errorLine) + ": " + reading.error;
+        return false;
+    }
+    if (result != 0) {
+        error = "it could not be parsed (out of memory)";
+        return false;
+    }
+    if (!reading.versioned) {
+        error = "it has no [driftle] version";
+        return false;
+    }
+    packs = std::move(reading.packs);
+    return true;
+}

@@ -1,0 +1,24 @@
+// The text of profile.ini: what Save writes, and the strict reading of it back (its layout is told at
+// the top of profile.cpp).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "progress/profile.h"
+
+// Whether key is what PackKey gives: 16 lowercase hexadecimal digits, so it can name a folder too.
+bool IsPackKey(std::string_view key);
+
+// name as the profile keeps it: cut short (never inside a character) where the file could not hold
+// more of it on one line.
+std::string KeptPackName(std::string_view name);
+
+// The file's text for packs; false, with why in error, for what the file cannot hold (a key that is
+// no pack key, a cleared level past MAX_PROFILE_LEVELS).
+bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& text, std::string& error);
+
+// Reads the file's text into packs. False, with why in error ("line 7: ..."), when it is damaged:
+// anything this game did not write, past the few keys it passes over.
+bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, std::string& error);

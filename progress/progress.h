@@ -1,0 +1,43 @@
+// The player's progress as the game is played: the profile read at start, every level cleared booked
+// with its bests and its best run, and what the game shows of them (the strip's names and bests, the
+// banner of a level cleared, the ghost of the best run). Drawn and kept only: no rule reads it.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+#include "progress/pack_catalog.h"
+#include "progress/profile.h"
+#include "progress/run_capture.h"
+
+// How long the banner of a level cleared stays: three seconds.
+inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
+
+// Whether the player may choose level index of a pack: the first always, every other once the one
+// before it (or it itself) was cleared; every level when all are open.
+bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
+
+class Progress {
+public:
+    Profile profile;
+    bool allLevelsOpen = false;  // --all-levels
+    std::string mapsFile;        // --maps, listed in the level select
+    PackEntry pack;              // the pack the game plays
+    RunCapture capture;
+
+    // Reads the profile (a damaged one is a warning and a fresh start) and tells the game the names
+    // and bests of the pack it plays.
+    void Start(Game& game);
+    // After every pass of the game: books a level it cleared, and keeps the game's picture of it.
+    void AfterPass(Game& game, const platform::PassInput& input);
+    // The game plays pack from now on, from level first. False, with why in error, when it cannot.
+    bool UsePack(Game& game, const PackEntry& chosen, int first, std::string& error);
+    // The game's picture of the pack: its name, its levels' names and bests.
+    void Show(Game& game) const;
+
+private:
+    void Book(Game& game, const LevelResult& result);
+    std::size_t booked_ = 0;
+    int ghostLevel_ = -1;  // the level whose best run the game's ghost is
+    std::uint32_t ghostAttempt_ = 0;
+};

@@ -1,0 +1,28 @@
+// Recording a run as a replay script: the key downs and ups of the game's six keys and the clicks
+// in game pixels, each at the pass the game saw it, and "end" at the last pass. Written as it goes,
+// so a crash or a closed window loses at most the pass under way; and every second an "end" where
+// the game got stands at the end of the file until the next line covers it, so a killed recording
+// still replays to within a second of where the game got.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/pass_writer.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+
+class Recorder {
+public:
+    PassWriter out;
+
+    // header: comment lines that open the script (each ending in a line feed).
+    bool Open(const std::string& path, const std::string& header, std::string& error);
+    // What pass frame saw: the keys the game read, and the click it handled, if any.
+    void Pass(std::int64_t frame, const KeySet& keys, const std::optional<platform::Click>& click);
+    void End(std::int64_t frame);
+
+private:
+    KeySet held_;
+};

@@ -1,0 +1,204 @@
+// Replay scripts: one scripted event per line, read and checked before the game starts.
+#include "replay/replay_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "game/game_keys.h"
+
+namespace replay {
+
+namespace {
+
+bool ParseInteger(const std::string& word, std::int64_t low, std::int64_t high, std::int64_t& value) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    const auto [end, status] = std::from_chars(first, last, value);
+    return status == std::errc() && end == last && value >= low && value <= high;
+}
+
+// The line's words, split at blanks as the stream operator splits them.
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])) != 0) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])) == 0) {
+            ++at;
+        }
+        if (at > start) {
+            words.emplace_back(line.substr(start, at - start));
+        }
+    }
+    return words;
+}
+
+// A word of the script as a message may show it: bytes that are not printable as \xNN, and a long
+// word cut, so a garbage script cannot write raw bytes to the terminal.
+std::string Shown(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return word.size() > kLongest ? shown + "..." : shown;
+}
+
+bool KeyCode(const std::string& name, Key& code) {
+    for (const GameKey& key : GAME_KEYS) {
+        if (name == key.name) {
+            code = key.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ScriptReader::ScriptReader(std::string fileName) : fileName_(std::move(fileName)) {}
+
+bool ScriptReader::Fail(const std::string& what) {
+    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
+    return false;
+}
+
+bool ScriptReader::Take(std::string_view piece) {
+    while (error_.empty() && !piece.empty()) {
+        const std::size_t feed = piece.find('\n');
+        const std::string_view part = piece.substr(0, feed);
+        // Never more of a line than a line may be: one past it tells it is too long.
+        line_.append(part.substr(0, MAX_SCRIPT_LINE + 1 - std::min(line_.size(), MAX_SCRIPT_LINE + 1)));
+        if (line_.size() > MAX_SCRIPT_LINE) {
+            ++lineNumber_;
+            return Fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+        }
+        if (feed == std::string_view::npos) {
+            return true;
+        }
+        piece.remove_prefix(feed + 1);
+        ++lineNumber_;
+        if (!Line(line_)) {
+            return false;
+        }
+        line_.clear();
+    }
+    return error_.empty();
+}
+
+std::optional<Script> ScriptReader::Finish() {
+    if (error_.empty() && !line_.empty()) {
+        ++lineNumber_;
+        Line(line_);
+        line_.clear();
+    }
+    if (!error_.empty()) {
+        return std::nullopt;
+    }
+    return std::move(script_);
+}
+
+bool ScriptReader::Line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const std::vector<std::string> parts = Words(line);
+    if (parts.empty() || parts[0][0] == '#') {
+        return true;
+    }
+    if (ended_) {
+        return Fail("nothing may follow \"end\"");
+    }
+    Event event;
+    if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
+        return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
+                    " (a day of passes), not \"" + Shown(parts[0]) + "\"");
+    }
+    if (!script_.events.empty() && event.frame < script_.events.back().frame) {
+        return Fail("frame " + parts[0] + " comes before the frame of the line above");
+    }
+    if (parts.size() < 2) {
+        return Fail("a command must follow the frame (down, up, click or end)");
+    }
+    const std::string& command = parts[1];
+    std::size_t expected = 2;
+    if (command == "down" || command == "up") {
+        expected = 3;
+        event.kind = command == "down" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+        if (parts.size() < 3 || !KeyCode(parts[2], event.key)) {
+            return Fail("\"" + command + "\" takes one key: A, D, W, S, ENTER or ESCAPE");
+        }
+    } else if (command == "click") {
+        expected = 4;
+        event.kind = Event::Kind::Click;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) ||
+            !ParseInteger(parts[3], 0, 65535, y)) {
+            return Fail("\"click\" takes two whole numbers X Y from 0 to 65535");
+        }
+        event.x = static_cast<int>(x);
+        event.y = static_cast<int>(y);
+    } else if (command == "end") {
+        event.kind = Event::Kind::End;
+        ended_ = true;
+    } else {
+        return Fail("unknown command \"" + Shown(command) + "\" (down, up, click or end)");
+    }
+    if (parts.size() != expected) {
+        return Fail("too many words after \"" + command + "\"");
+    }
+    script_.events.push_back(event);
+    script_.lastFrame = event.frame;
+    return true;
+}
+
+std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error) {
+    ScriptReader reader(fileName);
+    reader.Take(text);
+    std::optional<Script> script = reader.Finish();
+    error = reader.Error();
+    return script;
+}
+
+std::optional<platform::PassInput> ScriptInput::Next(std::int64_t frame) {
+    if (frame > script_.lastFrame) {
+        return std::nullopt;
+    }
+    for (; next_ < script_.events.size() && script_.events[next_].frame == frame; ++next_) {
+        const Event& event = script_.events[next_];
+        switch (event.kind) {
+            case Event::Kind::KeyDown:
+            case Event::Kind::KeyUp:
+                held_.Set(event.key, event.kind == Event::Kind::KeyDown);
+                break;
+            case Event::Kind::Click:
+                clicks_.push_back(platform::Click{event.x, event.y});
+                break;
+            case Event::Kind::End:
+                break;
+        }
+    }
+    platform::PassInput input;
+    input.keys = held_;
+    if (!clicks_.empty()) {
+        input.click = clicks_.front();
+        clicks_.pop_front();
+    }
+    return input;
+}
+
+}  // namespace replay

@@ -1,0 +1,292 @@
+// Watching a recorded run: the window's keys steer it, the script plays it.
+#include "replay/watch_screen.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "game/game_screen.h"
+#include "game/trace.h"
+#include "platform/files.h"
+
+namespace {
+
+// A kept run is a few minutes of play at most; a larger file is not one the game wrote.
+constexpr std::size_t KEPT_RUN_LIMIT = 8u << 20;
+constexpr const char* kOverText = "The run is over.  R watches it again, Escape leaves.";
+constexpr Argb kBoxColour = 0xC0101820;
+
+// The speeds in order, slowest first, with the digit that chooses each.
+constexpr WatchSpeed kSpeeds[] = {WatchSpeed::Half, WatchSpeed::Normal, WatchSpeed::Double,
+                                  WatchSpeed::Quadruple};
+constexpr Key kSpeedKeys[] = {KEY_1, KEY_2, KEY_3, KEY_4};
+
+WatchSpeed Slower(WatchSpeed speed) {
+    return speed == WatchSpeed::Half ? speed : kSpeeds[static_cast<int>(speed) - 1];
+}
+
+WatchSpeed Faster(WatchSpeed speed) {
+    return speed == WatchSpeed::Quadruple ? speed : kSpeeds[static_cast<int>(speed) + 1];
+}
+
+// text on a dark box whose top-left corner is at (left, top).
+void DrawBoxedText(const platform::Font& font, const std::string& text, int left, int top) {
+    const int width = platform::TextWidth(font, text);
+    const int height = font.Empty() ? 20 : font.CellHeight();
+    const Rect box{left, top, left + width + 20, top + height + 10};
+    platform::FillRect(box, kBoxColour);
+    platform::DrawText(font, text.c_str(), Rect{box.left + 10, box.top + 5, box.right, box.bottom}, WHITE);
+}
+
+}  // namespace
+
+int GamePassesPer(WatchSpeed speed, std::int64_t windowPass) {
+    switch (speed) {
+        case WatchSpeed::Half:
+            return windowPass % 2 == 0 ? 1 : 0;
+        case WatchSpeed::Normal:
+            return 1;
+        case WatchSpeed::Double:
+            return 2;
+        case WatchSpeed::Quadruple:
+            return 4;
+    }
+    return 1;
+}
+
+const char* SpeedName(WatchSpeed speed) {
+    switch (speed) {
+        case WatchSpeed::Half:
+            return "1/2x";
+        case WatchSpeed::Normal:
+            return "1x";
+        case WatchSpeed::Double:
+            return "2x";
+        case WatchSpeed::Quadruple:
+            return "4x";
+    }
+    return "";
+}
+
+std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run) {
+    // The game's timers read the clock as they are built: at pass 0, as in the run recorded.
+    platform::SetClockPass(0);
+    auto game = std::make_unique<Game>();
+    game->mapsPath = run.mapsPath;
+    game->firstLevel = run.firstLevel;
+    if (!CheckGameLevels(*game)) {
+        return nullptr;
+    }
+    return game;
+}
+
+WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::unique_ptr<Game> watched,
+                         const SoundSettings* sound)
+    : game(std::move(watched)),
+      script_(script),
+      run_(std::move(run)),
+      input_(std::in_place, script),
+      font_(platform::OpenFont("Arial", 20, true)) {
+    if (sound != nullptr) {
+        sounds_.emplace(*game, *sound);
+    }
+}
+
+void WatchScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    const KeySet before = windowKeys_;
+    windowKeys_ = input.keys;
+    auto pressed = [&](Key key) { return IsKeyPressed(input.keys, before, key); };
+    if (input.close || input.terminate || pressed(KEY_ESCAPE)) {
+        screens.Pop();
+        return;
+    }
+    if (pressed(KEY_R)) {
+        Restart();
+    }
+    if (pressed(KEY_SPACE)) {
+        paused = !paused;
+    }
+    for (std::size_t i = 0; i < std::size(kSpeedKeys); ++i) {
+        if (pressed(kSpeedKeys[i])) {
+            speed = kSpeeds[i];
+        }
+    }
+    if (pressed(KEY_MINUS)) {
+        speed = Slower(speed);
+    }
+    if (pressed(KEY_PLUS)) {
+        speed = Faster(speed);
+    }
+    const bool step = pressed(KEY_RIGHT) || pressed(KEY_PERIOD);
+    int passes = paused ? (step ? 1 : 0) : GamePassesPer(speed, windowPass_);
+    ++windowPass_;
+    // The last pass of the script is drawn, even where the speed would have run more.
+    passes = static_cast<int>(std::min<std::int64_t>(passes, Over() ? 0 : script_.lastFrame + 1 - nextPass));
+    bool drawn = false;
+    for (int i = 0; i < passes; ++i) {
+        const bool last = i + 1 == passes;
+        if (!RunGamePass(last)) {
+            break;  // the game ended its loop before its frame
+        }
+        drawn = last;
+    }
+    if (!drawn) {
+        KeepPicture();
+    }
+}
+
+bool WatchScreen::RunGamePass(bool shown) {
+    if (Over()) {
+        return false;
+    }
+    const std::optional<platform::PassInput> scripted = input_->Next(nextPass);
+    if (!scripted) {
+        return false;
+    }
+    const std::int64_t pass = nextPass++;
+    platform::SetClockPass(pass);
+    if (shown) {
+        overDrawn_ = false;
+        game->Pass(*scripted, [this] { DrawOver(); });
+        if (overDrawn_) {
+            shownPictureNumber_ = platform::PictureNumber();
+        }
+    } else {
+        game->PassUnseen(*scripted);
+    }
+    if (sounds_) {
+        platform::PassInput heard;
+        heard.keys = windowKeys_;  // M is the watcher's
+        sounds_->Pass(*game, heard);
+    }
+    if (afterGamePass) {
+        afterGamePass(pass, *game);
+    }
+    return true;
+}
+
+void WatchScreen::Restart() {
+    std::unique_ptr<Game> fresh = NewWatchedGame(run_);
+    if (!fresh) {
+        return;  // the map file is gone: what was watched stays, and why is said
+    }
+    fresh->LoadGame();
+    game = std::move(fresh);
+    input_.emplace(script_);
+    nextPass = 0;
+    if (sounds_) {
+        const SoundSettings settings = sounds_->settings;  // M's choice stays
+        sounds_.emplace(*game, settings);
+    }
+}
+
+bool WatchScreen::Over() const {
+    return nextPass > script_.lastFrame || !game->running;
+}
+
+std::string WatchScreen::Status() const {
+    std::string status = std::string(SpeedName(speed)) + "   pass " + std::to_string(nextPass) + " / " +
+                         std::to_string(script_.lastFrame + 1);
+    if (Over()) {
+        status += "   over";
+    } else if (paused) {
+        status += "   paused (Space plays, Right arrow steps)";
+    }
+    return status;
+}
+
+void WatchScreen::DrawOver() {
+    const std::string status = Status();
+    DrawBoxedText(font_, status, 10, PICTURE_HEIGHT - 44);
+    if (Over()) {
+        const int width = platform::TextWidth(font_, kOverText) + 20;
+        DrawBoxedText(font_, kOverText, (PICTURE_WIDTH - width) / 2, PICTURE_HEIGHT / 2 - 20);
+    }
+    if (sounds_) {
+        sounds_->DrawNotice();
+    }
+    shownStatus_ = status;
+    overDrawn_ = true;
+}
+
+void WatchScreen::KeepPicture() {
+    // Nothing moves while no game pass runs: the picture is drawn again only for a new status line
+    // or a picture the window lost.
+    if (Status() == shownStatus_ && platform::PictureNumber() == shownPictureNumber_) {
+        platform::EndFrame();
+        return;
+    }
+    if (!platform::FrameWanted()) {
+        platform::EndFrame();
+        return;
+    }
+    overDrawn_ = false;
+    game->RenderFrame([this] { DrawOver(); });
+    if (overDrawn_) {
+        shownPictureNumber_ = platform::PictureNumber();
+    }
+}
+
+int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOptions& options,
+             const SoundSettings* sound, PassWriter* trace, const InputSource& source) {
+    std::unique_ptr<Game> game = NewWatchedGame(run);
+    // Before any window: a game without its levels never shows one.
+    if (!game || !OpenGameWindow(GAME_TITLE, options)) {
+        return 1;
+    }
+    game->LoadGame();
+    if (trace != nullptr) {
+        trace->Write(TRACE_HEADER);
+    }
+    if (sound != nullptr) {
+        platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent watch
+    }
+    auto screen = std::make_unique<WatchScreen>(script, run, std::move(game), sound);
+    std::int64_t written = -1;
+    if (trace != nullptr) {
+        // A pass watched again is the same pass: written once.
+        screen->afterGamePass = [trace, &written](std::int64_t pass, const Game& watched) {
+            if (pass > written) {
+                trace->Write(TraceRow(watched, pass));
+                trace->EndPass(pass);
+                written = pass;
+            }
+        };
+    }
+    ScreenStack screens;
+    screens.Push(std::move(screen));
+    RunScreens(screens, source);
+    if (trace != nullptr) {
+        trace->Close();
+    }
+    platform::CloseSound();
+    CloseGameWindow();
+    return FileComplete("driftle", trace, "trace") ? 0 : 1;
+}
+
+std::unique_ptr<KeptRunScreen> KeptRunScreen::Open(const std::string& scriptPath, const WatchedRun& run,
+                                                   const SoundSettings* sound, std::string& error) {
+    std::string text;
+    if (!platform::ReadRegularFile(scriptPath, KEPT_RUN_LIMIT, text, error)) {
+        error = scriptPath + " " + error;
+        return nullptr;
+    }
+    std::optional<replay::Script> script = replay::ParseScript(text, scriptPath, error);
+    if (!script) {
+        return nullptr;
+    }
+    std::unique_ptr<Game> game = NewWatchedGame(run);
+    if (!game) {
+        platform::SetClockPass(-1);
+        error = "the level file of the run cannot be played";
+        return nullptr;
+    }
+    game->LoadGame();
+    auto screen = std::make_unique<KeptRunScreen>();
+    screen->script_ = std::move(*script);
+    screen->watch_ = std::make_unique<WatchScreen>(screen->script_, run, std::move(game), sound);
+    return screen;
+}
+
+KeptRunScreen::~KeptRunScreen() {
+    platform::SetClockPass(-1);
+}

@@ -1,0 +1,105 @@
+// Watching a recorded run in the window: the game's own rules fed by the recording instead of the
+// keyboard, faster, slower, paused or a pass at a time, and from the start again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/game.h"
+#include "game/game_sounds.h"
+#include "game/screens.h"
+#include "game/setup.h"
+#include "replay/recorder.h"
+#include "replay/replay_script.h"
+
+// Game passes per window pass: every other window pass runs one at Half.
+enum class WatchSpeed { Half, Normal, Double, Quadruple };
+int GamePassesPer(WatchSpeed speed, std::int64_t windowPass);
+const char* SpeedName(WatchSpeed speed);
+
+// What a watched run is played with, as it was recorded (the recording says so in its comments,
+// which are never read: the player passes them as for driftle-replay).
+struct WatchedRun {
+    std::string mapsPath;  // empty: the asset folder's
+    std::int16_t firstLevel = 0;
+};
+
+// A game as a recording of it starts: built with the clock at pass 0, as the replay program builds
+// its own, and its levels judged and counted. None, after saying why, when the map file has no level
+// to play. Its images wait for LoadGame, which needs the window.
+std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run);
+
+// Plays a script's passes in the game's own rules, as many a window pass as the speed says, only
+// the last of them drawn. The window's keys steer the watching (see the README); the game reads the
+// script's alone.
+class WatchScreen : public Screen {
+public:
+    // game has its images loaded; heard, when given what to hear.
+    WatchScreen(const replay::Script& script, WatchedRun run, std::unique_ptr<Game> game,
+                const SoundSettings* sound = nullptr);
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+    // Runs the next game pass of the script, drawn or not; false once the run is over.
+    bool RunGamePass(bool shown);
+    // The game as it is before pass 0, the script from its start.
+    void Restart();
+    // The run is over: the script's last pass ran, or the game ended its loop.
+    bool Over() const;
+    // The status line: the speed, the pass shown of all, and whether paused.
+    std::string Status() const;
+
+    std::unique_ptr<Game> game;
+    WatchSpeed speed = WatchSpeed::Normal;
+    bool paused = false;
+    std::int64_t nextPass = 0;  // the game pass the script gives next
+    // Told of every game pass once it has run (the trace).
+    std::function<void(std::int64_t pass, const Game& game)> afterGamePass;
+
+private:
+    // The status line, and the end's word once over, over the game's picture.
+    void DrawOver();
+    // A window pass without a game pass: the picture stays, with the status line as it is now.
+    void KeepPicture();
+
+    const replay::Script& script_;
+    WatchedRun run_;
+    std::optional<replay::ScriptInput> input_;
+    std::optional<GameSounds> sounds_;
+    KeySet windowKeys_;  // the window's keys of the pass before
+    std::int64_t windowPass_ = 0;
+    platform::Font font_;
+    // What the window shows: the status line drawn last and the picture number after it.
+    std::string shownStatus_;
+    std::uint64_t shownPictureNumber_ = 0;
+    bool overDrawn_ = false;  // DrawOver ran in the frame under way
+};
+
+// A run the game kept (a level's best run) watched from inside the game, whose window is open: this
+// screen owns the script, and gives the clock back to the game's own as it goes.
+class KeptRunScreen : public Screen {
+public:
+    // None, with why in error, when the script cannot be read or its level file has not that level.
+    static std::unique_ptr<KeptRunScreen> Open(const std::string& scriptPath, const WatchedRun& run,
+                                               const SoundSettings* sound, std::string& error);
+    KeptRunScreen() = default;
+    KeptRunScreen(const KeptRunScreen&) = delete;
+    KeptRunScreen& operator=(const KeptRunScreen&) = delete;
+    ~KeptRunScreen() override;
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override {
+        watch_->Pass(input, screens);
+    }
+
+private:
+    replay::Script script_;
+    std::unique_ptr<WatchScreen> watch_;
+};
+
+// The whole watching: start-up with the first game, window passes until the player leaves, then
+// shut-down; the trace, when given, holds each game pass once, in order, whatever was watched again.
+// The exit status: 1 when start-up fails or the trace could not be written to the end.
+int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOptions& options,
+             const SoundSettings* sound = nullptr, PassWriter* trace = nullptr,
+             const InputSource& source = WindowInput);

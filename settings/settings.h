@@ -1,0 +1,90 @@
+// The player's settings: what is heard, how the window shows the game, what is drawn over it, and
+// which keys of the keyboard do what; read from and written to the text of settings.ini.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/setup.h"
+#include "game/sound_settings.h"
+#include "platform/core.h"
+#include "platform/key_bindings.h"
+#include "ui/pad_keys.h"
+
+// What a player can bind: each action is one key of the game, the key a recording writes. Jump and
+// menu up are both W to the game, so a key of either does both.
+enum class Action : std::uint8_t { WalkLeft, WalkRight, Jump, Pause, MenuUp, MenuDown, Confirm };
+inline constexpr std::size_t ACTION_COUNT = 7;
+// How many keyboard keys one action may have.
+inline constexpr std::size_t KEYS_PER_ACTION = 2;
+
+struct ActionInfo {
+    const char* fileName;  // its name in the file's [keys]
+    const char* shown;     // in the settings screen
+    Key key;               // the game's key it stands for
+};
+inline constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{{{"walk left", "Walk left", KEY_A},
+                                                               {"walk right", "Walk right", KEY_D},
+                                                               {"jump", "Jump", KEY_W},
+                                                               {"pause", "Pause", KEY_ESCAPE},
+                                                               {"menu up", "Menu up", KEY_W},
+                                                               {"menu down", "Menu down", KEY_S},
+                                                               {"confirm", "Confirm", KEY_ENTER}}};
+
+struct Settings {
+    SoundSettings sound;
+    bool fullscreen = false;
+    bool integerScale = false;
+    RendererChoice renderer = RendererChoice::Automatic;
+    bool ghostShown = true;
+    bool frameCounter = false;
+    // By Action: one or two keyboard keys each, by their platform names, the first the main one.
+    std::array<std::vector<std::string>, ACTION_COUNT> keys{{{"A", "Left"},
+                                                             {"D", "Right"},
+                                                             {"W", "Space"},
+                                                             {"Escape"},
+                                                             {"W", "Up"},
+                                                             {"S", "Down"},
+                                                             {"Enter", "Keypad Enter"}}};
+
+    std::vector<std::string>& KeysOf(Action action) { return keys[static_cast<std::size_t>(action)]; }
+    const std::vector<std::string>& KeysOf(Action action) const {
+        return keys[static_cast<std::size_t>(action)];
+    }
+    // The gamepad's buttons: one each, of the face buttons, Start and Back.
+    PadControl padJump = PadControl::South;
+    PadControl padPause = PadControl::Start;
+    PadControl padConfirm = PadControl::South;
+    bool operator==(const Settings&) const = default;
+};
+
+// The gamepad's buttons a setting may name, and their names ("south", "start", ...).
+inline constexpr PadControl PAD_BUTTONS[] = {PadControl::South, PadControl::East,  PadControl::West,
+                                             PadControl::North, PadControl::Start, PadControl::Back};
+const char* PadButtonName(PadControl button);
+// Why settings cannot have their pad buttons (pause shares one with jump or confirm, which are
+// read where pausing is), empty when they can.
+std::string PadProblem(const Settings& settings);
+// The gamepad of the game reads its buttons from settings.
+void SetPadButtons(const Settings& settings, PadKeys& pad);
+
+// The keys that do something else whatever the bindings (the sound and the ghost; in the menus the
+// level select and the settings): why key may not be bound to action, empty when it may.
+std::string ReservedKey(Action action, std::string_view key);
+// Whether key may be bound to action beside what settings bind: empty when it may, else why not
+// (another action whose key of the game is another holds it, or it is reserved).
+std::string BindingProblem(const Settings& settings, Action action, std::string_view key);
+
+// The platform's bindings: each key of the game with every keyboard key of its actions.
+platform::KeyBindings BindingsOf(const Settings& settings);
+
+// The settings as the file holds them.
+std::string SettingsText(const Settings& settings);
+// Reads the text of a settings file over the defaults (a setting left out keeps its default). False,
+// with why in error ("line 4: ..."), for anything it cannot take: a syntax error, a setting or
+// section it does not know, a value out of range, a key name that is no key; then settings are the
+// defaults.
+bool ReadSettings(const std::string& text, Settings& settings, std::string& error);

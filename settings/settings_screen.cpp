@@ -1,0 +1,351 @@
+// The settings screen's keys, its changes to the running game, and its picture.
+#include "settings/settings_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/game_sounds.h"
+#include "game/setup.h"
+
+namespace {
+
+constexpr Argb BACKGROUND = 0xFF141C28;
+constexpr Argb ROW_LIT = 0xFF2C4A78;
+constexpr Argb TEXT = 0xFFE8ECF2;
+constexpr Argb DIM = 0xFF7C889A;
+constexpr int LIST_TOP = 100;
+constexpr int ROW_HEIGHT = 32;
+constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
+
+bool Pressed(const KeySet& keys, const KeySet& previous, Key a, Key b) {
+    return IsKeyPressed(keys, previous, a) || IsKeyPressed(keys, previous, b);
+}
+
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+Action ActionOf(int row) {
+    return static_cast<Action>(row - SettingsScreen::ROW_FIRST_KEY);
+}
+
+bool IsKeyRow(int row) {
+    return row >= SettingsScreen::ROW_FIRST_KEY && row < SettingsScreen::ROW_PAD_JUMP;
+}
+
+PadControl& PadButtonOf(Settings& settings, int row) {
+    return row == SettingsScreen::ROW_PAD_JUMP    ? settings.padJump
+           : row == SettingsScreen::ROW_PAD_PAUSE ? settings.padPause
+                                                  : settings.padConfirm;
+}
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, SoundSettings* sound)
+    : game_(game),
+      session_(session),
+      sound_(sound),
+      font_(platform::OpenFont("Arial", 20, true)),
+      titleFont_(platform::OpenFont("Arial", 34, true)) {
+    // What M, G and F11 changed since is what the rows start from.
+    Settings& live = session_.live;
+    if (sound_ != nullptr) {
+        live.sound = *sound_;
+    }
+    live.ghostShown = game_.info.ghostShown;
+    live.fullscreen = platform::Fullscreen();
+}
+
+std::string SettingsScreen::RowName(int index) const {
+    switch (index) {
+        case ROW_MUSIC:
+            return "Music volume";
+        case ROW_EFFECTS:
+            return "Effects volume";
+        case ROW_MUTED:
+            return "Sound";
+        case ROW_FULLSCREEN:
+            return "Fullscreen";
+        case ROW_INTEGER_SCALE:
+            return "Whole multiples only";
+        case ROW_RENDERER:
+            return "Renderer";
+        case ROW_GHOST:
+            return "Ghost of the best run";
+        case ROW_FRAME_COUNTER:
+            return "Frame counter";
+        case ROW_PAD_JUMP:
+            return "Pad: jump";
+        case ROW_PAD_PAUSE:
+            return "Pad: pause";
+        case ROW_PAD_CONFIRM:
+            return "Pad: confirm";
+        case ROW_RESET_KEYS:
+            return "Every key and button as it first was";
+        default:
+            return ACTIONS[static_cast<std::size_t>(ActionOf(index))].shown;
+    }
+}
+
+std::string SettingsScreen::RowValue(int index) const {
+    const Settings& live = session_.live;
+    switch (index) {
+        case ROW_MUSIC:
+            return std::to_string(live.sound.musicVolume);
+        case ROW_EFFECTS:
+            return std::to_string(live.sound.effectsVolume);
+        case ROW_MUTED:
+            return live.sound.muted ? "off (muted)" : "on";
+        case ROW_FULLSCREEN:
+            return OnOff(live.fullscreen);
+        case ROW_INTEGER_SCALE:
+            return OnOff(live.integerScale);
+        case ROW_RENDERER:
+            return std::string(live.renderer == RendererChoice::Automatic     ? "automatic"
+                               : live.renderer == RendererChoice::Accelerated ? "accelerated (GPU)"
+                                                                              : "software") +
+                   "  (from the next start)";
+        case ROW_GHOST:
+            return live.ghostShown ? "shown" : "hidden";
+        case ROW_FRAME_COUNTER:
+            return OnOff(live.frameCounter);
+        case ROW_PAD_JUMP:
+            return std::string(PadButtonName(live.padJump)) + " button";
+        case ROW_PAD_PAUSE:
+            return std::string(PadButtonName(live.padPause)) + " button";
+        case ROW_PAD_CONFIRM:
+            return std::string(PadButtonName(live.padConfirm)) + " button";
+        case ROW_RESET_KEYS:
+            return "Enter";
+        default: {
+            if (waitingForKey && index == row) {
+                return "press a key  (Escape: keep them)";
+            }
+            std::string text;
+            for (const std::string& name : live.KeysOf(ActionOf(index))) {
+                text += (text.empty() ? "" : ",  ") + name;
+            }
+            return text;
+        }
+    }
+}
+
+bool SettingsScreen::Change(int step) {
+    Settings& live = session_.live;
+    Settings& saved = session_.file.saved;
+    switch (row) {
+        case ROW_MUSIC:
+        case ROW_EFFECTS: {
+            int& volume = row == ROW_MUSIC ? live.sound.musicVolume : live.sound.effectsVolume;
+            volume = std::clamp(volume + step * VOLUME_STEP, 0, 100);
+            (row == ROW_MUSIC ? saved.sound.musicVolume : saved.sound.effectsVolume) = volume;
+            break;
+        }
+        case ROW_MUTED:
+            saved.sound.muted = live.sound.muted = !live.sound.muted;
+            break;
+        case ROW_FULLSCREEN:
+            saved.fullscreen = live.fullscreen = !live.fullscreen;
+            platform::SetFullscreen(live.fullscreen);
+            break;
+        case ROW_INTEGER_SCALE:
+            saved.integerScale = live.integerScale = !live.integerScale;
+            platform::SetIntegerScaling(live.integerScale);
+            break;
+        case ROW_RENDERER: {
+            constexpr RendererChoice kOrder[] = {RendererChoice::Automatic, RendererChoice::Accelerated,
+                                                 RendererChoice::Software};
+            const int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), live.renderer) -
+                                            std::begin(kOrder));
+            saved.renderer = live.renderer = kOrder[(at + step + 3) % 3];
+            break;
+        }
+        case ROW_GHOST:
+            saved.ghostShown = live.ghostShown = !live.ghostShown;
+            game_.info.ghostShown = live.ghostShown;
+            break;
+        case ROW_FRAME_COUNTER:
+            saved.frameCounter = live.frameCounter = !live.frameCounter;
+            break;
+        case ROW_PAD_JUMP:
+        case ROW_PAD_PAUSE:
+        case ROW_PAD_CONFIRM: {
+            // The next button that leaves pausing apart from jumping and confirming.
+            const int count = static_cast<int>(std::size(PAD_BUTTONS));
+            PadControl& button = PadButtonOf(live, row);
+            int at = static_cast<int>(std::find(std::begin(PAD_BUTTONS), std::end(PAD_BUTTONS), button) -
+                                      std::begin(PAD_BUTTONS));
+            do {
+                at = (at + step + count) % count;
+                button = PAD_BUTTONS[at];
+            } while (!PadProblem(live).empty());
+            PadButtonOf(saved, row) = button;
+            SetPadButtons(live, game_.pad);
+            break;
+        }
+        default:
+            return false;
+    }
+    if (sound_ != nullptr) {
+        *sound_ = live.sound;
+    }
+    return true;
+}
+
+void SettingsScreen::Bind(const std::string& key) {
+    const Action action = ActionOf(row);
+    Settings& live = session_.live;
+    if (const std::string why = BindingProblem(live, action, key); !why.empty()) {
+        message = why;
+        return;
+    }
+    // The new key comes first; the one that was first stays as the second.
+    std::vector<std::string>& keys = live.KeysOf(action);
+    keys = keys.empty() ? std::vector<std::string>{key} : std::vector<std::string>{key, keys.front()};
+    session_.file.saved.keys = live.keys;
+    platform::SetKeyBindings(BindingsOf(live));
+}
+
+void SettingsScreen::ClearSecondKey() {
+    std::vector<std::string>& keys = session_.live.KeysOf(ActionOf(row));
+    if (keys.size() < KEYS_PER_ACTION) {
+        message = "An action keeps at least one key";
+        return;
+    }
+    keys.pop_back();
+    session_.file.saved.keys = session_.live.keys;
+    platform::SetKeyBindings(BindingsOf(session_.live));
+}
+
+void SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
+    std::string error;
+    if (saveFailed_ || session_.file.Save(error)) {
+        // The Escape that leaves is held as the game's next pass begins: the game takes it as held
+        // already, or it would resume the paused level too.
+        game_.keys |= held;
+        screens.Pop();
+        return;
+    }
+    saveFailed_ = true;
+    message = "Not saved: " + error + ". Escape again leaves; the settings last until the game ends.";
+}
+
+void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    // The key that opened the screen is not a press here.
+    const KeySet& keys = input.keys;
+    if (first_) {
+        previous_ = keys;
+        first_ = false;
+    }
+    const int rowBefore = row;
+    bool changed = false;
+    if (input.close || input.terminate) {
+        if (std::string error; !session_.file.Save(error)) {
+            std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
+        }
+        platform::CloseWindow();
+        game_.running = false;
+        screens.Pop();
+        screens.Pop();  // the game's screen, which is not run while this one is on top
+    } else if (waitingForKey) {
+        // By the key's own name: whatever it stands for in the game now, it is the one to bind.
+        if (!input.keyPressed.empty()) {
+            waitingForKey = false;
+            if (input.keyPressed != "Escape") {
+                Bind(input.keyPressed);
+            }
+            changed = true;
+        }
+    } else if (IsKeyPressed(keys, previous_, KEY_ESCAPE)) {
+        Leave(keys, screens);
+    } else if (Pressed(keys, previous_, KEY_S, KEY_DOWN)) {
+        row = std::min(row + 1, ROW_COUNT - 1);
+        message.clear();
+    } else if (Pressed(keys, previous_, KEY_W, KEY_UP)) {
+        row = std::max(row - 1, 0);
+        message.clear();
+    } else if (Pressed(keys, previous_, KEY_D, KEY_RIGHT) || Pressed(keys, previous_, KEY_A, KEY_LEFT)) {
+        message.clear();
+        changed = Change(Pressed(keys, previous_, KEY_D, KEY_RIGHT) ? 1 : -1);
+    } else if (IsKeyPressed(keys, previous_, KEY_ENTER)) {
+        message.clear();
+        if (IsKeyRow(row)) {
+            waitingForKey = true;
+        } else if (row == ROW_RESET_KEYS) {
+            const Settings first;
+            for (Settings* settings : {&session_.live, &session_.file.saved}) {
+                settings->keys = first.keys;
+                settings->padJump = first.padJump;
+                settings->padPause = first.padPause;
+                settings->padConfirm = first.padConfirm;
+            }
+            platform::SetKeyBindings(BindingsOf(session_.live));
+            SetPadButtons(session_.live, game_.pad);
+            changed = true;
+        } else {
+            changed = Change(1);
+        }
+    } else if (IsKeyRow(row) && Pressed(keys, previous_, KEY_BACKSPACE, KEY_DELETE)) {
+        message.clear();
+        ClearSecondKey();
+        changed = true;
+    }
+    previous_ = keys;
+    PlaySound(row != rowBefore || changed);
+    const std::string picture = Picture();
+    // Drawn again only when what it shows changed, or the window lost the picture.
+    const bool unchanged = picture == shown_ && platform::PictureNumber() == shownNumber_;
+    if (!unchanged && platform::FrameWanted()) {
+        Draw();
+        shown_ = picture;
+        shownNumber_ = platform::PictureNumber();
+    } else {
+        platform::EndFrame();
+    }
+}
+
+// The music of the state the game waits in, at the volumes as they now are, and a menu's click for
+// each move and change: the effects' volume is heard as it is set.
+void SettingsScreen::PlaySound(bool moved) const {
+    if (sound_ == nullptr) {
+        return;
+    }
+    const SoundState state = SoundStateOf(game_);
+    platform::PassSound sound = PassSoundOf(state, state, 0, *sound_);
+    if (moved) {
+        sound.effects.push_back(platform::SoundCue{static_cast<platform::SoundId>(GameSound::MenuMove), 100});
+    }
+    platform::PlayPass(sound);
+}
+
+std::string SettingsScreen::Picture() const {
+    std::string picture = std::to_string(row) + (waitingForKey ? "w" : "") + "\n" + message;
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        picture += "\n" + RowValue(i);
+    }
+    return picture;
+}
+
+void SettingsScreen::Draw() const {
+    platform::BeginFrame(BACKGROUND);
+    platform::DrawText(titleFont_, "Settings", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        const int top = LIST_TOP + i * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? GROUP_GAP : 0) +
+                        (i >= ROW_PAD_JUMP ? GROUP_GAP : 0);
+        if (i == row) {
+            platform::FillRect(Rect{50, top - 4, PICTURE_WIDTH - 50, top + ROW_HEIGHT - 6}, ROW_LIT);
+        }
+        platform::DrawText(font_, RowName(i).c_str(), Rect{70, top, 420, top + ROW_HEIGHT}, TEXT);
+        platform::DrawText(font_, RowValue(i).c_str(), Rect{430, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
+                           IsKeyRow(i) && !(i == row && waitingForKey) ? TEXT : GOLD);
+    }
+    if (!message.empty()) {
+        platform::DrawText(font_, message.c_str(), Rect{60, 760, PICTURE_WIDTH - 40, 815}, RED);
+    }
+    const char* footer =
+        IsKeyRow(row)
+            ? "W S: choose    Enter: bind a key    Backspace: clear the second    Escape: save, back"
+            : "W S: choose    A D: change    Escape: save and go back";
+    platform::DrawText(font_, footer, Rect{60, 830, PICTURE_WIDTH, 860}, DIM);
+    platform::EndFrame();
+}

@@ -1,0 +1,68 @@
+// The settings screen (O in the main menu and in the pause menu): a row for each setting, changed
+// at once and saved as the screen is left.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+#include "game/screens.h"
+#include "game/sound_settings.h"
+#include "settings/settings_file.h"
+
+class SettingsScreen : public Screen {
+public:
+    // The rows, top to bottom: the values, then one per Action, the pad's three buttons, then the
+    // reset of the keys and buttons.
+    enum Row : int {
+        ROW_MUSIC,
+        ROW_EFFECTS,
+        ROW_MUTED,
+        ROW_FULLSCREEN,
+        ROW_INTEGER_SCALE,
+        ROW_RENDERER,
+        ROW_GHOST,
+        ROW_FRAME_COUNTER,
+        ROW_FIRST_KEY,
+        ROW_PAD_JUMP = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),
+        ROW_PAD_PAUSE,
+        ROW_PAD_CONFIRM,
+        ROW_RESET_KEYS,
+        ROW_COUNT,
+    };
+    // How far A and D move a volume.
+    static constexpr int VOLUME_STEP = 5;
+
+    // sound: what the game is heard at now (none: a silent run), changed with its rows.
+    SettingsScreen(Game& game, SettingsSession& session, SoundSettings* sound);
+    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+
+    // What the screen holds and shows; public for the tests.
+    int row = ROW_MUSIC;
+    bool waitingForKey = false;  // Enter on a key's row: the next key pressed is bound
+    std::string message;         // what the last key did not do, or a save that failed
+
+    // What each row says, as drawn.
+    std::string RowName(int index) const;
+    std::string RowValue(int index) const;
+
+private:
+    // A and D on a row: step is -1 or +1. False when the row has no value to change.
+    bool Change(int step);
+    void Bind(const std::string& key);
+    void ClearSecondKey();
+    void Leave(const KeySet& held, ScreenStack& screens);
+    void PlaySound(bool moved) const;
+    void Draw() const;
+    std::string Picture() const;
+
+    Game& game_;
+    SettingsSession& session_;
+    SoundSettings* sound_;
+    KeySet previous_;
+    bool first_ = true;
+    bool saveFailed_ = false;  // Escape again leaves without saving
+    std::string shown_;        // the picture drawn last, and the window's picture number after it
+    std::uint64_t shownNumber_ = 0;
+    platform::Font font_;
+    platform::Font titleFont_;
+};
