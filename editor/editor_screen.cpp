@@ -97,18 +97,20 @@ void EditorScreen::LoadResources() {
     lineFont = platform::OpenFont("Arial", 15, false);
 }
 
-void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     previousKeys = keys;
     keys = input.keys;
     pointer = input.pointer;
     if (input.terminate) {
         KeepUnsavedEdits();
         screens.Pop();
+        leaving_ = true;
         return;
     }
     // Escape asks to leave as the window's close box does.
     if ((input.close || IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) && MayClose()) {
         screens.Pop();
+        leaving_ = true;
         return;
     }
     if (!editor.recovery.empty()) {
@@ -120,12 +122,10 @@ void EditorScreen::Pass(const platform::PassInput& input, ScreenStack& screens) 
         scrolledMessage = editor.message;
         barScroll = 0;
     }
-    // A pass behind its time skips its frame, as the game's does.
-    if (platform::FrameWanted()) {
-        Render();
-    } else {
-        platform::EndFrame();
-    }
+}
+
+FramePicture EditorScreen::Picture() const {
+    return leaving_ ? FramePicture::None() : FramePicture::Moving();
 }
 
 void EditorScreen::AnswerRecovery() {
@@ -304,11 +304,9 @@ void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to, cha
     }
 }
 
-void EditorScreen::Render() const {
-    platform::BeginFrame(BLACK);
+void EditorScreen::Draw() const {
     RenderLevel();
     RenderBar(false);
-    platform::EndFrame();
 }
 
 void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) const {

@@ -58,10 +58,12 @@ public:
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();
 
-    // One pass: the keys and the mouse, then the frame. T starts the test play, over the editor. A
-    // request to end (a signal) ends the editor at once, its unsaved edits kept.
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
-    void Render() const;
+    // One pass: the keys and the mouse. T starts the test play, over the editor. A request to end
+    // (a signal) ends the editor at once, its unsaved edits kept.
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    // Drawn whenever the window wants a frame; none as the editor ends.
+    FramePicture Picture() const override;
+    void Draw() const override;
     // The bar below the level: help and status, or the test play's help.
     void RenderBar(bool trial) const;
     // Closing with unsaved changes only warns, once; true when the editor may end.
@@ -73,6 +75,7 @@ public:
     void KeepUnsavedEdits();
 
 private:
+    bool leaving_ = false;  // the editor ends in this pass, before its frame
     // True when the test play starts.
     bool HandleKeys(ScreenStack& screens);
     // While kept edits are offered, R loads them and Delete discards them; nothing else is done.

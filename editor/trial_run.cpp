@@ -26,7 +26,8 @@ TrialRun::~TrialRun() {
     }
 }
 
-void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
+void TrialRun::Update(const platform::PassInput& input, ScreenStack& screens) {
+    input_ = input;
     // The editor sees the keys go by, so that one held as the test play ends is no fresh press.
     editor_.previousKeys = editor_.keys;
     editor_.keys = input.keys;
@@ -36,6 +37,7 @@ void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
         editor_.KeepUnsavedEdits();
         screens.Pop();
         screens.Pop();
+        leaving_ = true;
         return;
     }
     if (input.close) {
@@ -43,16 +45,33 @@ void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
             screens.Pop();
             screens.Pop();
         }
+        leaving_ = true;  // no pass of the game either way
         return;
     }
-    game.Pass(input, [this] {
+    game.BeforeFrame(input);
+}
+
+FramePicture TrialRun::Picture() const {
+    return leaving_ ? FramePicture::None() : FramePicture::Moving();
+}
+
+void TrialRun::Draw() const {
+    game.Draw([this] {
         editor_.RenderBar(true);
         if (sounds_) {
             sounds_->DrawNotice();
         }
     });
+}
+
+void TrialRun::AfterFrame(ScreenStack& screens) {
+    if (leaving_) {
+        leaving_ = false;  // a close the editor refused leaves the test play under way
+        return;
+    }
+    game.AfterFrame();
     if (sounds_) {
-        sounds_->Pass(game, input);
+        sounds_->Pass(game, input_);
     }
     if (game.gameState == STATE_END_SCREEN) {
         editor_.editor.message = "Test play: the flag was reached with " +

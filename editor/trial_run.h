@@ -26,9 +26,17 @@ public:
 
     // One pass of play, with the editor's bar drawn under the level. Escape (which would pause the
     // game) returns to the editor, as reaching the flag does.
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    // Drawn whenever the window wants a frame; none as the editor ends under it.
+    FramePicture Picture() const override;
+    void Draw() const override;
+    // The level-finished step, the sound, and back to the editor when the flag is reached or the game
+    // pauses.
+    void AfterFrame(ScreenStack& screens) override;
 
 private:
+    bool leaving_ = false;       // the editor ends in this pass, before the frame
+    platform::PassInput input_;  // the pass's, for its sound
     EditorScreen& editor_;
     std::optional<GameSounds> sounds_;
 };

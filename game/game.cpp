@@ -137,7 +137,10 @@ void Game::HoldMenuBackground(bool shown) {
 
 void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
     BeforeFrame(input);
-    ShowFrame(input, drawOver);
+    // What another screen draws over the game may change anything: such a frame is always drawn.
+    ShowFrame(
+        drawOver ? FramePicture::Moving() : Picture(), BLACK, [this, &drawOver] { Draw(drawOver); },
+        shownFrame);
     AfterFrame();
 }
 
@@ -148,6 +151,7 @@ void Game::PassUnseen(const platform::PassInput& input) {
 
 void Game::BeforeFrame(const platform::PassInput& input) {
     pointer = input.pointer;
+    clickedThisPass_ = input.click.has_value();
     HandleEvent(input);
     if (!levelLoaded) {
         LoadCurrentLevel();
@@ -244,21 +248,10 @@ void Game::UpdateEndScreen() {
     }
 }
 
-void Game::ShowFrame(const platform::PassInput& input, const std::function<void()>& drawOver) {
-    // What another screen draws over the game, and a click (a fan placed in the level behind the
-    // pause menu), may change anything: such a frame is always drawn.
-    std::optional<StillPicture> still = drawOver || input.click ? std::nullopt : Still();
-    if (still && still == shownStill && platform::PictureNumber() == shownPictureNumber) {
-        platform::EndFrame();
-        return;
-    }
-    if (!platform::FrameWanted()) {
-        platform::EndFrame();
-        return;
-    }
-    RenderFrame(drawOver);
-    shownStill = std::move(still);
-    shownPictureNumber = platform::PictureNumber();
+FramePicture Game::Picture() const {
+    // A click (a fan placed in the level behind the pause menu) may change anything.
+    std::optional<StillPicture> still = clickedThisPass_ ? std::nullopt : Still();
+    return still ? FramePicture::Still(std::move(*still)) : FramePicture::Moving();
 }
 
 std::optional<StillPicture> Game::Still() const {
@@ -308,8 +301,7 @@ std::optional<StillPicture> Game::Still() const {
     return still;
 }
 
-void Game::RenderFrame(const std::function<void()>& drawOver) const {
-    platform::BeginFrame(BLACK);
+void Game::Draw(const std::function<void()>& drawOver) const {
     switch (gameState) {
         case STATE_MAIN_MENU:
             mainMenu.Render();
@@ -333,7 +325,6 @@ void Game::RenderFrame(const std::function<void()>& drawOver) const {
     if (drawOver) {
         drawOver();
     }
-    platform::EndFrame();
 }
 
 void Game::RenderLevelAndTimer() const {

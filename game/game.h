@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens.h"
 #include "level/level.h"
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -120,10 +121,9 @@ public:
     std::int16_t firstLevel = 0;
     // Losing the front pauses play; not while a run is recorded, as a replay script has no such event.
     bool pauseOnFocusLoss = true;
-    // The still picture of the last frame drawn (none: one that moves), and the window's picture
-    // number after it: only what is drawn, never read by the rules or the trace.
-    std::optional<StillPicture> shownStill;
-    std::uint64_t shownPictureNumber = 0;
+    // What the window was last given of the game's own frames, when it is run without screens (Pass):
+    // only what is drawn, never read by the rules or the trace.
+    ShownFrame shownFrame;
 
     // The updates of the current level since it started or last restarted, and a count of its starts
     // and restarts; the levels finished in this game. Kept for the player, never read by a rule.
@@ -153,22 +153,28 @@ public:
     void HoldMenuBackground(bool shown);
     bool menuBackgroundHeld = false;
 
-    // One pass: the pass's window event, the load step, the update, what a state other than the
-    // main menu needs loaded, the frame (with drawOver drawn last, over the game's own picture), then
-    // the level-finished step.
+    // One pass: BeforeFrame, the frame (with drawOver drawn last, over the game's own picture), then
+    // AfterFrame; for the game run without a screen around it.
     void Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
     // The same pass with no frame at all, not even its end: for a watched run played faster than
     // the window shows, whose passes between two frames are never seen. The rules do the same.
     void PassUnseen(const platform::PassInput& input);
+    // A pass in its three steps, for the screen that runs the game: what a pass does before its
+    // frame (the pass's window event, the load step, the update, what a state other than the main
+    // menu needs loaded), then, once the frame is drawn or skipped, the level-finished step.
+    void BeforeFrame(const platform::PassInput& input);
+    void AfterFrame();
+    // What the frame of this pass shows: still in a menu, the pause menu and the end screen (unless
+    // a click this pass may have changed the level behind the pause menu), moving in play.
+    FramePicture Picture() const;
+    // The frame's picture, with drawOver drawn last; between the frame's beginning and its end.
+    void Draw(const std::function<void()>& drawOver = {}) const;
 
     // What the window tells the game: a click places or aims a fan in the current level whatever the
     // state, a close request ends the loop, and losing the front pauses play.
     void HandleEvent(const platform::PassInput& input);
     // The pass's keys, then the update that belongs to the state.
     void UpdateFrame(const platform::PassInput& input);
-    // The pass's frame, unless the window still shows it or asks to skip it.
-    void ShowFrame(const platform::PassInput& input, const std::function<void()>& drawOver = {});
-    void RenderFrame(const std::function<void()>& drawOver = {}) const;
     // What the frame of this state shows, for a state drawn alike pass after pass; none for play.
     std::optional<StillPicture> Still() const;
 
@@ -192,9 +198,7 @@ public:
     const Level& CurrentLevel() const { return levels[static_cast<std::size_t>(currentLevel)]; }
 
 private:
-    // What a pass does before its frame, and after it.
-    void BeforeFrame(const platform::PassInput& input);
-    void AfterFrame();
+    bool clickedThisPass_ = false;  // a click may change anything drawn, even behind the pause menu
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;

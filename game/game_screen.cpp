@@ -16,27 +16,47 @@ GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts p
     }
 }
 
-void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
-    const bool counter = parts_.frameCounterShown && parts_.frameCounterShown();
-    if (counter) {
+void GameScreen::Update(const platform::PassInput& input, ScreenStack& /*screens*/) {
+    input_ = input;
+    counterShown_ = parts_.frameCounterShown && parts_.frameCounterShown();
+    if (counterShown_) {
         counter_.Pass();
     }
-    if ((sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) || counter || counterDrawn_) {
-        // Drawn over the game while it shows, and once more as it goes: a still menu is drawn
-        // again only then.
+    // Drawn over the game while it shows, and once more as it goes: a still menu is drawn again
+    // only then.
+    overlaid_ = (sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) || counterShown_ || counterDrawn_;
+    if (overlaid_) {
         noticeDrawn_ = sounds_ && sounds_->NoticeShown();
-        counterDrawn_ = counter;
-        game_.Pass(input, [this, counter] {
-            if (sounds_) {
-                sounds_->DrawNotice();
-            }
-            if (counter) {
-                counter_.Draw();
-            }
-        });
-    } else {
-        game_.Pass(input);
+        counterDrawn_ = counterShown_;
     }
+    game_.BeforeFrame(input);
+}
+
+FramePicture GameScreen::Picture() const {
+    // What is drawn over the game may change anything: such a frame is always drawn.
+    return overlaid_ ? FramePicture::Moving() : game_.Picture();
+}
+
+void GameScreen::Draw() const {
+    if (overlaid_) {
+        game_.Draw([this] { DrawOver(); });
+    } else {
+        game_.Draw();
+    }
+}
+
+void GameScreen::DrawOver() const {
+    if (sounds_) {
+        sounds_->DrawNotice();
+    }
+    if (counterShown_) {
+        counter_.Draw();
+    }
+}
+
+void GameScreen::AfterFrame(ScreenStack& screens) {
+    game_.AfterFrame();
+    const platform::PassInput& input = input_;
     if (sounds_) {
         sounds_->Pass(game_, input);
     }

@@ -10,9 +10,9 @@
 #include "game/frame_counter.h"
 #include "game/game.h"
 #include "game/game_sounds.h"
+#include "game/pass_writer.h"
 #include "game/screens.h"
 #include "game/setup.h"
-#include "game/pass_writer.h"
 #include "game/trace.h"
 
 // What the features over the game add to its screen, each through one call; each left empty is
@@ -33,9 +33,17 @@ struct GameScreenParts {
 class GameScreen : public Screen {
 public:
     explicit GameScreen(Game& game, const SoundSettings* sound = nullptr, GameScreenParts parts = {});
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    FramePicture Picture() const override;
+    void Draw() const override;
+    void AfterFrame(ScreenStack& screens) override;
 
 private:
+    // The mute notice and the frame counter, drawn over the game.
+    void DrawOver() const;
+    platform::PassInput input_;  // the pass's, for what follows its frame
+    bool counterShown_ = false;  // this pass
+    bool overlaid_ = false;      // this pass's frame has the notice or the counter over the game
     Game& game_;
     GameScreenParts parts_;
     std::optional<GameSounds> sounds_;

@@ -22,6 +22,31 @@ void ScreenStack::Apply() {
     pushed_.clear();
 }
 
+void ShowFrame(const FramePicture& picture, Argb background, const std::function<void()>& draw,
+               ShownFrame& shown) {
+    if (!picture.Drawn()) {
+        return;
+    }
+    if ((picture.SameStill(shown.picture) && platform::PictureNumber() == shown.number) ||
+        !platform::FrameWanted()) {
+        platform::EndFrame();
+        return;
+    }
+    platform::BeginFrame(background);
+    draw();
+    platform::EndFrame();
+    shown.picture = picture.AsShown();
+    shown.number = platform::PictureNumber();
+}
+
+void RunPass(Screen& screen, const platform::PassInput& input, ScreenStack& screens) {
+    screen.Update(input, screens);
+    ShowFrame(
+        screen.Picture(), screen.Background(), [&screen] { screen.Draw(); }, screens.Shown());
+    screen.AfterFrame(screens);
+    screens.Apply();
+}
+
 std::optional<platform::PassInput> WindowInput(std::int64_t) {
     return platform::BeginPass();
 }
@@ -34,8 +59,7 @@ std::int64_t RunScreens(ScreenStack& screens, const InputSource& source, const P
         if (!input) {
             break;
         }
-        screens.Top()->Pass(*input, screens);
-        screens.Apply();
+        RunPass(*screens.Top(), *input, screens);
         if (afterPass) {
             afterPass(pass, *input);
         }

@@ -65,7 +65,7 @@ bool LevelSelectScreen::Choose(ScreenStack& screens) {
     return true;
 }
 
-void LevelSelectScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     // The key that opened the list is not a press here.
     const KeySet& keys = input.keys;
     if (first_) {
@@ -106,17 +106,17 @@ void LevelSelectScreen::Pass(const platform::PassInput& input, ScreenStack& scre
         }
     }
     previous_ = keys;
-    const Shown now{packIndex, levelIndex, message, platform::PictureNumber()};
-    if (now == shown_ || !platform::FrameWanted()) {
-        platform::EndFrame();
-        return;
-    }
-    Draw();
-    shown_ = Shown{packIndex, levelIndex, message, platform::PictureNumber()};
+}
+
+FramePicture LevelSelectScreen::Picture() const {
+    return FramePicture::Still(Shown{packIndex, levelIndex, message});
+}
+
+Argb LevelSelectScreen::Background() const {
+    return BACKGROUND;
 }
 
 void LevelSelectScreen::Draw() const {
-    platform::BeginFrame(BACKGROUND);
     platform::DrawText(titleFont_, "Choose a level", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     if (packs.empty()) {
         platform::DrawText(font_, "No level pack could be read.", Rect{60, LIST_TOP, PICTURE_WIDTH, 200},
@@ -161,5 +161,4 @@ void LevelSelectScreen::Draw() const {
                              "Escape: back"
                            : "W S: choose    A D: pack    Enter: play from here    Escape: back",
                        Rect{60, 820, PICTURE_WIDTH, 850}, DIM);
-    platform::EndFrame();
 }

@@ -18,7 +18,11 @@ public:
     // no watching).
     using WatchRun = std::function<bool(ScreenStack&, const PackEntry&, int level)>;
     LevelSelectScreen(Game& game, Progress& progress, std::vector<PackEntry> packs, WatchRun watch = {});
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    // Still while the list, the choice and the message stay as they are.
+    FramePicture Picture() const override;
+    Argb Background() const override;
+    void Draw() const override;
 
     // What the list holds and shows; public for the tests.
     std::vector<PackEntry> packs;
@@ -30,7 +34,6 @@ public:
     bool Choose(ScreenStack& screens);
 
 private:
-    void Draw() const;
     const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
 
     Game& game_;
@@ -38,16 +41,13 @@ private:
     WatchRun watch_;
     KeySet previous_;
     bool first_ = true;
-    // What the last frame drawn showed, and the window's picture after it: a list that did not
-    // change is not drawn again.
+    // What a frame shows: a list that did not change is not drawn again.
     struct Shown {
         int pack = -1;
         int level = -1;
         std::string message;
-        std::uint64_t picture = 0;
         bool operator==(const Shown&) const = default;
     };
-    Shown shown_;
     platform::Font font_;
     platform::Font titleFont_;
 };

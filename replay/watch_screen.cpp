@@ -91,12 +91,14 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
     }
 }
 
-void WatchScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+void WatchScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
+    drawnPass_.reset();
     const KeySet before = windowKeys_;
     windowKeys_ = input.keys;
     auto pressed = [&](Key key) { return IsKeyPressed(input.keys, before, key); };
     if (input.close || input.terminate || pressed(KEY_ESCAPE)) {
         screens.Pop();
+        leaving_ = true;
         return;
     }
     if (pressed(KEY_R)) {
@@ -121,38 +123,63 @@ void WatchScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     ++windowPass_;
     // The last pass of the script is drawn, even where the speed would have run more.
     passes = static_cast<int>(std::min<std::int64_t>(passes, Over() ? 0 : script_.lastFrame + 1 - nextPass));
-    bool drawn = false;
-    for (int i = 0; i < passes; ++i) {
-        const bool last = i + 1 == passes;
-        if (!RunGamePass(last)) {
-            break;  // the game ended its loop before its frame
+    for (int i = 0; i + 1 < passes; ++i) {
+        if (!RunGamePass()) {
+            return;  // the game ended its loop before its frame
         }
-        drawn = last;
     }
-    if (!drawn) {
-        KeepPicture();
+    if (passes > 0) {
+        if (std::optional<std::pair<std::int64_t, platform::PassInput>> next = NextGamePass()) {
+            game->BeforeFrame(next->second);
+            drawnPass_ = next->first;
+        }
     }
 }
 
-bool WatchScreen::RunGamePass(bool shown) {
-    if (Over()) {
-        return false;
+FramePicture WatchScreen::Picture() const {
+    if (leaving_) {
+        return FramePicture::None();
     }
-    const std::optional<platform::PassInput> scripted = input_->Next(nextPass);
+    // Nothing moves while no game pass runs: the picture is drawn again only for a new status line
+    // or a picture the window lost.
+    return drawnPass_ ? FramePicture::Changed(Status()) : FramePicture::Still(Status());
+}
+
+void WatchScreen::Draw() const {
+    game->Draw([this] { DrawOver(); });
+}
+
+void WatchScreen::AfterFrame(ScreenStack& /*screens*/) {
+    if (drawnPass_) {
+        game->AfterFrame();
+        GamePassDone(*drawnPass_);
+    }
+}
+
+std::optional<std::pair<std::int64_t, platform::PassInput>> WatchScreen::NextGamePass() {
+    if (Over()) {
+        return std::nullopt;
+    }
+    std::optional<platform::PassInput> scripted = input_->Next(nextPass);
     if (!scripted) {
-        return false;
+        return std::nullopt;
     }
     const std::int64_t pass = nextPass++;
     platform::SetClockPass(pass);
-    if (shown) {
-        overDrawn_ = false;
-        game->Pass(*scripted, [this] { DrawOver(); });
-        if (overDrawn_) {
-            shownPictureNumber_ = platform::PictureNumber();
-        }
-    } else {
-        game->PassUnseen(*scripted);
+    return std::make_pair(pass, std::move(*scripted));
+}
+
+bool WatchScreen::RunGamePass() {
+    std::optional<std::pair<std::int64_t, platform::PassInput>> next = NextGamePass();
+    if (!next) {
+        return false;
     }
+    game->PassUnseen(next->second);
+    GamePassDone(next->first);
+    return true;
+}
+
+void WatchScreen::GamePassDone(std::int64_t pass) {
     if (sounds_) {
         platform::PassInput heard;
         heard.keys = windowKeys_;  // M is the watcher's
@@ -161,7 +188,6 @@ bool WatchScreen::RunGamePass(bool shown) {
     if (afterGamePass) {
         afterGamePass(pass, *game);
     }
-    return true;
 }
 
 void WatchScreen::Restart() {
@@ -194,7 +220,7 @@ std::string WatchScreen::Status() const {
     return status;
 }
 
-void WatchScreen::DrawOver() {
+void WatchScreen::DrawOver() const {
     const std::string status = Status();
     DrawBoxedText(font_, status, 10, PICTURE_HEIGHT - 44);
     if (Over()) {
@@ -203,26 +229,6 @@ void WatchScreen::DrawOver() {
     }
     if (sounds_) {
         sounds_->DrawNotice();
-    }
-    shownStatus_ = status;
-    overDrawn_ = true;
-}
-
-void WatchScreen::KeepPicture() {
-    // Nothing moves while no game pass runs: the picture is drawn again only for a new status line
-    // or a picture the window lost.
-    if (Status() == shownStatus_ && platform::PictureNumber() == shownPictureNumber_) {
-        platform::EndFrame();
-        return;
-    }
-    if (!platform::FrameWanted()) {
-        platform::EndFrame();
-        return;
-    }
-    overDrawn_ = false;
-    game->RenderFrame([this] { DrawOver(); });
-    if (overDrawn_) {
-        shownPictureNumber_ = platform::PictureNumber();
     }
 }
 

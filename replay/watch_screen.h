@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/game.h"
 #include "game/game_sounds.h"
@@ -40,10 +41,17 @@ public:
     // game has its images loaded; heard, when given what to hear.
     WatchScreen(const replay::Script& script, WatchedRun run, std::unique_ptr<Game> game,
                 const SoundSettings* sound = nullptr);
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    // The watcher's keys, and the game passes the speed gives this window pass: all but the last
+    // unseen, the last up to its frame.
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    // Drawn for a game pass run; otherwise still, with the status line as it is now.
+    FramePicture Picture() const override;
+    void Draw() const override;
+    // The rest of the game pass drawn.
+    void AfterFrame(ScreenStack& screens) override;
 
-    // Runs the next game pass of the script, drawn or not; false once the run is over.
-    bool RunGamePass(bool shown);
+    // Runs the next game pass of the script, unseen; false once the run is over.
+    bool RunGamePass();
     // The game as it is before pass 0, the script from its start.
     void Restart();
     // The run is over: the script's last pass ran, or the game ended its loop.
@@ -60,9 +68,11 @@ public:
 
 private:
     // The status line, and the end's word once over, over the game's picture.
-    void DrawOver();
-    // A window pass without a game pass: the picture stays, with the status line as it is now.
-    void KeepPicture();
+    void DrawOver() const;
+    // The next game pass of the script, its clock set; none once the run is over.
+    std::optional<std::pair<std::int64_t, platform::PassInput>> NextGamePass();
+    // What follows a game pass: its sound and the observer.
+    void GamePassDone(std::int64_t pass);
 
     const replay::Script& script_;
     WatchedRun run_;
@@ -71,10 +81,8 @@ private:
     KeySet windowKeys_;  // the window's keys of the pass before
     std::int64_t windowPass_ = 0;
     platform::Font font_;
-    // What the window shows: the status line drawn last and the picture number after it.
-    std::string shownStatus_;
-    std::uint64_t shownPictureNumber_ = 0;
-    bool overDrawn_ = false;  // DrawOver ran in the frame under way
+    bool leaving_ = false;                   // the watcher left in this pass: no frame
+    std::optional<std::int64_t> drawnPass_;  // the game pass of this window pass's frame
 };
 
 // A run the game kept (a level's best run) watched from inside the game, whose window is open: this
@@ -88,9 +96,12 @@ public:
     KeptRunScreen(const KeptRunScreen&) = delete;
     KeptRunScreen& operator=(const KeptRunScreen&) = delete;
     ~KeptRunScreen() override;
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override {
-        watch_->Pass(input, screens);
+    void Update(const platform::PassInput& input, ScreenStack& screens) override {
+        watch_->Update(input, screens);
     }
+    FramePicture Picture() const override { return watch_->Picture(); }
+    void Draw() const override { watch_->Draw(); }
+    void AfterFrame(ScreenStack& screens) override { watch_->AfterFrame(screens); }
 
 private:
     replay::Script script_;

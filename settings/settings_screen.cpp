@@ -230,7 +230,7 @@ void SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     message = "Not saved: " + error + ". Escape again leaves; the settings last until the game ends.";
 }
 
-void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     // The key that opened the screen is not a press here.
     const KeySet& keys = input.keys;
     if (first_) {
@@ -292,16 +292,15 @@ void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens
     }
     previous_ = keys;
     PlaySound(row != rowBefore || changed);
-    const std::string picture = Picture();
+}
+
+FramePicture SettingsScreen::Picture() const {
     // Drawn again only when what it shows changed, or the window lost the picture.
-    const bool unchanged = picture == shown_ && platform::PictureNumber() == shownNumber_;
-    if (!unchanged && platform::FrameWanted()) {
-        Draw();
-        shown_ = picture;
-        shownNumber_ = platform::PictureNumber();
-    } else {
-        platform::EndFrame();
-    }
+    return FramePicture::Still(Shows());
+}
+
+Argb SettingsScreen::Background() const {
+    return BACKGROUND;
 }
 
 // The music of the state the game waits in, at the volumes as they now are, and a menu's click for
@@ -318,7 +317,7 @@ void SettingsScreen::PlaySound(bool moved) const {
     platform::PlayPass(sound);
 }
 
-std::string SettingsScreen::Picture() const {
+std::string SettingsScreen::Shows() const {
     std::string picture = std::to_string(row) + (waitingForKey ? "w" : "") + "\n" + message;
     for (int i = 0; i < ROW_COUNT; ++i) {
         picture += "\n" + RowValue(i);
@@ -327,7 +326,6 @@ std::string SettingsScreen::Picture() const {
 }
 
 void SettingsScreen::Draw() const {
-    platform::BeginFrame(BACKGROUND);
     platform::DrawText(titleFont_, "Settings", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     for (int i = 0; i < ROW_COUNT; ++i) {
         const int top = LIST_TOP + i * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? GROUP_GAP : 0) +
@@ -347,5 +345,4 @@ void SettingsScreen::Draw() const {
             ? "W S: choose    Enter: bind a key    Backspace: clear the second    Escape: save, back"
             : "W S: choose    A D: change    Escape: save and go back";
     platform::DrawText(font_, footer, Rect{60, 830, PICTURE_WIDTH, 860}, DIM);
-    platform::EndFrame();
 }

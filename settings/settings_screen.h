@@ -34,7 +34,11 @@ public:
 
     // sound: what the game is heard at now (none: a silent run), changed with its rows.
     SettingsScreen(Game& game, SettingsSession& session, SoundSettings* sound);
-    void Pass(const platform::PassInput& input, ScreenStack& screens) override;
+    void Update(const platform::PassInput& input, ScreenStack& screens) override;
+    // Still while the rows, the choice and the message stay as they are.
+    FramePicture Picture() const override;
+    Argb Background() const override;
+    void Draw() const override;
 
     // What the screen holds and shows; public for the tests.
     int row = ROW_MUSIC;
@@ -52,8 +56,8 @@ private:
     void ClearSecondKey();
     void Leave(const KeySet& held, ScreenStack& screens);
     void PlaySound(bool moved) const;
-    void Draw() const;
-    std::string Picture() const;
+    // Everything the screen shows, as text.
+    std::string Shows() const;
 
     Game& game_;
     SettingsSession& session_;
@@ -61,8 +65,6 @@ private:
     KeySet previous_;
     bool first_ = true;
     bool saveFailed_ = false;  // Escape again leaves without saving
-    std::string shown_;        // the picture drawn last, and the window's picture number after it
-    std::uint64_t shownNumber_ = 0;
     platform::Font font_;
     platform::Font titleFont_;
 };

@@ -51,7 +51,7 @@ struct EditorStack {
         if (screens.Empty()) {
             return false;
         }
-        screens.Top()->Pass(input, screens);
+        RunPass(*screens.Top(), input, screens);
         screens.Apply();
         return !screens.Empty();
     }

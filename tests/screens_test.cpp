@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/screens.h"
+#include "platform/headless/headless.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ struct ScriptedScreen : Screen {
     ScriptedScreen(std::string name, std::vector<std::string>& log,
                    std::function<void(std::int64_t, ScreenStack&)> act = {})
         : name(std::move(name)), log(log), act(std::move(act)) {}
-    void Pass(const platform::PassInput&, ScreenStack& screens) override {
+    void Draw() const override {}
+    void Update(const platform::PassInput&, ScreenStack& screens) override {
         log.push_back(name + std::to_string(passes));
         if (act) {
             act(passes, screens);
@@ -72,9 +75,9 @@ TEST(Screens, TwoPopsTakeTwoScreensAndAPopWithAPushReplacesTheTop) {
         s.Pop();
     }));
     screens.Apply();
-    screens.Top()->Pass({}, screens);
+    RunPass(*screens.Top(), {}, screens);
     screens.Apply();
-    screens.Top()->Pass({}, screens);
+    RunPass(*screens.Top(), {}, screens);
     EXPECT_EQ(log, (std::vector<std::string>{"top0", "bottom0"}));
 
     screens.Push(std::make_unique<ScriptedScreen>("old", log, [&log](std::int64_t, ScreenStack& s) {
@@ -82,15 +85,15 @@ TEST(Screens, TwoPopsTakeTwoScreensAndAPopWithAPushReplacesTheTop) {
         s.Push(std::make_unique<ScriptedScreen>("new", log));
     }));
     screens.Apply();
-    screens.Top()->Pass({}, screens);
+    RunPass(*screens.Top(), {}, screens);
     screens.Apply();
-    screens.Top()->Pass({}, screens);
+    RunPass(*screens.Top(), {}, screens);
     screens.Apply();
     screens.Pop();
     screens.Apply();
     EXPECT_EQ(log.back(), "new0");
     ASSERT_FALSE(screens.Empty()) << "the replacement took the old screen's place, not the one below";
-    screens.Top()->Pass({}, screens);
+    RunPass(*screens.Top(), {}, screens);
     EXPECT_EQ(log.back(), "bottom1");
 }
 
@@ -107,6 +110,61 @@ TEST(Screens, TheLoopEndsWhenTheInputRunsOut) {
     EXPECT_EQ(RunScreens(screens, threePasses), 3);
     EXPECT_EQ(log.size(), 3u);
     EXPECT_FALSE(screens.Empty());
+}
+
+// A screen whose frame shows what each pass's entry says, and which logs its steps.
+struct PictureScreen : Screen {
+    std::vector<FramePicture> pictures;
+    std::vector<std::string> log;
+    std::size_t pass = 0;
+    void Update(const platform::PassInput&, ScreenStack&) override { log.push_back("update"); }
+    FramePicture Picture() const override { return pictures[pass]; }
+    void Draw() const override { const_cast<PictureScreen*>(this)->log.push_back("draw"); }
+    void AfterFrame(ScreenStack&) override {
+        log.push_back("after");
+        ++pass;
+    }
+};
+
+// The loop alone draws: a still picture again only when what it shows changes, one that moves or
+// has just changed every pass, and none at all as a screen leaves.
+TEST(Screens, TheLoopDrawsAFrameOnlyWhenItsPictureMayHaveChanged) {
+    testing_support::OpenScreen();
+    const struct {
+        const char* what;
+        FramePicture picture;
+        bool drawn;
+    } cases[] = {
+        {"the first still picture", FramePicture::Still(1), true},
+        {"the same again", FramePicture::Still(1), false},
+        {"another", FramePicture::Still(2), true},
+        {"changed, told the same", FramePicture::Changed(2), true},
+        {"still after a change, as it was told", FramePicture::Still(2), false},
+        {"moving", FramePicture::Moving(), true},
+        {"moving again", FramePicture::Moving(), true},
+        {"still after moving", FramePicture::Still(2), true},
+        {"told by a value of another kind", FramePicture::Still(std::string("2")), true},
+        {"no frame as the screen leaves", FramePicture::None(), false},
+        {"the window still shows the last frame", FramePicture::Still(std::string("2")), false},
+    };
+    auto owned = std::make_unique<PictureScreen>();
+    PictureScreen& screen = *owned;
+    for (const auto& c : cases) {
+        screen.pictures.push_back(c.picture);
+    }
+    ScreenStack screens;
+    screens.Push(std::move(owned));
+    screens.Apply();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.log.clear();
+        const int presents = headless::PresentCount();
+        RunPass(screen, platform::PassInput{}, screens);
+        EXPECT_EQ(headless::PresentCount() - presents, c.drawn ? 1 : 0);
+        const std::vector<std::string> steps = c.drawn ? std::vector<std::string>{"update", "draw", "after"}
+                                                       : std::vector<std::string>{"update", "after"};
+        EXPECT_EQ(screen.log, steps);
+    }
 }
 
 }  // namespace

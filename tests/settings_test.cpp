@@ -340,14 +340,18 @@ protected:
         platform::PassInput input;
         input.keys.Set(key);
         input.keyPressed = name;
-        screen.Pass(input, screens);
-        screen.Pass(platform::PassInput{}, screens);
+        const bool stacked = screens.Top() == &screen;
+        RunPass(screen, input, screens);
+        if (stacked && screens.Top() != &screen) {
+            return;  // the press took the screen away
+        }
+        RunPass(screen, platform::PassInput{}, screens);
     }
     // A key of the keyboard pressed that stands for no key of the game.
     void PressNamed(SettingsScreen& screen, const std::string& name) {
         platform::PassInput input;
         input.keyPressed = name;
-        screen.Pass(input, screens);
+        RunPass(screen, input, screens);
     }
 
     Game game;
@@ -358,7 +362,7 @@ protected:
 
 TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     SettingsScreen screen(game, session, &sound);
-    screen.Pass(platform::PassInput{}, screens);
+    RunPass(screen, platform::PassInput{}, screens);
     Press(screen, KEY_D);  // music 70 -> 75
     EXPECT_EQ(sound.musicVolume, 75) << "heard at once";
     Press(screen, KEY_DOWN);
@@ -409,7 +413,7 @@ TEST_F(SettingsScreenTest, WhatTheCommandLineGaveIsSavedOnlyWhenChanged) {
     session.live.sound.effectsVolume = 20;
     sound = session.live.sound;
     SettingsScreen screen(game, session, &sound);
-    screen.Pass(platform::PassInput{}, screens);
+    RunPass(screen, platform::PassInput{}, screens);
     Press(screen, KEY_DOWN);
     Press(screen, KEY_D);  // effects: from the run's 20 to 25
     Press(screen, KEY_ESCAPE);
@@ -419,7 +423,7 @@ TEST_F(SettingsScreenTest, WhatTheCommandLineGaveIsSavedOnlyWhenChanged) {
 
 TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
     SettingsScreen screen(game, session, nullptr);
-    screen.Pass(platform::PassInput{}, screens);
+    RunPass(screen, platform::PassInput{}, screens);
     const int walkRight = SettingsScreen::ROW_FIRST_KEY + static_cast<int>(Action::WalkRight);
     screen.row = walkRight;
     Press(screen, KEY_ENTER, "Enter");
@@ -471,7 +475,7 @@ TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
 // with one button; the game's pad reads it at once.
 TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
     SettingsScreen screen(game, session, nullptr);
-    screen.Pass(platform::PassInput{}, screens);
+    RunPass(screen, platform::PassInput{}, screens);
     screen.row = SettingsScreen::ROW_PAD_PAUSE;
     Press(screen, KEY_D);  // start -> back
     EXPECT_EQ(session.live.padPause, PadControl::Back);
@@ -500,7 +504,7 @@ TEST_F(SettingsScreenTest, AFailedSaveSaysSoAndTheSecondEscapeLeaves) {
     SettingsScreen& screen = *owned;
     screens.Push(std::move(owned));
     screens.Apply();
-    screen.Pass(platform::PassInput{}, screens);
+    RunPass(screen, platform::PassInput{}, screens);
     Press(screen, KEY_D);
     Press(screen, KEY_ESCAPE);
     screens.Apply();
@@ -522,10 +526,10 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
         GameScreen& base = *owned;
         stack.Push(std::move(owned));
         stack.Apply();
-        base.Pass(platform::PassInput{}, stack);
+        RunPass(base, platform::PassInput{}, stack);
         platform::PassInput o;
         o.keys.Set(KEY_O);
-        base.Pass(o, stack);
+        RunPass(base, o, stack);
         stack.Apply();
         EXPECT_EQ(dynamic_cast<SettingsScreen*>(stack.Top()) != nullptr, !recording);
     }
@@ -538,25 +542,25 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     GameScreen& base = *owned;
     stack.Push(std::move(owned));
     stack.Apply();
-    base.Pass(platform::PassInput{}, stack);
+    RunPass(base, platform::PassInput{}, stack);
     game.gameState = STATE_PAUSED;
-    base.Pass(platform::PassInput{}, stack);
+    RunPass(base, platform::PassInput{}, stack);
     platform::PassInput o;
     o.keys.Set(KEY_O);
-    base.Pass(o, stack);
+    RunPass(base, o, stack);
     stack.Apply();
     Screen* const settings = stack.Top();
     ASSERT_NE(dynamic_cast<SettingsScreen*>(settings), nullptr);
-    settings->Pass(platform::PassInput{}, stack);
+    RunPass(*settings, platform::PassInput{}, stack);
     platform::PassInput escape;
     escape.keys.Set(KEY_ESCAPE);
-    settings->Pass(escape, stack);
+    RunPass(*settings, escape, stack);
     stack.Apply();
     ASSERT_EQ(stack.Top(), &base);
-    base.Pass(escape, stack);
+    RunPass(base, escape, stack);
     EXPECT_EQ(game.gameState, STATE_PAUSED);
-    base.Pass(platform::PassInput{}, stack);
-    base.Pass(escape, stack);
+    RunPass(base, platform::PassInput{}, stack);
+    RunPass(base, escape, stack);
     EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
 }
 

@@ -665,7 +665,7 @@ TEST_F(HeardGame, TheMuteNoticeRedrawsAStillMenuOnlyWhileItShows) {
     const auto pass = [&](const std::vector<Key>& keys) {
         platform::PassInput input;
         input.keys = testing_support::Keys(keys);
-        screen.Pass(input, screens);
+        RunPass(screen, input, screens);
     };
     for (int i = 0; i < 5; ++i) {
         pass({});

@@ -60,7 +60,7 @@ protected:
     void Window(const KeySet& keys = {}) {
         platform::PassInput input;
         input.keys = keys;
-        screen->Pass(input, screens);
+        RunPass(*screen, input, screens);
     }
     // A key pressed for one window pass and let go in the next.
     void Tap(Key key) {
@@ -187,12 +187,12 @@ TEST_F(Watch, EscapeOrClosingLeaves) {
         WatchScreen* const top = screen.get();
         screens.Push(std::move(screen));
         screens.Apply();
-        top->Pass({}, screens);
+        RunPass(*top, {}, screens);
         platform::PassInput input;
         input.keys = way == 0 ? Keys({KEY_ESCAPE}) : KeySet{};
         input.close = way == 1;
         input.terminate = way == 2;
-        top->Pass(input, screens);
+        RunPass(*top, input, screens);
         EXPECT_EQ(top->nextPass, 1);
         screens.Apply();
         EXPECT_TRUE(screens.Empty());
