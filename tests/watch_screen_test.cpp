@@ -188,14 +188,17 @@ TEST_F(Watch, EscapeOrClosingLeaves) {
         screens.Push(std::move(screen));
         screens.Apply();
         RunPass(*top, {}, screens);
+        ASSERT_EQ(top->nextPass, 1);
+        const std::size_t passesRun = rows.size();
+        const int presents = headless::PresentCount();
         platform::PassInput input;
         input.keys = way == 0 ? Keys({KEY_ESCAPE}) : KeySet{};
         input.close = way == 1;
         input.terminate = way == 2;
         RunPass(*top, input, screens);
-        EXPECT_EQ(top->nextPass, 1);
-        screens.Apply();
         EXPECT_TRUE(screens.Empty());
+        EXPECT_EQ(rows.size(), passesRun) << "a game pass ran as the watcher left";
+        EXPECT_EQ(headless::PresentCount(), presents) << "a frame was drawn as the watcher left";
     }
 }
 
