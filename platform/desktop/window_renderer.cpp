@@ -1,4 +1,4 @@
-// Choosing the real window's renderer: accelerated or software, and never, unless asked for, an
+// Choosing the desktop window's renderer: accelerated or software, and never, unless asked for, an
 // accelerated one that is a software rasteriser in disguise.
 #include <cstring>
 #include <filesystem>
@@ -45,23 +45,15 @@ RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated) {
     // Left to itself SDL shows a software renderer's frames through an OpenGL texture, which on a
     // machine without a GPU is the very rasteriser the software renderer stands in for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
-    SDL_Window* const window = windowed::Window();
     if (accelerated && !acceptEmulated && !HasGpuDevice()) {
         return nullptr;
     }
-    RendererPtr renderer(
-        window != nullptr
-            ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
-            : nullptr);
+    RendererPtr renderer = windowed::MakeRenderer(accelerated);
     if (renderer && accelerated && !acceptEmulated && IsEmulatedGpu(renderer.get())) {
         return nullptr;
     }
     windowed::PacerStartsAtNextPass();
     return renderer;
-}
-
-void RendererDestroyed() {
-    windowed::ForgetScaledFrame();  // went with its renderer
 }
 
 }  // namespace platform::backend

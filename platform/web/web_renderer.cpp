@@ -7,17 +7,9 @@ namespace platform::backend {
 // A browser without a GPU draws WebGL in software of its own: that is what the page has, and it
 // is taken as it is.
 RendererPtr CreateRenderer(bool accelerated, bool) {
-    SDL_Window* const window = windowed::Window();
-    RendererPtr renderer(
-        window != nullptr
-            ? SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
-            : nullptr);
+    RendererPtr renderer = windowed::MakeRenderer(accelerated);
     windowed::PacerStartsAtNextPass();
     return renderer;
-}
-
-void RendererDestroyed() {
-    windowed::ForgetScaledFrame();
 }
 
 }  // namespace platform::backend
