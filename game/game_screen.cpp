@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "game/asset_directory.h"
 #include "level/map_file.h"
@@ -17,6 +18,12 @@ GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts p
 }
 
 void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
+    // The game's own keys are its keyReader's; these are what the screen does over it.
+    const std::vector<Press> presses = game_.keyReader.CurrentBindings().Presses(input);
+    auto pressed = [&presses](Act act) {
+        return static_cast<int>(std::count_if(presses.begin(), presses.end(),
+                                              [act](const Press& press) { return press.acts.Has(act); }));
+    };
     const bool counter = parts_.frameCounterShown && parts_.frameCounterShown();
     if (counter) {
         counter_.Pass();
@@ -38,13 +45,13 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
         game_.Pass(input);
     }
     if (sounds_) {
-        sounds_->Pass(game_, input);
+        sounds_->Pass(game_, pressed(Act::Mute));
     }
     const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
+    if (inLevel && pressed(Act::Ghost) % 2 != 0) {
         game_.info.ghostShown = !game_.info.ghostShown;
     }
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_C)) {
+    if (inLevel && pressed(Act::Columns) % 2 != 0) {
         game_.info.columnsShown = !game_.info.columnsShown;
     }
     if (parts_.afterPass) {
@@ -52,13 +59,11 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     }
     // A best run is watched, and the settings changed, with the game's own sound settings, M's
     // choice included.
-    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
+    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU && pressed(Act::LevelSelect) > 0) {
         parts_.openLevelSelect(screens, sounds_ ? &sounds_->settings : nullptr);
     }
     const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
-    if (parts_.openSettings && inMenu && game_.running &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_O)) {
+    if (parts_.openSettings && inMenu && game_.running && pressed(Act::Settings) > 0) {
         parts_.openSettings(screens, sounds_ ? &sounds_->settings : nullptr);
     }
     if (!game_.running) {

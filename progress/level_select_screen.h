@@ -30,14 +30,14 @@ public:
     bool Choose(ScreenStack& screens);
 
 private:
+    // One press: true when it left the list, or put a screen over it.
+    bool Take(const Acts& acts, ScreenStack& screens);
     void Draw() const;
     const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
 
     Game& game_;
     Progress& progress_;
     WatchRun watch_;
-    KeySet previous_;
-    bool first_ = true;
     // What the last frame drawn showed, and the window's picture after it: a list that did not
     // change is not drawn again.
     struct Shown {
