@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
     options.window.renderer = settings.live.renderer;
     options.shared.sound = settings.live.sound;
     game.info.ghostShown = settings.live.ghostShown;
-    SetPadButtons(settings.live, game.pad);
+    // The keys and buttons the player chose: the game, its screens and a watched run's steering read
+    // them, and the settings screen changes them.
+    Bindings bindings(KeyBindingsOf(settings.live), PadButtonsOf(settings.live));
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }
@@ -226,8 +228,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (watched) {
-        const int status = RunWatch(*watched, WatchedRun{game.mapsPath, game.firstLevel}, options.window,
-                                    &options.shared.sound, trace.IsOpen() ? &trace : nullptr);
+        const int status =
+            RunWatch(*watched, WatchedRun{game.mapsPath, game.firstLevel}, options.window,
+                     &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
         if (options.stats) {
             PrintStats(platform::Stats());
         }
@@ -243,6 +246,7 @@ int main(int argc, char** argv) {
     progress.mapsFile = options.shared.maps;
     outputs.progress = &progress;
     outputs.settings = &settings;
+    outputs.bindings = &bindings;
     const int status = RunGame(game, options.window, WindowInput, outputs);
     if (options.stats) {
         PrintStats(platform::Stats());

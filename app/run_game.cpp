@@ -11,13 +11,14 @@
 namespace {
 
 void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const SoundSettings* sound) {
-    auto watch = [&progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
+    auto watch = [&game, &progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
         WatchedRun run;
         run.mapsPath = pack.path;
         run.firstLevel = static_cast<std::int16_t>(level);
         std::string error;
         std::unique_ptr<KeptRunScreen> screen =
-            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level), run, sound, error);
+            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level), run, sound,
+                                game.keyReader.CurrentBindings(), error);
         if (!screen) {
             std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
             return false;
@@ -31,8 +32,10 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
 
 }  // namespace
 
-std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* sound, Progress* progress,
-                                           SettingsSession* settings, bool levelSelectOpen) {
+std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
+                                           Progress* progress, SettingsSession* settings,
+                                           bool levelSelectOpen) {
+    game.keyReader.Use(bindings);
     GameScreenParts parts;
     if (progress != nullptr) {
         parts.afterPass = [progress](Game& played, const platform::PassInput& input) {
@@ -46,9 +49,9 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* soun
     }
     if (settings != nullptr) {
         parts.frameCounterShown = [settings] { return settings->live.frameCounter; };
-        parts.openSettings = [&game, settings](ScreenStack& screens, SoundSettings* heard) {
+        parts.openSettings = [&game, settings, &bindings](ScreenStack& screens, SoundSettings* heard) {
             if (settings->screenOpen) {
-                screens.Push(std::make_unique<SettingsScreen>(game, *settings, heard));
+                screens.Push(std::make_unique<SettingsScreen>(game, *settings, bindings, heard));
             }
         };
     }
@@ -65,15 +68,16 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.sound != nullptr) {
         platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent game
     }
+    Bindings starting;  // what the game reads when no one gave it the player's
     ScreenStack screens;
     if (outputs.progress != nullptr) {
         outputs.progress->Start(game);
     }
     std::unique_ptr<GameScreen> screen =
-        MakeGameScreen(game, outputs.sound, outputs.progress, outputs.settings, outputs.recorder == nullptr);
+        MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
+                       outputs.progress, outputs.settings, outputs.recorder == nullptr);
     if (outputs.settings != nullptr) {
         outputs.settings->screenOpen = outputs.recorder == nullptr;
-        platform::SetKeyBindings(BindingsOf(outputs.settings->live));
     }
     screens.Push(std::move(screen));
     const std::int64_t passes =
@@ -95,6 +99,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.trace != nullptr) {
         outputs.trace->Close();
     }
+    game.keyReader.Use(StartingBindings());  // those given may go once the run is over
     platform::CloseSound();
     CloseGameWindow();
     const bool recorded = FileComplete(

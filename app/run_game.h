@@ -22,13 +22,17 @@ struct RunOutputs {
     Progress* progress = nullptr;
     // The player's settings, shown and changed on O; none: there is no settings screen.
     SettingsSession* settings = nullptr;
+    // The keys and buttons the game and its screens read, which the settings screen changes; none:
+    // the starting ones.
+    Bindings* bindings = nullptr;
 };
 
 // The game's screen with the progress (its level select on L while levelSelectOpen: a recording has
 // no word for a level chosen in the list) and the settings (on O while the session's screen is open),
-// each where given.
-std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* sound, Progress* progress,
-                                           SettingsSession* settings, bool levelSelectOpen = true);
+// each where given. The game and every screen over it read bindings, which must outlive them.
+std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
+                                           Progress* progress, SettingsSession* settings,
+                                           bool levelSelectOpen = true);
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no
 // more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could

@@ -72,9 +72,9 @@ void PlayingPass(benchmark::State& state, Angles angles) {
     std::int64_t pass = 0;
     std::int64_t restarts = 0;
     for (auto _ : state) {
-        headless::SetKey(KEY_D, (pass / 120) % 2 == 0);
-        headless::SetKey(KEY_A, (pass / 120) % 2 == 1);
-        headless::SetKey(KEY_W, pass % 60 < 30);
+        headless::SetKey("D", (pass / 120) % 2 == 0);
+        headless::SetKey("A", (pass / 120) % 2 == 1);
+        headless::SetKey("W", pass % 60 < 30);
         headless::SetPass(pass++);
         TheGame().Pass(platform::BeginPass());
         TheGame().gameTimer.Reset(300);

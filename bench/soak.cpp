@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/asset_directory.h"
+#include "game/game_keys.h"
 #include "game/game_screen.h"
 #include "platform/headless/headless.h"
 #include "ui/counted.h"
@@ -127,10 +128,10 @@ public:
             }
             switch (input.kind) {
                 case Input::Kind::Down:
-                    headless::SetKey(input.key, true);
+                    headless::SetKey(StartingKeyboardKey(input.key), true);
                     break;
                 case Input::Kind::Up:
-                    headless::SetKey(input.key, false);
+                    headless::SetKey(StartingKeyboardKey(input.key), false);
                     break;
                 case Input::Kind::Click:
                     // Only with time left to aim it: a restart in between would leave the fan unaimed.

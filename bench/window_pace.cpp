@@ -17,6 +17,7 @@
 
 #include "game/asset_directory.h"
 #include "game/game_screen.h"
+#include "platform/key_names.h"
 #include "ui/counted.h"
 
 namespace {
@@ -74,9 +75,9 @@ void Play(std::int64_t pass, platform::PassInput& input) {
         return;
     }
     const std::int64_t walk = pass - 2 * kFans;
-    input.keys.Set((walk / 60) % 2 == 0 ? KEY_D : KEY_A);
+    input.keyboard.Set(platform::KeyCode((walk / 60) % 2 == 0 ? "D" : "A"));
     if (walk % 90 < 10) {
-        input.keys.Set(KEY_W);
+        input.keyboard.Set(platform::KeyCode("W"));
     }
 }
 

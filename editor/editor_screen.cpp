@@ -11,6 +11,7 @@
 #include "editor/trial_run.h"
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/key_names.h"
 
 namespace {
 
@@ -98,8 +99,6 @@ void EditorScreen::LoadResources() {
 }
 
 void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
-    previousKeys = keys;
-    keys = input.keys;
     pointer = input.pointer;
     if (input.terminate) {
         KeepUnsavedEdits();
@@ -107,15 +106,32 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
         leaving_ = true;
         return;
     }
-    // Escape asks to leave as the window's close box does.
-    if ((input.close || IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) && MayClose()) {
+    if (input.close && MayClose()) {
         screens.Pop();
         leaving_ = true;
         return;
     }
-    if (!editor.recovery.empty()) {
-        AnswerRecovery();
-    } else if (!HandleKeys(screens)) {
+    // While kept edits are offered, the mouse does nothing.
+    const bool answering = !editor.recovery.empty();
+    if (answering) {
+        lastCell.reset();
+    }
+    bool trial = false;
+    for (const Press& press : bindings_.Presses(input)) {
+        // Escape asks to leave as the window's close box does.
+        if (press.acts.Has(Act::Back) && MayClose()) {
+            screens.Pop();
+            leaving_ = true;
+            return;
+        }
+        if (!editor.recovery.empty()) {
+            AnswerRecovery(press.acts);
+        } else if (HandleKey(press, screens)) {
+            trial = true;
+            break;
+        }
+    }
+    if (!answering && !trial) {
         HandleMouse(input);
     }
     if (editor.message != scrolledMessage) {
@@ -128,11 +144,10 @@ FramePicture EditorScreen::Picture() const {
     return leaving_ ? FramePicture::None() : FramePicture::Moving();
 }
 
-void EditorScreen::AnswerRecovery() {
-    lastCell.reset();
-    if (IsKeyPressed(keys, previousKeys, KEY_R)) {
+void EditorScreen::AnswerRecovery(const Acts& acts) {
+    if (acts.Has(Act::Recover)) {
         editor.Recover();
-    } else if (IsKeyPressed(keys, previousKeys, KEY_DELETE)) {
+    } else if (acts.Has(Act::DiscardRecovery)) {
         editor.DiscardRecovery();
     }
 }
@@ -168,65 +183,55 @@ bool EditorScreen::MayClose() {
     return false;
 }
 
-bool EditorScreen::HandleKeys(ScreenStack& screens) {
-    auto pressed = [this](Key key) { return IsKeyPressed(keys, previousKeys, key); };
-    // With Ctrl or Alt held a key makes a combination, never a tile or a plain key's action:
-    // Ctrl+Z undoes, and does not choose the passable wall.
-    const bool ctrl = IsKeyDown(keys, KEY_CTRL);
-    const bool alt = IsKeyDown(keys, KEY_ALT);
-    const bool plain = !ctrl && !alt;
-    // A digit for each tile, and the map's own letters for those that have one.
-    constexpr std::array<std::pair<Key, char>, 8> kTileKeys{{{KEY_1, TILE_WALL},
-                                                             {KEY_2, TILE_PASSABLE},
-                                                             {KEY_3, TILE_AIR},
-                                                             {KEY_4, TILE_START},
-                                                             {KEY_5, TILE_FLAG},
-                                                             {KEY_Z, TILE_PASSABLE},
-                                                             {KEY_X, TILE_START},
-                                                             {KEY_Y, TILE_FLAG}}};
-    for (const auto& [key, choice] : kTileKeys) {
-        if (plain && pressed(key)) {
+bool EditorScreen::HandleKey(const Press& press, ScreenStack& screens) {
+    const Acts& acts = press.acts;
+    // Ctrl+Z undoes, and does not choose the passable wall: the bindings tell the combinations from
+    // the plain keys by the modifiers held with the press.
+    constexpr std::array<std::pair<Act, char>, 5> kTileActs{{{Act::TileWall, TILE_WALL},
+                                                             {Act::TilePassable, TILE_PASSABLE},
+                                                             {Act::TileAir, TILE_AIR},
+                                                             {Act::TileStart, TILE_START},
+                                                             {Act::TileFlag, TILE_FLAG}}};
+    for (const auto& [act, choice] : kTileActs) {
+        if (acts.Has(act)) {
             tile = choice;
         }
     }
     // Each edit of a whole level, and each undo and redo, is a change a close warns of again.
     auto changed = [this](bool done) { closeWarned = closeWarned && !done; };
-    if (plain && pressed(KEY_N)) {
+    if (acts.Has(Act::AddLevel)) {
         editor.AddLevel();
         editor.message = "Added level " + std::to_string(editor.level + 1);
         changed(true);
     }
-    for (const auto& [key, by] : {std::pair{KEY_PAGE_UP, -1}, std::pair{KEY_PAGE_DOWN, 1}}) {
-        if (pressed(key) && alt && !ctrl) {
-            changed(editor.MoveLevel(by));
-        } else if (pressed(key) && plain) {
-            editor.GoTo(editor.level + by);
-        }
+    if (acts.Has(Act::MoveLevelUp) || acts.Has(Act::MoveLevelDown)) {
+        changed(editor.MoveLevel(acts.Has(Act::MoveLevelUp) ? -1 : 1));
     }
-    if (ctrl && !alt && pressed(KEY_DELETE)) {
+    if (acts.Has(Act::PreviousLevel) || acts.Has(Act::NextLevel)) {
+        editor.GoTo(editor.level + (acts.Has(Act::PreviousLevel) ? -1 : 1));
+    }
+    if (acts.Has(Act::DeleteLevel)) {
         changed(editor.DeleteLevel());
     }
-    if (ctrl && !alt && pressed(KEY_Z)) {
-        changed(IsKeyDown(keys, KEY_SHIFT) ? editor.Redo() : editor.Undo());
+    if (acts.Has(Act::Undo)) {
+        changed(editor.Undo());
     }
-    if (ctrl && !alt && pressed(KEY_Y)) {
+    if (acts.Has(Act::Redo)) {
         changed(editor.Redo());
     }
-    const bool saving = pressed(KEY_F2) || (ctrl && pressed(KEY_S));
+    const bool saving = acts.Has(Act::Save);
     // A save past a warning must come right after it: any other key forgets the warning (Ctrl,
     // Shift and Alt only begin a combination).
-    for (int code = 0; code < 256 && !saving; ++code) {
-        if (code != KEY_CTRL && code != KEY_SHIFT && code != KEY_ALT && pressed(static_cast<Key>(code))) {
-            editor.warned = {};
-        }
+    if (!saving && !platform::IsModifierKey(press.key.code)) {
+        editor.warned = {};
     }
-    if (plain && pressed(KEY_R)) {
+    if (acts.Has(Act::Reload)) {
         editor.Reload();
     }
     if (saving) {
         editor.Save();
     }
-    if (plain && pressed(KEY_T)) {
+    if (acts.Has(Act::TestPlay)) {
         screens.Push(std::make_unique<TrialRun>(*this, editor.LevelText()));
         editor.message.clear();
         return true;

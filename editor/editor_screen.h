@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "game/bindings.h"
 #include "game/screens.h"
 #include "game/sound_settings.h"
 #include "platform/core.h"
@@ -34,6 +35,9 @@ struct BarLine {
 
 class EditorScreen : public Screen {
 public:
+    // The keys do what bindings say (they must outlive the screen); the editor reads no player's.
+    explicit EditorScreen(const Bindings& bindings = StartingBindings()) : bindings_(bindings) {}
+
     Editor editor;
     std::array<platform::Image, 4> images;  // in the level's order: flag, tile, background, fan
     platform::Image playerImage;
@@ -41,8 +45,6 @@ public:
     platform::Font statusFont;
     platform::Font lineFont;  // the bar's messages and problems
     char tile = TILE_WALL;    // what the mouse paints
-    KeySet keys;
-    KeySet previousKeys;
     platform::Pointer pointer;
     // The cell the held button painted last, so a quick drag paints every cell it crossed.
     std::optional<std::array<int, 2>> lastCell;
@@ -58,8 +60,8 @@ public:
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();
 
-    // One pass: the keys and the mouse. T starts the test play, over the editor. A request to end
-    // (a signal) ends the editor at once, its unsaved edits kept.
+    // One pass: each press in its turn, then the mouse. T starts the test play, over the editor. A
+    // request to end (a signal) ends the editor at once, its unsaved edits kept.
     void Update(const platform::PassInput& input, ScreenStack& screens) override;
     // Drawn whenever the window wants a frame; none as the editor ends.
     FramePicture Picture() const override;
@@ -73,13 +75,14 @@ public:
     // A signal ends the editor: unsaved edits are kept in a recovery file (WriteRecovery), and
     // standard error says where.
     void KeepUnsavedEdits();
+    const Bindings& CurrentBindings() const { return bindings_; }
 
 private:
     bool leaving_ = false;  // the editor ends in this pass, before its frame
-    // True when the test play starts.
-    bool HandleKeys(ScreenStack& screens);
+    // One press: true when the test play starts.
+    bool HandleKey(const Press& press, ScreenStack& screens);
     // While kept edits are offered, R loads them and Delete discards them; nothing else is done.
-    void AnswerRecovery();
+    void AnswerRecovery(const Acts& acts);
     void HandleMouse(const platform::PassInput& input);
     // The wheel over the level or the palette chooses the next tile (towards the player) or the one
     // before; over the bar's lines, it scrolls them.
@@ -90,4 +93,6 @@ private:
     void RenderPalette() const;
     // A tile in box as the grid draws it; the start as the character itself where startAsPlayer.
     void DrawTile(char tile, const Rect& box, bool startAsPlayer) const;
+
+    const Bindings& bindings_;
 };

@@ -12,6 +12,7 @@ TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_
     game.levelCount = 1;
     // The player tries the level out: turning to another window leaves it as it is.
     game.pauseOnFocusLoss = false;
+    game.keyReader.Use(editor.CurrentBindings());
     game.LoadGame();
     game.gameState = STATE_PLAYING;
     if (editor.sound) {
@@ -28,9 +29,6 @@ TrialRun::~TrialRun() {
 
 void TrialRun::Update(const platform::PassInput& input, ScreenStack& screens) {
     input_ = input;
-    // The editor sees the keys go by, so that one held as the test play ends is no fresh press.
-    editor_.previousKeys = editor_.keys;
-    editor_.keys = input.keys;
     editor_.pointer = input.pointer;
     // A signal ends the editor under the test play too; closing asks it, as it would without.
     if (input.terminate) {
@@ -71,7 +69,7 @@ void TrialRun::AfterFrame(ScreenStack& screens) {
     }
     game.AfterFrame();
     if (sounds_) {
-        sounds_->Pass(game, input_);
+        sounds_->Pass(game, editor_.CurrentBindings().Count(input_, Act::Mute));
     }
     if (game.gameState == STATE_END_SCREEN) {
         editor_.editor.message = "Test play: the flag was reached with " +

@@ -191,11 +191,10 @@ void Game::HandleEvent(const platform::PassInput& input) {
 
 void Game::UpdateFrame(const platform::PassInput& input) {
     previousKeys = keys;
-    // A pad walks and jumps in a level and chooses in the menus.
+    // The keyboard through the bindings, and a pad that walks and jumps in a level and chooses in
+    // the menus.
     const bool walking = gameState == STATE_PLAYING || gameState == STATE_RESTART;
-    const KeySet padKeys = pad.Keys(input.pad, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
-    keys = input.keys;
-    keys |= padKeys;
+    keys = keyReader.Pass(input, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
     // A pass that closed the window has no keys: there is no window in front.
     if (input.close || input.terminate) {
         keys.Clear();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/key_reader.h"
 #include "game/screens.h"
 #include "level/level.h"
 #include "platform/core.h"
@@ -16,7 +17,6 @@
 #include "ui/countdown_timer.h"
 #include "ui/game_state.h"
 #include "ui/menu.h"
-#include "ui/pad_keys.h"
 #include "ui/score.h"
 #include "ui/text_label.h"
 
@@ -105,12 +105,12 @@ public:
     GameState gameState = STATE_MAIN_MENU;
     std::int16_t currentLevel = 0;
     bool aimingFan = false;
-    // The keys of this pass and of the pass before, the pad's among them.
+    // The keys of this pass and of the pass before, the pad's among them, as keyReader reads them.
     KeySet keys;
     KeySet previousKeys;
     Rect endMessageRect{};
     std::array<platform::Image, 4> levelTextures{};
-    PadKeys pad;
+    KeyReader keyReader;
 
     // Where the levels come from: the map file, read again at every level load, or (the editor's
     // test play) the text of the levels themselves.

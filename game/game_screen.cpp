@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "game/asset_directory.h"
 #include "level/map_file.h"
@@ -18,6 +19,8 @@ GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts p
 
 void GameScreen::Update(const platform::PassInput& input, ScreenStack& /*screens*/) {
     input_ = input;
+    // The game's own keys are its keyReader's; these are what the screen does over it.
+    presses_ = game_.keyReader.CurrentBindings().Presses(input);
     counterShown_ = parts_.frameCounterShown && parts_.frameCounterShown();
     if (counterShown_) {
         counter_.Pass();
@@ -57,14 +60,18 @@ void GameScreen::DrawOver() const {
 void GameScreen::AfterFrame(ScreenStack& screens) {
     game_.AfterFrame();
     const platform::PassInput& input = input_;
+    auto pressed = [this](Act act) {
+        return static_cast<int>(std::count_if(presses_.begin(), presses_.end(),
+                                              [act](const Press& press) { return press.acts.Has(act); }));
+    };
     if (sounds_) {
-        sounds_->Pass(game_, input);
+        sounds_->Pass(game_, pressed(Act::Mute));
     }
     const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
+    if (inLevel && pressed(Act::Ghost) % 2 != 0) {
         game_.info.ghostShown = !game_.info.ghostShown;
     }
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_C)) {
+    if (inLevel && pressed(Act::Columns) % 2 != 0) {
         game_.info.columnsShown = !game_.info.columnsShown;
     }
     if (parts_.afterPass) {
@@ -72,13 +79,11 @@ void GameScreen::AfterFrame(ScreenStack& screens) {
     }
     // A best run is watched, and the settings changed, with the game's own sound settings, M's
     // choice included.
-    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
+    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU && pressed(Act::LevelSelect) > 0) {
         parts_.openLevelSelect(screens, sounds_ ? &sounds_->settings : nullptr);
     }
     const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
-    if (parts_.openSettings && inMenu && game_.running &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_O)) {
+    if (parts_.openSettings && inMenu && game_.running && pressed(Act::Settings) > 0) {
         parts_.openSettings(screens, sounds_ ? &sounds_->settings : nullptr);
     }
     if (!game_.running) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/frame_counter.h"
 #include "game/game.h"
@@ -42,6 +43,7 @@ private:
     // The mute notice and the frame counter, drawn over the game.
     void DrawOver() const;
     platform::PassInput input_;  // the pass's, for what follows its frame
+    std::vector<Press> presses_;  // the pass's presses, with what each does over the game
     bool counterShown_ = false;  // this pass
     bool overlaid_ = false;      // this pass's frame has the notice or the counter over the game
     Game& game_;

@@ -146,15 +146,13 @@ platform::PassSound PassSoundOf(const SoundState& before, const SoundState& afte
     return sound;
 }
 
-void GameSounds::Pass(const Game& game, const platform::PassInput& input) {
-    const bool mDown = input.keys.Has(KEY_M);
-    if (mDown && !mWasDown_) {
-        settings.muted = !settings.muted;
+void GameSounds::Pass(const Game& game, int mutes) {
+    if (mutes > 0) {
+        settings.muted = settings.muted != (mutes % 2 != 0);  // each press turns it over
         noticePasses_ = MUTE_NOTICE_PASSES;
     } else if (noticePasses_ > 0) {
         --noticePasses_;
     }
-    mWasDown_ = mDown;
     const SoundState now = SoundStateOf(game);
     platform::PlayPass(PassSoundOf(last_, now, airPasses_, settings));
     airPasses_ = now.onGround ? 0 : airPasses_ + 1;

@@ -74,8 +74,9 @@ public:
 
     GameSounds(const Game& game, SoundSettings chosen);
 
-    // M turns the sound off or on; then the pass's sounds go to the platform.
-    void Pass(const Game& game, const platform::PassInput& input);
+    // Each of the pass's presses of M (Act::Mute) turns the sound off or on; then the pass's sounds go
+    // to the platform.
+    void Pass(const Game& game, int mutes);
     // The word of M, for a moment after it was pressed (drawn only).
     void DrawNotice() const;
     bool NoticeShown() const { return noticePasses_ > 0; }
@@ -83,7 +84,6 @@ public:
 private:
     SoundState last_;
     int airPasses_ = 0;
-    bool mWasDown_ = false;
     int noticePasses_ = 0;
     platform::Font font_;
 };

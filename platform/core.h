@@ -1,5 +1,5 @@
-// The value types the whole game and its tests share: vectors, colours, rectangles, and the keys and
-// pad controls held in a pass.
+// The value types the whole game and its tests share: vectors, colours, rectangles, the game's keys,
+// the keyboard's keys held and pressed in a pass, and the pad's controls.
 #pragma once
 
 #include <array>
@@ -71,7 +71,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The keys the game and its tools read; each code is the key's own character.
+// The game's six keys, as its rules read them and a recording writes them; each code is the key's own
+// character. Which keyboard keys and pad buttons stand for them is the game's to say.
 enum Key : std::uint8_t {
     KEY_ENTER = '\r',
     KEY_ESCAPE = 0x1B,
@@ -79,44 +80,6 @@ enum Key : std::uint8_t {
     KEY_D = 'D',
     KEY_S = 'S',
     KEY_W = 'W',
-    // Turns the sound off and on; no rule of the game reads it.
-    KEY_M = 'M',
-    // The level editor's keys. Keys without a character of their own take codes above 0x7F.
-    KEY_1 = '1',
-    KEY_2 = '2',
-    KEY_3 = '3',
-    KEY_4 = '4',
-    KEY_5 = '5',
-    KEY_N = 'N',
-    KEY_R = 'R',
-    KEY_T = 'T',
-    KEY_X = 'X',
-    KEY_Y = 'Y',
-    KEY_Z = 'Z',
-    KEY_F2 = 0x82,
-    KEY_PAGE_UP = 0x89,
-    KEY_PAGE_DOWN = 0x8A,
-    KEY_DELETE = 0x8B,
-    KEY_CTRL = 0x8C,  // either Ctrl key
-    // The level select and the ghost: read by screens, never by a rule of the game.
-    KEY_C = 'C',
-    KEY_G = 'G',
-    KEY_L = 'L',
-    KEY_V = 'V',
-    KEY_UP = 0x90,
-    KEY_DOWN = 0x91,
-    KEY_LEFT = 0x92,
-    // Watching a recorded run: pause, one pass on, slower and faster (the digits choose a speed).
-    KEY_SPACE = ' ',
-    KEY_PERIOD = '.',
-    KEY_MINUS = '-',
-    KEY_PLUS = '+',
-    KEY_RIGHT = 0x8D,  // the right arrow
-    // The settings screen: O opens it, Backspace (or Delete) clears a second key of an action.
-    KEY_O = 'O',
-    KEY_BACKSPACE = 0x94,
-    KEY_SHIFT = 0x8E,  // either Shift key
-    KEY_ALT = 0x8F,    // either Alt key
 };
 
 // A set of keys, as the game reads them in one pass: which are held.
@@ -145,6 +108,46 @@ inline bool IsKeyDown(const KeySet& keys, Key key) {
 inline bool IsKeyPressed(const KeySet& keys, const KeySet& previousKeys, Key key) {
     return keys.Has(key) && !previousKeys.Has(key);
 }
+
+// How many codes the keyboard's keys are numbered with: the platform's own numbering of them by their
+// place (platform/key_names.h names them).
+inline constexpr int KEYBOARD_CODES = 512;
+
+// The keyboard's keys held, by their codes.
+class KeyboardState {
+public:
+    bool Has(int code) const {
+        return code >= 0 && code < KEYBOARD_CODES && bits_.test(static_cast<std::size_t>(code));
+    }
+    void Set(int code, bool held = true) {
+        if (code >= 0 && code < KEYBOARD_CODES) {
+            bits_.set(static_cast<std::size_t>(code), held);
+        }
+    }
+    bool Empty() const { return bits_.none(); }
+    bool operator==(const KeyboardState&) const = default;
+
+private:
+    std::bitset<KEYBOARD_CODES> bits_;
+};
+
+// The keys that make a combination of another: either Ctrl, either Shift, either Alt, each held or not.
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+    bool operator==(const Modifiers&) const = default;
+};
+
+// A key of the keyboard going down (a held key's repeats are none): by its code, the character the
+// keyboard's layout puts on it (unshifted, a letter in lower case; 0 for a key without one), and the
+// modifiers held as it went down.
+struct KeyPress {
+    int code = -1;
+    char character = 0;
+    Modifiers modifiers;
+    bool operator==(const KeyPress&) const = default;
+};
 
 // The gamepad as the game reads it: the left stick and the d-pad as four directions, the four face
 // buttons by where they sit (whatever their labels), Start and Back.

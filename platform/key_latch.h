@@ -1,14 +1,14 @@
 // Taps shorter than a pass: the keyboard is sampled once a pass, so a key pressed and let go between
-// two samples would never be seen held. The presses the window's events bring are latched here and
-// given to the game as a pass of their own.
+// two samples would never be seen held. The presses a pass's input brings (PassInput::presses), as
+// the keys they stand for, are latched here and given to the game as a pass of their own.
 #pragma once
 
 #include "platform/core.h"
 
 namespace platform {
 
-// Fed each key's presses as the pass's events come, then the keys held as the pass samples them;
-// gives the keys the game reads in that pass. No window needed: only what it was told.
+// Fed each key's presses in the order they came, then the keys held as the pass sampled them; gives
+// the keys the game reads in that pass. No window needed: only what it was told.
 class KeyLatch {
 public:
     // A key went down (a repeat of a held key is not a press).

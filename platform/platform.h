@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core.h"
 
@@ -140,14 +141,20 @@ struct Click {
 // to close the window, or the window losing the front; so two clicks of one moment reach the game
 // in two passes.
 struct PassInput {
-    // The keys held. While the window is not in front, or without a keyboard, none.
-    KeySet keys;
+    // The keyboard's keys held as the pass began, by their codes (see key_names.h). While the window
+    // is not in front, or without a keyboard, none.
+    KeyboardState keyboard;
+    // Every key that went down since the last pass, oldest first, under the same rule: one pressed
+    // and let go again between two passes is here, and one pressed twice is here twice. F11 and
+    // Alt+Enter are not: they turn fullscreen on and off, and do nothing else.
+    std::vector<KeyPress> presses;
+    // The keyboard was not the game's at some moment since the last pass (another window came in
+    // front, or there is none): what it held and pressed before then is over. Presses before it are
+    // not given.
+    bool keyboardLost = false;
     // The gamepad's controls held (any pad the game controller database knows; plugged in or out at
-    // any time), under the same rule.
+    // any time), under the same rule as the keys.
     PadSet pad;
-    // The keyboard key first pressed since the last pass, by its name (see key_bindings.h), for the
-    // settings screen to bind; empty for none. No rule of the game reads it.
-    std::string keyPressed;
     std::optional<Click> click;
     // A right-button press, queued as a click is; only the level editor reads it.
     std::optional<Click> rightClick;

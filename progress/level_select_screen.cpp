@@ -16,10 +16,6 @@ constexpr int LIST_TOP = 150;
 constexpr int ROW_HEIGHT = 34;
 constexpr int ROWS_SHOWN = 17;
 
-bool Pressed(const KeySet& keys, const KeySet& previous, Key a, Key b) {
-    return IsKeyPressed(keys, previous, a) || IsKeyPressed(keys, previous, b);
-}
-
 }  // namespace
 
 LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector<PackEntry> found,
@@ -65,47 +61,55 @@ bool LevelSelectScreen::Choose(ScreenStack& screens) {
     return true;
 }
 
-void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
-    // The key that opened the list is not a press here.
-    const KeySet& keys = input.keys;
-    if (first_) {
-        previous_ = keys;
-        first_ = false;
+bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
+    if (acts.Has(Act::Back)) {
+        screens.Pop();
+        return true;
     }
+    if (packs.empty()) {
+        return false;
+    }
+    const int levels = Pack().levels;
+    if (acts.Has(Act::Down)) {
+        levelIndex = std::min(levelIndex + 1, levels - 1);
+        message.clear();
+    } else if (acts.Has(Act::Up)) {
+        levelIndex = std::max(levelIndex - 1, 0);
+        message.clear();
+    } else if (acts.Has(Act::Right) || acts.Has(Act::Left)) {
+        const int step = acts.Has(Act::Right) ? 1 : -1;
+        const int count = static_cast<int>(packs.size());
+        packIndex = (packIndex + step + count) % count;
+        levelIndex = std::min(levelIndex, Pack().levels - 1);
+        message.clear();
+    } else if (acts.Has(Act::Confirm)) {
+        return Choose(screens);
+    } else if (acts.Has(Act::WatchBest)) {
+        if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex)) {
+            message = "No best run of this level is kept yet";
+        } else if (!watch_(screens, Pack(), levelIndex)) {
+            message = "The best run of this level cannot be watched";
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     if (input.close || input.terminate) {
         platform::CloseWindow();
         game_.running = false;
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
-    } else if (IsKeyPressed(keys, previous_, KEY_ESCAPE)) {
-        screens.Pop();
-    } else if (!packs.empty()) {
-        const int levels = Pack().levels;
-        if (Pressed(keys, previous_, KEY_S, KEY_DOWN)) {
-            levelIndex = std::min(levelIndex + 1, levels - 1);
-            message.clear();
-        } else if (Pressed(keys, previous_, KEY_W, KEY_UP)) {
-            levelIndex = std::max(levelIndex - 1, 0);
-            message.clear();
-        } else if (Pressed(keys, previous_, KEY_D, KEY_RIGHT) || Pressed(keys, previous_, KEY_A, KEY_LEFT)) {
-            const int step = Pressed(keys, previous_, KEY_D, KEY_RIGHT) ? 1 : -1;
-            const int count = static_cast<int>(packs.size());
-            packIndex = (packIndex + step + count) % count;
-            levelIndex = std::min(levelIndex, Pack().levels - 1);
-            message.clear();
-        } else if (IsKeyPressed(keys, previous_, KEY_ENTER)) {
-            Choose(screens);
-        } else if (IsKeyPressed(keys, previous_, KEY_V)) {
-            if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex)) {
-                message = "No best run of this level is kept yet";
-            } else if (!watch_(screens, Pack(), levelIndex)) {
-                message = "The best run of this level cannot be watched";
-            } else {
-                first_ = true;  // the keys that leave the run are not presses here
+    } else {
+        // Each press in its turn, until one leaves the list or covers it.
+        for (const Press& press : game_.keyReader.CurrentBindings().Presses(input)) {
+            if (Take(press.acts, screens)) {
+                break;
             }
         }
     }
-    previous_ = keys;
 }
 
 FramePicture LevelSelectScreen::Picture() const {

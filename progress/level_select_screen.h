@@ -34,13 +34,13 @@ public:
     bool Choose(ScreenStack& screens);
 
 private:
+    // One press: true when it left the list, or put a screen over it.
+    bool Take(const Acts& acts, ScreenStack& screens);
     const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
 
     Game& game_;
     Progress& progress_;
     WatchRun watch_;
-    KeySet previous_;
-    bool first_ = true;
     // What a frame shows: a list that did not change is not drawn again.
     struct Shown {
         int pack = -1;

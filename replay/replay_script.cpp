@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_keys.h"
+#include "platform/key_names.h"
 
 namespace replay {
 
@@ -192,8 +193,12 @@ std::optional<platform::PassInput> ScriptInput::Next(std::int64_t frame) {
                 break;
         }
     }
+    // The keys held on the keyboard keys a game without the player's bindings reads them from, as a
+    // replay holds them in the headless backend: the game reads the very keys the script names.
     platform::PassInput input;
-    input.keys = held_;
+    for (const GameKey& key : GAME_KEYS) {
+        input.keyboard.Set(platform::KeyCode(key.keyboardKey), held_.Has(key.code));
+    }
     if (!clicks_.empty()) {
         input.click = clicks_.front();
         clicks_.pop_front();

@@ -63,9 +63,9 @@ private:
 // wrong".
 std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error);
 
-// The input of each pass as the script gives it: the keys held from the events so far, and the
-// clicks in file order, one a pass as the window system hands them out, so two clicks of one frame
-// reach the game in that pass and the next.
+// The input of each pass as the script gives it: the keys held from the events so far (on the
+// keyboard keys of the starting bindings, StartingKeyboardKey), and the clicks in file order, one a pass as
+// the window system hands them out, so two clicks of one frame reach the game in that pass and the next.
 class ScriptInput {
 public:
     explicit ScriptInput(const Script& script) : script_(script) {}

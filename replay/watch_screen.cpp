@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "game/game_screen.h"
 #include "game/trace.h"
@@ -18,7 +19,7 @@ constexpr Argb kBoxColour = 0xC0101820;
 // The speeds in order, slowest first, with the digit that chooses each.
 constexpr WatchSpeed kSpeeds[] = {WatchSpeed::Half, WatchSpeed::Normal, WatchSpeed::Double,
                                   WatchSpeed::Quadruple};
-constexpr Key kSpeedKeys[] = {KEY_1, KEY_2, KEY_3, KEY_4};
+constexpr Act kSpeedActs[] = {Act::HalfSpeed, Act::NormalSpeed, Act::DoubleSpeed, Act::QuadrupleSpeed};
 
 WatchSpeed Slower(WatchSpeed speed) {
     return speed == WatchSpeed::Half ? speed : kSpeeds[static_cast<int>(speed) - 1];
@@ -80,11 +81,12 @@ std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run) {
 }
 
 WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::unique_ptr<Game> watched,
-                         const SoundSettings* sound)
+                         const SoundSettings* sound, const Bindings& controls)
     : game(std::move(watched)),
       script_(script),
       run_(std::move(run)),
       input_(std::in_place, script),
+      controls_(controls),
       font_(platform::OpenFont("Arial", 20, true)) {
     if (sound != nullptr) {
         sounds_.emplace(*game, *sound);
@@ -93,33 +95,40 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
 
 void WatchScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     drawnPass_.reset();
-    const KeySet before = windowKeys_;
-    windowKeys_ = input.keys;
-    auto pressed = [&](Key key) { return IsKeyPressed(input.keys, before, key); };
-    if (input.close || input.terminate || pressed(KEY_ESCAPE)) {
+    if (input.close || input.terminate) {
         screens.Pop();
         leaving_ = true;
         return;
     }
-    if (pressed(KEY_R)) {
-        Restart();
-    }
-    if (pressed(KEY_SPACE)) {
-        paused = !paused;
-    }
-    for (std::size_t i = 0; i < std::size(kSpeedKeys); ++i) {
-        if (pressed(kSpeedKeys[i])) {
-            speed = kSpeeds[i];
+    int steps = 0;
+    for (const Press& press : controls_.Presses(input)) {
+        const Acts& acts = press.acts;
+        if (acts.Has(Act::Back)) {
+            screens.Pop();
+            leaving_ = true;
+            return;
         }
+        if (acts.Has(Act::Restart)) {
+            Restart();
+        }
+        if (acts.Has(Act::PlayPause)) {
+            paused = !paused;
+        }
+        for (std::size_t i = 0; i < std::size(kSpeedActs); ++i) {
+            if (acts.Has(kSpeedActs[i])) {
+                speed = kSpeeds[i];
+            }
+        }
+        if (acts.Has(Act::Slower)) {
+            speed = Slower(speed);
+        }
+        if (acts.Has(Act::Faster)) {
+            speed = Faster(speed);
+        }
+        steps += acts.Has(Act::Step) ? 1 : 0;
+        mutes_ += acts.Has(Act::Mute) ? 1 : 0;
     }
-    if (pressed(KEY_MINUS)) {
-        speed = Slower(speed);
-    }
-    if (pressed(KEY_PLUS)) {
-        speed = Faster(speed);
-    }
-    const bool step = pressed(KEY_RIGHT) || pressed(KEY_PERIOD);
-    int passes = paused ? (step ? 1 : 0) : GamePassesPer(speed, windowPass_);
+    int passes = paused ? steps : GamePassesPer(speed, windowPass_);
     ++windowPass_;
     // The last pass of the script is drawn, even where the speed would have run more.
     passes = static_cast<int>(std::min<std::int64_t>(passes, Over() ? 0 : script_.lastFrame + 1 - nextPass));
@@ -181,9 +190,7 @@ bool WatchScreen::RunGamePass() {
 
 void WatchScreen::GamePassDone(std::int64_t pass) {
     if (sounds_) {
-        platform::PassInput heard;
-        heard.keys = windowKeys_;  // M is the watcher's
-        sounds_->Pass(*game, heard);
+        sounds_->Pass(*game, std::exchange(mutes_, 0));  // M is the watcher's
     }
     if (afterGamePass) {
         afterGamePass(pass, *game);
@@ -233,7 +240,8 @@ void WatchScreen::DrawOver() const {
 }
 
 int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOptions& options,
-             const SoundSettings* sound, PassWriter* trace, const InputSource& source) {
+             const SoundSettings* sound, PassWriter* trace, const InputSource& source,
+             const Bindings& controls) {
     std::unique_ptr<Game> game = NewWatchedGame(run);
     // Before any window: a game without its levels never shows one.
     if (!game || !OpenGameWindow(GAME_TITLE, options)) {
@@ -246,7 +254,7 @@ int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOp
     if (sound != nullptr) {
         platform::OpenSound(GameSoundFiles());  // without it, one warning and a silent watch
     }
-    auto screen = std::make_unique<WatchScreen>(script, run, std::move(game), sound);
+    auto screen = std::make_unique<WatchScreen>(script, run, std::move(game), sound, controls);
     std::int64_t written = -1;
     if (trace != nullptr) {
         // A pass watched again is the same pass: written once.
@@ -270,7 +278,8 @@ int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOp
 }
 
 std::unique_ptr<KeptRunScreen> KeptRunScreen::Open(const std::string& scriptPath, const WatchedRun& run,
-                                                   const SoundSettings* sound, std::string& error) {
+                                                   const SoundSettings* sound, const Bindings& controls,
+                                                   std::string& error) {
     std::string text;
     if (!platform::ReadRegularFile(scriptPath, KEPT_RUN_LIMIT, text, error)) {
         error = scriptPath + " " + error;
@@ -289,7 +298,7 @@ std::unique_ptr<KeptRunScreen> KeptRunScreen::Open(const std::string& scriptPath
     game->LoadGame();
     auto screen = std::make_unique<KeptRunScreen>();
     screen->script_ = std::move(*script);
-    screen->watch_ = std::make_unique<WatchScreen>(screen->script_, run, std::move(game), sound);
+    screen->watch_ = std::make_unique<WatchScreen>(screen->script_, run, std::move(game), sound, controls);
     return screen;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "game/bindings.h"
 #include "game/game.h"
 #include "game/game_sounds.h"
 #include "game/screens.h"
@@ -34,13 +35,13 @@ struct WatchedRun {
 std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run);
 
 // Plays a script's passes in the game's own rules, as many a window pass as the speed says, only
-// the last of them drawn. The window's keys steer the watching (see the README); the game reads the
-// script's alone.
+// the last of them drawn. The window's keys steer the watching (see the README) through controls; the
+// game reads the script's alone.
 class WatchScreen : public Screen {
 public:
     // game has its images loaded; heard, when given what to hear.
     WatchScreen(const replay::Script& script, WatchedRun run, std::unique_ptr<Game> game,
-                const SoundSettings* sound = nullptr);
+                const SoundSettings* sound = nullptr, const Bindings& controls = StartingBindings());
     // The watcher's keys, and the game passes the speed gives this window pass: all but the last
     // unseen, the last up to its frame.
     void Update(const platform::PassInput& input, ScreenStack& screens) override;
@@ -78,7 +79,8 @@ private:
     WatchedRun run_;
     std::optional<replay::ScriptInput> input_;
     std::optional<GameSounds> sounds_;
-    KeySet windowKeys_;  // the window's keys of the pass before
+    const Bindings& controls_;
+    int mutes_ = 0;  // presses of M not yet heard: sound is heard with game passes
     std::int64_t windowPass_ = 0;
     platform::Font font_;
     bool leaving_ = false;                   // the watcher left in this pass: no frame
@@ -91,7 +93,8 @@ class KeptRunScreen : public Screen {
 public:
     // None, with why in error, when the script cannot be read or its level file has not that level.
     static std::unique_ptr<KeptRunScreen> Open(const std::string& scriptPath, const WatchedRun& run,
-                                               const SoundSettings* sound, std::string& error);
+                                               const SoundSettings* sound, const Bindings& controls,
+                                               std::string& error);
     KeptRunScreen() = default;
     KeptRunScreen(const KeptRunScreen&) = delete;
     KeptRunScreen& operator=(const KeptRunScreen&) = delete;
@@ -113,4 +116,4 @@ private:
 // The exit status: 1 when start-up fails or the trace could not be written to the end.
 int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOptions& options,
              const SoundSettings* sound = nullptr, PassWriter* trace = nullptr,
-             const InputSource& source = WindowInput);
+             const InputSource& source = WindowInput, const Bindings& controls = StartingBindings());

@@ -241,10 +241,8 @@ std::string PadProblem(const Settings& settings) {
     return {};
 }
 
-void SetPadButtons(const Settings& settings, PadKeys& pad) {
-    pad.jump = settings.padJump;
-    pad.pause = settings.padPause;
-    pad.confirm = settings.padConfirm;
+PadButtons PadButtonsOf(const Settings& settings) {
+    return PadButtons{settings.padJump, settings.padPause, settings.padConfirm};
 }
 
 std::string ReservedKey(Action action, std::string_view key) {
@@ -285,13 +283,13 @@ std::string BindingProblem(const Settings& settings, Action action, std::string_
     return {};
 }
 
-platform::KeyBindings BindingsOf(const Settings& settings) {
-    platform::KeyBindings bindings;
+KeyBindings KeyBindingsOf(const Settings& settings) {
+    KeyBindings bindings;
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         auto found = std::find_if(bindings.begin(), bindings.end(),
-                                  [&](const platform::KeyBinding& b) { return b.key == ACTIONS[i].key; });
+                                  [&](const KeyBinding& b) { return b.key == ACTIONS[i].key; });
         if (found == bindings.end()) {
-            bindings.push_back(platform::KeyBinding{ACTIONS[i].key, {}});
+            bindings.push_back(KeyBinding{ACTIONS[i].key, {}});
             found = bindings.end() - 1;
         }
         for (const std::string& name : settings.keys[i]) {

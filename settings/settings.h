@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/bindings.h"
 #include "game/setup.h"
 #include "game/sound_settings.h"
 #include "platform/core.h"
-#include "platform/key_bindings.h"
+#include "platform/key_names.h"
 #include "ui/pad_keys.h"
 
 // What a player can bind: each action is one key of the game, the key a recording writes. Jump and
@@ -68,8 +69,8 @@ const char* PadButtonName(PadControl button);
 // Why settings cannot have their pad buttons (pause shares one with jump or confirm, which are
 // read where pausing is), empty when they can.
 std::string PadProblem(const Settings& settings);
-// The gamepad of the game reads its buttons from settings.
-void SetPadButtons(const Settings& settings, PadKeys& pad);
+// The gamepad's buttons the settings choose.
+PadButtons PadButtonsOf(const Settings& settings);
 
 // The keys that do something else whatever the bindings (the sound and the ghost; in the menus the
 // level select and the settings): why key may not be bound to action, empty when it may.
@@ -78,8 +79,8 @@ std::string ReservedKey(Action action, std::string_view key);
 // (another action whose key of the game is another holds it, or it is reserved).
 std::string BindingProblem(const Settings& settings, Action action, std::string_view key);
 
-// The platform's bindings: each key of the game with every keyboard key of its actions.
-platform::KeyBindings BindingsOf(const Settings& settings);
+// The keyboard's part of the bindings: each key of the game with every keyboard key of its actions.
+KeyBindings KeyBindingsOf(const Settings& settings);
 
 // The settings as the file holds them.
 std::string SettingsText(const Settings& settings);

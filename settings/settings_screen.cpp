@@ -6,6 +6,7 @@
 
 #include "game/game_sounds.h"
 #include "game/setup.h"
+#include "platform/key_names.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 100;
 constexpr int ROW_HEIGHT = 32;
 constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
-
-bool Pressed(const KeySet& keys, const KeySet& previous, Key a, Key b) {
-    return IsKeyPressed(keys, previous, a) || IsKeyPressed(keys, previous, b);
-}
 
 const char* OnOff(bool on) {
     return on ? "on" : "off";
@@ -41,9 +38,10 @@ PadControl& PadButtonOf(Settings& settings, int row) {
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, SoundSettings* sound)
+SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, Bindings& bindings, SoundSettings* sound)
     : game_(game),
       session_(session),
+      bindings_(bindings),
       sound_(sound),
       font_(platform::OpenFont("Arial", 20, true)),
       titleFont_(platform::OpenFont("Arial", 34, true)) {
@@ -180,7 +178,7 @@ bool SettingsScreen::Change(int step) {
                 button = PAD_BUTTONS[at];
             } while (!PadProblem(live).empty());
             PadButtonOf(saved, row) = button;
-            SetPadButtons(live, game_.pad);
+            UseBindings();
             break;
         }
         default:
@@ -203,7 +201,7 @@ void SettingsScreen::Bind(const std::string& key) {
     std::vector<std::string>& keys = live.KeysOf(action);
     keys = keys.empty() ? std::vector<std::string>{key} : std::vector<std::string>{key, keys.front()};
     session_.file.saved.keys = live.keys;
-    platform::SetKeyBindings(BindingsOf(live));
+    UseBindings();
 }
 
 void SettingsScreen::ClearSecondKey() {
@@ -214,60 +212,53 @@ void SettingsScreen::ClearSecondKey() {
     }
     keys.pop_back();
     session_.file.saved.keys = session_.live.keys;
-    platform::SetKeyBindings(BindingsOf(session_.live));
+    UseBindings();
 }
 
-void SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
+void SettingsScreen::UseBindings() {
+    bindings_.SetKeys(KeyBindingsOf(session_.live));
+    bindings_.SetPad(PadButtonsOf(session_.live));
+}
+
+bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     std::string error;
     if (saveFailed_ || session_.file.Save(error)) {
         // The Escape that leaves is held as the game's next pass begins: the game takes it as held
         // already, or it would resume the paused level too.
         game_.keys |= held;
         screens.Pop();
-        return;
+        return true;
     }
     saveFailed_ = true;
     message = "Not saved: " + error + ". Escape again leaves; the settings last until the game ends.";
+    return false;
 }
 
-void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
-    // The key that opened the screen is not a press here.
-    const KeySet& keys = input.keys;
-    if (first_) {
-        previous_ = keys;
-        first_ = false;
-    }
-    const int rowBefore = row;
-    bool changed = false;
-    if (input.close || input.terminate) {
-        if (std::string error; !session_.file.Save(error)) {
-            std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
-        }
-        platform::CloseWindow();
-        game_.running = false;
-        screens.Pop();
-        screens.Pop();  // the game's screen, which is not run while this one is on top
-    } else if (waitingForKey) {
+void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& screens, bool& changed,
+                          bool& left) {
+    const Acts& acts = press.acts;
+    if (waitingForKey) {
         // By the key's own name: whatever it stands for in the game now, it is the one to bind.
-        if (!input.keyPressed.empty()) {
+        const std::string name = platform::KeyNameOf(press.key.code);
+        if (!name.empty()) {
             waitingForKey = false;
-            if (input.keyPressed != "Escape") {
-                Bind(input.keyPressed);
+            if (name != "Escape") {
+                Bind(name);
             }
             changed = true;
         }
-    } else if (IsKeyPressed(keys, previous_, KEY_ESCAPE)) {
-        Leave(keys, screens);
-    } else if (Pressed(keys, previous_, KEY_S, KEY_DOWN)) {
+    } else if (acts.Has(Act::Back)) {
+        left = Leave(held, screens);
+    } else if (acts.Has(Act::Down)) {
         row = std::min(row + 1, ROW_COUNT - 1);
         message.clear();
-    } else if (Pressed(keys, previous_, KEY_W, KEY_UP)) {
+    } else if (acts.Has(Act::Up)) {
         row = std::max(row - 1, 0);
         message.clear();
-    } else if (Pressed(keys, previous_, KEY_D, KEY_RIGHT) || Pressed(keys, previous_, KEY_A, KEY_LEFT)) {
+    } else if (acts.Has(Act::Right) || acts.Has(Act::Left)) {
         message.clear();
-        changed = Change(Pressed(keys, previous_, KEY_D, KEY_RIGHT) ? 1 : -1);
-    } else if (IsKeyPressed(keys, previous_, KEY_ENTER)) {
+        changed = Change(acts.Has(Act::Right) ? 1 : -1) || changed;
+    } else if (acts.Has(Act::Confirm)) {
         message.clear();
         if (IsKeyRow(row)) {
             waitingForKey = true;
@@ -279,18 +270,40 @@ void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& scree
                 settings->padPause = first.padPause;
                 settings->padConfirm = first.padConfirm;
             }
-            platform::SetKeyBindings(BindingsOf(session_.live));
-            SetPadButtons(session_.live, game_.pad);
+            UseBindings();
             changed = true;
         } else {
-            changed = Change(1);
+            changed = Change(1) || changed;
         }
-    } else if (IsKeyRow(row) && Pressed(keys, previous_, KEY_BACKSPACE, KEY_DELETE)) {
+    } else if (IsKeyRow(row) && acts.Has(Act::ClearKey)) {
         message.clear();
         ClearSecondKey();
         changed = true;
     }
-    previous_ = keys;
+}
+
+void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
+    const int rowBefore = row;
+    bool changed = false;
+    if (input.close || input.terminate) {
+        if (std::string error; !session_.file.Save(error)) {
+            std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
+        }
+        platform::CloseWindow();
+        game_.running = false;
+        screens.Pop();
+        screens.Pop();  // the game's screen, which is not run while this one is on top
+    } else {
+        // Each press in its turn: two quick ones are two steps, whenever the pass came.
+        const KeySet held = bindings_.GameKeysHeld(input.keyboard);
+        bool left = false;
+        for (const Press& press : bindings_.Presses(input)) {
+            Take(press, held, screens, changed, left);
+            if (left) {
+                break;
+            }
+        }
+    }
     PlaySound(row != rowBefore || changed);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/bindings.h"
 #include "game/game.h"
 #include "game/screens.h"
 #include "game/sound_settings.h"
@@ -32,8 +33,9 @@ public:
     // How far A and D move a volume.
     static constexpr int VOLUME_STEP = 5;
 
-    // sound: what the game is heard at now (none: a silent run), changed with its rows.
-    SettingsScreen(Game& game, SettingsSession& session, SoundSettings* sound);
+    // bindings: the keys and buttons the game and the screens read, changed with their rows. sound:
+    // what the game is heard at now (none: a silent run), changed with its rows.
+    SettingsScreen(Game& game, SettingsSession& session, Bindings& bindings, SoundSettings* sound);
     void Update(const platform::PassInput& input, ScreenStack& screens) override;
     // Still while the rows, the choice and the message stay as they are.
     FramePicture Picture() const override;
@@ -52,18 +54,22 @@ public:
 private:
     // A and D on a row: step is -1 or +1. False when the row has no value to change.
     bool Change(int step);
+    // One press, on the row chosen: whether it changed a value, and whether it left the screen.
+    void Take(const Press& press, const KeySet& held, ScreenStack& screens, bool& changed, bool& left);
     void Bind(const std::string& key);
     void ClearSecondKey();
-    void Leave(const KeySet& held, ScreenStack& screens);
+    // The game's keys and the pad read what the settings now say.
+    void UseBindings();
+    // Saves and leaves: false when the save failed (the next Escape leaves).
+    bool Leave(const KeySet& held, ScreenStack& screens);
     void PlaySound(bool moved) const;
     // Everything the screen shows, as text.
     std::string Shows() const;
 
     Game& game_;
     SettingsSession& session_;
+    Bindings& bindings_;
     SoundSettings* sound_;
-    KeySet previous_;
-    bool first_ = true;
     bool saveFailed_ = false;  // Escape again leaves without saving
     platform::Font font_;
     platform::Font titleFont_;

@@ -293,7 +293,7 @@ public:
         input.terminate = terminate;
         return stack.Pass(input);
     }
-    void Press(Key key) {
+    void Press(const char* key) {
         headless::SetKey(key, true);
         Pass();
         headless::SetKey(key, false);
@@ -311,12 +311,12 @@ TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTh
     ASSERT_EQ(Editor().editor.recovery, place);
     const std::string offer = Editor().editor.message;
     // Painting, saving, another level, test play: none of them while the offer stands.
-    Press(KEY_3);
+    Press("3");
     Click(2, 2);
-    Press(KEY_F2);
-    Press(KEY_PAGE_DOWN);
-    Press(KEY_N);
-    Press(KEY_T);
+    Press("F2");
+    Press("Page Down");
+    Press("N");
+    Press("T");
     EXPECT_EQ(dynamic_cast<TrialRun*>(stack.screens.Top()), nullptr);
     EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
     EXPECT_EQ(Editor().editor.level, 0);
@@ -324,11 +324,11 @@ TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTh
     EXPECT_EQ(Editor().editor.message, offer);
     EXPECT_EQ(ReadAll(pack), bytes);
     EXPECT_EQ(ReadAll(place), kept);
-    Press(KEY_R);
+    Press("R");
     EXPECT_EQ(Editor().editor.pack.Bytes(), kept);
     EXPECT_TRUE(Editor().editor.unsaved);
     EXPECT_EQ(Editor().editor.rows[6][6], '#');
-    Press(KEY_F2);
+    Press("F2");
     EXPECT_EQ(Editor().editor.message, "Saved " + pack);
     EXPECT_EQ(ReadAll(pack), kept);
     EXPECT_FALSE(fs::exists(place));
@@ -337,12 +337,12 @@ TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTh
 TEST_F(RecoveryScreenTest, DeleteDiscardsTheKeptEditsAndTheFileIsEditedAsItIs) {
     Keep(place, kept, pack, 5);
     Open();
-    Press(KEY_DELETE);
+    Press("Delete");
     EXPECT_FALSE(fs::exists(place));
     EXPECT_EQ(Editor().editor.recovery, "");
     EXPECT_EQ(Editor().editor.message, "Discarded the edits kept in " + place);
     EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
-    Press(KEY_1);
+    Press("1");
     Click(7, 7);
     EXPECT_EQ(Editor().editor.rows[7][7], '#');
 }
@@ -350,7 +350,7 @@ TEST_F(RecoveryScreenTest, DeleteDiscardsTheKeptEditsAndTheFileIsEditedAsItIs) {
 TEST_F(RecoveryScreenTest, ARequestToEndKeepsTheEditsFromTheEditorOrItsTestPlayButNeverOverAnOffer) {
     // From the editor itself.
     Open();
-    Press(KEY_1);
+    Press("1");
     Click(6, 6);
     EXPECT_FALSE(Pass(true)) << "the editor ends in that pass";
     EXPECT_EQ(ReadAll(place), kept);
@@ -358,9 +358,9 @@ TEST_F(RecoveryScreenTest, ARequestToEndKeepsTheEditsFromTheEditorOrItsTestPlayB
     // From the test play over it: both end.
     fs::remove(place);
     Open();
-    Press(KEY_1);
+    Press("1");
     Click(6, 6);
-    Press(KEY_T);
+    Press("T");
     ASSERT_NE(dynamic_cast<TrialRun*>(stack.screens.Top()), nullptr);
     EXPECT_FALSE(Pass(true));
     EXPECT_EQ(ReadAll(place), kept);

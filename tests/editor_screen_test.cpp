@@ -55,7 +55,7 @@ public:
     // The test play, while it runs.
     TrialRun* Trial() const { return dynamic_cast<TrialRun*>(stack.screens.Top()); }
     // Held for a pass, then let go for one.
-    void Press(Key key) {
+    void Press(const char* key) {
         headless::SetKey(key, true);
         Passes(1);
         headless::SetKey(key, false);
@@ -66,7 +66,7 @@ public:
         Passes(1);
     }
     // key pressed with modifier held.
-    void PressWith(Key modifier, Key key) {
+    void PressWith(const char* modifier, const char* key) {
         headless::SetKey(modifier, true);
         Press(key);
         headless::SetKey(modifier, false);
@@ -87,7 +87,7 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     const std::string path =
         WriteTempFile("editor_screen/drag.txt", Join({Level(0), Level(1), Level(2)}, "\r\n", false));
     Open(path, 2);
-    Press(KEY_1);
+    Press("1");
     // Down on row 4, column 2, then straight to column 9 between two passes, then up.
     headless::SetPointer(Middle(2), Middle(4), true);
     Passes(1);
@@ -97,13 +97,13 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     Passes(1);
     headless::SetPointer(Middle(11), Middle(6), false);  // moving without the button paints nothing
     Passes(2);
-    Press(KEY_4);
+    Press("4");
     Click(5, 3);
-    Press(KEY_5);
+    Press("5");
     Click(7, 3);  // standing on the painted wall
-    Press(KEY_2);
+    Press("2");
     Click(12, 8);
-    Press(KEY_F2);
+    Press("F2");
     EXPECT_FALSE(Editor().editor.unsaved) << Editor().editor.message;
 
     Lines edited = Level(1);
@@ -118,12 +118,12 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
 // The digits and the map's own letters choose the same tiles.
 TEST_F(EditorScreenTest, EachTileKeyChoosesItsTile) {
     Open(WriteTempFile("editor_screen/keys.txt", Join({Level(0)}, "\n", true)), 1);
-    const std::pair<Key, char> cases[] = {{KEY_1, '#'}, {KEY_2, 'z'}, {KEY_3, ' '}, {KEY_4, 'x'},
-                                          {KEY_5, 'y'}, {KEY_Z, 'z'}, {KEY_X, 'x'}, {KEY_Y, 'y'}};
+    const std::pair<const char*, char> cases[] = {{"1", '#'}, {"2", 'z'}, {"3", ' '}, {"4", 'x'},
+                                                  {"5", 'y'}, {"Z", 'z'}, {"X", 'x'}, {"Y", 'y'}};
     for (const auto& [key, tile] : cases) {
-        Press(KEY_1);
+        Press("1");
         Press(key);
-        EXPECT_EQ(Editor().tile, tile) << "key " << static_cast<char>(key);
+        EXPECT_EQ(Editor().tile, tile) << "key " << key;
     }
 }
 
@@ -131,18 +131,18 @@ TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScr
     const std::string bytes = Join({Level(0)}, "\n", true);
     const std::string path = WriteTempFile("editor_screen/ctrl_s.txt", bytes);
     Open(path, 1);
-    Press(KEY_3);
+    Press("3");
     Click(13, 10);  // the flag gone
-    headless::SetKey(KEY_CTRL, true);
-    Press(KEY_S);
-    headless::SetKey(KEY_CTRL, false);
+    headless::SetKey("Left Ctrl", true);
+    Press("S");
+    headless::SetKey("Left Ctrl", false);
     EXPECT_EQ(ReadAll(path), bytes);
     EXPECT_EQ(Editor().editor.message.rfind("Not saved: level 1", 0), 0u) << Editor().editor.message;
-    Press(KEY_5);
+    Press("5");
     Click(13, 10);
-    headless::SetKey(KEY_CTRL, true);
-    Press(KEY_S);
-    headless::SetKey(KEY_CTRL, false);
+    headless::SetKey("Left Ctrl", true);
+    Press("S");
+    headless::SetKey("Left Ctrl", false);
     EXPECT_EQ(Editor().editor.message, "Saved " + path);
 }
 
@@ -161,13 +161,13 @@ TEST_F(EditorScreenTest, ASaveOverAChangeOnDiskWarnsAndOnlyTheSaveKeyPressedRigh
     const Case cases[] = {
         {"F2 again", [](EditorScreenTest&) {}, false, true},
         {"Ctrl+S after F2", [](EditorScreenTest&) {}, true, true},
-        {"a tile chosen between", [](EditorScreenTest& t) { t.Press(KEY_3); }, false, false},
+        {"a tile chosen between", [](EditorScreenTest& t) { t.Press("3"); }, false, false},
         {"a click between, on a cell that already holds the tile", [](EditorScreenTest& t) { t.Click(0, 0); },
          false, false},
         {"another level shown and back",
          [](EditorScreenTest& t) {
-             t.Press(KEY_PAGE_DOWN);
-             t.Press(KEY_PAGE_UP);
+             t.Press("Page Down");
+             t.Press("Page Up");
          },
          false, false},
     };
@@ -176,26 +176,26 @@ TEST_F(EditorScreenTest, ASaveOverAChangeOnDiskWarnsAndOnlyTheSaveKeyPressedRigh
         const std::string path =
             WriteTempFile("editor_screen/changed/pack.txt", Join({Level(0), Level(1)}, "\n", true));
         Open(path, 1);
-        Press(KEY_1);
+        Press("1");
         Click(6, 6);
         const std::string ours = Editor().editor.pack.Bytes();
         const std::string theirs = Join({Level(0), Level(4)}, "\n", true);
         WriteTempFile("editor_screen/changed/pack.txt", theirs);
-        Press(KEY_F2);
+        Press("F2");
         EXPECT_EQ(Editor().editor.message, warning);
         EXPECT_EQ(ReadAll(path), theirs);
         c.between(*this);
         if (c.ctrlS) {
-            headless::SetKey(KEY_CTRL, true);
-            Press(KEY_S);
-            headless::SetKey(KEY_CTRL, false);
+            headless::SetKey("Left Ctrl", true);
+            Press("S");
+            headless::SetKey("Left Ctrl", false);
         } else {
-            Press(KEY_F2);
+            Press("F2");
         }
         if (!c.writes) {
             EXPECT_EQ(Editor().editor.message, warning);
             EXPECT_EQ(ReadAll(path), theirs);
-            Press(KEY_F2);
+            Press("F2");
         }
         EXPECT_EQ(Editor().editor.message, "Saved " + path);
         EXPECT_EQ(ReadAll(path), ours);
@@ -206,16 +206,16 @@ TEST_F(EditorScreenTest, RReadsTheChangedFileAgainUnderTheEditsAndTheNextSaveWri
     const std::string path =
         WriteTempFile("editor_screen/reload.txt", Join({Level(0), Level(1)}, "\n", true));
     Open(path, 1);
-    Press(KEY_1);
+    Press("1");
     Click(6, 6);
     WriteTempFile("editor_screen/reload.txt", Join({Level(0), Level(4), Level(5)}, "\r\n", true));
-    Press(KEY_F2);
-    Press(KEY_R);
+    Press("F2");
+    Press("R");
     EXPECT_EQ(Editor().editor.message, "Reloaded reload.txt, your edits of level 1 kept");
     EXPECT_EQ(Editor().editor.rows[6][6], '#');
     EXPECT_EQ(Editor().editor.pack.Count(), 3);
     EXPECT_TRUE(Editor().editor.unsaved);
-    Press(KEY_F2);
+    Press("F2");
     EXPECT_EQ(Editor().editor.message, "Saved " + path);
     Lines painted = Level(0);
     painted[6][6] = '#';
@@ -225,28 +225,28 @@ TEST_F(EditorScreenTest, RReadsTheChangedFileAgainUnderTheEditsAndTheNextSaveWri
 TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExactlyAsItWas) {
     const std::string path = WriteTempFile("editor_screen/trial.txt", Join({Level(0), Level(1)}, "\n", true));
     Open(path, 1);
-    Press(KEY_1);
+    Press("1");
     Click(6, 6);
     const LevelRows rows = Editor().editor.rows;
     const std::string bytes = Editor().editor.pack.Bytes();
-    Press(KEY_T);
+    Press("T");
     ASSERT_TRUE((Trial() != nullptr));
     const float startX = Trial()->game.CurrentLevel().player.GetPosition().x;
     // Clicks place and aim a fan, as in the game; D walks the character right.
     headless::PostClick(300, 300);
     headless::PostClick(300, 200);
-    headless::SetKey(KEY_D, true);
+    headless::SetKey("D", true);
     Passes(20);
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     ASSERT_TRUE((Trial() != nullptr));
     EXPECT_EQ(Trial()->game.CurrentLevel().placedFans.size(), 1u);
     EXPECT_EQ(Trial()->game.CurrentLevel().placedFans[0].aimed, 1);
     EXPECT_GT(Trial()->game.CurrentLevel().player.GetPosition().x, startX);
     // Painting keys do nothing while playing.
-    Press(KEY_3);
+    Press("3");
     headless::PostClick(Middle(6), Middle(6));
     Passes(1);
-    Press(KEY_ESCAPE);
+    Press("Escape");
     EXPECT_FALSE((Trial() != nullptr));
     EXPECT_EQ(Editor().editor.rows, rows);
     EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
@@ -261,13 +261,13 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
 // does, with one pass of the restart state, the fans gone and the five minutes back.
 TEST_F(EditorScreenTest, TestPlayRestartsWhenItsCountdownRunsOutAsTheGameDoes) {
     Open(WriteTempFile("editor_screen/timeout.txt", Join({Level(0)}, "\n", true)), 1);
-    Press(KEY_T);
+    Press("T");
     ASSERT_NE(Trial(), nullptr);
     Game& game = Trial()->game;
     headless::PostClick(300, 300);
-    headless::SetKey(KEY_D, true);
+    headless::SetKey("D", true);
     Passes(10);
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     ASSERT_EQ(game.CurrentLevel().placedFans.size(), 1u);
     const Vector2 start = game.CurrentLevel().playerStart;
     ASSERT_NE(game.CurrentLevel().player.position, start);
@@ -287,12 +287,12 @@ TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) 
     Lines level = Level(0);
     level[10] = "# x           y#";
     Open(WriteTempFile("editor_screen/won.txt", Join({level}, "\n", true)), 1);
-    Press(KEY_T);
-    headless::SetKey(KEY_D, true);
+    Press("T");
+    headless::SetKey("D", true);
     for (int i = 0; i < 600 && Trial() != nullptr; ++i) {
         Passes(1);
     }
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     EXPECT_FALSE((Trial() != nullptr));
     EXPECT_NE(Editor().editor.message.find("the flag was reached"), std::string::npos)
         << Editor().editor.message;
@@ -300,15 +300,15 @@ TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) 
 
 TEST_F(EditorScreenTest, NAddsALevelAndPageKeysMoveBetweenLevels) {
     Open(WriteTempFile("editor_screen/levels.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
-    Press(KEY_PAGE_DOWN);
+    Press("Page Down");
     EXPECT_EQ(Editor().editor.level, 1);
-    Press(KEY_N);
+    Press("N");
     EXPECT_EQ(Editor().editor.level, 2);
     EXPECT_EQ(Editor().editor.pack.Count(), 3);
     EXPECT_EQ(Editor().editor.rows, WalledLevel());
-    Press(KEY_PAGE_UP);
-    Press(KEY_PAGE_UP);
-    Press(KEY_PAGE_UP);
+    Press("Page Up");
+    Press("Page Up");
+    Press("Page Up");
     EXPECT_EQ(Editor().editor.level, 0);
 }
 
@@ -332,7 +332,7 @@ TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds)
     // Once saved, one close ends.
     Open(WriteTempFile("editor_screen/close.txt", Join({Level(0)}, "\n", true)), 1);
     Click(4, 4);
-    Press(KEY_F2);
+    Press("F2");
     headless::PostClose();
     EXPECT_FALSE(Pass());
 }
@@ -342,30 +342,30 @@ TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds)
 TEST_F(EditorScreenTest, CtrlZUndoesADragOrAClickAndCtrlShiftZOrCtrlYRedoes) {
     Open(WriteTempFile("editor_screen/undo.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
     const std::string opened = Bytes();
-    Press(KEY_1);
+    Press("1");
     Click(3, 3);
     const std::string clicked = Bytes();
     Drag(5, 2, 6, false);
     const std::string dragged = Bytes();
     EXPECT_EQ(Editor().editor.rows[5], "# #####        #");
-    PressWith(KEY_CTRL, KEY_Z);
+    PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Bytes(), clicked) << "the whole drag is one step";
-    PressWith(KEY_CTRL, KEY_Z);
+    PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Bytes(), opened);
     EXPECT_FALSE(Editor().editor.unsaved);
-    headless::SetKey(KEY_SHIFT, true);
-    PressWith(KEY_CTRL, KEY_Z);
-    headless::SetKey(KEY_SHIFT, false);
+    headless::SetKey("Left Shift", true);
+    PressWith("Left Ctrl", "Z");
+    headless::SetKey("Left Shift", false);
     EXPECT_EQ(Bytes(), clicked);
-    PressWith(KEY_CTRL, KEY_Y);
+    PressWith("Left Ctrl", "Y");
     EXPECT_EQ(Bytes(), dragged);
     EXPECT_EQ(Editor().tile, TILE_WALL);
     EXPECT_EQ(Editor().editor.message, "Redone: painting level 1");
     // Across levels: the undo shows the level it changes.
-    Press(KEY_PAGE_DOWN);
+    Press("Page Down");
     Click(4, 4);
-    Press(KEY_PAGE_UP);
-    PressWith(KEY_CTRL, KEY_Z);
+    Press("Page Up");
+    PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Editor().editor.level, 1);
     EXPECT_EQ(Bytes(), dragged);
 }
@@ -373,14 +373,14 @@ TEST_F(EditorScreenTest, CtrlZUndoesADragOrAClickAndCtrlShiftZOrCtrlYRedoes) {
 // The right button paints air, by a click or a drag, whatever tile is chosen.
 TEST_F(EditorScreenTest, TheRightButtonPaintsAir) {
     Open(WriteTempFile("editor_screen/right.txt", Join({Level(0)}, "\n", true)), 1);
-    Press(KEY_1);
+    Press("1");
     headless::PostRightClick(Middle(0), Middle(5));
     Passes(1);
     EXPECT_EQ(Editor().editor.rows[5][0], ' ');
     Drag(11, 3, 6, true);
     EXPECT_EQ(Editor().editor.rows[11], "###    #########");
     EXPECT_EQ(Editor().tile, TILE_WALL);
-    PressWith(KEY_CTRL, KEY_Z);
+    PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Editor().editor.rows[11], "################") << "the drag is one step";
 }
 
@@ -415,22 +415,22 @@ TEST_F(EditorScreenTest, ThePaletteAndTheWheelChooseTheTile) {
 TEST_F(EditorScreenTest, EscapeAsksToLeaveAsClosingTheWindowDoes) {
     const std::string path = WriteTempFile("editor_screen/escape.txt", Join({Level(0)}, "\n", true));
     Open(path, 1);
-    headless::SetKey(KEY_ESCAPE, true);
+    headless::SetKey("Escape", true);
     EXPECT_FALSE(Pass()) << "nothing unsaved: one Escape ends";
-    headless::SetKey(KEY_ESCAPE, false);
+    headless::SetKey("Escape", false);
 
     for (const bool closeSecond : {false, true}) {
         Open(path, 1);
         Click(4, 4);
-        Press(KEY_ESCAPE);
+        Press("Escape");
         EXPECT_EQ(Editor().editor.message.rfind("Unsaved changes", 0), 0u) << Editor().editor.message;
         if (closeSecond) {
             headless::PostClose();
         } else {
-            headless::SetKey(KEY_ESCAPE, true);
+            headless::SetKey("Escape", true);
         }
         EXPECT_FALSE(Pass());
-        headless::SetKey(KEY_ESCAPE, false);
+        headless::SetKey("Escape", false);
     }
 }
 
@@ -438,25 +438,25 @@ TEST_F(EditorScreenTest, EscapeAsksToLeaveAsClosingTheWindowDoes) {
 TEST_F(EditorScreenTest, CtrlDeleteDeletesTheLevelAndAltPageKeysMoveItEachUndone) {
     const std::string bytes = Join({Level(0), Level(1), Level(2)}, "\n", true);
     Open(WriteTempFile("editor_screen/levels_moved.txt", bytes), 1);
-    PressWith(KEY_ALT, KEY_PAGE_DOWN);
+    PressWith("Left Alt", "Page Down");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
     EXPECT_EQ(Editor().editor.level, 1);
-    PressWith(KEY_ALT, KEY_PAGE_DOWN);
-    PressWith(KEY_ALT, KEY_PAGE_UP);
+    PressWith("Left Alt", "Page Down");
+    PressWith("Left Alt", "Page Up");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
-    PressWith(KEY_CTRL, KEY_DELETE);
+    PressWith("Left Ctrl", "Delete");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(2)}, "\n", true));
     EXPECT_EQ(Editor().editor.pack.Count(), 2);
     for (int i = 0; i < 4; ++i) {
-        PressWith(KEY_CTRL, KEY_Z);
+        PressWith("Left Ctrl", "Z");
     }
     EXPECT_EQ(Bytes(), bytes);
     EXPECT_EQ(Editor().editor.level, 0);
     // Delete alone deletes nothing; the only level of a file is never deleted, and the bar says so.
-    Press(KEY_DELETE);
+    Press("Delete");
     EXPECT_EQ(Bytes(), bytes);
     Open(WriteTempFile("editor_screen/only.txt", Join({Level(0)}, "\n", true)), 1);
-    PressWith(KEY_CTRL, KEY_DELETE);
+    PressWith("Left Ctrl", "Delete");
     EXPECT_EQ(Editor().editor.pack.Count(), 1);
     EXPECT_EQ(Editor().BarLines().at(0).text.rfind("Not deleted: level 1 is the only level", 0), 0u);
 }
@@ -475,14 +475,14 @@ TEST_F(EditorScreenTest, TheBarShowsTheLevelsProblemsLiveAndARefusedSaveListsThe
     const std::string warning =
         "Warning: level 1, line 11, column 14: the character must stop exactly on the flag";
     EXPECT_EQ(texts(), std::vector<std::string>{warning});
-    Press(KEY_3);
+    Press("3");
     Click(2, 10);
     const std::string noStart = "level 1: no start \"x\" in lines 1-12";
     EXPECT_EQ(texts(), (std::vector<std::string>{noStart, warning}));
     Click(13, 10);
     const std::string noFlag = "level 1: no flag \"y\" in lines 1-12";
     EXPECT_EQ(texts(), (std::vector<std::string>{noStart, noFlag}));
-    Press(KEY_F2);
+    Press("F2");
     EXPECT_EQ(texts(), (std::vector<std::string>{"Not saved: " + noStart, noFlag, noStart, noFlag}));
     headless::SetPointer(900, EDITOR_PLAY_HEIGHT + 80, false);
     headless::TurnWheel(-5);

@@ -91,8 +91,8 @@ TEST_F(EntryPoint, ExitFromTheMainMenuEndsTheLoopInTheNextPass) {
         {
             PassScript script;
             script.onPass = [](int pass) {
-                headless::SetKey(KEY_S, pass == 1);
-                headless::SetKey(KEY_ENTER, pass == 3);
+                headless::SetKey("S", pass == 1);
+                headless::SetKey("Enter", pass == 3);
             };
             const int status = RunEntryPoint(script);
             std::fprintf(stderr, "passes=%d\n", script.passes);
@@ -141,7 +141,7 @@ TEST_F(EntryPoint, WithoutAKeyboardTheGameRunsWithNoKeysDown) {
             headless::FailKeyboard(true);
             PassScript script;
             script.onPass = [](int pass) {
-                headless::SetKey(KEY_ENTER, pass == 2);
+                headless::SetKey("Enter", pass == 2);
                 if (pass == 5) {
                     headless::PostClose();
                 }

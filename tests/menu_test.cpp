@@ -121,7 +121,7 @@ TEST_F(MenuUpdate, GoesByTheKeysHandedInNotTheKeyboard) {
         KeySet keys;
         keys.Set(KEY_S, c.handedS);
         GameState state = STATE_PAUSED;
-        headless::SetKey(KEY_S, c.heldS);
+        headless::SetKey("S", c.heldS);
         menu.Update(keys, KeySet{}, state);
         headless::ReleaseAllKeys();
         EXPECT_EQ(menu.selectedIndex, c.index) << c.name;

@@ -20,6 +20,7 @@
 
 #include "platform/core.h"
 #include "platform/headless/headless.h"
+#include "platform/key_names.h"
 #include "platform/platform.h"
 #include "tests/png_fixture.h"
 #include "tests/test_support.h"
@@ -252,18 +253,50 @@ protected:
     }
 };
 
-TEST_F(Keys, AKeySetIsTheOnlyOneReadAsDown) {
-    for (const Key key : {KEY_ENTER, KEY_ESCAPE, KEY_A, KEY_D, KEY_S, KEY_W}) {
-        headless::SetKey(key, true);
-        KeySet expected;
-        expected.Set(key);
-        EXPECT_EQ(platform::BeginPass().keys, expected) << "key " << int{key};
-        headless::SetKey(key, false);
-        EXPECT_TRUE(platform::BeginPass().keys.Empty()) << "key " << int{key} << " let go";
+TEST_F(Keys, AKeyHeldIsTheOnlyOneReadAsDownAndGoingDownIsOnePress) {
+    for (const char* name : {"Enter", "Escape", "A", "D", "S", "W", "Left Ctrl", "F2", "Keypad 4"}) {
+        const int code = platform::KeyCode(name);
+        headless::SetKey(name, true);
+        const platform::PassInput down = platform::BeginPass();
+        KeyboardState expected;
+        expected.Set(code);
+        EXPECT_EQ(down.keyboard, expected) << name;
+        EXPECT_EQ(down.presses, std::vector<KeyPress>{headless::PressOf(name)}) << name;
+        EXPECT_FALSE(down.keyboardLost) << name;
+        headless::SetKey(name, true);
+        EXPECT_TRUE(platform::BeginPass().presses.empty()) << name << " held: no press again";
+        headless::SetKey(name, false);
+        const platform::PassInput up = platform::BeginPass();
+        EXPECT_TRUE(up.keyboard.Empty()) << name << " let go";
+        EXPECT_TRUE(up.presses.empty()) << name << " let go";
     }
 }
 
-TEST_F(Keys, NoKeyIsDownWhileTheWindowIsNotInFrontOrWithoutAKeyboard) {
+// Presses come in the order they were made, each with the modifiers held as it was: a key pressed
+// and let go before the pass looked is still one, and a key pressed twice is two.
+TEST_F(Keys, EveryPressOfAPassComesInOrderWithItsModifiers) {
+    headless::SetKey("Left Ctrl", true);
+    headless::SetKey("Z", true);
+    headless::SetKey("Z", false);
+    headless::SetKey("Left Ctrl", false);
+    headless::PressKey("Right", Modifiers{false, true, false});
+    headless::PressKey("Right");
+    headless::HoldKey("W", true);  // held as a script holds it: no press
+    const platform::PassInput input = platform::BeginPass();
+    const std::vector<KeyPress> expected = {
+        headless::PressOf("Left Ctrl", Modifiers{}), headless::PressOf("Z", Modifiers{true, false, false}),
+        headless::PressOf("Right", Modifiers{false, true, false}), headless::PressOf("Right")};
+    EXPECT_EQ(input.presses, expected);
+    KeyboardState held;
+    held.Set(platform::KeyCode("W"));
+    EXPECT_EQ(input.keyboard, held);
+    EXPECT_EQ(headless::PressOf("Z").character, 'z') << "the headless keyboard is a US one";
+    EXPECT_EQ(headless::PressOf("Period").character, '.');
+    EXPECT_EQ(headless::PressOf("Up").character, '\0');
+    EXPECT_TRUE(platform::BeginPass().presses.empty()) << "each press is one pass's";
+}
+
+TEST_F(Keys, NoKeyIsDownOrPressedWhileTheWindowIsNotInFrontOrWithoutAKeyboard) {
     const struct {
         const char* name;
         bool focused;
@@ -278,11 +311,26 @@ TEST_F(Keys, NoKeyIsDownWhileTheWindowIsNotInFrontOrWithoutAKeyboard) {
         headless::SetFocus(c.focused);
         headless::FailKeyboard(c.keyboardFails);
         EXPECT_EQ(platform::OpenKeyboard(), !c.keyboardFails) << c.name;
-        headless::SetKey(KEY_W, true);
-        KeySet expected;
-        expected.Set(KEY_W, c.wDown);
-        EXPECT_EQ(platform::BeginPass().keys, expected) << c.name;
+        headless::ReleaseAllKeys();
+        headless::SetKey("W", true);
+        const platform::PassInput input = platform::BeginPass();
+        EXPECT_EQ(input.keyboard.Has(platform::KeyCode("W")), c.wDown) << c.name;
+        EXPECT_EQ(input.presses.size(), c.wDown ? 1u : 0u) << c.name;
+        EXPECT_EQ(input.keyboardLost, !c.wDown) << c.name;
     }
+}
+
+// Losing the front takes the presses made before it: they were another window's.
+TEST_F(Keys, PressesBeforeTheWindowLostTheFrontAreDropped) {
+    headless::DiscardPendingEvents();
+    headless::PressKey("Escape");
+    headless::PostFocusLost();
+    headless::PressKey("Enter");
+    const platform::PassInput input = platform::BeginPass();
+    EXPECT_TRUE(input.focusLost);
+    EXPECT_TRUE(input.keyboardLost);
+    EXPECT_EQ(input.presses, std::vector<KeyPress>{headless::PressOf("Enter")});
+    EXPECT_FALSE(platform::BeginPass().keyboardLost);
 }
 
 class WindowEvents : public ::testing::Test {
@@ -377,13 +425,13 @@ TEST_F(ProcessWideDeathTest, OnceTheWindowIsClosedNothingIsShownAndNoEventComes)
             platform::DrawImage(image, Vector2(0, 0));
             platform::EndFrame();
             headless::PostClick(7, 8);
-            headless::SetKey(KEY_W, true);
+            headless::SetKey("W", true);
             const platform::PassInput after = platform::BeginPass();
             const bool anyEvent = after.click || after.close || after.focusLost;
-            const KeySet keys = after.keys;
+            const bool w = after.keyboard.Has(platform::KeyCode("W")) || !after.presses.empty();
             platform::CloseWindow();  // closing again does nothing
             std::fprintf(stderr, "close-first=%d presents-added=%d event=%d w=%d\n", closeFirst,
-                         headless::PresentCount() - presents, anyEvent, IsKeyDown(keys, KEY_W));
+                         headless::PresentCount() - presents, anyEvent, w);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "close-first=1 presents-added=0 event=0 w=0");

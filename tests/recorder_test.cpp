@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bindings.h"
 #include "replay/recorder.h"
 #include "replay/replay_script.h"
 #include "tests/test_support.h"
@@ -78,7 +79,10 @@ TEST(Recorder, OnePassTapsReplayPassForPass) {
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const auto pass = input.Next(static_cast<std::int64_t>(i));
         ASSERT_TRUE(pass.has_value()) << "pass " << i;
-        EXPECT_EQ(pass->keys, testing_support::Keys(passes[i])) << "pass " << i << "\n" << written;
+        EXPECT_TRUE(pass->presses.empty()) << "a script holds keys, and presses none";
+        EXPECT_EQ(StartingBindings().GameKeysHeld(pass->keyboard), testing_support::Keys(passes[i]))
+            << "pass " << i << "\n"
+            << written;
     }
 }
 

@@ -13,7 +13,7 @@
 #include "app/run_game.h"
 #include "game/asset_directory.h"
 #include "game/game.h"
-#include "platform/key_bindings.h"
+#include "platform/key_names.h"
 #include "replay/recorder.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -243,27 +243,22 @@ TEST(SettingsFile, TheCommandLineStandsOverTheFileForTheRunOnly) {
 TEST(KeyBindings, AReboundKeyReachesTheGameAsItsGameKeyAndIsRecordedSo) {
     Settings settings;
     settings.KeysOf(Action::WalkRight) = {"L"};
-    const platform::KeyMap map = platform::MapKeys(BindingsOf(settings));
-    std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
-    state[static_cast<std::size_t>(platform::KeyCode("L"))] = 1;
-    const KeySet held = platform::BoundKeysHeld(state, map);
-    EXPECT_EQ(held, testing_support::Keys({KEY_D}));
-
-    state.assign(state.size(), 0);
-    state[static_cast<std::size_t>(platform::KeyCode("D"))] = 1;
-    EXPECT_TRUE(platform::BoundKeysHeld(state, map).Empty()) << "D no longer walks right";
-    state[static_cast<std::size_t>(platform::KeyCode("Space"))] = 1;
-    state[static_cast<std::size_t>(platform::KeyCode("Up"))] = 1;
-    EXPECT_EQ(platform::BoundKeysHeld(state, map), testing_support::Keys({KEY_W}))
+    const Bindings bindings(KeyBindingsOf(settings), PadButtonsOf(settings));
+    auto held = [&bindings](const std::vector<std::string>& names) {
+        return bindings.GameKeysHeld(testing_support::Holding(names).keyboard);
+    };
+    EXPECT_EQ(held({"L"}), testing_support::Keys({KEY_D}));
+    EXPECT_TRUE(held({"D"}).Empty()) << "D no longer walks right";
+    EXPECT_EQ(held({"D", "Space", "Up"}), testing_support::Keys({KEY_W}))
         << "Space jumps and Up is menu up: both are W";
-    EXPECT_TRUE(platform::BoundKeysHeld(std::vector<std::uint8_t>{}, map).Empty());
+    EXPECT_TRUE(held({}).Empty());
 
     const std::string path = Folder("recorded") + "/run.txt";
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(path, "", error)) << error;
     recorder.Pass(0, KeySet(), std::nullopt);
-    recorder.Pass(1, held, std::nullopt);
+    recorder.Pass(1, held({"L"}), std::nullopt);
     recorder.Pass(2, KeySet(), std::nullopt);
     recorder.End(2);
     recorder.out.Close();
@@ -276,8 +271,7 @@ TEST(KeyBindings, ThePadsButtonsStandForTheGameKeysTheSettingsGiveThem) {
     settings.padJump = PadControl::East;
     settings.padPause = PadControl::Back;
     settings.padConfirm = PadControl::Start;
-    PadKeys pad;
-    SetPadButtons(settings, pad);
+    const PadButtons buttons = PadButtonsOf(settings);
     const struct {
         PadControl control;
         PadKeys::Layout layout;
@@ -292,30 +286,26 @@ TEST(KeyBindings, ThePadsButtonsStandForTheGameKeysTheSettingsGiveThem) {
         {PadControl::East, PadKeys::Layout::Menus, testing_support::Keys({})},
     };
     for (const auto& c : cases) {
-        PadKeys keys = pad;
-        keys.Keys(PadSet{}, c.layout);
+        PadKeys keys;
+        keys.Keys(PadSet{}, c.layout, buttons);
         PadSet held;
         held.Set(c.control);
-        EXPECT_EQ(keys.Keys(held, c.layout), c.keys)
+        EXPECT_EQ(keys.Keys(held, c.layout, buttons), c.keys)
             << PadButtonName(c.control) << ", layout " << static_cast<int>(c.layout);
     }
 }
 
-// Until told otherwise the window reads the six keys as it always has.
+// Until told otherwise the game reads the six keys as it always has, each on its own key and no
+// other key for any.
 TEST(KeyBindings, TheStartingBindingsAreTheGamesOwnKeys) {
-    const platform::KeyMap map = platform::MapKeys(platform::StartingKeyBindings());
-    for (const auto& [name, key] : std::vector<std::pair<std::string, Key>>{{"A", KEY_A},
-                                                                            {"D", KEY_D},
-                                                                            {"W", KEY_W},
-                                                                            {"S", KEY_S},
-                                                                            {"Enter", KEY_ENTER},
-                                                                            {"Escape", KEY_ESCAPE}}) {
-        std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
-        state[static_cast<std::size_t>(platform::KeyCode(name))] = 1;
-        EXPECT_EQ(platform::BoundKeysHeld(state, map), testing_support::Keys({key})) << name;
-    }
-    EXPECT_EQ(map.size(), 6u);
+    const std::vector<std::pair<std::string, Key>> own = {
+        {"A", KEY_A}, {"D", KEY_D}, {"W", KEY_W}, {"S", KEY_S}, {"Enter", KEY_ENTER}, {"Escape", KEY_ESCAPE}};
     for (const std::string& name : platform::KeyNames()) {
+        const auto found =
+            std::find_if(own.begin(), own.end(), [&](const auto& key) { return key.first == name; });
+        const KeySet expected = found == own.end() ? KeySet{} : testing_support::Keys({found->second});
+        EXPECT_EQ(StartingBindings().GameKeysHeld(testing_support::Holding({name}).keyboard), expected)
+            << name;
         EXPECT_EQ(platform::KeyNameOf(platform::KeyCode(name)), name);
     }
     EXPECT_EQ(platform::KeyCode("F11"), -1) << "the fullscreen key is not offered";
@@ -333,27 +323,22 @@ protected:
         session.live = session.file.saved;
         sound = session.live.sound;
     }
-    void TearDown() override { platform::SetKeyBindings(platform::StartingKeyBindings()); }
 
-    // One pass of the screen with keys held (each press a pass of its own, let go after).
-    void Press(SettingsScreen& screen, Key key, const std::string& name = "") {
-        platform::PassInput input;
-        input.keys.Set(key);
-        input.keyPressed = name;
+    // One pass of the screen with a keyboard key pressed, and one with it let go.
+    void Press(SettingsScreen& screen, const std::string& name) {
         const bool stacked = screens.Top() == &screen;
-        RunPass(screen, input, screens);
+        RunPass(screen, testing_support::Pressing({name}), screens);
         if (stacked && screens.Top() != &screen) {
             return;  // the press took the screen away
         }
         RunPass(screen, platform::PassInput{}, screens);
     }
-    // A key of the keyboard pressed that stands for no key of the game.
+    // One pass with a keyboard key pressed, held on.
     void PressNamed(SettingsScreen& screen, const std::string& name) {
-        platform::PassInput input;
-        input.keyPressed = name;
-        RunPass(screen, input, screens);
+        RunPass(screen, testing_support::Pressing({name}), screens);
     }
 
+    Bindings bindings;
     Game game;
     SettingsSession session;
     SoundSettings sound;
@@ -361,40 +346,40 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
-    SettingsScreen screen(game, session, &sound);
+    SettingsScreen screen(game, session, bindings, &sound);
     RunPass(screen, platform::PassInput{}, screens);
-    Press(screen, KEY_D);  // music 70 -> 75
+    Press(screen, "D");  // music 70 -> 75
     EXPECT_EQ(sound.musicVolume, 75) << "heard at once";
-    Press(screen, KEY_DOWN);
-    Press(screen, KEY_A);  // effects 100 -> 95
-    Press(screen, KEY_LEFT);
+    Press(screen, "Down");
+    Press(screen, "A");  // effects 100 -> 95
+    Press(screen, "Left");
     EXPECT_EQ(sound.effectsVolume, 90);
     for (int i = 0; i < 20; ++i) {
-        Press(screen, KEY_RIGHT);
+        Press(screen, "Right");
     }
     EXPECT_EQ(sound.effectsVolume, 100) << "kept to 100";
-    Press(screen, KEY_S);
+    Press(screen, "S");
     EXPECT_EQ(screen.row, SettingsScreen::ROW_MUTED);
-    Press(screen, KEY_ENTER);
+    Press(screen, "Enter");
     EXPECT_TRUE(sound.muted);
-    Press(screen, KEY_UP);
-    Press(screen, KEY_W);
-    Press(screen, KEY_W);
+    Press(screen, "Up");
+    Press(screen, "W");
+    Press(screen, "W");
     EXPECT_EQ(screen.row, SettingsScreen::ROW_MUSIC) << "the top row stays the top";
     for (int i = 0; i < SettingsScreen::ROW_GHOST; ++i) {
-        Press(screen, KEY_S);
+        Press(screen, "S");
     }
-    Press(screen, KEY_D);
+    Press(screen, "D");
     EXPECT_FALSE(game.info.ghostShown) << "the ghost hidden at once";
-    Press(screen, KEY_S);
-    Press(screen, KEY_D);
+    Press(screen, "S");
+    Press(screen, "D");
     EXPECT_TRUE(session.live.frameCounter);
     for (int i = 0; i < 30; ++i) {
-        Press(screen, KEY_S);
+        Press(screen, "S");
     }
     EXPECT_EQ(screen.row, SettingsScreen::ROW_COUNT - 1) << "the bottom row stays the bottom";
 
-    Press(screen, KEY_ESCAPE);
+    Press(screen, "Escape");
     SettingsFile read;
     read.path = session.file.path;
     std::string warning;
@@ -412,34 +397,32 @@ TEST_F(SettingsScreenTest, WhatTheCommandLineGaveIsSavedOnlyWhenChanged) {
     session.live.sound.musicVolume = 10;  // as --music-volume 10 gives it
     session.live.sound.effectsVolume = 20;
     sound = session.live.sound;
-    SettingsScreen screen(game, session, &sound);
+    SettingsScreen screen(game, session, bindings, &sound);
     RunPass(screen, platform::PassInput{}, screens);
-    Press(screen, KEY_DOWN);
-    Press(screen, KEY_D);  // effects: from the run's 20 to 25
-    Press(screen, KEY_ESCAPE);
+    Press(screen, "Down");
+    Press(screen, "D");  // effects: from the run's 20 to 25
+    Press(screen, "Escape");
     EXPECT_EQ(session.file.saved.sound.musicVolume, 70);
     EXPECT_EQ(session.file.saved.sound.effectsVolume, 25);
 }
 
 TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
-    SettingsScreen screen(game, session, nullptr);
+    SettingsScreen screen(game, session, bindings, nullptr);
     RunPass(screen, platform::PassInput{}, screens);
     const int walkRight = SettingsScreen::ROW_FIRST_KEY + static_cast<int>(Action::WalkRight);
     screen.row = walkRight;
-    Press(screen, KEY_ENTER, "Enter");
+    Press(screen, "Enter");
     EXPECT_TRUE(screen.waitingForKey) << "the Enter that asks is not the key bound";
     PressNamed(screen, "L");
     EXPECT_FALSE(screen.waitingForKey);
     EXPECT_EQ(session.live.KeysOf(Action::WalkRight), (std::vector<std::string>{"L", "D"}));
     EXPECT_EQ(session.file.saved.KeysOf(Action::WalkRight), session.live.KeysOf(Action::WalkRight));
-    std::vector<std::uint8_t> state(platform::KEYBOARD_CODES, 0);
-    state[static_cast<std::size_t>(platform::KeyCode("L"))] = 1;
-    EXPECT_EQ(platform::BoundKeysHeld(state, platform::CurrentKeyMap()), testing_support::Keys({KEY_D}))
-        << "the window reads L as D at once";
+    EXPECT_EQ(bindings.GameKeysHeld(testing_support::Holding({"L"}).keyboard), testing_support::Keys({KEY_D}))
+        << "the game reads L as D at once";
 
-    Press(screen, KEY_BACKSPACE);
+    Press(screen, "Backspace");
     EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
-    Press(screen, KEY_DELETE);
+    Press(screen, "Delete");
     EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"}) << "the last key stays";
     EXPECT_NE(screen.message, "");
 
@@ -450,68 +433,68 @@ TEST_F(SettingsScreenTest, EnterBindsTheNextKeyAndRefusesOneOfAnotherAction) {
     for (const Refused& refused :
          {Refused{"A", "A already does Walk left"}, Refused{"M", "M turns the sound"},
           Refused{"L", "L already does Walk right"}}) {
-        Press(screen, KEY_ENTER, "Enter");
+        Press(screen, "Enter");
         PressNamed(screen, refused.key);
         EXPECT_EQ(screen.message.rfind(refused.why, 0), 0u) << screen.message;
         EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
     }
-    Press(screen, KEY_ENTER, "Enter");
+    Press(screen, "Enter");
     PressNamed(screen, "Escape");
     EXPECT_FALSE(screen.waitingForKey) << "Escape cancels";
     EXPECT_EQ(session.live.KeysOf(Action::WalkRight), std::vector<std::string>{"L"});
 
     // Jump and menu up are one key to the game: they may share a key.
     screen.row = SettingsScreen::ROW_FIRST_KEY + static_cast<int>(Action::MenuUp);
-    Press(screen, KEY_ENTER, "Enter");
+    Press(screen, "Enter");
     PressNamed(screen, "Space");
     EXPECT_EQ(session.live.KeysOf(Action::MenuUp), (std::vector<std::string>{"Space", "W"}));
 
     screen.row = SettingsScreen::ROW_RESET_KEYS;
-    Press(screen, KEY_ENTER, "Enter");
+    Press(screen, "Enter");
     EXPECT_EQ(session.live.keys, Settings().keys);
 }
 
 // A and D step a pad button through those it may be, past any that would pause and jump or confirm
 // with one button; the game's pad reads it at once.
 TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
-    SettingsScreen screen(game, session, nullptr);
+    SettingsScreen screen(game, session, bindings, nullptr);
     RunPass(screen, platform::PassInput{}, screens);
     screen.row = SettingsScreen::ROW_PAD_PAUSE;
-    Press(screen, KEY_D);  // start -> back
+    Press(screen, "D");  // start -> back
     EXPECT_EQ(session.live.padPause, PadControl::Back);
-    Press(screen, KEY_D);  // back -> south (jump's and confirm's): east
+    Press(screen, "D");  // back -> south (jump's and confirm's): east
     EXPECT_EQ(session.live.padPause, PadControl::East);
     EXPECT_EQ(session.file.saved.padPause, PadControl::East);
-    EXPECT_EQ(game.pad.pause, PadControl::East);
+    EXPECT_EQ(bindings.Pad().pause, PadControl::East);
     screen.row = SettingsScreen::ROW_PAD_JUMP;
-    Press(screen, KEY_D);  // south -> east (pause's): west
+    Press(screen, "D");  // south -> east (pause's): west
     EXPECT_EQ(session.live.padJump, PadControl::West);
-    Press(screen, KEY_A);
-    Press(screen, KEY_A);  // west -> south -> back
+    Press(screen, "A");
+    Press(screen, "A");  // west -> south -> back
     EXPECT_EQ(session.live.padJump, PadControl::Back);
     EXPECT_EQ(PadProblem(session.live), "");
     screen.row = SettingsScreen::ROW_RESET_KEYS;
-    Press(screen, KEY_ENTER, "Enter");
-    EXPECT_EQ(game.pad.jump, PadControl::South);
-    EXPECT_EQ(game.pad.pause, PadControl::Start);
+    Press(screen, "Enter");
+    EXPECT_EQ(bindings.Pad().jump, PadControl::South);
+    EXPECT_EQ(bindings.Pad().pause, PadControl::Start);
 }
 
 // A save that fails says so and stays; Escape again leaves with the settings kept for the run.
 TEST_F(SettingsScreenTest, AFailedSaveSaysSoAndTheSecondEscapeLeaves) {
     session.file.path = Folder("unsaved") + "/a file/settings.ini";
     WriteTempFile("settings/unsaved/a file", "in the way of the folder");
-    auto owned = std::make_unique<SettingsScreen>(game, session, nullptr);
+    auto owned = std::make_unique<SettingsScreen>(game, session, bindings, nullptr);
     SettingsScreen& screen = *owned;
     screens.Push(std::move(owned));
     screens.Apply();
     RunPass(screen, platform::PassInput{}, screens);
-    Press(screen, KEY_D);
-    Press(screen, KEY_ESCAPE);
+    Press(screen, "D");
+    Press(screen, "Escape");
     screens.Apply();
     ASSERT_EQ(screens.Top(), &screen);
     EXPECT_EQ(screen.message.rfind("Not saved: ", 0), 0u) << screen.message;
     EXPECT_EQ(session.live.sound.musicVolume, 75);
-    Press(screen, KEY_ESCAPE);
+    Press(screen, "Escape");
     screens.Apply();
     EXPECT_TRUE(screens.Empty());
 }
@@ -522,14 +505,12 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
         SCOPED_TRACE(recording ? "recording" : "playing");
         session.screenOpen = !recording;
         ScreenStack stack;
-        auto owned = MakeGameScreen(game, nullptr, nullptr, &session);
+        auto owned = MakeGameScreen(game, bindings, nullptr, nullptr, &session);
         GameScreen& base = *owned;
         stack.Push(std::move(owned));
         stack.Apply();
         RunPass(base, platform::PassInput{}, stack);
-        platform::PassInput o;
-        o.keys.Set(KEY_O);
-        RunPass(base, o, stack);
+        RunPass(base, testing_support::Pressing({"O"}), stack);
         stack.Apply();
         EXPECT_EQ(dynamic_cast<SettingsScreen*>(stack.Top()) != nullptr, !recording);
     }
@@ -538,29 +519,25 @@ TEST_F(SettingsScreenTest, OOpensTheScreenUnlessARunIsRecorded) {
 // The Escape that leaves the settings opened from the pause menu does not resume the level as well.
 TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     ScreenStack stack;
-    auto owned = MakeGameScreen(game, nullptr, nullptr, &session);
+    auto owned = MakeGameScreen(game, bindings, nullptr, nullptr, &session);
     GameScreen& base = *owned;
     stack.Push(std::move(owned));
     stack.Apply();
     RunPass(base, platform::PassInput{}, stack);
     game.gameState = STATE_PAUSED;
     RunPass(base, platform::PassInput{}, stack);
-    platform::PassInput o;
-    o.keys.Set(KEY_O);
-    RunPass(base, o, stack);
+    RunPass(base, testing_support::Pressing({"O"}), stack);
     stack.Apply();
     Screen* const settings = stack.Top();
     ASSERT_NE(dynamic_cast<SettingsScreen*>(settings), nullptr);
     RunPass(*settings, platform::PassInput{}, stack);
-    platform::PassInput escape;
-    escape.keys.Set(KEY_ESCAPE);
-    RunPass(*settings, escape, stack);
+    RunPass(*settings, testing_support::Pressing({"Escape"}), stack);
     stack.Apply();
     ASSERT_EQ(stack.Top(), &base);
-    RunPass(base, escape, stack);
+    RunPass(base, testing_support::Holding({"Escape"}), stack);
     EXPECT_EQ(game.gameState, STATE_PAUSED);
     RunPass(base, platform::PassInput{}, stack);
-    RunPass(base, escape, stack);
+    RunPass(base, testing_support::Pressing({"Escape"}), stack);
     EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/asset_directory.h"
 #include "game/game.h"
+#include "game/game_keys.h"
 #include "game/game_screen.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -253,10 +254,11 @@ protected:
             RunPass(game);
         }
     }
+    // The keyboard key of the game's key, held for a pass.
     void Press(Key key) {
-        headless::SetKey(key, true);
+        headless::SetKey(StartingKeyboardKey(key), true);
         Passes(1);
-        headless::SetKey(key, false);
+        headless::SetKey(StartingKeyboardKey(key), false);
     }
     void Play() {
         game.gameState = STATE_PLAYING;

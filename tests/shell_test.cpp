@@ -83,11 +83,11 @@ TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {
     // The first level: a jump under way, a fan placed and aimed, then the level finished, which
     // unloads it and takes its textures but leaves its fan and its player's state.
     Play();
-    headless::SetKey(KEY_W, true);
+    headless::SetKey("W", true);
     headless::PostClick(300, 600);
     headless::PostClick(300, 500);
     Passes(6);
-    headless::SetKey(KEY_W, false);
+    headless::SetKey("W", false);
     ASSERT_GT(game.levels[0].player.jumpCounter, 0.0f);
     game.levels[0].finished = 1;
     Passes(2);
@@ -118,12 +118,12 @@ TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {
 
 TEST_F(Shell, EscapeHeldPausesOnceAndAFreshPressResumes) {
     Play();
-    headless::SetKey(KEY_ESCAPE, true);
+    headless::SetKey("Escape", true);
     Passes(1);
     EXPECT_EQ(game.gameState, STATE_PAUSED);
     Passes(5);
     EXPECT_EQ(game.gameState, STATE_PAUSED) << "holding Escape must not toggle every frame";
-    headless::SetKey(KEY_ESCAPE, false);
+    headless::SetKey("Escape", false);
     Passes(1);
     EXPECT_EQ(game.gameState, STATE_PAUSED);
     Press(KEY_ESCAPE);
@@ -156,9 +156,9 @@ TEST_F(Shell, EscapeOnTheTimeOutFramePausesAndTheRestartWaitsForPlay) {
 TEST_F(Shell, TimeOutShowsOneBlackFrameThenRestartsTheLevel) {
     Play();
     Level& level = game.levels[game.currentLevel];
-    headless::SetKey(KEY_D, true);
+    headless::SetKey("D", true);
     Passes(10);
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     headless::PostClick(300, 600);
     headless::PostClick(400, 600);
     Passes(2);
@@ -260,13 +260,13 @@ TEST_F(Shell, LosingTheFrontPausesPlayOnly) {
 // Minimised, nothing is drawn or shown, but the game runs on at its own speed.
 TEST_F(Shell, WhileTheWindowIsHiddenNothingIsDrawnAndPlayGoesOn) {
     Play();
-    headless::SetKey(KEY_D, true);
+    headless::SetKey("D", true);
     const float x = game.levels[game.currentLevel].player.position.x;
     const int presents = headless::PresentCount();
     headless::SetShown(false);
     Passes(3);
     headless::SetShown(true);
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     EXPECT_EQ(headless::PresentCount(), presents) << "a hidden window was drawn into";
     EXPECT_EQ(game.levels[game.currentLevel].player.position.x, x + 15) << "play stopped while hidden";
     Passes(1);
@@ -340,10 +340,10 @@ TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
     EXPECT_TRUE(game.levels[0].grid.has_value());
     Press(KEY_ENTER);
     EXPECT_EQ(game.gameState, STATE_PLAYING);
-    headless::SetKey(KEY_D, true);
+    headless::SetKey("D", true);
     const float x = game.levels[0].player.position.x;
     Passes(3);
-    headless::SetKey(KEY_D, false);
+    headless::SetKey("D", false);
     EXPECT_EQ(game.levels[0].player.position.x, x + 15);
     EXPECT_EQ(game.endScreenTimer.GetSeconds(), 10) << "the next end screen lasts as long as the first";
 }

@@ -606,12 +606,11 @@ protected:
         headless::RecordSound(false);
         headless::SetShown(true);
     }
-    // One pass of the game and its sound, keys held.
-    void Pass(const std::vector<Key>& keys = {}) {
-        platform::PassInput input;
-        input.keys = testing_support::Keys(keys);
+    // One pass of the game and its sound, the keyboard keys named pressed in it.
+    void Pass(const std::vector<std::string>& keys = {}) {
+        const platform::PassInput input = testing_support::Pressing(keys);
         game.Pass(input);
-        sounds->Pass(game, input);
+        sounds->Pass(game, StartingBindings().Count(input, Act::Mute));
     }
     Game game;
     std::optional<GameSounds> sounds;
@@ -619,12 +618,12 @@ protected:
 
 TEST_F(HeardGame, MTurnsEverySoundOffFromItsPassAndOnAgain) {
     for (int pass = 0; pass < 90; ++pass) {
-        std::vector<Key> keys;
+        std::vector<std::string> keys;
         if (pass == 30 || pass == 60) {
-            keys.push_back(KEY_M);
+            keys.push_back("M");
         }
         if (pass == 45) {
-            keys.push_back(KEY_S);  // a menu move while muted
+            keys.push_back("S");  // a menu move while muted
         }
         Pass(keys);
     }
@@ -662,10 +661,8 @@ TEST_F(HeardGame, TheMuteNoticeRedrawsAStillMenuOnlyWhileItShows) {
     const SoundSettings chosen;
     GameScreen screen(game, &chosen);
     ScreenStack screens;
-    const auto pass = [&](const std::vector<Key>& keys) {
-        platform::PassInput input;
-        input.keys = testing_support::Keys(keys);
-        RunPass(screen, input, screens);
+    const auto pass = [&](const std::vector<std::string>& keys) {
+        RunPass(screen, testing_support::Pressing(keys), screens);
     };
     for (int i = 0; i < 5; ++i) {
         pass({});
@@ -676,7 +673,7 @@ TEST_F(HeardGame, TheMuteNoticeRedrawsAStillMenuOnlyWhileItShows) {
         pass({});
     }
     EXPECT_EQ(headless::PresentCount(), settled) << "the still menu was drawn again";
-    pass({KEY_M});
+    pass({"M"});
     pass({});
     EXPECT_NE(headless::PresentedPicture().pixels, menu) << "no notice over the menu";
     for (int i = 0; i < MUTE_NOTICE_PASSES + 2; ++i) {

@@ -78,6 +78,23 @@ inline KeySet Keys(const std::vector<Key>& held) {
     return keys;
 }
 
+// A pass's input with the keyboard keys named held (platform/key_names.h), as the headless keyboard
+// gives them; Pressing has each pressed too, once, in order, with modifiers.
+inline platform::PassInput Holding(const std::vector<std::string>& names) {
+    platform::PassInput input;
+    for (const std::string& name : names) {
+        input.keyboard.Set(headless::PressOf(name).code);
+    }
+    return input;
+}
+inline platform::PassInput Pressing(const std::vector<std::string>& names, Modifiers modifiers = {}) {
+    platform::PassInput input = Holding(names);
+    for (const std::string& name : names) {
+        input.presses.push_back(headless::PressOf(name, modifiers));
+    }
+    return input;
+}
+
 // Channels of a 0xAARRGGBB pixel.
 inline int Red(std::uint32_t p) {
     return static_cast<int>((p >> 16) & 0xFF);

@@ -19,7 +19,8 @@
 
 namespace {
 
-using testing_support::Keys;
+using testing_support::Holding;
+using testing_support::Pressing;
 using testing_support::ReadAll;
 
 const std::string kReplays = std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/";
@@ -56,15 +57,11 @@ protected:
             rows.push_back(TraceRow(watched, pass));
         };
     }
-    // One window pass with these window keys held.
-    void Window(const KeySet& keys = {}) {
-        platform::PassInput input;
-        input.keys = keys;
-        RunPass(*screen, input, screens);
-    }
-    // A key pressed for one window pass and let go in the next.
-    void Tap(Key key) {
-        Window(Keys({key}));
+    // One window pass on this input of the window's.
+    void Window(const platform::PassInput& input = {}) { RunPass(*screen, input, screens); }
+    // A keyboard key pressed for one window pass and let go in the next.
+    void Tap(const std::string& key) {
+        Window(Pressing({key}));
         Window();
     }
     // Window passes until the run is over; how many it took.
@@ -87,17 +84,17 @@ protected:
 TEST_F(Watch, EverySpeedGoesThroughTheReplaysPasses) {
     const struct {
         const char* replay;
-        Key key;
+        const char* key;
         double windowPassesPerGamePass;
     } cases[] = {
-        {"level1", KEY_1, 2.0},  {"level1", KEY_2, 1.0},      {"level1", KEY_3, 0.5},
-        {"level1", KEY_4, 0.25}, {"whole_game", KEY_4, 0.25}, {"level2", KEY_1, 2.0},
+        {"level1", "1", 2.0},  {"level1", "2", 1.0},      {"level1", "3", 0.5},
+        {"level1", "4", 0.25}, {"whole_game", "4", 0.25}, {"level2", "1", 2.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.replay) + " at " + static_cast<char>(c.key));
+        SCOPED_TRACE(std::string(c.replay) + " at " + c.key);
         rows.clear();
         Start(c.replay);
-        Window(Keys({c.key}));  // the speed is chosen before this pass's game passes run
+        Window(Pressing({c.key}));  // the speed is chosen before this pass's game passes run
         const int presentsBefore = headless::PresentCount();
         const int windowPasses = 1 + WatchToTheEnd();
         const std::vector<std::string> committed = CommittedRows(c.replay);
@@ -127,7 +124,7 @@ TEST_F(Watch, PausedAPressStepsExactlyOnePass) {
         Window();
     }
     ASSERT_EQ(screen->nextPass, 40);
-    Tap(KEY_SPACE);
+    Tap("Space");
     ASSERT_TRUE(screen->paused);
     const std::int64_t at = screen->nextPass;
     for (int i = 0; i < 50; ++i) {
@@ -136,15 +133,19 @@ TEST_F(Watch, PausedAPressStepsExactlyOnePass) {
     EXPECT_EQ(screen->nextPass, at);
     EXPECT_NE(screen->Status().find("paused"), std::string::npos) << screen->Status();
     for (int i = 0; i < 20; ++i) {
-        Window(Keys({KEY_RIGHT}));  // held: one pass
+        Window(i == 0 ? Pressing({"Right"}) : Holding({"Right"}));  // held: one pass
     }
     EXPECT_EQ(screen->nextPass, at + 1);
     Window();
-    Tap(KEY_PERIOD);
+    Tap("Period");
     EXPECT_EQ(screen->nextPass, at + 2);
-    Tap(KEY_4);  // a speed chosen while paused waits for Space
-    EXPECT_EQ(screen->nextPass, at + 2);
-    Tap(KEY_SPACE);
+    platform::PassInput twice;
+    twice.presses = {headless::PressOf("Right"), headless::PressOf("Right")};
+    Window(twice);
+    EXPECT_EQ(screen->nextPass, at + 4) << "two presses in one window pass are two steps";
+    Tap("4");  // a speed chosen while paused waits for Space
+    EXPECT_EQ(screen->nextPass, at + 4);
+    Tap("Space");
     EXPECT_FALSE(screen->paused);
     WatchToTheEnd();
     const std::vector<std::string> committed = CommittedRows("level1");
@@ -159,7 +160,7 @@ TEST_F(Watch, PausedAPressStepsExactlyOnePass) {
 TEST_F(Watch, RestartPlaysTheRunAgainFromPassZero) {
     Start("level2");
     const std::vector<std::string> committed = CommittedRows("level2");
-    Tap(KEY_3);
+    Tap("3");
     for (int i = 0; i < 150; ++i) {
         Window();
     }
@@ -168,7 +169,7 @@ TEST_F(Watch, RestartPlaysTheRunAgainFromPassZero) {
         SCOPED_TRACE(std::string("after R ") + when);
         const Game* before = screen->game.get();
         rows.clear();
-        Window(Keys({KEY_R}));
+        Window(Pressing({"R"}));
         EXPECT_NE(screen->game.get(), before) << "the old game was kept";
         EXPECT_EQ(screen->nextPass, 2) << "R, then this pass's share from pass 0";
         WatchToTheEnd();
@@ -191,8 +192,7 @@ TEST_F(Watch, EscapeOrClosingLeaves) {
         ASSERT_EQ(top->nextPass, 1);
         const std::size_t passesRun = rows.size();
         const int presents = headless::PresentCount();
-        platform::PassInput input;
-        input.keys = way == 0 ? Keys({KEY_ESCAPE}) : KeySet{};
+        platform::PassInput input = way == 0 ? Pressing({"Escape"}) : platform::PassInput{};
         input.close = way == 1;
         input.terminate = way == 2;
         RunPass(*top, input, screens);
@@ -219,11 +219,10 @@ TEST(WatchRun, TheTraceAtFourTimesIsTheReplaysByteForByte) {
                 std::exit(4);
             }
             auto source = [](std::int64_t windowPass) -> std::optional<platform::PassInput> {
-                platform::PassInput input;
                 if (windowPass == 0 || windowPass == 120) {
-                    input.keys = Keys({windowPass == 0 ? KEY_4 : KEY_ESCAPE});
+                    return Pressing({windowPass == 0 ? "4" : "Escape"});
                 }
-                return input;
+                return platform::PassInput{};
             };
             const int status =
                 RunWatch(*script, WatchedRun{DefaultMapsPath(), 0}, WindowOptions{}, nullptr, &trace, source);

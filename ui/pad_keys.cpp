@@ -1,7 +1,7 @@
 // The keys a gamepad stands for, by layout.
 #include "ui/pad_keys.h"
 
-KeySet PadKeys::Keys(const PadSet& held, Layout layout) {
+KeySet PadKeys::Keys(const PadSet& held, Layout layout, const PadButtons& buttons) {
     suppressed_ = suppressed_.And(held);
     if (layout != layout_) {
         layout_ = layout;
@@ -14,15 +14,15 @@ KeySet PadKeys::Keys(const PadSet& held, Layout layout) {
             keys.Set(key);
         }
     };
-    press(pause, KEY_ESCAPE);
+    press(buttons.pause, KEY_ESCAPE);
     if (layout == Layout::Walking) {
         press(PadControl::Left, KEY_A);
         press(PadControl::Right, KEY_D);
-        press(jump, KEY_W);
+        press(buttons.jump, KEY_W);
     } else {
         press(PadControl::Up, KEY_W);
         press(PadControl::Down, KEY_S);
-        press(confirm, KEY_ENTER);
+        press(buttons.confirm, KEY_ENTER);
     }
     return keys;
 }

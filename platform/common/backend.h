@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/common/sdl_owners.h"
 #include "platform/platform.h"
@@ -152,6 +153,19 @@ struct WindowEvent {
 // Taken from the window system, not yet handed to the game.
 std::deque<WindowEvent>& PendingEvents();
 
+// What the keyboard did over a pass: the keys held as it was sampled, the presses since the last
+// pass, and whether it was another window's meanwhile (the presses are then those since).
+struct KeyboardPass {
+    KeyboardState held;
+    std::vector<KeyPress> presses;
+    bool lost = false;
+};
+
+// The modifiers that keys held make.
+Modifiers ModifiersHeld(const KeyboardState& held);
+// The character a US keyboard has on the key (see KeyPress), 0 for none: the headless keyboard's.
+char UsKeyCharacter(int code);
+
 namespace backend {
 
 // False, with the reason on standard error, when no window can be shown.
@@ -166,8 +180,8 @@ void FrameBegins();
 void BeginPass();
 void PumpEvents(std::deque<WindowEvent>& pending);  // never waits
 bool HasKeyboardFocus();
-// Each key held, and the name of the first key pressed since the last pass (empty for none).
-void ReadKeys(KeySet& keys, std::string& pressed);
+// The keyboard over the pass just pumped, taken: the next pass has presses of its own.
+KeyboardPass TakeKeyboard();
 void ReadPointer(Pointer& pointer);  // the window is open
 int TakeWheel();                     // the notches turned since the last call, forgotten then
 

@@ -1,6 +1,8 @@
 // The window, the renderer, the event queue and the keys: the parts both backends share.
 #include "platform/common/backend.h"
 
+#include <utility>
+
 namespace platform {
 
 constinit Screen screen;
@@ -65,6 +67,7 @@ std::uint64_t PictureNumber() {
 
 PassInput BeginPass() {
     PassInput input;
+    input.keyboardLost = true;  // until the window is found in front, with a keyboard
     if (!screen.windowOpen) {
         input.terminate = TerminateSignal() != 0;
         return input;
@@ -97,8 +100,11 @@ PassInput BeginPass() {
         }
     }
     // Keys pressed in another window never reach the game.
+    KeyboardPass keyboard = backend::TakeKeyboard();
     if (screen.keyboardOpen && backend::HasKeyboardFocus()) {
-        backend::ReadKeys(input.keys, input.keyPressed);
+        input.keyboard = keyboard.held;
+        input.presses = std::move(keyboard.presses);
+        input.keyboardLost = keyboard.lost;
         input.pad = ReadPad();
     }
     backend::ReadPointer(input.pointer);

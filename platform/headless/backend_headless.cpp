@@ -9,11 +9,12 @@
 #include "platform/common/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/key_names.h"
 
 namespace {
 
 struct Headless {
-    KeySet keys;
+    platform::KeyboardPass keyboard;  // what is held, and the presses the next pass takes
     platform::Pointer pointer;
     int wheel = 0;  // notches turned, not yet read by a pass
     bool focused = true;
@@ -96,11 +97,13 @@ bool HasKeyboardFocus() {
     return Self().focused;
 }
 
-// Scripts set the game's keys themselves: no key of a keyboard is ever pressed.
-void ReadKeys(KeySet& keys, std::string& pressed) {
-    keys = Self().keys;
-    pressed.clear();
+KeyboardPass TakeKeyboard() {
+    KeyboardPass& keyboard = Self().keyboard;
+    KeyboardPass taken = keyboard;
+    keyboard.presses.clear();
+    keyboard.lost = false;
     SamplePad();  // a test sets the pad's controls between passes only
+    return taken;
 }
 
 void ReadPointer(Pointer& pointer) {
@@ -193,11 +196,28 @@ void ShowError(const std::string& caption, const std::string& text) {
 
 namespace headless {
 
-void SetKey(Key key, bool down) {
-    Self().keys.Set(key, down);
+void SetKey(std::string_view name, bool down) {
+    const int code = platform::KeyCode(name);
+    platform::KeyboardPass& keyboard = Self().keyboard;
+    if (code >= 0 && down && !keyboard.held.Has(code)) {
+        keyboard.presses.push_back(PressOf(name, platform::ModifiersHeld(keyboard.held)));
+    }
+    keyboard.held.Set(code, down);
+}
+void HoldKey(std::string_view name, bool held) {
+    Self().keyboard.held.Set(platform::KeyCode(name), held);
+}
+void PressKey(std::string_view name, Modifiers modifiers) {
+    if (platform::KeyCode(name) >= 0) {
+        Self().keyboard.presses.push_back(PressOf(name, modifiers));
+    }
+}
+KeyPress PressOf(std::string_view name, Modifiers modifiers) {
+    const int code = platform::KeyCode(name);
+    return KeyPress{code, platform::UsKeyCharacter(code), modifiers};
 }
 void ReleaseAllKeys() {
-    Self().keys.Clear();
+    Self().keyboard = platform::KeyboardPass();
 }
 void DiscardPendingEvents() {
     platform::PendingEvents().clear();
@@ -225,6 +245,9 @@ void PostClose() {
 }
 void PostFocusLost() {
     Post(platform::WindowEvent{platform::WindowEvent::Kind::FocusLost, 0, 0});
+    // As the window's: nothing pressed before is the game's any more.
+    Self().keyboard.presses.clear();
+    Self().keyboard.lost = true;
 }
 void SetShown(bool shown) {
     if (shown && !platform::screen.windowShown) {

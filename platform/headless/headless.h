@@ -1,18 +1,30 @@
-// Controls of the headless backend, for the replay program and the tests: scripted keys and
-// clicks, the simulated clock, failure injection and the presented picture. Not in the game.
+// Controls of the headless backend, for the replay program and the tests: a scripted keyboard (a US
+// one) and clicks, the simulated clock, failure injection and the presented picture. Not in the game.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core.h"
 
 namespace headless {
 
-void SetKey(Key key, bool down);
+// A key of the keyboard, by its name (platform/key_names.h), going down or up as a player's does:
+// going down it is pressed too, in the next pass, with the modifiers the keys held make then. A name
+// that is no key's does nothing.
+void SetKey(std::string_view name, bool down);
+// A key held or let go without being pressed: what a replay script says, pass by pass.
+void HoldKey(std::string_view name, bool held);
+// A press of the key in the next pass with these modifiers, whatever is held: as keys come in a
+// burst, pressed and let go again before the pass looks (SetKey holds it as well).
+void PressKey(std::string_view name, Modifiers modifiers = {});
+// Lets every key go, and forgets the presses the next pass would take.
 void ReleaseAllKeys();
+// The press of the key as the headless keyboard makes it, for an input made by hand.
+KeyPress PressOf(std::string_view name, Modifiers modifiers = {});
 // Forgets every click, close request and loss of the front not yet handed to the game.
 void DiscardPendingEvents();
 

@@ -12,6 +12,7 @@
 #include "app/run_files.h"
 #include "app/run_game.h"
 #include "game/asset_directory.h"
+#include "game/game_keys.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "replay/replay_script.h"
@@ -196,14 +197,25 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    replay::ScriptInput input(*script);
-    auto source = [&input, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
-        if (frame >= options.maxPasses) {
+    // The script's events of each pass go into the headless backend as a keyboard and a mouse would
+    // give them, and the game takes the pass's input from there as it does from the window: the
+    // keys held on the keys the game reads without the player's bindings, the clicks one a pass.
+    std::size_t next = 0;
+    auto source = [&script, &next, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+        if (frame >= options.maxPasses || frame > script->lastFrame) {
             return std::nullopt;
+        }
+        for (; next < script->events.size() && script->events[next].frame == frame; ++next) {
+            const replay::Event& event = script->events[next];
+            if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
+                headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
+            } else if (event.kind == replay::Event::Kind::Click) {
+                headless::PostClick(event.x, event.y);
+            }
         }
         headless::SetPass(frame);
         headless::SetPictureCapture(options.screenshots.count(frame) != 0);
-        return input.Next(frame);
+        return platform::BeginPass();
     };
     RunOutputs outputs;
     outputs.program = "driftle-replay";
