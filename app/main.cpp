@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
     options.shared.sound = settings.live.sound;
-    game.info.ghostShown = settings.live.ghostShown;
-    SetPadButtons(settings.live, game.pad);
+    game.ShowGhost(settings.live.ghostShown);
+    SetPadButtons(settings.live, game);
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }

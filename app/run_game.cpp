@@ -35,8 +35,9 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, const SoundSettings* soun
                                            SettingsSession* settings, bool levelSelectOpen) {
     GameScreenParts parts;
     if (progress != nullptr) {
-        parts.afterPass = [progress](Game& played, const platform::PassInput& input) {
-            progress->AfterPass(played, input);
+        parts.afterPass = [progress](Game& played, const platform::PassInput& input,
+                                     const PassEvents& events) {
+            progress->AfterPass(played, input, events);
         };
         if (levelSelectOpen) {
             parts.openLevelSelect = [&game, progress](ScreenStack& screens, const SoundSettings* heard) {
@@ -79,7 +80,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {
-                outputs.recorder->Pass(pass, game.keys, input.click);
+                outputs.recorder->Pass(pass, game.Keys(), input.click);
             }
             if (outputs.trace != nullptr) {
                 outputs.trace->Write(TraceRow(game, pass));

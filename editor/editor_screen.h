@@ -26,6 +26,8 @@ Rect PaletteBox(std::size_t index);
 // How many lines of messages and problems the bar shows at once; the wheel over them scrolls them.
 inline constexpr int EDITOR_BAR_LINES = 3;
 
+struct TrialReport;
+
 // A line of the bar's messages, and its colour.
 struct BarLine {
     std::string text;
@@ -71,6 +73,9 @@ public:
     // A signal ends the editor: unsaved edits are kept in a recovery file (WriteRecovery), and
     // standard error says where.
     void KeepUnsavedEdits();
+    // What a pass of the test play over the editor told it: the editor sees the keys go by, and
+    // once the test play is over says how it went, or ends with it.
+    void TakeTrialReport(const TrialReport& report, ScreenStack& screens);
 
 private:
     // True when the test play starts.

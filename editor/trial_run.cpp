@@ -1,67 +1,54 @@
 // The editor's test play, one pass of the game at a time.
 #include "editor/trial_run.h"
 
-#include <algorithm>
-
 #include "editor/editor_screen.h"
-#include "ui/counted.h"
 
 TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_(editor) {
-    game.mapsText = levelText;
-    game.mapsPath = editor.editor.path;
-    game.levelCount = 1;
+    game_.UseOneLevel(levelText);
+    game_.mapsPath = editor.editor.path;
     // The player tries the level out: turning to another window leaves it as it is.
-    game.pauseOnFocusLoss = false;
-    game.LoadGame();
-    game.gameState = STATE_PLAYING;
+    game_.pauseOnFocusLoss = false;
+    game_.LoadGame();
+    game_.BeginInPlay();
     if (editor.sound) {
-        sounds_.emplace(game, *editor.sound);
+        sounds_.emplace(*editor.sound);
     }
 }
 
 TrialRun::~TrialRun() {
     if (sounds_) {
-        editor_.sound = sounds_->settings;
         platform::PlayPass(platform::PassSound{});
     }
 }
 
 void TrialRun::Pass(const platform::PassInput& input, ScreenStack& screens) {
-    // The editor sees the keys go by, so that one held as the test play ends is no fresh press.
-    editor_.previousKeys = editor_.keys;
-    editor_.keys = input.keys;
-    editor_.pointer = input.pointer;
+    TrialReport report;
+    report.keys = input.keys;
+    report.pointer = input.pointer;
     // A signal ends the editor under the test play too; closing asks it, as it would without.
     if (input.terminate) {
-        editor_.KeepUnsavedEdits();
-        screens.Pop();
-        screens.Pop();
-        return;
-    }
-    if (input.close) {
-        if (editor_.MayClose()) {
-            screens.Pop();
-            screens.Pop();
-        }
-        return;
-    }
-    game.Pass(input, [this] {
-        editor_.RenderBar(true);
+        report.ending = TrialReport::Ending::Signal;
+    } else if (input.close) {
+        report.ending = TrialReport::Ending::CloseAsked;
+    } else {
+        const PassEvents events = game_.Pass(input, [this] {
+            editor_.RenderBar(true);
+            if (sounds_) {
+                sounds_->DrawNotice();
+            }
+        });
         if (sounds_) {
-            sounds_->DrawNotice();
+            sounds_->Pass(game_, input, events);
         }
-    });
+        if (events.cleared) {
+            report.ending = TrialReport::Ending::FlagReached;
+            report.secondsLeft = events.cleared->secondsLeft;
+        } else if (events.paused) {
+            report.ending = TrialReport::Ending::Left;
+        }
+    }
     if (sounds_) {
-        sounds_->Pass(game, input);
+        report.sound = sounds_->settings;
     }
-    if (game.gameState == STATE_END_SCREEN) {
-        editor_.editor.message = "Test play: the flag was reached with " +
-                                 Counted(std::max(game.gameTimer.GetSeconds(), 0), "second") + " left";
-        screens.Pop();
-    } else if (game.gameState == STATE_PAUSED) {
-        editor_.editor.message = "Back from test play";
-        screens.Pop();
-    }
-    // A button held from the test play paints nothing until it is pressed again.
-    editor_.lastCell.reset();
+    editor_.TakeTrialReport(report, screens);
 }

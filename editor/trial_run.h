@@ -3,7 +3,6 @@
 // touching the editor's cells.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,10 +12,27 @@
 
 class EditorScreen;
 
+// What a pass of the test play tells the editor under it, which takes it up itself.
+struct TrialReport {
+    enum class Ending {
+        None,         // it plays on
+        FlagReached,  // with secondsLeft on the countdown
+        Left,         // Escape, which would pause the game
+        CloseAsked,   // the window's close box, as the editor would be asked
+        Signal,       // a request to end the program
+    };
+    // The keys and the pointer the pass went by with: a key held as the test play ends is no fresh
+    // press in the editor.
+    KeySet keys;
+    platform::Pointer pointer;
+    Ending ending = Ending::None;
+    int secondsLeft = 0;
+    // What it is heard at, M's choice included; none: it is silent.
+    std::optional<SoundSettings> sound;
+};
+
 class TrialRun : public Screen {
 public:
-    Game game;
-
     // levelText is one level's twelve lines.
     TrialRun(EditorScreen& editor, const std::string& levelText);
     TrialRun(const TrialRun&) = delete;
@@ -28,7 +44,11 @@ public:
     // game) returns to the editor, as reaching the flag does.
     void Pass(const platform::PassInput& input, ScreenStack& screens) override;
 
+    // The game it plays, for the tests.
+    Game& Played() { return game_; }
+
 private:
+    Game game_;
     EditorScreen& editor_;
     std::optional<GameSounds> sounds_;
 };

@@ -12,7 +12,7 @@
 GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts parts)
     : game_(game), parts_(std::move(parts)) {
     if (sound != nullptr) {
-        sounds_.emplace(game, *sound);
+        sounds_.emplace(*sound);
     }
 }
 
@@ -21,12 +21,13 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
     if (counter) {
         counter_.Pass();
     }
+    PassEvents events;
     if ((sounds_ && (sounds_->NoticeShown() || noticeDrawn_)) || counter || counterDrawn_) {
         // Drawn over the game while it shows, and once more as it goes: a still menu is drawn
         // again only then.
         noticeDrawn_ = sounds_ && sounds_->NoticeShown();
         counterDrawn_ = counter;
-        game_.Pass(input, [this, counter] {
+        events = game_.Pass(input, [this, counter] {
             if (sounds_) {
                 sounds_->DrawNotice();
             }
@@ -35,39 +36,37 @@ void GameScreen::Pass(const platform::PassInput& input, ScreenStack& screens) {
             }
         });
     } else {
-        game_.Pass(input);
+        events = game_.Pass(input);
     }
     if (sounds_) {
-        sounds_->Pass(game_, input);
+        sounds_->Pass(game_, input, events);
     }
-    const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_G)) {
-        game_.info.ghostShown = !game_.info.ghostShown;
+    const bool inLevel = game_.State() == STATE_PLAYING || game_.State() == STATE_PAUSED;
+    if (inLevel && game_.Pressed(KEY_G)) {
+        game_.ToggleGhost();
     }
-    if (inLevel && IsKeyPressed(game_.keys, game_.previousKeys, KEY_C)) {
-        game_.info.columnsShown = !game_.info.columnsShown;
+    if (inLevel && game_.Pressed(KEY_C)) {
+        game_.ToggleColumns();
     }
     if (parts_.afterPass) {
-        parts_.afterPass(game_, input);
+        parts_.afterPass(game_, input, events);
     }
     // A best run is watched, and the settings changed, with the game's own sound settings, M's
     // choice included.
-    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_L)) {
+    if (parts_.openLevelSelect && game_.State() == STATE_MAIN_MENU && game_.Pressed(KEY_L)) {
         parts_.openLevelSelect(screens, sounds_ ? &sounds_->settings : nullptr);
     }
-    const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
-    if (parts_.openSettings && inMenu && game_.running &&
-        IsKeyPressed(game_.keys, game_.previousKeys, KEY_O)) {
+    const bool inMenu = game_.State() == STATE_MAIN_MENU || game_.State() == STATE_PAUSED;
+    if (parts_.openSettings && inMenu && game_.Running() && game_.Pressed(KEY_O)) {
         parts_.openSettings(screens, sounds_ ? &sounds_->settings : nullptr);
     }
-    if (!game_.running) {
+    if (!game_.Running()) {
         screens.Pop();
     }
 }
 
 bool CheckGameLevels(Game& game) {
-    if (game.mapsPath.empty() && !game.mapsText) {
+    if (game.mapsPath.empty() && !game.MapsText()) {
         game.mapsPath = DefaultMapsPath();
     }
     return game.CheckMapFile();

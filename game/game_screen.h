@@ -10,16 +10,17 @@
 #include "game/frame_counter.h"
 #include "game/game.h"
 #include "game/game_sounds.h"
+#include "game/pass_writer.h"
 #include "game/screens.h"
 #include "game/setup.h"
-#include "game/pass_writer.h"
 #include "game/trace.h"
 
 // What the features over the game add to its screen, each through one call; each left empty is
 // not there.
 struct GameScreenParts {
-    // Told of each pass once the game and its sound have run it (the player's progress).
-    std::function<void(Game& game, const platform::PassInput& input)> afterPass;
+    // Told of each pass, and what it did, once the game and its sound have run it (the player's
+    // progress).
+    std::function<void(Game& game, const platform::PassInput& input, const PassEvents& events)> afterPass;
     // L in the main menu: the level select, pushed on screens, heard at sound (none: silent).
     std::function<void(ScreenStack& screens, const SoundSettings* sound)> openLevelSelect;
     // O in the main menu and the pause menu: the settings screen, which changes sound as it goes.

@@ -74,7 +74,7 @@ void LevelSelectScreen::Pass(const platform::PassInput& input, ScreenStack& scre
     }
     if (input.close || input.terminate) {
         platform::CloseWindow();
-        game_.running = false;
+        game_.EndRun();
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
     } else if (IsKeyPressed(keys, previous_, KEY_ESCAPE)) {

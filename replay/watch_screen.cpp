@@ -87,7 +87,7 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
       input_(std::in_place, script),
       font_(platform::OpenFont("Arial", 20, true)) {
     if (sound != nullptr) {
-        sounds_.emplace(*game, *sound);
+        sounds_.emplace(*sound);
     }
 }
 
@@ -144,19 +144,20 @@ bool WatchScreen::RunGamePass(bool shown) {
     }
     const std::int64_t pass = nextPass++;
     platform::SetClockPass(pass);
+    PassEvents events;
     if (shown) {
         overDrawn_ = false;
-        game->Pass(*scripted, [this] { DrawOver(); });
+        events = game->Pass(*scripted, [this] { DrawOver(); });
         if (overDrawn_) {
             shownPictureNumber_ = platform::PictureNumber();
         }
     } else {
-        game->PassUnseen(*scripted);
+        events = game->PassUnseen(*scripted);
     }
     if (sounds_) {
         platform::PassInput heard;
         heard.keys = windowKeys_;  // M is the watcher's
-        sounds_->Pass(*game, heard);
+        sounds_->Pass(*game, heard, events);
     }
     if (afterGamePass) {
         afterGamePass(pass, *game);
@@ -175,12 +176,12 @@ void WatchScreen::Restart() {
     nextPass = 0;
     if (sounds_) {
         const SoundSettings settings = sounds_->settings;  // M's choice stays
-        sounds_.emplace(*game, settings);
+        sounds_.emplace(settings);
     }
 }
 
 bool WatchScreen::Over() const {
-    return nextPass > script_.lastFrame || !game->running;
+    return nextPass > script_.lastFrame || !game->Running();
 }
 
 std::string WatchScreen::Status() const {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 
+#include "game/game.h"
+
 namespace {
 
 constexpr const char* kRenderers[] = {"automatic", "accelerated", "software"};
@@ -245,6 +247,10 @@ void SetPadButtons(const Settings& settings, PadKeys& pad) {
     pad.jump = settings.padJump;
     pad.pause = settings.padPause;
     pad.confirm = settings.padConfirm;
+}
+
+void SetPadButtons(const Settings& settings, Game& game) {
+    game.SetPadButtons(settings.padJump, settings.padPause, settings.padConfirm);
 }
 
 std::string ReservedKey(Action action, std::string_view key) {

@@ -14,6 +14,8 @@
 #include "platform/key_bindings.h"
 #include "ui/pad_keys.h"
 
+class Game;
+
 // What a player can bind: each action is one key of the game, the key a recording writes. Jump and
 // menu up are both W to the game, so a key of either does both.
 enum class Action : std::uint8_t { WalkLeft, WalkRight, Jump, Pause, MenuUp, MenuDown, Confirm };
@@ -70,6 +72,7 @@ const char* PadButtonName(PadControl button);
 std::string PadProblem(const Settings& settings);
 // The gamepad of the game reads its buttons from settings.
 void SetPadButtons(const Settings& settings, PadKeys& pad);
+void SetPadButtons(const Settings& settings, Game& game);
 
 // The keys that do something else whatever the bindings (the sound and the ghost; in the menus the
 // level select and the settings): why key may not be bound to action, empty when it may.

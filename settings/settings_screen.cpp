@@ -52,7 +52,7 @@ SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, SoundSettin
     if (sound_ != nullptr) {
         live.sound = *sound_;
     }
-    live.ghostShown = game_.info.ghostShown;
+    live.ghostShown = game_.Info().ghostShown;
     live.fullscreen = platform::Fullscreen();
 }
 
@@ -162,7 +162,7 @@ bool SettingsScreen::Change(int step) {
         }
         case ROW_GHOST:
             saved.ghostShown = live.ghostShown = !live.ghostShown;
-            game_.info.ghostShown = live.ghostShown;
+            game_.ShowGhost(live.ghostShown);
             break;
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
@@ -180,7 +180,7 @@ bool SettingsScreen::Change(int step) {
                 button = PAD_BUTTONS[at];
             } while (!PadProblem(live).empty());
             PadButtonOf(saved, row) = button;
-            SetPadButtons(live, game_.pad);
+            SetPadButtons(live, game_);
             break;
         }
         default:
@@ -222,7 +222,7 @@ void SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     if (saveFailed_ || session_.file.Save(error)) {
         // The Escape that leaves is held as the game's next pass begins: the game takes it as held
         // already, or it would resume the paused level too.
-        game_.keys |= held;
+        game_.HoldKeys(held);
         screens.Pop();
         return;
     }
@@ -244,7 +244,7 @@ void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens
             std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
         }
         platform::CloseWindow();
-        game_.running = false;
+        game_.EndRun();
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
     } else if (waitingForKey) {
@@ -280,7 +280,7 @@ void SettingsScreen::Pass(const platform::PassInput& input, ScreenStack& screens
                 settings->padConfirm = first.padConfirm;
             }
             platform::SetKeyBindings(BindingsOf(session_.live));
-            SetPadButtons(session_.live, game_.pad);
+            SetPadButtons(session_.live, game_);
             changed = true;
         } else {
             changed = Change(1);
@@ -310,8 +310,7 @@ void SettingsScreen::PlaySound(bool moved) const {
     if (sound_ == nullptr) {
         return;
     }
-    const SoundState state = SoundStateOf(game_);
-    platform::PassSound sound = PassSoundOf(state, state, 0, *sound_);
+    platform::PassSound sound = PassSoundOf(PassEvents{}, SoundStateOf(game_), 0, *sound_);
     if (moved) {
         sound.effects.push_back(platform::SoundCue{static_cast<platform::SoundId>(GameSound::MenuMove), 100});
     }

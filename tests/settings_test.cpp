@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_screen.h"
+#include "tests/game_probe.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -381,7 +382,7 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
         Press(screen, KEY_S);
     }
     Press(screen, KEY_D);
-    EXPECT_FALSE(game.info.ghostShown) << "the ghost hidden at once";
+    EXPECT_FALSE(game.Info().ghostShown) << "the ghost hidden at once";
     Press(screen, KEY_S);
     Press(screen, KEY_D);
     EXPECT_TRUE(session.live.frameCounter);
@@ -478,7 +479,7 @@ TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
     Press(screen, KEY_D);  // back -> south (jump's and confirm's): east
     EXPECT_EQ(session.live.padPause, PadControl::East);
     EXPECT_EQ(session.file.saved.padPause, PadControl::East);
-    EXPECT_EQ(game.pad.pause, PadControl::East);
+    EXPECT_EQ(game.Pad().pause, PadControl::East);
     screen.row = SettingsScreen::ROW_PAD_JUMP;
     Press(screen, KEY_D);  // south -> east (pause's): west
     EXPECT_EQ(session.live.padJump, PadControl::West);
@@ -488,8 +489,8 @@ TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
     EXPECT_EQ(PadProblem(session.live), "");
     screen.row = SettingsScreen::ROW_RESET_KEYS;
     Press(screen, KEY_ENTER, "Enter");
-    EXPECT_EQ(game.pad.jump, PadControl::South);
-    EXPECT_EQ(game.pad.pause, PadControl::Start);
+    EXPECT_EQ(game.Pad().jump, PadControl::South);
+    EXPECT_EQ(game.Pad().pause, PadControl::Start);
 }
 
 // A save that fails says so and stays; Escape again leaves with the settings kept for the run.
@@ -539,7 +540,7 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     stack.Push(std::move(owned));
     stack.Apply();
     base.Pass(platform::PassInput{}, stack);
-    game.gameState = STATE_PAUSED;
+    GameProbe::State(game) = STATE_PAUSED;
     base.Pass(platform::PassInput{}, stack);
     platform::PassInput o;
     o.keys.Set(KEY_O);
@@ -554,10 +555,10 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     stack.Apply();
     ASSERT_EQ(stack.Top(), &base);
     base.Pass(escape, stack);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
     base.Pass(platform::PassInput{}, stack);
     base.Pass(escape, stack);
-    EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
+    EXPECT_EQ(game.State(), STATE_PLAYING) << "a press of its own still resumes";
 }
 
 }  // namespace
