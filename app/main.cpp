@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
     options.shared.sound = settings.live.sound;
-    game.info.ghostShown = settings.live.ghostShown;
+    game.ShowGhost(settings.live.ghostShown);
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read
     // them, and the settings screen changes them.
     Bindings bindings(KeyBindingsOf(settings.live), PadButtonsOf(settings.live));

@@ -16,9 +16,8 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
         run.mapsPath = pack.path;
         run.firstLevel = static_cast<std::int16_t>(level);
         std::string error;
-        std::unique_ptr<KeptRunScreen> screen =
-            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level), run, sound,
-                                game.keyReader.CurrentBindings(), error);
+        std::unique_ptr<KeptRunScreen> screen = KeptRunScreen::Open(
+            progress.profile.BestRunPath(pack.key, level), run, sound, game.CurrentBindings(), error);
         if (!screen) {
             std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
             return false;
@@ -35,11 +34,12 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
                                            Progress* progress, SettingsSession* settings,
                                            bool levelSelectOpen) {
-    game.keyReader.Use(bindings);
+    game.UseBindings(bindings);
     GameScreenParts parts;
     if (progress != nullptr) {
-        parts.afterPass = [progress](Game& played, const platform::PassInput& input) {
-            progress->AfterPass(played, input);
+        parts.afterPass = [progress](Game& played, const platform::PassInput& input,
+                                     const PassEvents& events) {
+            progress->AfterPass(played, input, events);
         };
         if (levelSelectOpen) {
             parts.openLevelSelect = [&game, progress](ScreenStack& screens, const SoundSettings* heard) {
@@ -83,7 +83,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {
-                outputs.recorder->Pass(pass, game.keys, input.click);
+                outputs.recorder->Pass(pass, game.Keys(), input.click);
             }
             if (outputs.trace != nullptr) {
                 outputs.trace->Write(TraceRow(game, pass));
@@ -99,7 +99,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.trace != nullptr) {
         outputs.trace->Close();
     }
-    game.keyReader.Use(StartingBindings());  // those given may go once the run is over
+    game.UseBindings(StartingBindings());  // those given may go once the run is over
     platform::CloseSound();
     CloseGameWindow();
     const bool recorded = FileComplete(

@@ -11,6 +11,7 @@
 #include "game/game_screen.h"
 #include "platform/common/sound_mix.h"
 #include "platform/headless/headless.h"
+#include "tests/game_probe.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ enum class Angles { Spread, EachItsOwn };
 void PrepareLevel(int count, Angles angles) {
     TheGame().ResetGame();
     TheGame().Pass(platform::BeginPass());
-    TheGame().gameState = STATE_PLAYING;
-    Level& level = TheGame().levels[TheGame().currentLevel];
-    TheGame().aimingFan = false;
+    TheGame().StartPlaying();
+    Level& level = GameProbe::CurrentLevel(TheGame());
     for (int i = 0; i < count; ++i) {
         const int x = (i * 37) % 960 + 32;
         const int y = (i * 53) % 704 + 32;
@@ -56,7 +56,7 @@ void PrepareLevel(int count, Angles angles) {
                             std::max(0, y + static_cast<int>(std::lround(length * std::sin(angle)))));
         TheGame().Pass(platform::BeginPass());
         level.player.SetPosition(level.playerStart);
-        TheGame().gameTimer.Reset(300);
+        GameProbe::Countdown(TheGame()).Reset(300);
     }
 }
 
@@ -68,7 +68,7 @@ void PlayingPass(benchmark::State& state, Angles angles) {
         return;
     }
     PrepareLevel(static_cast<int>(state.range(0)), angles);
-    Level& level = TheGame().levels[TheGame().currentLevel];
+    Level& level = GameProbe::CurrentLevel(TheGame());
     std::int64_t pass = 0;
     std::int64_t restarts = 0;
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void PlayingPass(benchmark::State& state, Angles angles) {
         headless::SetKey("W", pass % 60 < 30);
         headless::SetPass(pass++);
         TheGame().Pass(platform::BeginPass());
-        TheGame().gameTimer.Reset(300);
+        GameProbe::Countdown(TheGame()).Reset(300);
         const Vector2 at = level.player.position;
         if (at.x < 0 || at.x > 1024 || at.y < 0 || at.y > 768 - PLAYER_SIZE) {
             level.player.SetPosition(level.playerStart);
@@ -120,7 +120,7 @@ void PhysicsStep(benchmark::State& state) {
         return;
     }
     PrepareLevel(static_cast<int>(state.range(0)), Angles::Spread);
-    Level& level = TheGame().levels[TheGame().currentLevel];
+    Level& level = GameProbe::CurrentLevel(TheGame());
     KeySet held;
     held.Set(KEY_D);
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "game/game_keys.h"
 #include "game/game_screen.h"
 #include "platform/headless/headless.h"
+#include "tests/game_probe.h"
 #include "ui/counted.h"
 
 namespace {
@@ -116,8 +117,8 @@ public:
         const std::int64_t age = pass - stepStart_;
         const Step& step = steps_.front();
         if (step.until == Until::LevelDone && age > kSolveDeadline) {
-            TheGame().levels[TheGame().currentLevel].finished =
-                1;  // the level-finished step of this pass books it
+            GameProbe::CurrentLevel(TheGame()).finished =
+                true;  // the level-finished step of this pass books it
             ++counts.forced;
             return;
         }
@@ -135,7 +136,7 @@ public:
                     break;
                 case Input::Kind::Click:
                     // Only with time left to aim it: a restart in between would leave the fan unaimed.
-                    if (TheGame().gameTimer.GetSeconds() > 5) {
+                    if (TheGame().Countdown().GetSeconds() > 5) {
                         headless::PostClick(input.x, input.y);
                     }
                     break;
@@ -144,12 +145,12 @@ public:
     }
 
     void AfterPass(std::int64_t pass) {
-        if (TheGame().gameState == STATE_RESTART) {
+        if (TheGame().State() == STATE_RESTART) {
             sawRestart_ = true;
         }
         const Step step = steps_.front();
         const bool levelDone =
-            visiting_ && (TheGame().currentLevel != visitLevel_ || TheGame().gameState == STATE_END_SCREEN);
+            visiting_ && (TheGame().LevelIndex() != visitLevel_ || TheGame().State() == STATE_END_SCREEN);
         if (levelDone) {
             // Usually the solution's doing; a detour that stumbles onto the flag ends the visit too.
             if (step.until == Until::LevelDone && pass - stepStart_ <= kSolveDeadline) {
@@ -157,7 +158,7 @@ public:
             }
             visiting_ = false;
             steps_.clear();
-            if (TheGame().gameState == STATE_END_SCREEN) {
+            if (TheGame().State() == STATE_END_SCREEN) {
                 Begin({{}, 0, Until::MainMenu, 0, &Counts::endScreens}, pass + 1);
             } else {
                 BeginVisit(pass + 1);
@@ -170,15 +171,15 @@ public:
                 done = pass - stepStart_ + 1 >= step.length;
                 break;
             case Until::Playing:
-                done = TheGame().gameState == STATE_PLAYING;
+                done = TheGame().State() == STATE_PLAYING;
                 break;
             case Until::Restarted:
-                done = sawRestart_ && TheGame().gameState == STATE_PLAYING;
+                done = sawRestart_ && TheGame().State() == STATE_PLAYING;
                 break;
             case Until::LevelDone:
                 break;
             case Until::MainMenu:
-                done = TheGame().gameState == STATE_MAIN_MENU;
+                done = TheGame().State() == STATE_MAIN_MENU;
                 break;
         }
         if (!done) {
@@ -216,8 +217,8 @@ private:
 
     void BeginVisit(std::int64_t pass) {
         visiting_ = true;
-        visitLevel_ = TheGame().currentLevel;
-        const Step solve{kSolutions[TheGame().currentLevel], 0, Until::LevelDone};
+        visitLevel_ = TheGame().LevelIndex();
+        const Step solve{kSolutions[TheGame().LevelIndex()], 0, Until::LevelDone};
         const Step wander{kWander, kWanderPeriod, Until::Passes, kWanderPeriod};
         // A wait for the countdown every quarter of an hour, never within the first or last minute, so
         // those two measure the same mix of play.
@@ -295,9 +296,9 @@ int main(int argc, char** argv) {
         headless::SetPass(pass);
         director.BeforePass(pass);
         TheGame().Pass(platform::BeginPass());
-        if (!TheGame().running) {
+        if (!TheGame().Running()) {
             std::fprintf(stderr, "driftle-soak: the game loop ended in pass %lld (state %u)\n",
-                         static_cast<long long>(pass), static_cast<unsigned>(TheGame().gameState));
+                         static_cast<long long>(pass), static_cast<unsigned>(TheGame().State()));
             return 1;
         }
         director.AfterPass(pass);

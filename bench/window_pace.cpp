@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         TheGame().Pass(platform::BeginPass());
     }
     if (!menu) {
-        TheGame().gameState = STATE_PLAYING;
+        TheGame().StartPlaying();
     }
     using Clock = std::chrono::steady_clock;
     const platform::PassStats before = platform::Stats();
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     Clock::time_point last = start;
     long firstSecond = 0;
     double elapsed = 0;
-    for (std::int64_t pass = 0; TheGame().running && elapsed < seconds; ++pass) {
+    for (std::int64_t pass = 0; TheGame().Running() && elapsed < seconds; ++pass) {
         platform::PassInput input = platform::BeginPass();
         if (!menu) {
             Play(pass, input);

@@ -12,6 +12,7 @@
 #include "game/asset_directory.h"
 #include "game/setup.h"
 #include "platform/key_names.h"
+#include "ui/counted.h"
 
 namespace {
 
@@ -172,6 +173,39 @@ void EditorScreen::KeepUnsavedEdits() {
         std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
                      editor.path.c_str(), error.c_str());
     }
+}
+
+void EditorScreen::TakeTrialReport(const TrialReport& report, ScreenStack& screens) {
+    pointer = report.pointer;
+    if (report.sound) {
+        sound = report.sound;
+    }
+    switch (report.ending) {
+        case TrialReport::Ending::Signal:
+            KeepUnsavedEdits();
+            screens.Pop();
+            screens.Pop();
+            return;
+        case TrialReport::Ending::CloseAsked:
+            if (MayClose()) {
+                screens.Pop();
+                screens.Pop();
+            }
+            return;
+        case TrialReport::Ending::FlagReached:
+            editor.message = "Test play: the flag was reached with " +
+                             Counted(std::max(report.secondsLeft, 0), "second") + " left";
+            screens.Pop();
+            break;
+        case TrialReport::Ending::Left:
+            editor.message = "Back from test play";
+            screens.Pop();
+            break;
+        case TrialReport::Ending::None:
+            break;
+    }
+    // A button held from the test play paints nothing until it is pressed again.
+    lastCell.reset();
 }
 
 bool EditorScreen::MayClose() {

@@ -27,6 +27,8 @@ Rect PaletteBox(std::size_t index);
 // How many lines of messages and problems the bar shows at once; the wheel over them scrolls them.
 inline constexpr int EDITOR_BAR_LINES = 3;
 
+struct TrialReport;
+
 // A line of the bar's messages, and its colour.
 struct BarLine {
     std::string text;
@@ -76,6 +78,9 @@ public:
     // standard error says where.
     void KeepUnsavedEdits();
     const Bindings& CurrentBindings() const { return bindings_; }
+    // What a pass of the test play over the editor told it: where the pointer went, and once the
+    // test play is over how it went, or that the editor ends with it.
+    void TakeTrialReport(const TrialReport& report, ScreenStack& screens);
 
 private:
     bool leaving_ = false;  // the editor ends in this pass, before its frame

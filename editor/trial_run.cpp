@@ -1,52 +1,39 @@
 // The editor's test play, one pass of the game at a time.
 #include "editor/trial_run.h"
 
-#include <algorithm>
-
 #include "editor/editor_screen.h"
-#include "ui/counted.h"
 
 TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_(editor) {
-    game.mapsText = levelText;
-    game.mapsPath = editor.editor.path;
-    game.levelCount = 1;
+    game_.UseOneLevel(levelText);
+    game_.mapsPath = editor.editor.path;
     // The player tries the level out: turning to another window leaves it as it is.
-    game.pauseOnFocusLoss = false;
-    game.keyReader.Use(editor.CurrentBindings());
-    game.LoadGame();
-    game.gameState = STATE_PLAYING;
+    game_.pauseOnFocusLoss = false;
+    game_.UseBindings(editor.CurrentBindings());
+    game_.LoadGame();
+    game_.BeginInPlay();
     if (editor.sound) {
-        sounds_.emplace(game, *editor.sound);
+        sounds_.emplace(*editor.sound);
     }
 }
 
 TrialRun::~TrialRun() {
     if (sounds_) {
-        editor_.sound = sounds_->settings;
         platform::PlayPass(platform::PassSound{});
     }
 }
 
 void TrialRun::Update(const platform::PassInput& input, ScreenStack& screens) {
     input_ = input;
-    editor_.pointer = input.pointer;
-    // A signal ends the editor under the test play too; closing asks it, as it would without.
-    if (input.terminate) {
-        editor_.KeepUnsavedEdits();
-        screens.Pop();
-        screens.Pop();
+    // A signal ends the editor under the test play too; closing asks it, as it would without. Either
+    // way no pass of the game runs.
+    if (input.terminate || input.close) {
+        TrialReport report = Report();
+        report.ending = input.terminate ? TrialReport::Ending::Signal : TrialReport::Ending::CloseAsked;
         leaving_ = true;
+        editor_.TakeTrialReport(report, screens);
         return;
     }
-    if (input.close) {
-        if (editor_.MayClose()) {
-            screens.Pop();
-            screens.Pop();
-        }
-        leaving_ = true;  // no pass of the game either way
-        return;
-    }
-    game.BeforeFrame(input);
+    game_.BeforeFrame(input);
 }
 
 FramePicture TrialRun::Picture() const {
@@ -54,7 +41,7 @@ FramePicture TrialRun::Picture() const {
 }
 
 void TrialRun::Draw() const {
-    game.Draw([this] {
+    game_.Draw([this] {
         editor_.RenderBar(true);
         if (sounds_) {
             sounds_->DrawNotice();
@@ -67,18 +54,25 @@ void TrialRun::AfterFrame(ScreenStack& screens) {
         leaving_ = false;  // a close the editor refused leaves the test play under way
         return;
     }
-    game.AfterFrame();
+    const PassEvents events = game_.AfterFrame();
     if (sounds_) {
-        sounds_->Pass(game, editor_.CurrentBindings().Count(input_, Act::Mute));
+        sounds_->Pass(game_, editor_.CurrentBindings().Count(input_, Act::Mute), events);
     }
-    if (game.gameState == STATE_END_SCREEN) {
-        editor_.editor.message = "Test play: the flag was reached with " +
-                                 Counted(std::max(game.gameTimer.GetSeconds(), 0), "second") + " left";
-        screens.Pop();
-    } else if (game.gameState == STATE_PAUSED) {
-        editor_.editor.message = "Back from test play";
-        screens.Pop();
+    TrialReport report = Report();
+    if (events.cleared) {
+        report.ending = TrialReport::Ending::FlagReached;
+        report.secondsLeft = events.cleared->secondsLeft;
+    } else if (events.paused) {
+        report.ending = TrialReport::Ending::Left;
     }
-    // A button held from the test play paints nothing until it is pressed again.
-    editor_.lastCell.reset();
+    editor_.TakeTrialReport(report, screens);
+}
+
+TrialReport TrialRun::Report() const {
+    TrialReport report;
+    report.pointer = input_.pointer;
+    if (sounds_) {
+        report.sound = sounds_->settings;
+    }
+    return report;
 }

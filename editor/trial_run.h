@@ -3,7 +3,6 @@
 // touching the editor's cells.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,10 +12,25 @@
 
 class EditorScreen;
 
+// What a pass of the test play tells the editor under it, which takes it up itself.
+struct TrialReport {
+    enum class Ending {
+        None,         // it plays on
+        FlagReached,  // with secondsLeft on the countdown
+        Left,         // Escape, which would pause the game
+        CloseAsked,   // the window's close box, as the editor would be asked
+        Signal,       // a request to end the program
+    };
+    // The pointer the pass went by with.
+    platform::Pointer pointer;
+    Ending ending = Ending::None;
+    int secondsLeft = 0;
+    // What it is heard at, M's choice included; none: it is silent.
+    std::optional<SoundSettings> sound;
+};
+
 class TrialRun : public Screen {
 public:
-    Game game;
-
     // levelText is one level's twelve lines.
     TrialRun(EditorScreen& editor, const std::string& levelText);
     TrialRun(const TrialRun&) = delete;
@@ -34,7 +48,13 @@ public:
     // pauses.
     void AfterFrame(ScreenStack& screens) override;
 
+    // The game it plays, for the tests.
+    Game& Played() { return game_; }
+
 private:
+    // What the pass tells the editor, before its ending.
+    TrialReport Report() const;
+    Game game_;
     bool leaving_ = false;       // the editor ends in this pass, before the frame
     platform::PassInput input_;  // the pass's, for its sound
     EditorScreen& editor_;

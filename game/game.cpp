@@ -3,7 +3,9 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "game/asset_directory.h"
 #include "level/map_file.h"
@@ -39,14 +41,14 @@ void WarnOfProblems(const std::string& path, const LevelPack& pack) {
 bool Game::CheckMapFile() {
     LevelPack pack;
     std::string error;
-    if (mapsText) {
-        pack = LevelPack::FromText(*mapsText);
+    if (mapsText_) {
+        pack = LevelPack::FromText(*mapsText_);
     } else if (ReadLevelPack(mapsPath, pack, error) && pack.lines.empty()) {
         error = "is empty";
     }
     const int levelsInFile = pack.Count();
-    levelCount = std::min(levelsInFile, MAX_LEVELS);
-    if (error.empty() && levelCount == 0) {
+    levelCount_ = std::min(levelsInFile, MAX_LEVELS);
+    if (error.empty() && levelCount_ == 0) {
         error = "holds only empty lines";
     }
     if (!error.empty()) {
@@ -55,6 +57,11 @@ bool Game::CheckMapFile() {
     }
     WarnOfProblems(mapsPath, pack);
     return true;
+}
+
+void Game::UseOneLevel(std::string levelText) {
+    mapsText_ = std::move(levelText);
+    levelCount_ = 1;
 }
 
 bool Game::UsePack(const std::string& path, std::int16_t first, std::string& error) {
@@ -71,178 +78,217 @@ bool Game::UsePack(const std::string& path, std::int16_t first, std::string& err
     WarnOfProblems(path, pack);
     ResetGame();
     mapsPath = path;
-    mapsText.reset();
-    levelCount = count;
+    mapsText_.reset();
+    levelCount_ = count;
     firstLevel = first;
-    currentLevel = first;
+    currentLevel_ = first;
     Level temp;
-    temp.SetTextures(levelTextures);
-    levels.assign(static_cast<std::size_t>(count), temp);
+    temp.SetTextures(levelTextures_);
+    levels_.assign(static_cast<std::size_t>(count), temp);
     return true;
+}
+
+void Game::StartPlaying() {
+    gameState_ = STATE_PLAYING;
+    events_.menuConfirmed = true;
+}
+
+void Game::BeginInPlay() {
+    gameState_ = STATE_PLAYING;
+}
+
+void Game::EndRun() {
+    running_ = false;
+}
+
+void Game::HoldKeys(const KeySet& held) {
+    keys_ |= held;
 }
 
 void Game::LoadGame() {
     Level temp;
-    running = true;
-    levelLoaded = false;
-    gameState = STATE_MAIN_MENU;
+    running_ = true;
+    levelLoaded_ = false;
+    gameState_ = STATE_MAIN_MENU;
 
-    mainMenu.Init(AssetPath(MENU_BACKGROUND));
-    menuBackgroundHeld = true;
-    mainMenu.buttons.push_back(startButton);
-    mainMenu.buttons.push_back(exitButton);
-    InitButton(mainMenu.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
-    InitButton(mainMenu.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
+    mainMenu_.Init(AssetPath(MENU_BACKGROUND));
+    menuBackgroundHeld_ = true;
+    mainMenu_.buttons.push_back(startButton_);
+    mainMenu_.buttons.push_back(exitButton_);
+    InitButton(mainMenu_.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
+    InitButton(mainMenu_.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
 
     // The pause menu has no background: the paused level shows behind its buttons.
-    pauseMenu.Init("");
-    pauseMenu.buttons.push_back(resumeButton);
-    pauseMenu.buttons.push_back(restartButton);
-    pauseMenu.buttons.push_back(pauseExitButton);
-    playResourcesLoaded = false;
+    pauseMenu_.Init("");
+    pauseMenu_.buttons.push_back(resumeButton_);
+    pauseMenu_.buttons.push_back(restartButton_);
+    pauseMenu_.buttons.push_back(pauseExitButton_);
+    playResourcesLoaded_ = false;
 
-    levelTextures = LoadLevelImages();
+    levelTextures_ = LoadLevelImages();
 
-    temp.SetTextures(levelTextures);
-    for (int i = 0; i < levelCount; ++i) {
-        levels.push_back(temp);
+    temp.SetTextures(levelTextures_);
+    for (int i = 0; i < levelCount_; ++i) {
+        levels_.push_back(temp);
     }
-    currentLevel = firstLevel;
+    currentLevel_ = firstLevel;
 
-    endMessageRect = Rect{100, 50, 1000, 600};
+    endMessageRect_ = Rect{100, 50, 1000, 600};
 }
 
 void Game::LoadPlayResources() {
-    if (playResourcesLoaded) {
+    if (playResourcesLoaded_) {
         return;
     }
-    playResourcesLoaded = true;
-    InitButton(pauseMenu.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
-    InitButton(pauseMenu.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
-    InitButton(pauseMenu.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
-    gameTimer.CreateFont();
-    score.CreateFont();
-    endMessage.CreateFont();
-    stripFont = platform::OpenFont("Arial", 20, true);
-    largeFont = platform::OpenFont("Arial", 44, true);
+    playResourcesLoaded_ = true;
+    InitButton(pauseMenu_.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
+    InitButton(pauseMenu_.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
+    InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    gameTimer_.CreateFont();
+    score_.CreateFont();
+    endMessage_.CreateFont();
+    stripFont_ = platform::OpenFont("Arial", 20, true);
+    largeFont_ = platform::OpenFont("Arial", 44, true);
 }
 
 void Game::HoldMenuBackground(bool shown) {
-    if (shown == menuBackgroundHeld) {
+    if (shown == menuBackgroundHeld_) {
         return;
     }
-    menuBackgroundHeld = shown;
-    mainMenu.background = shown ? platform::LoadImage(AssetPath(MENU_BACKGROUND)) : platform::Image();
+    menuBackgroundHeld_ = shown;
+    mainMenu_.background = shown ? platform::LoadImage(AssetPath(MENU_BACKGROUND)) : platform::Image();
 }
 
-void Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
+PassEvents Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
     BeforeFrame(input);
     // What another screen draws over the game may change anything: such a frame is always drawn.
     ShowFrame(
         drawOver ? FramePicture::Moving() : Picture(), BLACK, [this, &drawOver] { Draw(drawOver); },
-        shownFrame);
-    AfterFrame();
+        shownFrame_);
+    return AfterFrame();
 }
 
-void Game::PassUnseen(const platform::PassInput& input) {
+PassEvents Game::PassUnseen(const platform::PassInput& input) {
     BeforeFrame(input);
-    AfterFrame();
+    return AfterFrame();
 }
 
 void Game::BeforeFrame(const platform::PassInput& input) {
-    pointer = input.pointer;
+    pointer_ = input.pointer;
     clickedThisPass_ = input.click.has_value();
     HandleEvent(input);
-    if (!levelLoaded) {
+    if (!levelLoaded_) {
         LoadCurrentLevel();
     }
     UpdateFrame(input);
-    if (gameState != STATE_MAIN_MENU && gameState != STATE_QUIT) {
+    if (gameState_ != STATE_MAIN_MENU && gameState_ != STATE_QUIT) {
         LoadPlayResources();
     }
-    HoldMenuBackground(gameState == STATE_MAIN_MENU);
+    HoldMenuBackground(gameState_ == STATE_MAIN_MENU);
 }
 
-void Game::AfterFrame() {
+PassEvents Game::AfterFrame() {
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }
+    return std::exchange(events_, PassEvents{});
 }
 
 void Game::HandleEvent(const platform::PassInput& input) {
     // A signal that asks the game to end is a close request here, as it has always been.
     if (input.close || input.terminate) {
         platform::CloseWindow();
-        running = false;
+        running_ = false;
     }
     // A player who turns to another window finds the game waiting, as Escape would leave it.
-    if (input.focusLost && gameState == STATE_PLAYING && pauseOnFocusLoss) {
-        gameState = STATE_PAUSED;
+    if (input.focusLost && gameState_ == STATE_PLAYING && pauseOnFocusLoss) {
+        gameState_ = STATE_PAUSED;
+        events_.paused = true;
     }
-    if (input.click && currentLevel >= 0 && static_cast<std::size_t>(currentLevel) < levels.size()) {
-        std::vector<Fan>& fans = CurrentLevel().placedFans;
-        if (aimingFan) {
-            AimFan(fans, aimingFan, input.click->x, input.click->y);
+    if (input.click && currentLevel_ >= 0 && static_cast<std::size_t>(currentLevel_) < levels_.size()) {
+        std::vector<Fan>& fans = PlayedLevel().placedFans;
+        if (aimingFan_) {
+            if (AimFan(fans, aimingFan_, input.click->x, input.click->y)) {
+                const Vector2 push = fans.back().direction;
+                events_.fanAimed = std::sqrt(push.x * push.x + push.y * push.y);
+            }
         } else {
-            PlaceFan(fans, aimingFan, input.click->x, input.click->y);
+            PlaceFan(fans, aimingFan_, input.click->x, input.click->y);
+            events_.fanPlaced = true;
         }
     }
 }
 
 void Game::UpdateFrame(const platform::PassInput& input) {
-    previousKeys = keys;
+    previousKeys_ = keys_;
     // The keyboard through the bindings, and a pad that walks and jumps in a level and chooses in
     // the menus.
-    const bool walking = gameState == STATE_PLAYING || gameState == STATE_RESTART;
-    keys = keyReader.Pass(input, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
+    const bool walking = gameState_ == STATE_PLAYING || gameState_ == STATE_RESTART;
+    keys_ = keyReader_.Pass(input, walking ? PadKeys::Layout::Walking : PadKeys::Layout::Menus);
     // A pass that closed the window has no keys: there is no window in front.
     if (input.close || input.terminate) {
-        keys.Clear();
+        keys_.Clear();
     }
-    switch (gameState) {
-        case STATE_MAIN_MENU:
-            mainMenu.Update(keys, previousKeys, gameState);
+    switch (gameState_) {
+        case STATE_MAIN_MENU: {
+            const MenuStep step = mainMenu_.Update(keys_, previousKeys_, gameState_);
+            events_.menuMoved = step.moved && gameState_ == STATE_MAIN_MENU;
+            events_.menuConfirmed = step.confirmed;
             break;
+        }
         case STATE_PLAYING:
             UpdatePlaying();
             break;
-        case STATE_PAUSED:
-            if (IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) {
-                gameState = STATE_PLAYING;
+        case STATE_PAUSED: {
+            if (IsKeyPressed(keys_, previousKeys_, KEY_ESCAPE)) {
+                gameState_ = STATE_PLAYING;
             }
-            pauseMenu.Update(keys, previousKeys, gameState);
+            const MenuStep step = pauseMenu_.Update(keys_, previousKeys_, gameState_);
+            // Escape or Resume; a Restart or an Exit chosen as Escape goes takes its place.
+            events_.resumed = gameState_ == STATE_PLAYING;
+            events_.menuMoved = step.moved && gameState_ == STATE_PAUSED;
+            events_.menuConfirmed = step.confirmed;
             break;
+        }
         case STATE_RESTART:
-            CurrentLevel().Reset(gameTimer);
-            levelPasses = 0;
-            ++levelAttempt;
-            gameState = STATE_PLAYING;
+            PlayedLevel().Reset(gameTimer_);
+            levelPasses_ = 0;
+            gameState_ = STATE_PLAYING;
+            events_.restarted = true;
             break;
         case STATE_END_SCREEN:
             UpdateEndScreen();
             break;
         case STATE_QUIT:
-            running = false;
+            running_ = false;
             break;
     }
 }
 
 void Game::UpdatePlaying() {
-    if (gameTimer.GetSeconds() <= 0) {
-        gameState = STATE_RESTART;
+    if (gameTimer_.GetSeconds() <= 0) {
+        gameState_ = STATE_RESTART;
+        events_.timeOut = true;
     }
-    if (IsKeyPressed(keys, previousKeys, KEY_ESCAPE)) {
-        gameState = STATE_PAUSED;
+    // Escape on the pass the time runs out pauses: the restart waits for play.
+    if (IsKeyPressed(keys_, previousKeys_, KEY_ESCAPE)) {
+        gameState_ = STATE_PAUSED;
+        events_.timeOut = false;
+        events_.paused = true;
     }
-    CurrentLevel().Update(keys);
-    ++levelPasses;
-    gameTimer.Update();
+    const LevelStep step = PlayedLevel().Update(keys_);
+    events_.jumped = step.jumped;
+    events_.landed = step.landed;
+    ++levelPasses_;
+    const bool ticked = gameTimer_.Update();
+    const int seconds = gameTimer_.GetSeconds();
+    events_.tick = ticked && seconds >= 1 && seconds <= TICKING_SECONDS;
 }
 
 void Game::UpdateEndScreen() {
-    endMessage.SetText(END_MESSAGE, endMessageRect);
-    endScreenTimer.Update();
-    if (endScreenTimer.GetSeconds() <= 0) {
+    endMessage_.SetText(END_MESSAGE, endMessageRect_);
+    endScreenTimer_.Update();
+    if (endScreenTimer_.GetSeconds() <= 0) {
         ResetGame();  // back to the main menu, ready for a game like the first
     }
 }
@@ -255,35 +301,35 @@ FramePicture Game::Picture() const {
 
 std::optional<StillPicture> Game::Still() const {
     StillPicture still;
-    still.state = gameState;
+    still.state = gameState_;
     const Menu* menu = nullptr;
-    switch (gameState) {
+    switch (gameState_) {
         case STATE_MAIN_MENU:
-            menu = &mainMenu;
+            menu = &mainMenu_;
             break;
         case STATE_PAUSED: {
-            menu = &pauseMenu;
+            menu = &pauseMenu_;
             const Level& level = CurrentLevel();
-            still.level = currentLevel;
+            still.level = currentLevel_;
             still.fans = level.placedFans.size();
-            still.aimingFan = aimingFan;
-            still.timer = gameTimer.text;
-            still.packName = info.packName;
-            if (static_cast<std::size_t>(currentLevel) < info.levels.size()) {
-                still.levelInfo = info.levels[static_cast<std::size_t>(currentLevel)];
+            still.aimingFan = aimingFan_;
+            still.timer = gameTimer_.text;
+            still.packName = info_.packName;
+            if (static_cast<std::size_t>(currentLevel_) < info_.levels.size()) {
+                still.levelInfo = info_.levels[static_cast<std::size_t>(currentLevel_)];
             }
             still.ghost = GhostPlace();
-            still.columnsShown = info.columnsShown;
-            if (aimingFan) {
-                still.pointer = pointer;
+            still.columnsShown = info_.columnsShown;
+            if (aimingFan_) {
+                still.pointer = pointer_;
             }
-            still.banner = info.bannerPasses > 0 ? info.banner : std::string();
+            still.banner = info_.banner;
             break;
         }
         case STATE_END_SCREEN:
-            still.score = score.text;
-            still.endText = endMessage.text;
-            still.results = results.size();
+            still.score = score_.text;
+            still.endText = endMessage_.text;
+            still.results = results_.size();
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -301,20 +347,20 @@ std::optional<StillPicture> Game::Still() const {
 }
 
 void Game::Draw(const std::function<void()>& drawOver) const {
-    switch (gameState) {
+    switch (gameState_) {
         case STATE_MAIN_MENU:
-            mainMenu.Render();
+            mainMenu_.Render();
             break;
         case STATE_PLAYING:
             RenderLevelAndTimer();
             break;
         case STATE_PAUSED:
             RenderLevelAndTimer();
-            pauseMenu.Render();
+            pauseMenu_.Render();
             break;
         case STATE_END_SCREEN:
-            score.Render();
-            endMessage.Draw(GOLD);
+            score_.Render();
+            endMessage_.Draw(GOLD);
             DrawEndTable();
             break;
         case STATE_RESTART:
@@ -331,36 +377,41 @@ void Game::RenderLevelAndTimer() const {
     DrawColumns();
     DrawAimPreview();
     DrawGhost();
-    gameTimer.Render();
+    gameTimer_.Render();
     DrawStrip();
     DrawBanner();
 }
 
 void Game::LoadCurrentLevel() {
-    Level& level = CurrentLevel();
+    Level& level = PlayedLevel();
     level.CreateResources(AssetPath("player.png"));
-    if (mapsText) {
-        level.LoadMapText(*mapsText, currentLevel);
+    if (mapsText_) {
+        level.LoadMapText(*mapsText_, currentLevel_);
     } else {
-        level.LoadMap(mapsPath, currentLevel);
+        level.LoadMap(mapsPath, currentLevel_);
     }
-    gameTimer.Reset(LEVEL_SECONDS);
-    levelLoaded = true;
-    levelPasses = 0;
-    ++levelAttempt;
+    gameTimer_.Reset(LEVEL_SECONDS);
+    levelLoaded_ = true;
+    levelPasses_ = 0;
+    events_.levelLoaded = true;
 }
 
 void Game::FinishCurrentLevel() {
-    score.AddLevelPoints(1, gameTimer.GetSeconds(), 3);
-    results.push_back(LevelResult{currentLevel, levelPasses, gameTimer.GetSeconds(), score.points,
-                                  static_cast<int>(CurrentLevel().placedFans.size())});
-    CurrentLevel().Unload();
-    currentLevel = static_cast<std::int16_t>(currentLevel + 1);
-    levelLoaded = false;
-    if (currentLevel == levelCount) {
-        currentLevel = firstLevel;
-        gameState = STATE_END_SCREEN;
-        levelLoaded = true;
+    score_.AddLevelPoints(1, gameTimer_.GetSeconds(), 3);
+    results_.push_back(LevelResult{currentLevel_, levelPasses_, gameTimer_.GetSeconds(), score_.points,
+                                   static_cast<int>(CurrentLevel().placedFans.size())});
+    events_.cleared = results_.back();
+    PlayedLevel().Unload();
+    currentLevel_ = static_cast<std::int16_t>(currentLevel_ + 1);
+    levelLoaded_ = false;
+    if (currentLevel_ == levelCount_) {
+        currentLevel_ = firstLevel;
+        gameState_ = STATE_END_SCREEN;
+        levelLoaded_ = true;
+        // The end screen takes the place of a pause or a time-out of the same pass.
+        events_.paused = false;
+        events_.timeOut = false;
+        events_.endScreenShown = true;
     }
 }
 
@@ -370,19 +421,20 @@ void Game::FinishCurrentLevel() {
 // next pass while the main menu shows. The score keeps its text: it is only drawn on the end
 // screen, which the next finished level rewrites.
 void Game::ResetGame() {
-    running = true;
-    gameState = STATE_MAIN_MENU;
-    for (Level& level : levels) {
+    running_ = true;
+    gameState_ = STATE_MAIN_MENU;
+    for (Level& level : levels_) {
         level.Unload();
-        level.SetTextures(levelTextures);
+        level.SetTextures(levelTextures_);
         level.player = Player();  // its jump and landing state too; the load step gives it its image
-        level.Reset(gameTimer);
+        level.Reset(gameTimer_);
     }
-    aimingFan = false;
-    ResetSelection(mainMenu);
-    ResetSelection(pauseMenu);
-    endScreenTimer.Reset(END_SCREEN_SECONDS);
-    currentLevel = firstLevel;
-    levelLoaded = false;
-    results.clear();
+    aimingFan_ = false;
+    ResetSelection(mainMenu_);
+    ResetSelection(pauseMenu_);
+    endScreenTimer_.Reset(END_SCREEN_SECONDS);
+    currentLevel_ = firstLevel;
+    levelLoaded_ = false;
+    results_.clear();
+    events_.backToMainMenu = true;
 }

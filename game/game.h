@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/key_reader.h"
+#include "game/pass_events.h"
 #include "game/screens.h"
 #include "level/level.h"
 #include "platform/core.h"
@@ -23,16 +24,6 @@
 inline constexpr int END_SCREEN_SECONDS = 10;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
-
-// A level finished in the game under way, for the end screen's table and the player's bests.
-struct LevelResult {
-    std::int16_t level = 0;
-    std::int64_t passes = 0;  // updates from the level's start (or restart) to its flag
-    int secondsLeft = 0;
-    int points = 0;
-    int fans = 0;  // placed, aimed or not
-    bool operator==(const LevelResult&) const = default;
-};
 
 // What the strip below the level, the banner and the end screen say about the levels, and the ghost
 // of the best run: set by whoever runs the game, drawn only, never read by a rule.
@@ -50,9 +41,8 @@ struct PlayInfo {
     bool ghostShown = true;
     // Every aimed fan's air column drawn over the level (C), for level makers.
     bool columnsShown = false;
-    // The last level cleared: what it is told, and for how many more passes.
+    // What the banner of the last level cleared says while it shows; empty: no banner.
     std::string banner;
-    int bannerPasses = 0;
     bool operator==(const PlayInfo&) const = default;
 };
 
@@ -85,120 +75,128 @@ struct StillPicture {
 
 class Game {
 public:
-    // Built in this order, and torn down in the reverse: the end screen's timer is built with the
-    // game, and so its first update counts a second off at once.
-    std::vector<Level> levels;
-    CountdownTimer gameTimer{0};
-    Score score;
-    Button startButton{Vector2(0, 0), STATE_PLAYING};
-    Button exitButton{Vector2(0, 0), STATE_QUIT};
-    Button resumeButton{Vector2(0, 0), STATE_PLAYING};
-    Button restartButton{Vector2(0, 0), STATE_RESTART};
-    Button pauseExitButton{Vector2(0, 0), STATE_QUIT};
-    Menu mainMenu{Vector2(0, 0)};
-    Menu pauseMenu{Vector2(0, 0)};
-    CountdownTimer endScreenTimer{END_SCREEN_SECONDS};
-    TextLabel endMessage;
-
-    bool running = false;
-    bool levelLoaded = false;
-    GameState gameState = STATE_MAIN_MENU;
-    std::int16_t currentLevel = 0;
-    bool aimingFan = false;
-    // The keys of this pass and of the pass before, the pad's among them, as keyReader reads them.
-    KeySet keys;
-    KeySet previousKeys;
-    Rect endMessageRect{};
-    std::array<platform::Image, 4> levelTextures{};
-    KeyReader keyReader;
-
-    // Where the levels come from: the map file, read again at every level load, or (the editor's
-    // test play) the text of the levels themselves.
+    // How the game is set up before LoadGame, plain values read as it plays (where each stands
+    // among the members changes nothing): the map file its levels come from, read again at every
+    // level load; the level a game starts with; whether losing the front pauses play (not while a
+    // run is recorded, as a replay script has no such event).
     std::string mapsPath;
-    std::optional<std::string> mapsText;
-    // The number of levels, counted at start-up, and the one a game starts with.
-    int levelCount = 0;
     std::int16_t firstLevel = 0;
-    // Losing the front pauses play; not while a run is recorded, as a replay script has no such event.
     bool pauseOnFocusLoss = true;
-    // What the window was last given of the game's own frames, when it is run without screens (Pass):
-    // only what is drawn, never read by the rules or the trace.
-    ShownFrame shownFrame;
-
-    // The updates of the current level since it started or last restarted, and a count of its starts
-    // and restarts; the levels finished in this game. Kept for the player, never read by a rule.
-    std::int64_t levelPasses = 0;
-    std::uint32_t levelAttempt = 0;
-    std::vector<LevelResult> results;
-    PlayInfo info;
-    // The strip's, the banner's and the end table's faces, loaded with the play resources.
-    platform::Font stripFont;
-    platform::Font largeFont;
-    // Where the mouse is, for the preview of a fan's aim: drawn only.
-    platform::Pointer pointer;
 
     // Judges the levels before any window: false, after saying why, when there are none to play (a
     // file that cannot be read, is empty or holds only empty lines); a level that cannot be played is
     // a warning. Counts the levels.
     bool CheckMapFile();
+    // Plays the one level of levelText (its twelve lines) instead of the map file's, unjudged: the
+    // editor's test play, whose editor shows the level's problems itself.
+    void UseOneLevel(std::string levelText);
     // Loads the main menu's and the levels' images, fills the menus and builds the levels; the rest
     // waits for LoadPlayResources.
     void LoadGame();
-    // The fonts and the pause menu's images, which the main menu does without: loaded once, by the
-    // first pass that shows anything else, so that start-up shows the menu sooner.
-    void LoadPlayResources();
-    bool playResourcesLoaded = false;
-    // The main menu's background is a whole frame of pixels: it is given back while the menu is
-    // not shown and loaded again as the menu returns (a few milliseconds, once).
-    void HoldMenuBackground(bool shown);
-    bool menuBackgroundHeld = false;
 
     // One pass: BeforeFrame, the frame (with drawOver drawn last, over the game's own picture), then
-    // AfterFrame; for the game run without a screen around it.
-    void Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
+    // AfterFrame; for the game run without a screen around it. Returns what the pass did, and what
+    // the commands given since the last pass did (StartPlaying, ResetGame), as the rules did it.
+    PassEvents Pass(const platform::PassInput& input, const std::function<void()>& drawOver = {});
     // The same pass with no frame at all, not even its end: for a watched run played faster than
     // the window shows, whose passes between two frames are never seen. The rules do the same.
-    void PassUnseen(const platform::PassInput& input);
-    // A pass in its three steps, for the screen that runs the game: what a pass does before its
-    // frame (the pass's window event, the load step, the update, what a state other than the main
-    // menu needs loaded), then, once the frame is drawn or skipped, the level-finished step.
+    PassEvents PassUnseen(const platform::PassInput& input);
+    // A pass in its two steps, for the screen that runs the game: what a pass does before its frame
+    // (the pass's window event, the load step, the update, what a state other than the main menu
+    // needs loaded), then, once the frame is drawn or skipped, the level-finished step, which
+    // returns what the whole pass did.
     void BeforeFrame(const platform::PassInput& input);
-    void AfterFrame();
+    PassEvents AfterFrame();
     // What the frame of this pass shows: still in a menu, the pause menu and the end screen (unless
     // a click this pass may have changed the level behind the pause menu), moving in play.
     FramePicture Picture() const;
     // The frame's picture, with drawOver drawn last; between the frame's beginning and its end.
     void Draw(const std::function<void()>& drawOver = {}) const;
+    // What the frame of this state shows, for a state drawn alike pass after pass; none for play.
+    std::optional<StillPicture> Still() const;
+
+    // Puts the game back where start-up leaves it, in the main menu with no level loaded; a new game
+    // after the end screen starts from here.
+    void ResetGame();
+    // Plays the levels of the file at path from now on, from level first: the game is put back in
+    // its main menu with no level loaded, as a new game. False, with why in error, when the file
+    // has no level to play (or not that one); then nothing changes.
+    bool UsePack(const std::string& path, std::int16_t first, std::string& error);
+    // What the main menu's Start does, chosen from outside it (the level select): the next pass
+    // tells of the choice.
+    void StartPlaying();
+    // Play from the very first pass, with no menu before it: the editor's test play.
+    void BeginInPlay();
+    // The game's run ends with this pass: its window was closed under another screen.
+    void EndRun();
+    // Keys held as the next pass begins are taken as held already, pressed before it: the Escape
+    // that leaves the settings must not resume the paused level too.
+    void HoldKeys(const KeySet& held);
+    // From now on the keyboard and the pad are read through bindings, which must outlive the game's
+    // use of them (whoever runs the game holds them; the settings screen changes them).
+    void UseBindings(const Bindings& bindings) { keyReader_.Use(bindings); }
+
+    // What the strip, the ghost and the banner show; drawn only, never read by a rule.
+    void ShowPack(std::string packName, std::vector<LevelInfo> levels);
+    void SetGhost(std::vector<Vector2> ghost);
+    void ShowGhost(bool shown);
+    void ToggleGhost();
+    void ToggleColumns();
+    // Empty: the banner goes.
+    void ShowBanner(std::string banner);
+
+    // What the game holds, for the screens, the trace and the tests.
+    GameState State() const { return gameState_; }
+    bool Running() const { return running_; }
+    bool LevelLoaded() const { return levelLoaded_; }
+    std::int16_t LevelIndex() const { return currentLevel_; }
+    int LevelCount() const { return levelCount_; }
+    const std::vector<Level>& Levels() const { return levels_; }
+    const Level& CurrentLevel() const { return levels_[static_cast<std::size_t>(currentLevel_)]; }
+    bool AimingFan() const { return aimingFan_; }
+    const CountdownTimer& Countdown() const { return gameTimer_; }
+    const CountdownTimer& EndScreenCountdown() const { return endScreenTimer_; }
+    const Score& GameScore() const { return score_; }
+    const TextLabel& EndMessage() const { return endMessage_; }
+    const Menu& MainMenu() const { return mainMenu_; }
+    const Menu& PauseMenu() const { return pauseMenu_; }
+    const std::array<platform::Image, 4>& LevelTextures() const { return levelTextures_; }
+    // The keys of this pass, the pad's among them; one pressed in it (down now, up the pass before).
+    const KeySet& Keys() const { return keys_; }
+    bool Pressed(Key key) const { return IsKeyPressed(keys_, previousKeys_, key); }
+    // What the keys and the pad do, as the game reads them.
+    const Bindings& CurrentBindings() const { return keyReader_.CurrentBindings(); }
+    // The text of the levels played instead of the map file, when there is one.
+    const std::optional<std::string>& MapsText() const { return mapsText_; }
+    // The updates of the current level since it started or last restarted; the levels finished in
+    // this game. Kept for the player, never read by a rule.
+    std::int64_t LevelPasses() const { return levelPasses_; }
+    const std::vector<LevelResult>& Results() const { return results_; }
+    const PlayInfo& Info() const { return info_; }
+
+private:
+    // The tests' and the benchmarks' way in, to set up what play would take long to reach.
+    friend struct GameProbe;
 
     // What the window tells the game: a click places or aims a fan in the current level whatever the
     // state, a close request ends the loop, and losing the front pauses play.
     void HandleEvent(const platform::PassInput& input);
     // The pass's keys, then the update that belongs to the state.
     void UpdateFrame(const platform::PassInput& input);
-    // What the frame of this state shows, for a state drawn alike pass after pass; none for play.
-    std::optional<StillPicture> Still() const;
-
+    // The fonts and the pause menu's images, which the main menu does without: loaded once, by the
+    // first pass that shows anything else, so that start-up shows the menu sooner.
+    void LoadPlayResources();
+    // The main menu's background is a whole frame of pixels: it is given back while the menu is
+    // not shown and loaded again as the menu returns (a few milliseconds, once).
+    void HoldMenuBackground(bool shown);
     // The load step: the current level's resources and map, and a fresh level countdown.
     void LoadCurrentLevel();
     // The level-finished step: books the points, unloads the level and moves on; after the last
     // level, the end screen.
     void FinishCurrentLevel();
-    // Puts the game back where start-up leaves it, in the main menu with no level loaded; a new game
-    // after the end screen starts from here.
-    void ResetGame();
+    // The current level, to change.
+    Level& PlayedLevel() { return levels_[static_cast<std::size_t>(currentLevel_)]; }
 
-    // Plays the levels of the file at path from now on, from level first: the game is put back in
-    // its main menu with no level loaded, as a new game. False, with why in error, when the file
-    // has no level to play (or not that one); then nothing changes.
-    bool UsePack(const std::string& path, std::int16_t first, std::string& error);
-    // What the main menu's Start does.
-    void StartPlaying() { gameState = STATE_PLAYING; }
-
-    Level& CurrentLevel() { return levels[static_cast<std::size_t>(currentLevel)]; }
-    const Level& CurrentLevel() const { return levels[static_cast<std::size_t>(currentLevel)]; }
-
-private:
-    bool clickedThisPass_ = false;  // a click may change anything drawn, even behind the pause menu
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
@@ -210,4 +208,55 @@ private:
     std::optional<Vector2> GhostPlace() const;
     void DrawBanner() const;
     void DrawEndTable() const;
+
+    // Built in this order, and torn down in the reverse: the end screen's timer is built with the
+    // game, and so its first update counts a second off at once.
+    std::vector<Level> levels_;
+    CountdownTimer gameTimer_{0};
+    Score score_;
+    Button startButton_{Vector2(0, 0), STATE_PLAYING};
+    Button exitButton_{Vector2(0, 0), STATE_QUIT};
+    Button resumeButton_{Vector2(0, 0), STATE_PLAYING};
+    Button restartButton_{Vector2(0, 0), STATE_RESTART};
+    Button pauseExitButton_{Vector2(0, 0), STATE_QUIT};
+    Menu mainMenu_{Vector2(0, 0)};
+    Menu pauseMenu_{Vector2(0, 0)};
+    CountdownTimer endScreenTimer_{END_SCREEN_SECONDS};
+    TextLabel endMessage_;
+
+    bool running_ = false;
+    bool levelLoaded_ = false;
+    GameState gameState_ = STATE_MAIN_MENU;
+    std::int16_t currentLevel_ = 0;
+    bool aimingFan_ = false;
+    // The keys of this pass and of the pass before, the pad's among them, as keyReader_ reads them.
+    KeySet keys_;
+    KeySet previousKeys_;
+    Rect endMessageRect_{};
+    std::array<platform::Image, 4> levelTextures_{};
+    KeyReader keyReader_;  // the keyboard through the bindings, and the pad
+
+    // The text of the levels themselves, played instead of the map file (the editor's test play).
+    std::optional<std::string> mapsText_;
+    // The number of levels, counted at start-up.
+    int levelCount_ = 0;
+    // What the window was last given of the game's own frames, when it is run without screens (Pass):
+    // only what is drawn, never read by the rules or the trace.
+    ShownFrame shownFrame_;
+    bool clickedThisPass_ = false;  // a click may change anything drawn, even behind the pause menu
+
+    // The updates of the current level since it started or last restarted, and the levels finished
+    // in this game. Kept for the player, never read by a rule.
+    std::int64_t levelPasses_ = 0;
+    std::vector<LevelResult> results_;
+    PlayInfo info_;
+    // The strip's, the banner's and the end table's faces, loaded with the play resources.
+    platform::Font stripFont_;
+    platform::Font largeFont_;
+    // Where the mouse is, for the preview of a fan's aim: drawn only.
+    platform::Pointer pointer_;
+    bool playResourcesLoaded_ = false;
+    bool menuBackgroundHeld_ = false;
+    // What the rules did since the last pass was told, as they did it.
+    PassEvents events_;
 };

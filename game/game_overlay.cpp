@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -39,14 +40,39 @@ std::string LevelName(const PlayInfo& info, int index) {
     return "Level " + std::to_string(index + 1);
 }
 
+void Game::ShowPack(std::string packName, std::vector<LevelInfo> levels) {
+    info_.packName = std::move(packName);
+    info_.levels = std::move(levels);
+}
+
+void Game::SetGhost(std::vector<Vector2> ghost) {
+    info_.ghost = std::move(ghost);
+}
+
+void Game::ShowGhost(bool shown) {
+    info_.ghostShown = shown;
+}
+
+void Game::ToggleGhost() {
+    info_.ghostShown = !info_.ghostShown;
+}
+
+void Game::ToggleColumns() {
+    info_.columnsShown = !info_.columnsShown;
+}
+
+void Game::ShowBanner(std::string banner) {
+    info_.banner = std::move(banner);
+}
+
 void Game::DrawStrip() const {
     platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
-    const std::size_t index = static_cast<std::size_t>(currentLevel);
-    const LevelInfo* level = index < info.levels.size() ? &info.levels[index] : nullptr;
-    std::string title = info.packName.empty() ? std::string() : info.packName + "  \u00b7  ";
-    title += "level " + std::to_string(currentLevel + 1) + " of " + std::to_string(levelCount) + ":  " +
-             LevelName(info, currentLevel);
-    platform::DrawText(stripFont, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
+    const std::size_t index = static_cast<std::size_t>(currentLevel_);
+    const LevelInfo* level = index < info_.levels.size() ? &info_.levels[index] : nullptr;
+    std::string title = info_.packName.empty() ? std::string() : info_.packName + "  \u00b7  ";
+    title += "level " + std::to_string(currentLevel_ + 1) + " of " + std::to_string(levelCount_) + ":  " +
+             LevelName(info_, currentLevel_);
+    platform::DrawText(stripFont_, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
 
     std::string line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
     if (level != nullptr && level->bestPasses > 0) {
@@ -55,27 +81,27 @@ void Game::DrawStrip() const {
     } else {
         line += "      Not cleared yet";
     }
-    platform::DrawText(stripFont, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
-    std::string keys = info.ghost.empty()
+    platform::DrawText(stripFont_, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
+    std::string keys = info_.ghost.empty()
                            ? std::string()
-                           : std::string("G: ghost ") + (info.ghostShown ? "off" : "on") + "      ";
-    keys += std::string("C: air columns ") + (info.columnsShown ? "off" : "on") + "      Escape: pause";
-    platform::DrawText(stripFont, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
+                           : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
+    keys += std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
+    platform::DrawText(stripFont_, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
 
     // The countdown again, large enough to read at a glance on a small screen.
-    const int width = platform::TextWidth(largeFont, gameTimer.text);
-    platform::DrawText(largeFont, gameTimer.text,
+    const int width = platform::TextWidth(largeFont_, gameTimer_.text);
+    platform::DrawText(largeFont_, gameTimer_.text,
                        Rect{PICTURE_WIDTH - 24 - width, STRIP_TOP + 26, PICTURE_WIDTH, PICTURE_HEIGHT},
-                       gameTimer.GetSeconds() > 30 ? GOLD : RED);
+                       gameTimer_.GetSeconds() > 30 ? GOLD : RED);
 }
 
 std::optional<Vector2> Game::GhostPlace() const {
-    if (!info.ghostShown || info.ghost.empty() || levelPasses < 1) {
+    if (!info_.ghostShown || info_.ghost.empty() || levelPasses_ < 1) {
         return std::nullopt;
     }
     // After each update the ghost stands where the best run stood after as many; once that run
     // reached its flag it waits there.
-    return info.ghost[std::min(static_cast<std::size_t>(levelPasses), info.ghost.size()) - 1];
+    return info_.ghost[std::min(static_cast<std::size_t>(levelPasses_), info_.ghost.size()) - 1];
 }
 
 void Game::DrawGhost() const {
@@ -86,7 +112,7 @@ void Game::DrawGhost() const {
 }
 
 void Game::DrawColumns() const {
-    if (!info.columnsShown) {
+    if (!info_.columnsShown) {
         return;
     }
     for (const Fan& fan : CurrentLevel().placedFans) {
@@ -98,13 +124,13 @@ void Game::DrawColumns() const {
 
 void Game::DrawAimPreview() const {
     const Level& level = CurrentLevel();
-    if (!aimingFan || level.placedFans.empty() || !pointer.inside || !level.textures) {
+    if (!aimingFan_ || level.placedFans.empty() || !pointer_.inside || !level.textures) {
         return;
     }
     // The fan as a click here would aim it, by the rule that aims it.
     std::vector<Fan> preview{level.placedFans.back()};
     bool aiming = true;
-    AimFan(preview, aiming, pointer.x, pointer.y);
+    AimFan(preview, aiming, pointer_.x, pointer_.y);
     const Fan& fan = preview.back();
     const Vector2 push = fan.GetDirection();
     const int strength = static_cast<int>(std::lround(std::sqrt(push.x * push.x + push.y * push.y)));
@@ -114,58 +140,58 @@ void Game::DrawAimPreview() const {
     platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
     platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
     const std::string text = "strength " + std::to_string(strength);
-    platform::DrawText(stripFont, text.c_str(),
-                       Rect{pointer.x + 14, pointer.y + 10, pointer.x + 200, pointer.y + 36}, WHITE);
+    platform::DrawText(stripFont_, text.c_str(),
+                       Rect{pointer_.x + 14, pointer_.y + 10, pointer_.x + 200, pointer_.y + 36}, WHITE);
 }
 
 void Game::DrawBanner() const {
-    if (info.bannerPasses <= 0 || info.banner.empty()) {
+    if (info_.banner.empty()) {
         return;
     }
     const Rect box{212, 84, 812, 164};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
-    platform::DrawText(stripFont, info.banner.c_str(),
+    platform::DrawText(stripFont_, info_.banner.c_str(),
                        Rect{box.left + 20, box.top + 14, box.right - 10, box.bottom}, WHITE);
 }
 
 void Game::DrawEndTable() const {
-    if (results.empty()) {
+    if (results_.empty()) {
         return;
     }
-    platform::DrawText(stripFont, "Level",
+    platform::DrawText(stripFont_, "Level",
                        Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Time",
+    platform::DrawText(stripFont_, "Time",
                        Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Fans",
+    platform::DrawText(stripFont_, "Fans",
                        Rect{TABLE_LEFT + 640, TABLE_TOP, TABLE_LEFT + 720, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont, "Points",
+    platform::DrawText(stripFont_, "Points",
                        Rect{TABLE_LEFT + 740, TABLE_TOP, TABLE_LEFT + 860, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     int top = TABLE_TOP + TABLE_ROW + 6;
     int total = 0;
     // As many rows as fit; a long pack's last levels are summed in the total all the same.
-    const std::size_t shown = std::min<std::size_t>(results.size(), 16);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const LevelResult& result = results[i];
+    const std::size_t shown = std::min<std::size_t>(results_.size(), 16);
+    for (std::size_t i = 0; i < results_.size(); ++i) {
+        const LevelResult& result = results_[i];
         total += result.points;
         if (i >= shown) {
             continue;
         }
-        const std::string name = std::to_string(result.level + 1) + ".  " + LevelName(info, result.level);
+        const std::string name = std::to_string(result.level + 1) + ".  " + LevelName(info_, result.level);
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
+        platform::DrawText(stripFont_, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
                            STRIP_TEXT);
-        platform::DrawText(stripFont, time.c_str(),
+        platform::DrawText(stripFont_, time.c_str(),
                            Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW}, STRIP_TEXT);
-        platform::DrawText(stripFont, fans.c_str(),
+        platform::DrawText(stripFont_, fans.c_str(),
                            Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW}, STRIP_TEXT);
-        platform::DrawText(stripFont, points.c_str(),
+        platform::DrawText(stripFont_, points.c_str(),
                            Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_TEXT);
         top += TABLE_ROW;
     }
     const std::string sum = "Total: " + Plural(total, "point");
-    platform::DrawText(stripFont, sum.c_str(),
+    platform::DrawText(stripFont_, sum.c_str(),
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
 }

@@ -13,14 +13,14 @@
 GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts parts)
     : game_(game), parts_(std::move(parts)) {
     if (sound != nullptr) {
-        sounds_.emplace(game, *sound);
+        sounds_.emplace(*sound);
     }
 }
 
 void GameScreen::Update(const platform::PassInput& input, ScreenStack& /*screens*/) {
     input_ = input;
-    // The game's own keys are its keyReader's; these are what the screen does over it.
-    presses_ = game_.keyReader.CurrentBindings().Presses(input);
+    // The game's own keys are its key reader's; these are what the screen does over it.
+    presses_ = game_.CurrentBindings().Presses(input);
     counterShown_ = parts_.frameCounterShown && parts_.frameCounterShown();
     if (counterShown_) {
         counter_.Pass();
@@ -58,41 +58,40 @@ void GameScreen::DrawOver() const {
 }
 
 void GameScreen::AfterFrame(ScreenStack& screens) {
-    game_.AfterFrame();
-    const platform::PassInput& input = input_;
+    const PassEvents events = game_.AfterFrame();
     auto pressed = [this](Act act) {
         return static_cast<int>(std::count_if(presses_.begin(), presses_.end(),
                                               [act](const Press& press) { return press.acts.Has(act); }));
     };
     if (sounds_) {
-        sounds_->Pass(game_, pressed(Act::Mute));
+        sounds_->Pass(game_, pressed(Act::Mute), events);
     }
-    const bool inLevel = game_.gameState == STATE_PLAYING || game_.gameState == STATE_PAUSED;
+    const bool inLevel = game_.State() == STATE_PLAYING || game_.State() == STATE_PAUSED;
     if (inLevel && pressed(Act::Ghost) % 2 != 0) {
-        game_.info.ghostShown = !game_.info.ghostShown;
+        game_.ToggleGhost();
     }
     if (inLevel && pressed(Act::Columns) % 2 != 0) {
-        game_.info.columnsShown = !game_.info.columnsShown;
+        game_.ToggleColumns();
     }
     if (parts_.afterPass) {
-        parts_.afterPass(game_, input);
+        parts_.afterPass(game_, input_, events);
     }
     // A best run is watched, and the settings changed, with the game's own sound settings, M's
     // choice included.
-    if (parts_.openLevelSelect && game_.gameState == STATE_MAIN_MENU && pressed(Act::LevelSelect) > 0) {
+    if (parts_.openLevelSelect && game_.State() == STATE_MAIN_MENU && pressed(Act::LevelSelect) > 0) {
         parts_.openLevelSelect(screens, sounds_ ? &sounds_->settings : nullptr);
     }
-    const bool inMenu = game_.gameState == STATE_MAIN_MENU || game_.gameState == STATE_PAUSED;
-    if (parts_.openSettings && inMenu && game_.running && pressed(Act::Settings) > 0) {
+    const bool inMenu = game_.State() == STATE_MAIN_MENU || game_.State() == STATE_PAUSED;
+    if (parts_.openSettings && inMenu && game_.Running() && pressed(Act::Settings) > 0) {
         parts_.openSettings(screens, sounds_ ? &sounds_->settings : nullptr);
     }
-    if (!game_.running) {
+    if (!game_.Running()) {
         screens.Pop();
     }
 }
 
 bool CheckGameLevels(Game& game) {
-    if (game.mapsPath.empty() && !game.mapsText) {
+    if (game.mapsPath.empty() && !game.MapsText()) {
         game.mapsPath = DefaultMapsPath();
     }
     return game.CheckMapFile();

@@ -19,8 +19,9 @@
 // What the features over the game add to its screen, each through one call; each left empty is
 // not there.
 struct GameScreenParts {
-    // Told of each pass once the game and its sound have run it (the player's progress).
-    std::function<void(Game& game, const platform::PassInput& input)> afterPass;
+    // Told of each pass, and what it did, once the game and its sound have run it (the player's
+    // progress).
+    std::function<void(Game& game, const platform::PassInput& input, const PassEvents& events)> afterPass;
     // L in the main menu: the level select, pushed on screens, heard at sound (none: silent).
     std::function<void(ScreenStack& screens, const SoundSettings* sound)> openLevelSelect;
     // O in the main menu and the pause menu: the settings screen, which changes sound as it goes.
@@ -42,10 +43,10 @@ public:
 private:
     // The mute notice and the frame counter, drawn over the game.
     void DrawOver() const;
-    platform::PassInput input_;  // the pass's, for what follows its frame
+    platform::PassInput input_;   // the pass's, for what follows its frame
     std::vector<Press> presses_;  // the pass's presses, with what each does over the game
-    bool counterShown_ = false;  // this pass
-    bool overlaid_ = false;      // this pass's frame has the notice or the counter over the game
+    bool counterShown_ = false;   // this pass
+    bool overlaid_ = false;       // this pass's frame has the notice or the counter over the game
     Game& game_;
     GameScreenParts parts_;
     std::optional<GameSounds> sounds_;

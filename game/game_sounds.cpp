@@ -1,4 +1,4 @@
-// Which change of the game's state makes which sound, and the music under each state.
+// Which event of a pass makes which sound, and the music under each state.
 #include "game/game_sounds.h"
 
 #include <algorithm>
@@ -50,103 +50,90 @@ std::vector<std::string> GameSoundFiles() {
 
 SoundState SoundStateOf(const Game& game) {
     SoundState state;
-    state.state = game.gameState;
-    state.level = game.currentLevel;
-    state.loaded = game.levelLoaded;
-    state.aiming = game.aimingFan;
-    state.seconds = game.gameTimer.GetSeconds();
-    state.mainSelection = game.mainMenu.selectedIndex;
-    state.pauseSelection = game.pauseMenu.selectedIndex;
-    if (game.currentLevel < 0 || static_cast<std::size_t>(game.currentLevel) >= game.levels.size()) {
+    state.state = game.State();
+    if (game.LevelIndex() < 0 || static_cast<std::size_t>(game.LevelIndex()) >= game.Levels().size()) {
         return state;
     }
     const Level& level = game.CurrentLevel();
     state.onGround = level.player.onGround;
-    state.jumpCounter = level.player.jumpCounter;
-    state.fans = level.placedFans.size();
-    if (!level.placedFans.empty()) {
-        state.lastFanStrength = Length(level.placedFans.back().direction);
-    }
     state.airPush = Length(Level::FanForce(level.placedFans, level.player.position));
     return state;
 }
 
-GameSounds::GameSounds(const Game& game, SoundSettings chosen)
-    : settings(chosen), last_(SoundStateOf(game)), font_(platform::OpenFont("Arial", 20, true)) {}
+GameSounds::GameSounds(SoundSettings chosen)
+    : settings(chosen), font_(platform::OpenFont("Arial", 20, true)) {}
 
-platform::PassSound PassSoundOf(const SoundState& before, const SoundState& after, int airPasses,
+platform::PassSound PassSoundOf(const PassEvents& events, const SoundState& now, int airPasses,
                                 const SoundSettings& settings) {
     platform::PassSound sound;
     std::vector<platform::SoundCue>& effects = sound.effects;
-    const bool sameLevel = before.level == after.level && before.loaded && after.loaded;
-    const bool playing = sameLevel && before.state == STATE_PLAYING && after.state == STATE_PLAYING;
+    // A level's own sounds are heard while it stays the level it was: not in a pass that loaded it
+    // or another, cleared it, started it again or went back to the main menu. A jump, a landing and
+    // a tick besides need the pass to stay in play.
+    const bool sameLevel =
+        !events.levelLoaded && !events.cleared && !events.restarted && !events.backToMainMenu;
+    const bool playing = sameLevel && !events.paused && !events.timeOut;
 
-    if (playing && before.jumpCounter == 0.0f && after.jumpCounter > 0.0f) {
+    if (playing && events.jumped) {
         effects.push_back(Cue(GameSound::Jump));
     }
-    if (playing && !before.onGround && after.onGround && airPasses >= kLandingAfterPasses) {
+    if (playing && events.landed && airPasses >= kLandingAfterPasses) {
         effects.push_back(Cue(GameSound::Land));
     }
     // A click places or aims a fan whatever the state, and is heard whatever the state.
-    if (sameLevel && after.fans > before.fans) {
+    if (sameLevel && events.fanPlaced) {
         effects.push_back(Cue(GameSound::FanPlaced));
     }
-    if (sameLevel && before.aiming && !after.aiming && after.fans == before.fans && after.fans > 0) {
-        effects.push_back(AimCue(after.lastFanStrength));
+    if (sameLevel && events.fanAimed) {
+        effects.push_back(AimCue(*events.fanAimed));
     }
-    if (playing && after.seconds != before.seconds && after.seconds >= 1 &&
-        after.seconds <= TICKING_SECONDS) {
+    if (playing && events.tick) {
         effects.push_back(Cue(GameSound::Tick));
     }
-    if (before.state == STATE_PLAYING && before.loaded &&
-        (after.level != before.level || after.state == STATE_END_SCREEN)) {
+    if (events.cleared) {
         effects.push_back(Cue(GameSound::LevelCleared));
     }
-    if (before.state != STATE_END_SCREEN && after.state == STATE_END_SCREEN) {
+    if (events.endScreenShown) {
         effects.push_back(Cue(GameSound::EndScreen));
     }
-    if (before.state == STATE_PLAYING && after.state == STATE_RESTART) {
+    if (events.timeOut) {
         effects.push_back(Cue(GameSound::TimeOut));
     }
-    if (before.state == STATE_RESTART && after.state == STATE_PLAYING) {
+    if (events.restarted) {
         effects.push_back(Cue(GameSound::Restart));
     }
-    if (before.state == STATE_PLAYING && after.state == STATE_PAUSED) {
+    if (events.paused) {
         effects.push_back(Cue(GameSound::Pause));
     }
-    if (before.state == STATE_PAUSED && after.state == STATE_PLAYING) {
+    if (events.resumed) {
         effects.push_back(Cue(GameSound::Resume));
     }
-    const bool menuMoved = before.state == after.state &&
-                           ((after.state == STATE_MAIN_MENU && after.mainSelection != before.mainSelection) ||
-                            (after.state == STATE_PAUSED && after.pauseSelection != before.pauseSelection));
-    if (menuMoved) {
+    if (events.menuMoved) {
         effects.push_back(Cue(GameSound::MenuMove));
     }
     // Resume from the pause menu has a sound of its own.
-    if ((before.state == STATE_MAIN_MENU && after.state != STATE_MAIN_MENU) ||
-        (before.state == STATE_PAUSED && (after.state == STATE_RESTART || after.state == STATE_QUIT))) {
+    if (events.menuConfirmed && !events.resumed) {
         effects.push_back(Cue(GameSound::MenuConfirm));
     }
 
-    if (after.state == STATE_PLAYING && after.airPush > 0.0f) {
+    if (now.state == STATE_PLAYING && now.airPush > 0.0f) {
         sound.loops.push_back(
-            Cue(GameSound::FanAir, 40 + static_cast<int>(std::min(after.airPush * 6.0f, 60.0f))));
+            Cue(GameSound::FanAir, 40 + static_cast<int>(std::min(now.airPush * 6.0f, 60.0f))));
     }
-    if (after.state == STATE_MAIN_MENU) {
+    if (now.state == STATE_MAIN_MENU) {
         sound.music = static_cast<platform::SoundId>(GameSound::MenuTheme);
-    } else if (InLevel(after.state)) {
+    } else if (InLevel(now.state)) {
         sound.music = static_cast<platform::SoundId>(GameSound::LevelTheme);
     }
     const int music = std::clamp(settings.musicVolume, 0, 100);
-    sound.musicVolume = settings.muted                ? 0
-                        : after.state == STATE_PAUSED ? music * PAUSED_MUSIC_PERCENT / 100
-                                                      : music;
+    sound.musicVolume = settings.muted              ? 0
+                        : now.state == STATE_PAUSED ? music * PAUSED_MUSIC_PERCENT / 100
+                                                    : music;
     sound.effectsVolume = settings.muted ? 0 : std::clamp(settings.effectsVolume, 0, 100);
     return sound;
 }
 
-void GameSounds::Pass(const Game& game, int mutes) {
+void GameSounds::Pass(const Game& game, int mutes, const PassEvents& events) {
     if (mutes > 0) {
         settings.muted = settings.muted != (mutes % 2 != 0);  // each press turns it over
         noticePasses_ = MUTE_NOTICE_PASSES;
@@ -154,9 +141,8 @@ void GameSounds::Pass(const Game& game, int mutes) {
         --noticePasses_;
     }
     const SoundState now = SoundStateOf(game);
-    platform::PlayPass(PassSoundOf(last_, now, airPasses_, settings));
+    platform::PlayPass(PassSoundOf(events, now, airPasses_, settings));
     airPasses_ = now.onGround ? 0 : airPasses_ + 1;
-    last_ = now;
 }
 
 void GameSounds::DrawNotice() const {

@@ -25,11 +25,12 @@ std::string TraceRow(const Game& game, std::int64_t frame) {
     const Player& player = level.player;
     std::string row = std::to_string(frame);
     for (const std::string& field :
-         {std::to_string(static_cast<int>(game.gameState)), std::to_string(game.currentLevel),
-          Flag(game.levelLoaded), Number(player.position.x), Number(player.position.y),
+         {std::to_string(static_cast<int>(game.State())), std::to_string(game.LevelIndex()),
+          Flag(game.LevelLoaded()), Number(player.position.x), Number(player.position.y),
           Number(player.velocity.y), Flag(player.onGround), Number(player.jumpCounter),
-          std::to_string(game.gameTimer.GetSeconds()), Flag(level.finished),
-          std::to_string(level.placedFans.size()), Flag(game.aimingFan), std::string(game.score.text)}) {
+          std::to_string(game.Countdown().GetSeconds()), Flag(level.finished),
+          std::to_string(level.placedFans.size()), Flag(game.AimingFan()),
+          std::string(game.GameScore().text)}) {
         row += ',';
         row += field;
     }

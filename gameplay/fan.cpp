@@ -43,12 +43,12 @@ void PlaceFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     aiming = true;
 }
 
-void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
+bool AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     // A restart or a level change can empty the fans while a fan waited for its aim: such a click
     // aims nothing and only ends the aiming.
     if (fans.empty()) {
         aiming = false;
-        return;
+        return false;
     }
     Fan newFan = fans.back();
     fans.pop_back();
@@ -85,4 +85,5 @@ void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y) {
     newFan.aimed = aiming;
     fans.push_back(newFan);
     aiming = false;
+    return true;
 }

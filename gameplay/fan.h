@@ -44,5 +44,5 @@ public:
 
 // First click: an unaimed fan at (x, y); sets aiming.
 void PlaceFan(std::vector<Fan>& fans, bool& aiming, int x, int y);
-// Second click: aims the last fan toward (x, y); clears aiming.
-void AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y);
+// Second click: aims the last fan toward (x, y); clears aiming. False when there was no fan to aim.
+bool AimFan(std::vector<Fan>& fans, bool& aiming, int x, int y);

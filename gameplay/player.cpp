@@ -19,7 +19,9 @@ void Player::SetPosition(Vector2 p) {
     UpdateRect();
 }
 
-void Player::MoveFromKeys(const KeySet& keys) {
+bool Player::MoveFromKeys(const KeySet& keys) {
+    // A jump begins where its counter starts from nothing.
+    const bool jumping = jumpCounter > 0.0f;
     previousPosition = position;
     if (IsKeyDown(keys, KEY_A)) {
         position.x -= velocity.x;
@@ -33,6 +35,7 @@ void Player::MoveFromKeys(const KeySet& keys) {
     position.y += velocity.y;
     position.y = RoundToPixel(position.y);
     UpdateRect();
+    return !jumping && jumpCounter > 0.0f;
 }
 
 float Player::AdvanceJump(float vy) {

@@ -42,7 +42,8 @@ public:
     void SetVelocity(Vector2 v) { velocity = v; }
     void SetOnGround(bool flag) { onGround = flag; }
 
-    void MoveFromKeys(const KeySet& keys);
+    // True when this step began a jump.
+    bool MoveFromKeys(const KeySet& keys);
     // One step of the jump: advances (or ends) the jump counter from W and the ground, and gives
     // the vertical speed that follows from vy.
     float AdvanceJump(float vy);

@@ -30,6 +30,12 @@ inline constexpr int LEVEL_SECONDS = 300;
 // The level's own table of the four shared images; the images belong to the game.
 using TextureTable = std::array<const platform::Image*, 4>;
 
+// What a step of the level did to its character: a jump begun, a landing on a tile.
+struct LevelStep {
+    bool jumped = false;
+    bool landed = false;
+};
+
 // A copy of a level has a grid and a table of its own; the images stay shared.
 class Level {
 public:
@@ -62,7 +68,7 @@ public:
     void Unload();
     void Reset(CountdownTimer& timer);
 
-    void Update(const KeySet& keys);
+    LevelStep Update(const KeySet& keys);
     static Vector2 FanForce(const std::vector<Fan>& fans, Vector2 point);
     static Vector2 PushOut(Rect a, Rect b);
 

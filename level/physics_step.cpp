@@ -65,12 +65,14 @@ CellRange CellRangeOf(const Rect& box) {
     return range;
 }
 
-void Level::Update(const KeySet& keys) {
+LevelStep Level::Update(const KeySet& keys) {
+    LevelStep step;
     // An unloaded level has no cells to stand on: there is nothing to simulate.
     if (!grid) {
-        return;
+        return step;
     }
-    player.MoveFromKeys(keys);
+    const bool wasOnGround = player.onGround;
+    step.jumped = player.MoveFromKeys(keys);
 
     Vector2 tFanTotal(0.0f, 0.0f);
     Vector2 tPos = player.GetPosition();
@@ -101,6 +103,8 @@ void Level::Update(const KeySet& keys) {
 
     player.EndFrame();
     player.StopIfStill();
+    step.landed = !wasOnGround && player.onGround;
+    return step;
 }
 
 Vector2 Level::FanForce(const std::vector<Fan>& fans, Vector2 point) {

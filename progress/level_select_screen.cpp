@@ -99,12 +99,12 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
 void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
     if (input.close || input.terminate) {
         platform::CloseWindow();
-        game_.running = false;
+        game_.EndRun();
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
     } else {
         // Each press in its turn, until one leaves the list or covers it.
-        for (const Press& press : game_.keyReader.CurrentBindings().Presses(input)) {
+        for (const Press& press : game_.CurrentBindings().Presses(input)) {
             if (Take(press.acts, screens)) {
                 break;
             }

@@ -2,6 +2,8 @@
 #include "progress/progress.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
@@ -38,24 +40,23 @@ void Progress::Start(Game& game) {
         Warn(warning);
     }
     std::string error;
-    const bool own = !game.mapsText && game.mapsPath == DefaultMapsPath();
-    if (game.mapsText) {
+    const bool own = !game.MapsText() && game.mapsPath == DefaultMapsPath();
+    if (game.MapsText()) {
         pack = PackEntry{};
-        pack.key = PackKey(*game.mapsText);
-        pack.levels = game.levelCount;
+        pack.key = PackKey(*game.MapsText());
+        pack.levels = game.LevelCount();
     } else if (!DescribePack(game.mapsPath, own ? OWN_PACK_NAME : "", pack, error)) {
         pack = PackEntry{};  // start-up has said what is wrong with it
-        pack.levels = game.levelCount;
+        pack.levels = game.LevelCount();
     }
     capture.header = ReplayHeader(game.mapsPath, own);
     Show(game);
 }
 
 void Progress::Show(Game& game) const {
-    game.info.packName = pack.name;
-    game.info.levels.assign(static_cast<std::size_t>(game.levelCount), LevelInfo{});
-    for (int i = 0; i < game.levelCount; ++i) {
-        LevelInfo& level = game.info.levels[static_cast<std::size_t>(i)];
+    std::vector<LevelInfo> levels(static_cast<std::size_t>(game.LevelCount()));
+    for (int i = 0; i < game.LevelCount(); ++i) {
+        LevelInfo& level = levels[static_cast<std::size_t>(i)];
         if (static_cast<std::size_t>(i) < pack.levelNames.size()) {
             level.name = pack.levelNames[static_cast<std::size_t>(i)];
         }
@@ -64,6 +65,7 @@ void Progress::Show(Game& game) const {
             level.fewestFans = record->fewestFans;
         }
     }
+    game.ShowPack(pack.name, std::move(levels));
 }
 
 bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::string& error) {
@@ -74,34 +76,35 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
     const bool own = chosen.path == DefaultMapsPath();
     capture = RunCapture{};
     capture.header = ReplayHeader(chosen.path, own);
-    booked_ = 0;
-    ghostLevel_ = -1;
     Show(game);
     return true;
 }
 
-void Progress::AfterPass(Game& game, const platform::PassInput& input) {
-    capture.AfterPass(game, input);
-    if (game.results.size() < booked_) {
-        booked_ = game.results.size();  // a new game
-    }
-    if (game.results.size() > booked_) {
-        booked_ = game.results.size();
-        Book(game, game.results.back());
+void Progress::AfterPass(Game& game, const platform::PassInput& input, const PassEvents& events) {
+    capture.AfterPass(game, input, events);
+    if (events.cleared) {
+        Book(game, *events.cleared);
     }
     // The banner counts down in play; the end screen's table tells of the last level instead.
-    if (game.gameState == STATE_PLAYING && game.info.bannerPasses > 0) {
-        --game.info.bannerPasses;
-    } else if (game.gameState == STATE_END_SCREEN || game.gameState == STATE_MAIN_MENU) {
-        game.info.bannerPasses = 0;
+    const bool shown = bannerPasses_ > 0;
+    if (game.State() == STATE_PLAYING && bannerPasses_ > 0) {
+        --bannerPasses_;
+    } else if (game.State() == STATE_END_SCREEN || game.State() == STATE_MAIN_MENU) {
+        bannerPasses_ = 0;
     }
-    // Each start of a level races the best run kept of it.
-    if (game.currentLevel != ghostLevel_ || game.levelAttempt != ghostAttempt_) {
-        ghostLevel_ = game.currentLevel;
-        ghostAttempt_ = game.levelAttempt;
-        const auto run = profile.FindBestRun(pack.key, game.currentLevel);
-        game.info.ghost = run ? run->ghost : std::vector<Vector2>{};
+    if (shown && bannerPasses_ == 0) {
+        game.ShowBanner({});
     }
+    // Each start of a level races the best run kept of it; after a clear, the level the game moved
+    // on to races its own at once.
+    if (events.levelLoaded || events.restarted || events.cleared) {
+        RaceBestRun(game);
+    }
+}
+
+void Progress::RaceBestRun(Game& game) const {
+    const auto run = profile.FindBestRun(pack.key, game.LevelIndex());
+    game.SetGhost(run ? run->ghost : std::vector<Vector2>{});
 }
 
 void Progress::Book(Game& game, const LevelResult& result) {
@@ -129,7 +132,7 @@ void Progress::Book(Game& game, const LevelResult& result) {
     if (!profile.Save(error)) {
         Warn(error);
     }
-    std::string banner = LevelName(game.info, result.level) + " cleared in " + PassesAsTime(result.passes) +
+    std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
                          "  \u00b7  " + std::to_string(result.points) + " points";
     if (bests.firstClear) {
         banner += "\nFirst clear!";
@@ -140,8 +143,7 @@ void Progress::Book(Game& game, const LevelResult& result) {
         banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
         banner += "!";
     }
-    game.info.banner = banner;
-    game.info.bannerPasses = BANNER_PASSES;
-    ghostLevel_ = -1;  // a new best run races from the next start
+    bannerPasses_ = BANNER_PASSES;
+    game.ShowBanner(std::move(banner));
     Show(game);
 }

@@ -28,8 +28,9 @@ public:
     // Reads the profile (a damaged one is a warning and a fresh start) and tells the game the names
     // and bests of the pack it plays.
     void Start(Game& game);
-    // After every pass of the game: books a level it cleared, and keeps the game's picture of it.
-    void AfterPass(Game& game, const platform::PassInput& input);
+    // After every pass of the game, with what it did: books a level it cleared, and keeps the game's
+    // picture of it.
+    void AfterPass(Game& game, const platform::PassInput& input, const PassEvents& events);
     // The game plays pack from now on, from level first. False, with why in error, when it cannot.
     bool UsePack(Game& game, const PackEntry& chosen, int first, std::string& error);
     // The game's picture of the pack: its name, its levels' names and bests.
@@ -37,7 +38,8 @@ public:
 
 private:
     void Book(Game& game, const LevelResult& result);
-    std::size_t booked_ = 0;
-    int ghostLevel_ = -1;  // the level whose best run the game's ghost is
-    std::uint32_t ghostAttempt_ = 0;
+    // The game's ghost: the best run kept of the level it plays.
+    void RaceBestRun(Game& game) const;
+    // For how many more passes of play the banner of the last level cleared shows.
+    int bannerPasses_ = 0;
 };

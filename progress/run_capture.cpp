@@ -14,14 +14,13 @@ constexpr std::array<std::pair<Key, const char*>, 6> SCRIPT_KEYS{
 
 }  // namespace
 
-void RunCapture::AfterPass(const Game& game, const platform::PassInput& input) {
+void RunCapture::AfterPass(const Game& game, const platform::PassInput& input, const PassEvents& events) {
     cleared.reset();
-    const bool finished = game.results.size() > results_;
-    results_ = game.results.size();
-    if (finished && started_ && game.results.back().level == level_) {
+    const bool finished = events.cleared.has_value();
+    if (finished && started_ && events.cleared->level == level_) {
         Record(game, input);
         // The level is unloaded by now, its character where the flag stopped it.
-        ghost_.push_back(game.levels[static_cast<std::size_t>(level_)].player.position);
+        ghost_.push_back(game.Levels()[static_cast<std::size_t>(level_)].player.position);
         if (clean_) {
             BestRun run;
             run.script = header + events_ + std::to_string(frame_ - 1) + " end\n";
@@ -29,27 +28,27 @@ void RunCapture::AfterPass(const Game& game, const platform::PassInput& input) {
             cleared = std::move(run);
         }
         started_ = false;
-    } else if (game.levelAttempt != attempt_ || game.currentLevel != level_) {
-        attempt_ = game.levelAttempt;
-        level_ = game.currentLevel;
+    } else if (finished || events.levelLoaded || events.restarted) {
+        // Another attempt, or none: the next one begins with its first update.
+        level_ = game.LevelIndex();
         started_ = false;
     }
-    if (!started_ && game.levelPasses == 1 && game.levelAttempt == attempt_ && !finished) {
+    if (!started_ && game.LevelPasses() == 1 && !finished) {
         Begin(game);
     }
     if (started_) {
         Record(game, input);
-        if (static_cast<std::size_t>(game.levelPasses) > ghost_.size()) {
+        if (static_cast<std::size_t>(game.LevelPasses()) > ghost_.size()) {
             ghost_.push_back(game.CurrentLevel().player.position);
         }
     }
-    cleanBefore_ = game.levels.empty() || (game.CurrentLevel().placedFans.empty() && !game.aimingFan);
+    cleanBefore_ = game.Levels().empty() || (game.CurrentLevel().placedFans.empty() && !game.AimingFan());
 }
 
 void RunCapture::Begin(const Game& game) {
     started_ = true;
     clean_ = cleanBefore_;
-    level_ = game.currentLevel;
+    level_ = game.LevelIndex();
     frame_ = 1;
     held_.Clear();
     held_.Set(KEY_ENTER);
@@ -60,9 +59,9 @@ void RunCapture::Begin(const Game& game) {
 void RunCapture::Record(const Game& game, const platform::PassInput& input) {
     const std::string frame = std::to_string(frame_);
     for (const auto& [key, name] : SCRIPT_KEYS) {
-        if (game.keys.Has(key) != held_.Has(key)) {
-            held_.Set(key, game.keys.Has(key));
-            events_ += frame + (game.keys.Has(key) ? " down " : " up ") + name + "\n";
+        if (game.Keys().Has(key) != held_.Has(key)) {
+            held_.Set(key, game.Keys().Has(key));
+            events_ += frame + (game.Keys().Has(key) ? " down " : " up ") + name + "\n";
         }
     }
     if (input.click) {

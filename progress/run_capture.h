@@ -13,8 +13,8 @@
 
 class RunCapture {
 public:
-    // After every pass of the game, with the input it ran on.
-    void AfterPass(const Game& game, const platform::PassInput& input);
+    // After every pass of the game, with the input it ran on and what it did.
+    void AfterPass(const Game& game, const platform::PassInput& input, const PassEvents& events);
     // The run of the level this pass cleared; none when none was, or when its attempt began with a
     // fan already placed (in the menu, say), which a fresh game would not have.
     std::optional<BestRun> cleared;
@@ -26,9 +26,7 @@ private:
     void Begin(const Game& game);
     void Record(const Game& game, const platform::PassInput& input);
 
-    std::uint32_t attempt_ = 0;
     std::int16_t level_ = -1;
-    std::size_t results_ = 0;
     bool started_ = false;
     bool clean_ = false;
     bool cleanBefore_ = true;  // the level had no fan and none waited for its aim after the last pass

@@ -89,7 +89,7 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
       controls_(controls),
       font_(platform::OpenFont("Arial", 20, true)) {
     if (sound != nullptr) {
-        sounds_.emplace(*game, *sound);
+        sounds_.emplace(*sound);
     }
 }
 
@@ -160,8 +160,7 @@ void WatchScreen::Draw() const {
 
 void WatchScreen::AfterFrame(ScreenStack& /*screens*/) {
     if (drawnPass_) {
-        game->AfterFrame();
-        GamePassDone(*drawnPass_);
+        GamePassDone(*drawnPass_, game->AfterFrame());
     }
 }
 
@@ -183,14 +182,13 @@ bool WatchScreen::RunGamePass() {
     if (!next) {
         return false;
     }
-    game->PassUnseen(next->second);
-    GamePassDone(next->first);
+    GamePassDone(next->first, game->PassUnseen(next->second));
     return true;
 }
 
-void WatchScreen::GamePassDone(std::int64_t pass) {
+void WatchScreen::GamePassDone(std::int64_t pass, const PassEvents& events) {
     if (sounds_) {
-        sounds_->Pass(*game, std::exchange(mutes_, 0));  // M is the watcher's
+        sounds_->Pass(*game, std::exchange(mutes_, 0), events);  // M is the watcher's
     }
     if (afterGamePass) {
         afterGamePass(pass, *game);
@@ -208,12 +206,12 @@ void WatchScreen::Restart() {
     nextPass = 0;
     if (sounds_) {
         const SoundSettings settings = sounds_->settings;  // M's choice stays
-        sounds_.emplace(*game, settings);
+        sounds_.emplace(settings);
     }
 }
 
 bool WatchScreen::Over() const {
-    return nextPass > script_.lastFrame || !game->running;
+    return nextPass > script_.lastFrame || !game->Running();
 }
 
 std::string WatchScreen::Status() const {

@@ -72,8 +72,8 @@ private:
     void DrawOver() const;
     // The next game pass of the script, its clock set; none once the run is over.
     std::optional<std::pair<std::int64_t, platform::PassInput>> NextGamePass();
-    // What follows a game pass: its sound and the observer.
-    void GamePassDone(std::int64_t pass);
+    // What follows a game pass that did events: its sound and the observer.
+    void GamePassDone(std::int64_t pass, const PassEvents& events);
 
     const replay::Script& script_;
     WatchedRun run_;

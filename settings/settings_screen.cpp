@@ -50,7 +50,7 @@ SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, Bindings& b
     if (sound_ != nullptr) {
         live.sound = *sound_;
     }
-    live.ghostShown = game_.info.ghostShown;
+    live.ghostShown = game_.Info().ghostShown;
     live.fullscreen = platform::Fullscreen();
 }
 
@@ -160,7 +160,7 @@ bool SettingsScreen::Change(int step) {
         }
         case ROW_GHOST:
             saved.ghostShown = live.ghostShown = !live.ghostShown;
-            game_.info.ghostShown = live.ghostShown;
+            game_.ShowGhost(live.ghostShown);
             break;
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
@@ -225,7 +225,7 @@ bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     if (saveFailed_ || session_.file.Save(error)) {
         // The Escape that leaves is held as the game's next pass begins: the game takes it as held
         // already, or it would resume the paused level too.
-        game_.keys |= held;
+        game_.HoldKeys(held);
         screens.Pop();
         return true;
     }
@@ -290,7 +290,7 @@ void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& scree
             std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
         }
         platform::CloseWindow();
-        game_.running = false;
+        game_.EndRun();
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
     } else {
@@ -322,8 +322,7 @@ void SettingsScreen::PlaySound(bool moved) const {
     if (sound_ == nullptr) {
         return;
     }
-    const SoundState state = SoundStateOf(game_);
-    platform::PassSound sound = PassSoundOf(state, state, 0, *sound_);
+    platform::PassSound sound = PassSoundOf(PassEvents{}, SoundStateOf(game_), 0, *sound_);
     if (moved) {
         sound.effects.push_back(platform::SoundCue{static_cast<platform::SoundId>(GameSound::MenuMove), 100});
     }

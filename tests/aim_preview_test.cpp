@@ -33,7 +33,7 @@ TEST_F(AimPreview, TheColumnFollowsThePointerAndTheFanStillWaits) {
     Play();
     headless::PostClick(400, 300);
     Passes(1);
-    ASSERT_TRUE(game.aimingFan);
+    ASSERT_TRUE(game.AimingFan());
     const struct {
         const char* aim;
         int px, py;      // the pointer
@@ -50,7 +50,7 @@ TEST_F(AimPreview, TheColumnFollowsThePointerAndTheFanStillWaits) {
         const std::uint32_t outBefore = PixelWithPointer(c.outX, c.outY, 0, 0, false);
         EXPECT_GT(Lightness(PixelWithPointer(c.inX, c.inY, c.px, c.py)), Lightness(inBefore) + 30);
         EXPECT_EQ(PixelWithPointer(c.outX, c.outY, c.px, c.py), outBefore);
-        EXPECT_TRUE(game.aimingFan);
+        EXPECT_TRUE(game.AimingFan());
         ASSERT_EQ(game.CurrentLevel().placedFans.size(), 1u);
         EXPECT_FALSE(game.CurrentLevel().placedFans[0].aimed);
     }
@@ -63,12 +63,13 @@ TEST_F(AimPreview, AimedColumnsShowOnlyWhenAskedFor) {
     Passes(1);
     headless::PostClick(500, 300);
     Passes(1);
-    ASSERT_FALSE(game.aimingFan);
+    ASSERT_FALSE(game.AimingFan());
+    ASSERT_FALSE(game.Info().columnsShown);
     const std::uint32_t hidden = PixelWithPointer(700, 300, 0, 0, false);
-    game.info.columnsShown = true;
+    game.ToggleColumns();
     const std::uint32_t shown = PixelWithPointer(700, 300, 0, 0, false);
     const std::uint32_t off = PixelWithPointer(700, 500, 0, 0, false);
-    game.info.columnsShown = false;
+    game.ToggleColumns();
     EXPECT_NE(shown, hidden);
     EXPECT_GT(Blue(shown), Blue(hidden));
     EXPECT_EQ(off, PixelWithPointer(700, 500, 0, 0, false));

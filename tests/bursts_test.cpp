@@ -53,8 +53,7 @@ struct Screens {
         if (which == Which::Editor) {
             editor.Pass(input);
         } else {
-            stack.Top()->Pass(input, stack);
-            stack.Apply();
+            RunPass(*stack.Top(), input, stack);
         }
     }
     // A key pressed and let go again with a pass between: a press no burst is made of.

@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
+#include "tests/game_probe.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -231,7 +232,7 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     const std::string bytes = Editor().editor.pack.Bytes();
     Press("T");
     ASSERT_TRUE((Trial() != nullptr));
-    const float startX = Trial()->game.CurrentLevel().player.GetPosition().x;
+    const float startX = Trial()->Played().CurrentLevel().player.GetPosition().x;
     // Clicks place and aim a fan, as in the game; D walks the character right.
     headless::PostClick(300, 300);
     headless::PostClick(300, 200);
@@ -239,9 +240,9 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Passes(20);
     headless::SetKey("D", false);
     ASSERT_TRUE((Trial() != nullptr));
-    EXPECT_EQ(Trial()->game.CurrentLevel().placedFans.size(), 1u);
-    EXPECT_EQ(Trial()->game.CurrentLevel().placedFans[0].aimed, 1);
-    EXPECT_GT(Trial()->game.CurrentLevel().player.GetPosition().x, startX);
+    EXPECT_EQ(Trial()->Played().CurrentLevel().placedFans.size(), 1u);
+    EXPECT_EQ(Trial()->Played().CurrentLevel().placedFans[0].aimed, 1);
+    EXPECT_GT(Trial()->Played().CurrentLevel().player.GetPosition().x, startX);
     // Painting keys do nothing while playing.
     Press("3");
     headless::PostClick(Middle(6), Middle(6));
@@ -257,13 +258,32 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     EXPECT_NE(picture.At(4 * TILE_SIZE, Middle(5)), picture.At(4 * TILE_SIZE + 5, Middle(5)));
 }
 
+// M in the test play turns its sound off, and the editor keeps that for the next test play.
+TEST_F(EditorScreenTest, SoundTurnedOffInTestPlayStaysOffForTheNext) {
+    Open(WriteTempFile("editor_screen/muted.txt", Join({Level(0)}, "\n", true)), 1);
+    Editor().sound = SoundSettings{};
+    Press("T");
+    ASSERT_NE(Trial(), nullptr);
+    Press("M");
+    Press("Escape");
+    ASSERT_EQ(Trial(), nullptr);
+    EXPECT_EQ(Editor().editor.message, "Back from test play");
+    ASSERT_TRUE(Editor().sound.has_value());
+    EXPECT_TRUE(Editor().sound->muted);
+    Press("T");
+    ASSERT_NE(Trial(), nullptr);
+    Press("M");
+    Press("Escape");
+    EXPECT_FALSE(Editor().sound->muted) << "M in the second turned it on again";
+}
+
 // The test play is the game itself: its countdown running out restarts the level the way the game's
 // does, with one pass of the restart state, the fans gone and the five minutes back.
 TEST_F(EditorScreenTest, TestPlayRestartsWhenItsCountdownRunsOutAsTheGameDoes) {
     Open(WriteTempFile("editor_screen/timeout.txt", Join({Level(0)}, "\n", true)), 1);
     Press("T");
     ASSERT_NE(Trial(), nullptr);
-    Game& game = Trial()->game;
+    Game& game = Trial()->Played();
     headless::PostClick(300, 300);
     headless::SetKey("D", true);
     Passes(10);
@@ -271,13 +291,13 @@ TEST_F(EditorScreenTest, TestPlayRestartsWhenItsCountdownRunsOutAsTheGameDoes) {
     ASSERT_EQ(game.CurrentLevel().placedFans.size(), 1u);
     const Vector2 start = game.CurrentLevel().playerStart;
     ASSERT_NE(game.CurrentLevel().player.position, start);
-    game.gameTimer.Reset(0);
+    GameProbe::Countdown(game).Reset(0);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_RESTART);
+    EXPECT_EQ(game.State(), STATE_RESTART);
     Passes(1);
     ASSERT_NE(Trial(), nullptr) << "the test play goes on";
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
-    EXPECT_EQ(game.gameTimer.GetSeconds(), LEVEL_SECONDS);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
+    EXPECT_EQ(game.Countdown().GetSeconds(), LEVEL_SECONDS);
     EXPECT_TRUE(game.CurrentLevel().placedFans.empty());
     EXPECT_EQ(game.CurrentLevel().player.position, start);
 }

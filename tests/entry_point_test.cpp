@@ -34,7 +34,7 @@ int RunEntryPoint(PassScript& script, GameState* finalState = nullptr) {
     });
     const int status = RunGame(game, WindowOptions{});
     if (finalState != nullptr) {
-        *finalState = game.gameState;
+        *finalState = game.State();
     }
     return status;
 }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Gamepad, SouthStartsTheGameThenTheStickWalksAndSouthJumps) {
     Tap(PadControl::South);
-    ASSERT_EQ(game.gameState, STATE_PLAYING);
+    ASSERT_EQ(game.State(), STATE_PLAYING);
     Passes(30);  // land on the floor
     const float startX = ThePlayer().position.x;
 
@@ -79,24 +79,24 @@ TEST_F(Gamepad, HeldSouthJumpsHigherThanATap) {
 
 TEST_F(Gamepad, StartPausesAndTheMenuIsChosenWithThePad) {
     Tap(PadControl::South);
-    ASSERT_EQ(game.gameState, STATE_PLAYING);
+    ASSERT_EQ(game.State(), STATE_PLAYING);
     Tap(PadControl::Start);
-    ASSERT_EQ(game.gameState, STATE_PAUSED);
+    ASSERT_EQ(game.State(), STATE_PAUSED);
     Tap(PadControl::Start);
-    ASSERT_EQ(game.gameState, STATE_PLAYING) << "Start resumes as Escape does";
+    ASSERT_EQ(game.State(), STATE_PLAYING) << "Start resumes as Escape does";
 
     Tap(PadControl::Start);
-    ASSERT_EQ(game.gameState, STATE_PAUSED);
+    ASSERT_EQ(game.State(), STATE_PAUSED);
     headless::SetPadStick(0, 32767);  // down, to Restart
     Passes(2);
     headless::SetPadStick(0, 0);
     Passes(2);
-    EXPECT_EQ(game.pauseMenu.selectedIndex, 1);
+    EXPECT_EQ(game.PauseMenu().selectedIndex, 1);
     Tap(PadControl::DpadUp);
-    EXPECT_EQ(game.pauseMenu.selectedIndex, 0);
+    EXPECT_EQ(game.PauseMenu().selectedIndex, 0);
     Tap(PadControl::DpadDown);
     Tap(PadControl::South);
-    EXPECT_TRUE(game.gameState == STATE_RESTART || game.gameState == STATE_PLAYING) << "Restart was chosen";
+    EXPECT_TRUE(game.State() == STATE_RESTART || game.State() == STATE_PLAYING) << "Restart was chosen";
 }
 
 TEST_F(Gamepad, AJumpHeldIntoThePauseMenuDoesNotConfirmIt) {
@@ -106,11 +106,11 @@ TEST_F(Gamepad, AJumpHeldIntoThePauseMenuDoesNotConfirmIt) {
     Passes(3);
     Tap(PadControl::Start);
     Passes(10);
-    EXPECT_EQ(game.gameState, STATE_PAUSED) << "south was held before the menu came";
+    EXPECT_EQ(game.State(), STATE_PAUSED) << "south was held before the menu came";
     headless::SetPadControl(PadControl::South, false);
     Passes(2);
     Tap(PadControl::South);
-    EXPECT_EQ(game.gameState, STATE_PLAYING) << "pressed anew, it confirms Resume";
+    EXPECT_EQ(game.State(), STATE_PLAYING) << "pressed anew, it confirms Resume";
 }
 
 TEST_F(Gamepad, UnpluggedWhileWalkingTheWalkStopsAndAPadPluggedInLaterPlays) {
@@ -120,7 +120,7 @@ TEST_F(Gamepad, UnpluggedWhileWalkingTheWalkStopsAndAPadPluggedInLaterPlays) {
     Passes(5);
     headless::UnplugPad();
     Passes(2);
-    EXPECT_FALSE(IsKeyDown(game.keys, KEY_D)) << "a pad that went holds nothing";
+    EXPECT_FALSE(IsKeyDown(game.Keys(), KEY_D)) << "a pad that went holds nothing";
     const float stoppedX = ThePlayer().position.x;
     Passes(10);
     EXPECT_EQ(ThePlayer().position.x, stoppedX);

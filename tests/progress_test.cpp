@@ -247,12 +247,12 @@ protected:
 // The strip shows the best time of a level cleared in an earlier game, with the level's name.
 TEST_F(ShownProgress, TheStripHasTheBestTimeAndTheNames) {
     const Clear clear = ClearOf(Replay({Committed("level1.txt")}).rows, 0);
-    ASSERT_EQ(game.info.levels.size(), 3u);
-    EXPECT_EQ(game.info.packName, "Driftle");
-    EXPECT_EQ(game.info.levels[0].name, "First breeze");
-    EXPECT_EQ(game.info.levels[0].bestPasses, clear.passes);
-    EXPECT_EQ(game.info.levels[0].fewestFans, clear.fans);
-    EXPECT_EQ(game.info.levels[1].bestPasses, 0);
+    ASSERT_EQ(game.Info().levels.size(), 3u);
+    EXPECT_EQ(game.Info().packName, "Driftle");
+    EXPECT_EQ(game.Info().levels[0].name, "First breeze");
+    EXPECT_EQ(game.Info().levels[0].bestPasses, clear.passes);
+    EXPECT_EQ(game.Info().levels[0].fewestFans, clear.fans);
+    EXPECT_EQ(game.Info().levels[1].bestPasses, 0);
 }
 
 // Enter on a level not yet open does nothing but say why; on an open one the game plays from it.
@@ -265,16 +265,16 @@ TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     select.levelIndex = 2;
     EXPECT_FALSE(select.Choose(screens));
     EXPECT_NE(select.message, "");
-    EXPECT_EQ(game.gameState, STATE_MAIN_MENU);
+    EXPECT_EQ(game.State(), STATE_MAIN_MENU);
 
     select.packIndex = 1;
     select.levelIndex = 0;
     EXPECT_TRUE(select.Choose(screens));
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
     EXPECT_EQ(game.mapsPath, select.packs[1].path);
-    EXPECT_EQ(game.levelCount, 9);
-    EXPECT_EQ(game.info.packName, "More");
-    EXPECT_EQ(game.info.levels[0].name, "Stepping stones");
+    EXPECT_EQ(game.LevelCount(), 9);
+    EXPECT_EQ(game.Info().packName, "More");
+    EXPECT_EQ(game.Info().levels[0].name, "Stepping stones");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_screen.h"
+#include "tests/game_probe.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -370,7 +371,7 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
         Press(screen, "S");
     }
     Press(screen, "D");
-    EXPECT_FALSE(game.info.ghostShown) << "the ghost hidden at once";
+    EXPECT_FALSE(game.Info().ghostShown) << "the ghost hidden at once";
     Press(screen, "S");
     Press(screen, "D");
     EXPECT_TRUE(session.live.frameCounter);
@@ -524,7 +525,7 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     stack.Push(std::move(owned));
     stack.Apply();
     RunPass(base, platform::PassInput{}, stack);
-    game.gameState = STATE_PAUSED;
+    GameProbe::State(game) = STATE_PAUSED;
     RunPass(base, platform::PassInput{}, stack);
     RunPass(base, testing_support::Pressing({"O"}), stack);
     stack.Apply();
@@ -535,10 +536,10 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     stack.Apply();
     ASSERT_EQ(stack.Top(), &base);
     RunPass(base, testing_support::Holding({"Escape"}), stack);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
     RunPass(base, platform::PassInput{}, stack);
     RunPass(base, testing_support::Pressing({"Escape"}), stack);
-    EXPECT_EQ(game.gameState, STATE_PLAYING) << "a press of its own still resumes";
+    EXPECT_EQ(game.State(), STATE_PLAYING) << "a press of its own still resumes";
 }
 
 }  // namespace

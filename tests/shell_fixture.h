@@ -17,6 +17,7 @@
 #include "game/game_screen.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/game_probe.h"
 #include "tests/shell_maps.h"
 #include "tests/test_support.h"
 
@@ -52,8 +53,8 @@ inline void RunPass(Game& game) {
 inline TextureTable GameTextureTable() {
     Game& game = TheGame();
     TextureTable table{};
-    for (std::size_t i = 0; i < game.levelTextures.size(); ++i) {
-        table[i] = &game.levelTextures[i];
+    for (std::size_t i = 0; i < game.LevelTextures().size(); ++i) {
+        table[i] = &game.LevelTextures()[i];
     }
     return table;
 }
@@ -97,18 +98,18 @@ struct ShellState {
 inline ShellState CurrentShell() {
     Game& game = TheGame();
     ShellState shell;
-    shell.running = game.running;
-    shell.levelLoaded = game.levelLoaded;
-    shell.state = game.gameState;
-    shell.currentLevel = game.currentLevel;
-    shell.aimingFan = game.aimingFan;
-    for (const Level& level : game.levels) {
+    shell.running = game.Running();
+    shell.levelLoaded = game.LevelLoaded();
+    shell.state = game.State();
+    shell.currentLevel = game.LevelIndex();
+    shell.aimingFan = game.AimingFan();
+    for (const Level& level : game.Levels()) {
         shell.levels.push_back(
             {level.grid.has_value(), level.finished, level.textures, level.placedFans.size()});
     }
-    shell.mainMenu = MenuOf(game.mainMenu);
-    shell.pauseMenu = MenuOf(game.pauseMenu);
-    shell.endScreenSeconds = game.endScreenTimer.GetSeconds();
+    shell.mainMenu = MenuOf(game.MainMenu());
+    shell.pauseMenu = MenuOf(game.PauseMenu());
+    shell.endScreenSeconds = game.EndScreenCountdown().GetSeconds();
     return shell;
 }
 
@@ -130,17 +131,18 @@ struct LoadedState {
 };
 
 inline LoadedState CurrentLoaded() {
-    Game& game = TheGame();
+    const Game& game = TheGame();
+    const Player& player = game.Levels()[0].player;
     const headless::Picture& picture = headless::PresentedPicture();
     return {CurrentShell(),
-            game.gameTimer.GetSeconds(),
-            game.levels[0].player.position,
-            game.levels[0].player.velocity,
-            game.levels[0].player.previousPosition,
-            game.levels[0].player.onGround,
-            game.levels[0].player.jumpKeyWasDown,
-            game.levels[0].player.jumpCounter,
-            game.levels[0].player.groundCheckY,
+            game.Countdown().GetSeconds(),
+            player.position,
+            player.velocity,
+            player.previousPosition,
+            player.onGround,
+            player.jumpKeyWasDown,
+            player.jumpCounter,
+            player.groundCheckY,
             picture.At(424, 430) & 0xFFFFFFu,
             picture.At(424, 510) & 0xFFFFFFu};
 }
@@ -190,15 +192,15 @@ struct StartUpRecord {
 
 // The pause menu's six images, and the three fonts, all loaded.
 inline bool PauseImagesLoaded(const Game& game) {
-    bool loaded = game.pauseMenu.buttons.size() == 3;
-    for (const Button& button : game.pauseMenu.buttons) {
+    bool loaded = game.PauseMenu().buttons.size() == 3;
+    for (const Button& button : game.PauseMenu().buttons) {
         loaded = loaded && !button.unselectedTexture.Empty() && !button.selectedTexture.Empty();
     }
     return loaded;
 }
 inline bool FontsLoaded(const Game& game) {
-    return !game.gameTimer.label.font.Empty() && !game.score.label.font.Empty() &&
-           !game.endMessage.font.Empty();
+    return !game.Countdown().label.font.Empty() && !game.GameScore().label.font.Empty() &&
+           !game.EndMessage().font.Empty();
 }
 
 inline void RunStartUp(StartUpRecord& record) {
@@ -237,7 +239,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(StartGame().started);
         game.ResetGame();
-        game.running = true;
         headless::ReleaseAllKeys();
         headless::SetFocus(true);
         headless::SetShown(true);
@@ -261,7 +262,7 @@ protected:
         headless::SetKey(StartingKeyboardKey(key), false);
     }
     void Play() {
-        game.gameState = STATE_PLAYING;
+        GameProbe::State(game) = STATE_PLAYING;
         Passes(1);
     }
 };

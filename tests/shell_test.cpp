@@ -10,17 +10,17 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
     Game& game = TheGame();
     const StartUpRecord& record = StartGame();
     ASSERT_TRUE(record.started);
-    for (const platform::Image& image : game.levelTextures) {
+    for (const platform::Image& image : game.LevelTextures()) {
         EXPECT_FALSE(image.Empty());
     }
-    ASSERT_EQ(game.mainMenu.buttons.size(), 2u);
-    EXPECT_EQ(game.mainMenu.buttons[0].action, STATE_PLAYING);
-    EXPECT_EQ(game.mainMenu.buttons[1].action, STATE_QUIT);
-    ASSERT_EQ(game.pauseMenu.buttons.size(), 3u);
-    EXPECT_EQ(game.pauseMenu.buttons[0].action, STATE_PLAYING);
-    EXPECT_EQ(game.pauseMenu.buttons[1].action, STATE_RESTART);
-    EXPECT_EQ(game.pauseMenu.buttons[2].action, STATE_QUIT);
-    EXPECT_TRUE(game.pauseMenu.background.Empty());
+    ASSERT_EQ(game.MainMenu().buttons.size(), 2u);
+    EXPECT_EQ(game.MainMenu().buttons[0].action, STATE_PLAYING);
+    EXPECT_EQ(game.MainMenu().buttons[1].action, STATE_QUIT);
+    ASSERT_EQ(game.PauseMenu().buttons.size(), 3u);
+    EXPECT_EQ(game.PauseMenu().buttons[0].action, STATE_PLAYING);
+    EXPECT_EQ(game.PauseMenu().buttons[1].action, STATE_RESTART);
+    EXPECT_EQ(game.PauseMenu().buttons[2].action, STATE_QUIT);
+    EXPECT_TRUE(game.PauseMenu().background.Empty());
 
     const ShellState& start = record.afterStartUp;
     ASSERT_EQ(start.levels.size(), 3u);
@@ -51,14 +51,14 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
 // loads them, before its frame, and once for the whole run, however many games it holds.
 TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
     for (const GameState state : {STATE_PLAYING, STATE_PAUSED, STATE_END_SCREEN}) {
-        game.playResourcesLoaded = false;
-        for (Button& button : game.pauseMenu.buttons) {
+        GameProbe::PlayResourcesLoaded(game) = false;
+        for (Button& button : GameProbe::PauseMenu(game).buttons) {
             button.Init("", "");
         }
-        game.gameTimer.label.font = platform::Font();
+        GameProbe::Countdown(game).label.font = platform::Font();
         Passes(1);
         EXPECT_FALSE(PauseImagesLoaded(game)) << "the main menu loads none of them";
-        game.gameState = state;
+        GameProbe::State(game) = state;
         Passes(1);
         EXPECT_TRUE(PauseImagesLoaded(game)) << state;
         EXPECT_TRUE(FontsLoaded(game)) << state;
@@ -71,7 +71,7 @@ TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
         const int fonts = headless::LiveFonts();
         game.ResetGame();
         Play();
-        game.gameState = STATE_PAUSED;
+        GameProbe::State(game) = STATE_PAUSED;
         Passes(1);
         EXPECT_EQ(headless::LiveImages(), images) << state << ": a second game loads nothing again";
         EXPECT_EQ(headless::LiveFonts(), fonts) << state;
@@ -88,31 +88,31 @@ TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {
     headless::PostClick(300, 500);
     Passes(6);
     headless::SetKey("W", false);
-    ASSERT_GT(game.levels[0].player.jumpCounter, 0.0f);
-    game.levels[0].finished = 1;
+    ASSERT_GT(game.Levels()[0].player.jumpCounter, 0.0f);
+    GameProbe::Levels(game)[0].finished = 1;
     Passes(2);
-    ASSERT_EQ(game.currentLevel, 1);
-    ASSERT_TRUE(game.levelLoaded);
-    ASSERT_FALSE(game.levels[0].textures.has_value());
-    ASSERT_EQ(game.levels[0].placedFans.size(), 1u);
+    ASSERT_EQ(game.LevelIndex(), 1);
+    ASSERT_TRUE(game.LevelLoaded());
+    ASSERT_FALSE(game.Levels()[0].textures.has_value());
+    ASSERT_EQ(game.Levels()[0].placedFans.size(), 1u);
     // The second level: a fan waiting for its aim, and the pause menu with Restart lit.
     headless::PostClick(400, 300);
     Passes(1);
     Press(KEY_ESCAPE);
     Press(KEY_S);
     Passes(1);
-    ASSERT_EQ(game.gameState, STATE_PAUSED);
-    ASSERT_TRUE(game.aimingFan);
-    ASSERT_EQ(game.pauseMenu.selectedIndex, 1);
-    ASSERT_TRUE(game.pauseMenu.buttons[1].selected);
+    ASSERT_EQ(game.State(), STATE_PAUSED);
+    ASSERT_TRUE(game.AimingFan());
+    ASSERT_EQ(game.PauseMenu().selectedIndex, 1);
+    ASSERT_TRUE(game.PauseMenu().buttons[1].selected);
     // As the last end screen leaves its timer.
-    game.endScreenTimer.Reset(0);
+    GameProbe::EndScreenCountdown(game).Reset(0);
 
     game.ResetGame();
     EXPECT_EQ(CurrentShell(), StartGame().afterStartUp);
     RunPass(game);
-    EXPECT_TRUE(game.levels[0].grid.has_value());
-    EXPECT_EQ(game.gameState, STATE_MAIN_MENU);
+    EXPECT_TRUE(game.Levels()[0].grid.has_value());
+    EXPECT_EQ(game.State(), STATE_MAIN_MENU);
     EXPECT_EQ(CurrentLoaded(), StartGame().afterFirstPass);
 }
 
@@ -120,42 +120,42 @@ TEST_F(Shell, EscapeHeldPausesOnceAndAFreshPressResumes) {
     Play();
     headless::SetKey("Escape", true);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
     Passes(5);
-    EXPECT_EQ(game.gameState, STATE_PAUSED) << "holding Escape must not toggle every frame";
+    EXPECT_EQ(game.State(), STATE_PAUSED) << "holding Escape must not toggle every frame";
     headless::SetKey("Escape", false);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
 }
 
 TEST_F(Shell, EscapeDoesNothingInTheMainMenuOrOnTheEndScreen) {
     for (GameState state : {STATE_MAIN_MENU, STATE_END_SCREEN}) {
-        game.gameState = state;
+        GameProbe::State(game) = state;
         Press(KEY_ESCAPE);
-        EXPECT_EQ(game.gameState, state);
+        EXPECT_EQ(game.State(), state);
     }
 }
 
 TEST_F(Shell, EscapeOnTheTimeOutFramePausesAndTheRestartWaitsForPlay) {
     Play();
-    game.gameTimer.Reset(0);
+    GameProbe::Countdown(game).Reset(0);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
     Passes(1);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_RESTART);
+    EXPECT_EQ(game.State(), STATE_RESTART);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
-    EXPECT_EQ(game.gameTimer.GetSeconds(), 300);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
+    EXPECT_EQ(game.Countdown().GetSeconds(), 300);
 }
 
 TEST_F(Shell, TimeOutShowsOneBlackFrameThenRestartsTheLevel) {
     Play();
-    Level& level = game.levels[game.currentLevel];
+    const Level& level = game.CurrentLevel();
     headless::SetKey("D", true);
     Passes(10);
     headless::SetKey("D", false);
@@ -165,72 +165,72 @@ TEST_F(Shell, TimeOutShowsOneBlackFrameThenRestartsTheLevel) {
     ASSERT_EQ(level.placedFans.size(), 1u);
     ASSERT_NE(level.player.position.x, level.playerStart.x);
 
-    game.gameTimer.Reset(0);
+    GameProbe::Countdown(game).Reset(0);
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_RESTART);
+    EXPECT_EQ(game.State(), STATE_RESTART);
     const headless::Picture& picture = headless::PresentedPicture();
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{512, 384}, std::pair{128, 650}}) {
         EXPECT_EQ(picture.At(x, y), 0xFF000000u) << "the restart frame is only cleared, at " << x << "," << y;
     }
     Passes(1);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
     EXPECT_EQ(level.player.position, level.playerStart);
     EXPECT_TRUE(level.placedFans.empty());
-    EXPECT_EQ(game.gameTimer.GetSeconds(), 300);
+    EXPECT_EQ(game.Countdown().GetSeconds(), 300);
 }
 
 TEST_F(Shell, QuitEndsTheLoopAfterTheNextUpdate) {
-    game.gameState = STATE_QUIT;
+    GameProbe::State(game) = STATE_QUIT;
     RunPass(game);
-    EXPECT_FALSE(game.running);
+    EXPECT_FALSE(game.Running());
     EXPECT_EQ(headless::PresentedPicture().At(512, 430), 0xFF000000u);
 }
 
 TEST_F(Shell, OneQueuedEventPerPass) {
-    game.gameState = STATE_PAUSED;
-    std::vector<Fan>& fans = game.levels[game.currentLevel].placedFans;
+    GameProbe::State(game) = STATE_PAUSED;
+    const std::vector<Fan>& fans = game.CurrentLevel().placedFans;
     for (int i = 0; i < 3; ++i) {
         headless::PostClick(200 + 10 * i, 300);
     }
     Passes(1);
     EXPECT_EQ(fans.size(), 1u);
-    EXPECT_TRUE(game.aimingFan);
+    EXPECT_TRUE(game.AimingFan());
     Passes(1);
     EXPECT_EQ(fans.size(), 1u);
-    EXPECT_FALSE(game.aimingFan);
+    EXPECT_FALSE(game.AimingFan());
     EXPECT_TRUE(fans.back().aimed);
     Passes(1);
     EXPECT_EQ(fans.size(), 2u);
-    EXPECT_TRUE(game.aimingFan);
+    EXPECT_TRUE(game.AimingFan());
     Passes(1);
     EXPECT_EQ(fans.size(), 2u) << "no fourth click was queued";
 }
 
 TEST_F(Shell, AFanPlacedInTheMenuIsThereWhenPlayBeginsAndAimsWhilePaused) {
-    std::vector<Fan>& fans = game.levels[game.currentLevel].placedFans;
+    const std::vector<Fan>& fans = game.CurrentLevel().placedFans;
     headless::PostClick(500, 600);
     Passes(1);
     Press(KEY_ENTER);
-    ASSERT_EQ(game.gameState, STATE_PLAYING);
+    ASSERT_EQ(game.State(), STATE_PLAYING);
     ASSERT_EQ(fans.size(), 1u);
     EXPECT_FALSE(fans[0].aimed);
     Press(KEY_ESCAPE);
-    ASSERT_EQ(game.gameState, STATE_PAUSED);
+    ASSERT_EQ(game.State(), STATE_PAUSED);
     headless::PostClick(500, 500);
     Passes(1);
     EXPECT_TRUE(fans[0].aimed);
-    EXPECT_FALSE(game.aimingFan);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_FALSE(game.AimingFan());
+    EXPECT_EQ(game.State(), STATE_PAUSED);
 }
 
 TEST_F(Shell, KeysPressedWhileTheWindowIsNotInFrontNeverReachTheGame) {
     Play();
     headless::SetFocus(false);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
     headless::SetFocus(true);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PAUSED);
+    EXPECT_EQ(game.State(), STATE_PAUSED);
 }
 
 // Turning to another window pauses play, as Escape would; anywhere else it changes nothing.
@@ -243,72 +243,72 @@ TEST_F(Shell, LosingTheFrontPausesPlayOnly) {
                  {STATE_MAIN_MENU, STATE_MAIN_MENU},
                  {STATE_END_SCREEN, STATE_END_SCREEN}};
     for (const auto& c : cases) {
-        game.gameState = c.before;
-        game.endScreenTimer.Reset(10);
+        GameProbe::State(game) = c.before;
+        GameProbe::EndScreenCountdown(game).Reset(10);
         headless::PostFocusLost();
         Passes(1);
-        EXPECT_EQ(game.gameState, c.after) << "from state " << c.before;
+        EXPECT_EQ(game.State(), c.after) << "from state " << c.before;
     }
     // Back in front, a fresh Escape resumes.
-    game.gameState = STATE_PLAYING;
+    GameProbe::State(game) = STATE_PLAYING;
     headless::PostFocusLost();
     Passes(1);
     Press(KEY_ESCAPE);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
 }
 
 // Minimised, nothing is drawn or shown, but the game runs on at its own speed.
 TEST_F(Shell, WhileTheWindowIsHiddenNothingIsDrawnAndPlayGoesOn) {
     Play();
     headless::SetKey("D", true);
-    const float x = game.levels[game.currentLevel].player.position.x;
+    const float x = game.CurrentLevel().player.position.x;
     const int presents = headless::PresentCount();
     headless::SetShown(false);
     Passes(3);
     headless::SetShown(true);
     headless::SetKey("D", false);
     EXPECT_EQ(headless::PresentCount(), presents) << "a hidden window was drawn into";
-    EXPECT_EQ(game.levels[game.currentLevel].player.position.x, x + 15) << "play stopped while hidden";
+    EXPECT_EQ(game.CurrentLevel().player.position.x, x + 15) << "play stopped while hidden";
     Passes(1);
     EXPECT_EQ(headless::PresentCount(), presents + 1);
 }
 
 TEST_F(Shell, AFinishedLevelBooksItsPointsAndTheNextOneLoadsInTheNextPass) {
     Play();
-    game.gameTimer.Reset(200);
-    game.levels[0].finished = 1;
+    GameProbe::Countdown(game).Reset(200);
+    GameProbe::Levels(game)[0].finished = 1;
     RunPass(game);
-    EXPECT_STREQ(game.score.text, "1800");
-    EXPECT_EQ(game.currentLevel, 1);
-    EXPECT_FALSE(game.levelLoaded);
-    EXPECT_FALSE(game.levels[0].grid.has_value());
+    EXPECT_STREQ(game.GameScore().text, "1800");
+    EXPECT_EQ(game.LevelIndex(), 1);
+    EXPECT_FALSE(game.LevelLoaded());
+    EXPECT_FALSE(game.Levels()[0].grid.has_value());
     RunPass(game);
-    EXPECT_TRUE(game.levelLoaded);
-    EXPECT_TRUE(game.levels[1].grid.has_value());
-    EXPECT_EQ(game.gameTimer.GetSeconds(), 300);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_TRUE(game.LevelLoaded());
+    EXPECT_TRUE(game.Levels()[1].grid.has_value());
+    EXPECT_EQ(game.Countdown().GetSeconds(), 300);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
 }
 
 TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
     Play();
     for (int level = 0; level < 3; ++level) {
-        ASSERT_EQ(game.currentLevel, level);
-        game.gameTimer.Reset(100 + level);
-        game.levels[level].finished = 1;
+        ASSERT_EQ(game.LevelIndex(), level);
+        GameProbe::Countdown(game).Reset(100 + level);
+        GameProbe::Levels(game)[level].finished = 1;
         RunPass(game);
         if (level < 2) {
             RunPass(game);
         }
     }
-    EXPECT_EQ(game.gameState, STATE_END_SCREEN);
-    EXPECT_EQ(game.currentLevel, 0);
-    EXPECT_TRUE(game.levelLoaded);
-    EXPECT_STREQ(game.score.text, "918") << "the end screen shows the last level's points";
+    EXPECT_EQ(game.State(), STATE_END_SCREEN);
+    EXPECT_EQ(game.LevelIndex(), 0);
+    EXPECT_TRUE(game.LevelLoaded());
+    EXPECT_STREQ(game.GameScore().text, "918") << "the end screen shows the last level's points";
 
     // A click on the end screen lands in the unloaded first level; nothing is loaded or drawn.
     headless::PostClick(100, 100);
     Passes(1);
-    EXPECT_FALSE(game.levels[0].grid.has_value());
+    EXPECT_FALSE(game.Levels()[0].grid.has_value());
     const headless::Picture& picture = headless::PresentedPicture();
     bool gold = false;
     for (int y = 10; y < 30 && !gold; ++y) {
@@ -318,34 +318,34 @@ TEST_F(Shell, TheThirdLevelLeadsToTheEndScreenAndANewGameAfterIt) {
                    testing_support::Blue(picture.At(x, y)) < 80;
         }
     }
-    EXPECT_TRUE(gold) << "the game.score is drawn in gold";
+    EXPECT_TRUE(gold) << "the score is drawn in gold";
     EXPECT_EQ(picture.At(512, 700), 0xFF000000u);
 
     // About nine seconds later the main menu returns, ready for a game like the first.
     int passes = 0;
-    while (game.gameState == STATE_END_SCREEN && passes < 1200) {
+    while (game.State() == STATE_END_SCREEN && passes < 1200) {
         Passes(1);
         ++passes;
     }
-    EXPECT_EQ(game.gameState, STATE_MAIN_MENU);
+    EXPECT_EQ(game.State(), STATE_MAIN_MENU);
     EXPECT_GE(passes, 8 * 60);
     EXPECT_LE(passes, 10 * 60);
-    EXPECT_FALSE(game.aimingFan);
-    for (const Level& level : game.levels) {
+    EXPECT_FALSE(game.AimingFan());
+    for (const Level& level : game.Levels()) {
         EXPECT_EQ(level.textures, GameTextureTable());
         EXPECT_TRUE(level.placedFans.empty());
     }
     Passes(1);
-    EXPECT_TRUE(game.levelLoaded);
-    EXPECT_TRUE(game.levels[0].grid.has_value());
+    EXPECT_TRUE(game.LevelLoaded());
+    EXPECT_TRUE(game.Levels()[0].grid.has_value());
     Press(KEY_ENTER);
-    EXPECT_EQ(game.gameState, STATE_PLAYING);
+    EXPECT_EQ(game.State(), STATE_PLAYING);
     headless::SetKey("D", true);
-    const float x = game.levels[0].player.position.x;
+    const float x = game.Levels()[0].player.position.x;
     Passes(3);
     headless::SetKey("D", false);
-    EXPECT_EQ(game.levels[0].player.position.x, x + 15);
-    EXPECT_EQ(game.endScreenTimer.GetSeconds(), 10) << "the next end screen lasts as long as the first";
+    EXPECT_EQ(game.Levels()[0].player.position.x, x + 15);
+    EXPECT_EQ(game.EndScreenCountdown().GetSeconds(), 10) << "the next end screen lasts as long as the first";
 }
 
 }  // namespace

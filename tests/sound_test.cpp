@@ -176,144 +176,161 @@ TEST(SoundMix, AWavFileHoldsTheSamplesAfterItsHeader) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Which change of the game's state makes which sound.
+// Which event of a pass makes which sound.
 
 int Id(GameSound sound) {
     return static_cast<int>(sound);
 }
 
-TEST(GameSounds, EachChangeOfTheGameMakesItsSoundAndNoOther) {
-    SoundState level;
-    level.state = STATE_PLAYING;
-    level.level = 0;
-    level.loaded = true;
-    level.seconds = 200;
-    auto with = [&level](auto change) {
-        SoundState s = level;
-        change(s);
-        return s;
+TEST(GameSounds, EachEventOfAPassMakesItsSoundAndNoOther) {
+    auto in = [](GameState state) {
+        SoundState now;
+        now.state = state;
+        return now;
+    };
+    auto with = [](auto change) {
+        PassEvents events;
+        change(events);
+        return events;
     };
     const struct {
         const char* what;
-        SoundState before;
-        SoundState after;
+        PassEvents events;
+        SoundState now;
         int airPasses;
         std::vector<int> effects;
     } cases[] = {
-        {"nothing changes", level, level, 0, {}},
-        {"a jump starts", level, with([](SoundState& s) { s.jumpCounter = 5; }), 0, {Id(GameSound::Jump)}},
-        {"a jump goes on",
-         with([](SoundState& s) { s.jumpCounter = 5; }),
-         with([](SoundState& s) { s.jumpCounter = 10; }),
+        {"nothing happens", PassEvents{}, in(STATE_PLAYING), 0, {}},
+        {"a jump starts",
+         with([](PassEvents& e) { e.jumped = true; }),
+         in(STATE_PLAYING),
          0,
-         {}},
+         {Id(GameSound::Jump)}},
         {"a landing after a fall",
-         with([](SoundState& s) { s.onGround = false; }),
-         level,
+         with([](PassEvents& e) { e.landed = true; }),
+         in(STATE_PLAYING),
          20,
          {Id(GameSound::Land)}},
-        {"a step down a seam", with([](SoundState& s) { s.onGround = false; }), level, 2, {}},
+        {"a step down a seam", with([](PassEvents& e) { e.landed = true; }), in(STATE_PLAYING), 2, {}},
         {"a fan placed, even in the main menu",
-         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
-         with([](SoundState& s) {
-             s.state = STATE_MAIN_MENU;
-             s.fans = 1;
-             s.aiming = true;
-         }),
+         with([](PassEvents& e) { e.fanPlaced = true; }),
+         in(STATE_MAIN_MENU),
          0,
          {Id(GameSound::FanPlaced)}},
         {"a fan aimed weakly",
-         with([](SoundState& s) {
-             s.fans = 1;
-             s.aiming = true;
-         }),
-         with([](SoundState& s) {
-             s.fans = 1;
-             s.lastFanStrength = 10;
-         }),
+         with([](PassEvents& e) { e.fanAimed = 10; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::FanAimedSoft)}},
         {"a fan aimed hard",
-         with([](SoundState& s) {
-             s.fans = 1;
-             s.aiming = true;
-         }),
-         with([](SoundState& s) {
-             s.fans = 1;
-             s.lastFanStrength = 100;
-         }),
+         with([](PassEvents& e) { e.fanAimed = 100; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::FanAimedStrong)}},
-        {"eleven seconds left", level, with([](SoundState& s) { s.seconds = 11; }), 0, {}},
-        {"ten seconds left",
-         with([](SoundState& s) { s.seconds = 11; }),
-         with([](SoundState& s) { s.seconds = 10; }),
+        {"a second of the last ten",
+         with([](PassEvents& e) { e.tick = true; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::Tick)}},
-        {"one second left",
-         with([](SoundState& s) { s.seconds = 2; }),
-         with([](SoundState& s) { s.seconds = 1; }),
-         0,
-         {Id(GameSound::Tick)}},
-        {"no time left",
-         with([](SoundState& s) { s.seconds = 1; }),
-         with([](SoundState& s) { s.seconds = 0; }),
-         0,
-         {}},
         {"time out",
-         with([](SoundState& s) { s.seconds = 0; }),
-         with([](SoundState& s) { s.state = STATE_RESTART; }),
+         with([](PassEvents& e) { e.timeOut = true; }),
+         in(STATE_RESTART),
          0,
          {Id(GameSound::TimeOut)}},
         {"the level starts again",
-         with([](SoundState& s) { s.state = STATE_RESTART; }),
-         level,
+         with([](PassEvents& e) { e.restarted = true; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::Restart)}},
-        {"paused", level, with([](SoundState& s) { s.state = STATE_PAUSED; }), 0, {Id(GameSound::Pause)}},
-        {"resumed", with([](SoundState& s) { s.state = STATE_PAUSED; }), level, 0, {Id(GameSound::Resume)}},
+        {"paused", with([](PassEvents& e) { e.paused = true; }), in(STATE_PAUSED), 0, {Id(GameSound::Pause)}},
+        {"resumed with Escape",
+         with([](PassEvents& e) { e.resumed = true; }),
+         in(STATE_PLAYING),
+         0,
+         {Id(GameSound::Resume)}},
+        {"Resume chosen in the pause menu",
+         with([](PassEvents& e) { e.resumed = e.menuConfirmed = true; }),
+         in(STATE_PLAYING),
+         0,
+         {Id(GameSound::Resume)}},
         {"restart chosen in the pause menu",
-         with([](SoundState& s) { s.state = STATE_PAUSED; }),
-         with([](SoundState& s) { s.state = STATE_RESTART; }),
+         with([](PassEvents& e) { e.menuConfirmed = true; }),
+         in(STATE_RESTART),
          0,
          {Id(GameSound::MenuConfirm)}},
         {"the pause menu's selection moves",
-         with([](SoundState& s) { s.state = STATE_PAUSED; }),
-         with([](SoundState& s) {
-             s.state = STATE_PAUSED;
-             s.pauseSelection = 1;
-         }),
+         with([](PassEvents& e) { e.menuMoved = true; }),
+         in(STATE_PAUSED),
          0,
          {Id(GameSound::MenuMove)}},
         {"a level cleared",
-         level,
-         with([](SoundState& s) {
-             s.level = 1;
-             s.loaded = false;
-         }),
+         with([](PassEvents& e) { e.cleared = LevelResult{}; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::LevelCleared)}},
         {"the last level cleared",
-         level,
-         with([](SoundState& s) { s.state = STATE_END_SCREEN; }),
+         with([](PassEvents& e) {
+             e.cleared = LevelResult{};
+             e.endScreenShown = true;
+         }),
+         in(STATE_END_SCREEN),
          0,
          {Id(GameSound::LevelCleared), Id(GameSound::EndScreen)}},
         {"the main menu's selection moves",
-         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
-         with([](SoundState& s) {
-             s.state = STATE_MAIN_MENU;
-             s.mainSelection = 1;
-         }),
+         with([](PassEvents& e) { e.menuMoved = true; }),
+         in(STATE_MAIN_MENU),
          0,
          {Id(GameSound::MenuMove)}},
         {"Start chosen",
-         with([](SoundState& s) { s.state = STATE_MAIN_MENU; }),
-         level,
+         with([](PassEvents& e) { e.menuConfirmed = true; }),
+         in(STATE_PLAYING),
          0,
          {Id(GameSound::MenuConfirm)}},
+        // A pass that leaves the level's play, or the level, keeps only the sounds of leaving it.
+        {"a jump as the pass pauses",
+         with([](PassEvents& e) { e.jumped = e.paused = true; }),
+         in(STATE_PAUSED),
+         0,
+         {Id(GameSound::Pause)}},
+        {"a landing as the time runs out",
+         with([](PassEvents& e) { e.landed = e.timeOut = true; }),
+         in(STATE_RESTART),
+         20,
+         {Id(GameSound::TimeOut)}},
+        {"a tick as the flag is reached",
+         with([](PassEvents& e) {
+             e.tick = true;
+             e.cleared = LevelResult{};
+         }),
+         in(STATE_PLAYING),
+         0,
+         {Id(GameSound::LevelCleared)}},
+        {"a jump in the pass the level loads",
+         with([](PassEvents& e) { e.jumped = e.levelLoaded = true; }),
+         in(STATE_PLAYING),
+         0,
+         {}},
+        {"a fan placed in the pass the level loads",
+         with([](PassEvents& e) { e.fanPlaced = e.levelLoaded = true; }),
+         in(STATE_MAIN_MENU),
+         0,
+         {}},
+        {"a fan aimed as the level starts again",
+         with([](PassEvents& e) {
+             e.fanAimed = 50;
+             e.restarted = true;
+         }),
+         in(STATE_PLAYING),
+         0,
+         {Id(GameSound::Restart)}},
+        {"a fan placed as the end screen gives way to the main menu",
+         with([](PassEvents& e) { e.fanPlaced = e.backToMainMenu = true; }),
+         in(STATE_MAIN_MENU),
+         0,
+         {}},
     };
     for (const auto& c : cases) {
-        const PassSound sound = PassSoundOf(c.before, c.after, c.airPasses, SoundSettings{});
+        const PassSound sound = PassSoundOf(c.events, c.now, c.airPasses, SoundSettings{});
         std::vector<int> effects;
         for (const SoundCue& cue : sound.effects) {
             effects.push_back(cue.sound);
@@ -351,7 +368,7 @@ TEST(GameSounds, MusicFollowsTheStateQuieterWhilePausedAndMuteSilencesAll) {
         {"muted", pushed, muted, Id(GameSound::LevelTheme), 0, 0, true},
     };
     for (const auto& c : cases) {
-        const PassSound sound = PassSoundOf(c.state, c.state, 0, c.settings);
+        const PassSound sound = PassSoundOf(PassEvents{}, c.state, 0, c.settings);
         EXPECT_EQ(sound.music, c.music) << c.what;
         EXPECT_EQ(sound.musicVolume, c.musicVolume) << c.what;
         EXPECT_EQ(sound.effectsVolume, c.effectsVolume) << c.what;
@@ -595,11 +612,10 @@ protected:
         ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
         headless::RecordSound(true);
         ASSERT_TRUE(platform::OpenSound(GameSoundFiles()));
-        game.mapsText = kWalkLevel;
+        game.UseOneLevel(kWalkLevel);
         game.mapsPath = "walk.txt";
-        game.levelCount = 1;
         game.LoadGame();
-        sounds.emplace(game, SoundSettings{});
+        sounds.emplace(SoundSettings{});
     }
     void TearDown() override {
         platform::CloseSound();
@@ -609,8 +625,8 @@ protected:
     // One pass of the game and its sound, the keyboard keys named pressed in it.
     void Pass(const std::vector<std::string>& keys = {}) {
         const platform::PassInput input = testing_support::Pressing(keys);
-        game.Pass(input);
-        sounds->Pass(game, StartingBindings().Count(input, Act::Mute));
+        const PassEvents events = game.Pass(input);
+        sounds->Pass(game, StartingBindings().Count(input, Act::Mute), events);
     }
     Game game;
     std::optional<GameSounds> sounds;
@@ -638,7 +654,8 @@ TEST_F(HeardGame, MTurnsEverySoundOffFromItsPassAndOnAgain) {
         }
     }
     EXPECT_FALSE(sounds->settings.muted);
-    EXPECT_EQ(game.mainMenu.selectedIndex, 1) << "M changes nothing of the game: S still moved the selection";
+    EXPECT_EQ(game.MainMenu().selectedIndex, 1)
+        << "M changes nothing of the game: S still moved the selection";
 }
 
 TEST_F(HeardGame, AMinimisedWindowIsSilentUntilItIsShownAgain) {

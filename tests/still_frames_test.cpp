@@ -32,9 +32,9 @@ TEST_F(StillFrames, AnIdleScreenIsDrawnOnceAndPlayEveryPass) {
         int presents;  // in 30 passes
     } cases[] = {
         {"main menu", [](Game&) {}, 0},
-        {"pause menu", [](Game& game) { game.gameState = STATE_PAUSED; }, 0},
-        {"end screen", [](Game& game) { game.gameState = STATE_END_SCREEN; }, 0},
-        {"play", [](Game& game) { game.gameState = STATE_PLAYING; }, 30},
+        {"pause menu", [](Game& game) { GameProbe::State(game) = STATE_PAUSED; }, 0},
+        {"end screen", [](Game& game) { GameProbe::State(game) = STATE_END_SCREEN; }, 0},
+        {"play", [](Game& game) { GameProbe::State(game) = STATE_PLAYING; }, 30},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -65,24 +65,24 @@ TEST_F(StillFrames, WhatChangesTheScreenDrawsItAgain) {
         {"the score on the end screen", STATE_END_SCREEN,
          [](StillFrames& t) {
              // Points of their own: the score keeps its text from game to game.
-             const std::string before = t.game.score.text;
-             t.game.score.AddLevelPoints(1, 200, 3);
-             if (before == t.game.score.text) {
-                 t.game.score.AddLevelPoints(1, 100, 3);
+             const std::string before = t.game.GameScore().text;
+             GameProbe::GameScore(t.game).AddLevelPoints(1, 200, 3);
+             if (before == t.game.GameScore().text) {
+                 GameProbe::GameScore(t.game).AddLevelPoints(1, 100, 3);
              }
              t.Passes(1);
          },
          nullptr},
         {"the main menu reached from play", STATE_PLAYING,
          [](StillFrames& t) {
-             t.game.gameState = STATE_MAIN_MENU;
+             GameProbe::State(t.game) = STATE_MAIN_MENU;
              t.Passes(1);
          },
          [](StillFrames& t) { return t.At(424, 430) == kStartLit; }},
     };
     for (const auto& c : cases) {
         SetUp();
-        game.gameState = c.state;
+        GameProbe::State(game) = c.state;
         Passes(3);
         const int before = headless::PresentCount();
         c.change(*this);
@@ -151,15 +151,15 @@ namespace {
 TEST_F(StillFrames, TheMainMenuLooksTheSameAfterItsBackgroundWasGivenBack) {
     Passes(3);
     const std::vector<std::uint32_t> menu = headless::PresentedPicture().pixels;
-    ASSERT_FALSE(game.mainMenu.background.Empty());
+    ASSERT_FALSE(game.MainMenu().background.Empty());
     Press(KEY_ENTER);  // Start
     Passes(2);
-    ASSERT_EQ(game.gameState, STATE_PLAYING);
-    EXPECT_TRUE(game.mainMenu.background.Empty()) << "held through play";
-    game.gameState = STATE_MAIN_MENU;  // as the pause menu's Exit leaves it
+    ASSERT_EQ(game.State(), STATE_PLAYING);
+    EXPECT_TRUE(game.MainMenu().background.Empty()) << "held through play";
+    GameProbe::State(game) = STATE_MAIN_MENU;  // as the pause menu's Exit leaves it
     Passes(3);
-    ASSERT_EQ(game.gameState, STATE_MAIN_MENU);
-    EXPECT_FALSE(game.mainMenu.background.Empty());
+    ASSERT_EQ(game.State(), STATE_MAIN_MENU);
+    EXPECT_FALSE(game.MainMenu().background.Empty());
     EXPECT_EQ(headless::PresentedPicture().pixels, menu);
 }
 

@@ -25,16 +25,18 @@ bool CountdownTimer::CreateFont() {
     return label.CreateFont();
 }
 
-void CountdownTimer::Update() {
+bool CountdownTimer::Update() {
     currentTime = platform::WallSeconds();
     elapsed = static_cast<double>(currentTime - lastTick);
-    if (seconds >= 0 && elapsed >= 1.0) {
+    const bool ticked = seconds >= 0 && elapsed >= 1.0;
+    if (ticked) {
         elapsed = 0;
         --seconds;
         lastTick = currentTime;
     }
     Format();
     label.SetText(text, rect);
+    return ticked;
 }
 
 int CountdownTimer::GetSeconds() const {

@@ -24,7 +24,8 @@ public:
     CountdownTimer& operator=(const CountdownTimer&) = delete;
 
     bool CreateFont();
-    void Update();
+    // True when it counted a second off.
+    bool Update();
     int GetSeconds() const;
     void Reset(int seconds);
     void Render() const;

@@ -31,12 +31,13 @@ void Menu::Init(const std::string& backgroundPath) {
     background = LoadIfNamed(backgroundPath);
 }
 
-void Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState& state) {
+MenuStep Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState& state) {
+    MenuStep step;
     // A menu without buttons has nothing to select; a stray index is brought back into range.
     const auto count = static_cast<std::int32_t>(buttons.size());
     if (count == 0) {
         selectedIndex = 0;
-        return;
+        return step;
     }
     if (selectedIndex < 0 || selectedIndex >= count) {
         selectedIndex = selectedIndex < 0 ? 0 : count - 1;
@@ -44,6 +45,7 @@ void Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState& sta
 
     // The newly selected button lights up here, one update after the key that chose it.
     buttons[selectedIndex].selected = true;
+    const std::int32_t before = selectedIndex;
 
     if (IsKeyPressed(keys, previousKeys, KEY_S) && selectedIndex < count) {
         buttons[selectedIndex].selected = false;
@@ -56,11 +58,14 @@ void Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState& sta
         buttons[selectedIndex].selected = false;
         --selectedIndex;
     }
+    step.moved = selectedIndex != before;
     if (IsKeyPressed(keys, previousKeys, KEY_ENTER)) {
         buttons[selectedIndex].GetAction(state);
         buttons[selectedIndex].selected = false;
         selectedIndex = 0;
+        step.confirmed = true;
     }
+    return step;
 }
 
 void Menu::Render() const {

@@ -27,6 +27,12 @@ public:
     void GetAction(GameState& state) const;
 };
 
+// What an update of a menu did: its selection moved (with S or W), a button was chosen (Enter).
+struct MenuStep {
+    bool moved = false;
+    bool confirmed = false;
+};
+
 // Owns its background and its buttons, and frees them when it goes.
 class Menu {
 public:
@@ -43,6 +49,6 @@ public:
     void Init(const std::string& backgroundPath);
     // Moves the selection with S and W and chooses with Enter, writing the chosen button's action to
     // state.
-    void Update(const KeySet& keys, const KeySet& previousKeys, GameState& state);
+    MenuStep Update(const KeySet& keys, const KeySet& previousKeys, GameState& state);
     void Render() const;
 };
