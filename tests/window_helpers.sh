@@ -112,6 +112,11 @@ holds_still() {  # [BOX]
   mv "$work/still-now.rgb" "$work/still-last.rgb"
   return 1
 }
+# Waits until the box (as box_pixels takes it) holds still from one shot to the next.
+wait_still() {  # [BOX]
+  rm -f "$work/still-last.rgb"
+  eventually holds_still "${1:-}"
+}
 # Runs the command, then waits until the box of the window (as box_pixels takes it; the whole
 # window for "") shows something else than it did before and holds still: the game has drawn what
 # the command made it do, and what it draws after waits for that. Fails saying WHAT showed nothing.
