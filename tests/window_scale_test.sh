@@ -89,7 +89,7 @@ if [ "$variant" != smooth ]; then
   wait_for_pass "the fan aimed at 2100x1800" '$13 == 0'
   start=$(awk -F, 'NR > 1 && NF == 14 { x = $5 } END { print x }' "$trace")
   xdotool keydown d
-  wait_for_pass "the character walking right at 2100x1800" "\$5 > $start + 50"
+  wait_for_pass "the character walking right at 2100x1800" "\$5 > $start + 150"
   xdotool keyup d
   press Escape
   wait_for_pass "the pause at 2100x1800" '$2 == 2'
