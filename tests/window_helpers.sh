@@ -5,7 +5,7 @@
 # seconds, which is generous (a loaded machine, the sanitizers' build).
 patience=${DRIFTLE_TEST_PATIENCE:-30}
 
-# Runs the command until it succeeds, ten times a second, for at most $patience seconds and, once
+# Runs the command until it succeeds, twenty times a second, for at most $patience seconds and, once
 # the test has started the game ($pid), only while the game runs.
 eventually() {
   local until=$((SECONDS + patience))
@@ -13,7 +13,7 @@ eventually() {
     if ((SECONDS >= until)) || { [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; }; then
       return 1
     fi
-    sleep 0.1
+    sleep 0.05
   done
 }
 
@@ -98,38 +98,36 @@ enter_first_level() {
   fail "Enter did not start the first level"
 }
 
-# The pixels of the box (WIDTHxHEIGHT+X+Y, the whole window if none) of the last shot, as raw RGB in
-# FILE.
-box_pixels() {  # FILE [BOX]
-  convert "$work/shot.png" ${2:+-crop "$2" +repage} "rgb:$1"
+# What the box (WIDTHxHEIGHT+X+Y of the window; the whole window for none) shows now, as raw RGB in
+# FILE: a few times quicker to take than a picture in a PNG file, for the waits below.
+grab() {  # FILE [BOX]
+  xwininfo -id "$id" >/dev/null 2>&1 &&
+    timeout 10 import -window "$id" ${2:+-crop "$2" +repage} -depth 8 "rgb:$1" 2>/dev/null
 }
-# The box (as box_pixels takes it) shows the same in this shot as in the last one this was asked.
+# The box (as grab takes it) shows the same now as when this was last asked.
 holds_still() {  # [BOX]
-  shot 2>/dev/null && box_pixels "$work/still-now.rgb" "${1:-}" || return 1
+  grab "$work/still-now.rgb" "${1:-}" || return 1
   if [ -f "$work/still-last.rgb" ] && cmp -s "$work/still-now.rgb" "$work/still-last.rgb"; then
     return 0
   fi
   mv "$work/still-now.rgb" "$work/still-last.rgb"
   return 1
 }
-# Waits until the box (as box_pixels takes it) holds still from one shot to the next.
+# Waits until the box (as grab takes it) holds still from one look to the next; then takes a shot.
 wait_still() {  # [BOX]
   rm -f "$work/still-last.rgb"
-  eventually holds_still "${1:-}"
+  eventually holds_still "${1:-}" && shot
 }
-# Runs the command, then waits until the box of the window (as box_pixels takes it; the whole
-# window for "") shows something else than it did before and holds still: the game has drawn what
-# the command made it do, and what it draws after waits for that. Fails saying WHAT showed nothing.
+# Runs the command, then waits until the box of the window (as grab takes it; the whole window for
+# "") shows something else than it did before: the game has drawn what the command made it do, and
+# what comes next is not taken in the same pass. Fails saying WHAT showed nothing.
 see_change() {  # WHAT BOX COMMAND...
   local what=$1 box=$2
   shift 2
-  shot && box_pixels "$work/before.rgb" "$box" || fail "no picture of the window before $what"
-  rm -f "$work/still-last.rgb"
+  grab "$work/before.rgb" "$box" || fail "no picture of the window before $what"
   "$@"
-  changed_and_still() {
-    holds_still "$box" && ! cmp -s "$work/still-last.rgb" "$work/before.rgb"
-  }
-  eventually changed_and_still || fail "the window showed nothing of $what"
+  changed() { grab "$work/now.rgb" "$box" && ! cmp -s "$work/now.rgb" "$work/before.rgb"; }
+  eventually changed || fail "the window showed nothing of $what"
 }
 
 # The trace the test has the game write ($trace), with a row for each pass as it ends: the number
