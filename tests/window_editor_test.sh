@@ -121,14 +121,17 @@ press x
 click_cell 1 10
 press y
 click_cell 14 10
-see_change "Ctrl+S refused" "$bar_box" press ctrl+s
+# Ctrl and S held until the bar answers: a pass takes S with Ctrl only while Ctrl is held.
+see_change "Ctrl+S refused" "$bar_box" xdotool keydown ctrl s
+xdotool keyup s ctrl
 cmp -s "$work/pack.txt" "$work/after_f2.txt" || fail "Ctrl+S saved a level the game would read as air"
 see_change "Page Up" "" press Page_Up
 press 1
 click_cell 10 6
 press Page_Down
-press ctrl+s
+xdotool keydown ctrl s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
+xdotool keyup s ctrl
 
 # An unsaved change: the first close only warns, the second ends, and the file is as saved. The
 # warning is waited for where the bar below the level shows it: the bar's pixels, once they hold
@@ -203,8 +206,10 @@ lines[3] = lines[3][:3] + "z" + lines[3][4:]
 open(f"{work}/wheel.txt", "w").write("\n".join(lines))
 PY
 wait_for_file "$work/wheel.txt" "the wheel, a click then F2"
-see_change "Ctrl+Z" "" press ctrl+z
-see_change "Ctrl+Z again" "" press ctrl+z
+see_change "Ctrl+Z" "" xdotool keydown ctrl z
+xdotool keyup z ctrl
+see_change "Ctrl+Z again" "" xdotool keydown ctrl z
+xdotool keyup z ctrl
 press F2
 wait_for_file "$work/recovered.txt" "Ctrl+Z twice then F2"
 

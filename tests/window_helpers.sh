@@ -45,6 +45,8 @@ has_colour() {  # x y width height RRGGBB: some pixel of the box has exactly tha
 # KEY...: pressed together, then let go, last first. A tap is enough: a key pressed and let go
 # between two passes is kept for the next (window_tap_test.sh). What follows waits for what the
 # press does, and so must a second press of the same key, which one pass would take as one press.
+# Not for Ctrl with a key: a pass takes the key with Ctrl only while Ctrl is held, so those stay
+# down (xdotool keydown) until what they do shows.
 press() {
   local i
   xdotool keydown "$@"
