@@ -61,13 +61,14 @@ cell_box() { echo "64x64+$(($1 * 64))+$(($2 * 64))"; }  # column row: that cell'
 bar_box=1024x107+0+768
 # The cell of the level the pointer is over, as "column row"; "outside" off the window.
 pointer_cell() {
-  local X Y SCREEN WINDOW wx wy
-  eval "$(xdotool getmouselocation --shell)"
+  local px py wx wy
+  # "x:X y:Y screen:N window:ID", its numbers alone.
+  read -r px py _ < <(xdotool getmouselocation | tr -c '0-9\n' ' ')
   read -r wx wy _ _ < <(geometry)
-  if [ "$X" -lt "$wx" ] || [ "$Y" -lt "$wy" ]; then
+  if [ "$px" -lt "$wx" ] || [ "$py" -lt "$wy" ]; then
     echo outside
   else
-    echo $(((X - wx) / 64)) $(((Y - wy) / 64))
+    echo $(((px - wx) / 64)) $(((py - wy) / 64))
   fi
 }
 # The pointer to the middle of the cell (column row); into another cell, once the editor lights the

@@ -3,7 +3,8 @@
 # of the trace or any other condition, and where the scaled picture puts a game pixel. No wait here
 # lasts a set time: each ends once what it waits for is there, and gives up after $patience
 # seconds, which is generous (a loaded machine, the sanitizers' build).
-patience=${DRIFTLE_TEST_PATIENCE:-30}
+patience=30
+trace=  # the trace file of a test that has the game write one, for the waits on its passes below
 
 # Runs the command until it succeeds, twenty times a second, for at most $patience seconds and, once
 # the test has started the game ($pid), only while the game runs.
