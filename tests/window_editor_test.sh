@@ -95,8 +95,8 @@ wait_for_file() {  # expected what: the pack must come to hold exactly the expec
 
 start_editor --level 2
 
-# A drag along row 4 from column 2 to column 9 paints walls: each move once the cell before shows
-# the wall.
+# A drag along row 4 from column 2 to column 9 paints walls: each move once the cell it went to
+# shows it.
 press 1
 point_at 2 4
 see_change "the button pressed on cell 2,4" "$(cell_box 2 4)" xdotool mousedown 1

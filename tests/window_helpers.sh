@@ -133,10 +133,9 @@ see_change() {  # WHAT BOX COMMAND...
   eventually changed || fail "the window showed nothing of $what"
 }
 
-# The trace the test has the game write ($trace), with a row for each pass as it ends: the number
-# of passes in it, and whether its last whole row meets an awk condition on its columns ($2 the
-# state, 1 playing and 2 paused; $3 the level; $5 x; $8 on the ground; $12 the fans; $13 aiming).
-passes() { echo $(($(wc -l <"$trace") - 1)); }
+# Whether the last whole row of the trace the test has the game write ($trace, a row for each pass
+# as it ends) meets an awk condition on its columns: $2 the state (1 playing, 2 paused), $3 the
+# level, $5 x, $7 the speed up or down, $8 on the ground, $12 the fans, $13 aiming.
 last_pass_is() { awk -F, "NR > 1 && NF == 14 { met = ($1) } END { exit !met }" "$trace"; }
 # Waits until the last pass of the trace meets the condition; fails saying WHAT never came.
 wait_for_pass() {  # WHAT CONDITION

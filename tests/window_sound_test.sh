@@ -43,7 +43,8 @@ next_second() {
   loudness "$from" $((from + second))
 }
 # Where, from FROM on, the device is first given a whole second of silence; -1 if nowhere in the
-# next WITHIN bytes. What shows that a minimised game took the change is what it plays alone.
+# next WITHIN bytes. Nothing on the screen shows that a minimised game took the change: only what
+# it plays does.
 silence_from() {  # FROM WITHIN
   eventually grown_to $(($1 + $2 + second)) || { echo -1; return; }
   python3 - "$sound" "$1" "$2" "$second" <<'PY'
