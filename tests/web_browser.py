@@ -127,12 +127,33 @@ class Browser:
         self.call("Page.navigate", url=url)
         self.wait_for("window.driftleStarted === true", what="the game to start")
 
-    def screenshot(self, path):
-        """The canvas alone, in its own pixels, as a PNG file."""
+    def picture(self):
+        """What the canvas alone shows now, in its own pixels, as the bytes of a PNG file: the same
+        bytes for the same pixels."""
         result = self.call("Page.captureScreenshot", format="png",
                            clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1})
+        return base64.b64decode(result["data"])
+
+    def screenshot(self, path):
+        """The canvas alone, in its own pixels, as a PNG file."""
         with open(path, "wb") as out:
-            out.write(base64.b64decode(result["data"]))
+            out.write(self.picture())
+
+    def wait_for_picture(self, what, before=None, seconds=60):
+        """Waits until the canvas shows a picture other than before (a picture's bytes), that holds
+        still from one look to the next and has more than one colour (a canvas never drawn in has
+        one); returns it. What the game does with a key shows so, and a key after it is sure to
+        come in a later pass."""
+        deadline = time.time() + seconds
+        last = None
+        while time.time() < deadline:
+            shown = self.picture()
+            if shown == last and shown != before and colours(shown) > 1:
+                return shown
+            last = shown
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for the page to show %s; console:\n%s"
+                             % (what, "\n".join(self.console[-20:])))
 
     KEYS = {"Enter": ("Enter", 13, "\r"), "D": ("KeyD", 68, "d"), "A": ("KeyA", 65, "a"),
             "W": ("KeyW", 87, "w"), "L": ("KeyL", 76, "l"), "Escape": ("Escape", 27, ""),
@@ -149,18 +170,20 @@ class Browser:
             params["text"] = text
         self.call("Input.dispatchKeyEvent", **params)
 
-    def tap(self, name, hold=0.15):
+    def tap(self, name):
+        """The key pressed and let go at once: the game keeps a press it did not see held for its
+        next pass. What follows waits for what the key does."""
         self.key(name, True)
-        time.sleep(hold)
         self.key(name, False)
 
     def click(self, x, y):
+        """Each call returns once the page has had the event, and the game takes a click where it
+        was made."""
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             params = {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none"}
             if kind != "mouseMoved":
                 params["clickCount"] = 1
             self.call("Input.dispatchMouseEvent", **params)
-            time.sleep(0.05)
 
     # A gamepad as the browser's Gamepad API shows one of the standard layout, which the page sees
     # in place of the machine's (none here): buttons by number (0 the south one), and the left
@@ -199,6 +222,12 @@ class Browser:
                 self.process.kill()
                 self.process.wait()
             shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def colours(png):
+    """How many colours the PNG file's bytes show (ImageMagick counts them)."""
+    return int(subprocess.run(["identify", "-format", "%k", "png:-"], input=png, check=True,
+                              capture_output=True).stdout)
 
 
 def raw_rgb(path):

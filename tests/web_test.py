@@ -107,8 +107,8 @@ class WebTest(unittest.TestCase):
         self.browser.wait_for("Module.calledRun && document.getElementById('message').textContent === ''",
                               what="the page's first frame")
         # The menu stands still: the picture of any pass from the first on is that of the first.
-        time.sleep(0.5)
-        self.browser.screenshot(self.path("shown.png"))
+        with open(self.path("shown.png"), "wb") as out:
+            out.write(self.browser.wait_for_picture("the main menu"))
         self.assert_same_picture(self.path("shown.png"), [self.path("menu0.png"), self.path("menu1.png")])
 
     def test_keys_and_mouse_play_as_the_recording_replays(self):
@@ -117,17 +117,20 @@ class WebTest(unittest.TestCase):
         self.browser.tap("Enter")
         self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
         start = float(self.trace()[-1]["x"])
+        # D held until the character stands against the little block, 224 pixels on: it stays
+        # there, and the picture with it.
         self.browser.key("D", True)
-        time.sleep(0.6)
+        walked = self.wait_for_pass("the character walking right to the block",
+                                    lambda p: float(p["x"]) >= start + 224 and p["on_ground"] == "1")
         self.browser.key("D", False)
-        walked = self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
         # A fan at the foot of the cliff, then aimed straight up.
         self.browser.click(544, 703)
         self.wait_for_pass("a fan placed", lambda p: p["fans"] == "1" and p["aiming"] == "1")
         self.browser.click(544, 503)
         self.wait_for_pass("the fan aimed", lambda p: p["fans"] == "1" and p["aiming"] == "0")
-        time.sleep(0.3)
-        self.browser.screenshot(self.path("shown.png"))
+        # The picture once it has come to rest after the aim.
+        with open(self.path("shown.png"), "wb") as out:
+            out.write(self.browser.wait_for_picture("the fan aimed"))
         # The recording and the trace as of one pass: the page runs none while it is read.
         files = json.loads(self.browser.evaluate(
             "JSON.stringify([FS.readFile('/tmp/run.txt', {encoding: 'utf8'}), "
@@ -159,10 +162,10 @@ class WebTest(unittest.TestCase):
         self.browser.fake_pad()
         self.browser.open(self.server.url("?record"))
         self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        # The pad is read once a pass: its button held until the game has taken it.
         self.browser.pad(button=0, pressed=True)
-        time.sleep(0.2)
-        self.browser.pad(button=0, pressed=False)
         begun = self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        self.browser.pad(button=0, pressed=False)
         start = float(begun[-1]["x"])
         self.browser.pad(axes=[1, 0, 0, 0])
         self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
@@ -209,13 +212,14 @@ class WebTest(unittest.TestCase):
         browser = self.browser
         # Not recorded: while a run is, the settings stay closed.
         browser.open(self.server.url())
-        time.sleep(1.5)  # the main menu
+        menu = browser.wait_for_picture("the main menu")
         syncs = browser.evaluate("window.driftleSyncs")
-        # The music's volume, the first row, up one step; Escape leaves the screen and saves.
+        # The music's volume, the first row, up one step; Escape leaves the screen and saves. Each
+        # key once the screen shows what the one before did.
         browser.tap("O")
-        time.sleep(0.3)
+        settings = browser.wait_for_picture("the settings after O", before=menu)
         browser.tap("D")
-        time.sleep(0.3)
+        browser.wait_for_picture("the music's volume up a step after D", before=settings)
         browser.tap("Escape")
         browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
                          what="the settings synced")
@@ -234,22 +238,27 @@ class WebTest(unittest.TestCase):
         os.mkdir(downloads)
         browser.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         browser.open(self.server.url("?edit=mine.txt"))
-        time.sleep(1)
+        shown = browser.wait_for_picture("the editor")
         syncs = browser.evaluate("window.driftleSyncs")
-        # A new level with a start and a flag (as the tiny pack's), then F2.
+        # A new level with a start and a flag (as the tiny pack's), then F2: each click once the
+        # level shows the one before, so that no two come in one pass.
         browser.tap("4")
         browser.click(224, 672)
+        shown = browser.wait_for_picture("the start placed", before=shown)
         browser.tap("5")
         browser.click(928, 672)
+        browser.wait_for_picture("the flag placed", before=shown)
         browser.tap("F2")
         browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
                          what="the saved pack synced")
         saved = browser.read_file("/profile/packs/mine.txt")
         self.assertTrue(saved, "the editor saved nothing")
+        download = os.path.join(downloads, "mine.txt")
         deadline = time.time() + 20
-        while not os.path.exists(os.path.join(downloads, "mine.txt")) and time.time() < deadline:
-            time.sleep(0.1)
-        with open(os.path.join(downloads, "mine.txt")) as downloaded:
+        while not os.path.exists(download):
+            self.assertLess(time.time(), deadline, "the saved pack was not downloaded")
+            time.sleep(0.05)
+        with open(download) as downloaded:
             self.assertEqual(downloaded.read(), saved)
         browser.evaluate("window.driftleLoadedBefore = true")
         browser.call("Page.reload")

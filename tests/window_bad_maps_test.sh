@@ -25,13 +25,11 @@ start_with_box() {
   "$work/bin/driftle" 2>"$work/stderr" &
   pid=$!
   box=
-  for _ in $(seq 150); do
+  box_shown() {
     box=$(xwininfo -root -tree | awk '/ "driftle": /{print $1; exit}')
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  [ -n "$box" ] || fail "no message box appeared"
+    [ -n "$box" ]
+  }
+  eventually box_shown || fail "no message box appeared"
 }
 
 start_with_box

@@ -52,27 +52,42 @@ start_editor() {  # OPTION...: the editor on the pack, its window in front and d
   id=$(game_window --name '^Driftle .* editor: pack\.txt$') || fail "no window appeared"
   xdotool windowfocus --sync "$id"
   # The status bar below the level shows when the editor has drawn.
-  for _ in $(seq 50); do
-    [ "$(pixel 4 860)" = 1E1E28 ] && return 0
-    sleep 0.2
-  done
-  fail "the editor's bar did not show (got $(pixel 4 860))"
+  wait_for 4 860 1E1E28 || fail "the editor's bar did not show (got $(pixel 4 860))"
 }
 cell() {  # column row: the middle of that cell in window pixels (the window is at the game's size)
   echo $(($1 * 64 + 32)) $(($2 * 64 + 32))
 }
-click_cell() {
+cell_box() { echo "64x64+$(($1 * 64))+$(($2 * 64))"; }  # column row: that cell's box in the window
+bar_box=1024x107+0+768
+# The cell of the level the pointer is over, as "column row"; "outside" off the window.
+pointer_cell() {
+  local px py wx wy
+  # "x:X y:Y screen:N window:ID", its numbers alone.
+  read -r px py _ < <(xdotool getmouselocation | tr -c '0-9\n' ' ')
+  read -r wx wy _ _ < <(geometry)
+  if [ "$px" -lt "$wx" ] || [ "$py" -lt "$wy" ]; then
+    echo outside
+  else
+    echo $(((px - wx) / 64)) $(((py - wy) / 64))
+  fi
+}
+# The pointer to the middle of the cell (column row); into another cell, once the editor lights the
+# cell under it, so that what a click or the wheel does next shows apart from that.
+point_at() {
   read -r x y < <(cell "$1" "$2")
-  xdotool mousemove --window "$id" "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
+  if [ "$(pointer_cell)" = "$1 $2" ]; then
+    xdotool mousemove --window "$id" "$x" "$y"
+  else
+    see_change "the pointer over cell $1,$2" "$(cell_box "$1" "$2")" xdotool mousemove --window "$id" "$x" "$y"
+  fi
+}
+click_cell() {  # column row: a click there, once the cell shows what it painted
+  point_at "$1" "$2"
+  see_change "a click on cell $1,$2" "$(cell_box "$1" "$2")" xdotool click 1
 }
 wait_for_file() {  # expected what: the pack must come to hold exactly the expected bytes
-  for _ in $(seq 50); do
-    cmp -s "$work/pack.txt" "$1" && return 0
-    sleep 0.2
-  done
+  holds() { cmp -s "$work/pack.txt" "$1"; }
+  eventually holds "$1" && return 0
   cat -A "$work/pack.txt" >"$work/got.txt"
   cat -A "$1" >"$work/wanted.txt"
   fail "$2 did not save the expected bytes: $(diff "$work/got.txt" "$work/wanted.txt" | head -20)"
@@ -80,20 +95,16 @@ wait_for_file() {  # expected what: the pack must come to hold exactly the expec
 
 start_editor --level 2
 
-# A drag along row 4 from column 2 to column 9 paints walls.
+# A drag along row 4 from column 2 to column 9 paints walls: each move once the cell it went to
+# shows it.
 press 1
-read -r x y < <(cell 2 4)
-xdotool mousemove --window "$id" "$x" "$y"
-sleep 0.2
-xdotool mousedown 1
+point_at 2 4
+see_change "the button pressed on cell 2,4" "$(cell_box 2 4)" xdotool mousedown 1
 for column in 3 4 5 6 7 8 9; do
   read -r x y < <(cell "$column" 4)
-  xdotool mousemove --window "$id" "$x" "$y"
-  sleep 0.1
+  see_change "the drag over cell $column,4" "$(cell_box "$column" 4)" xdotool mousemove --window "$id" "$x" "$y"
 done
-sleep 0.2
 xdotool mouseup 1
-sleep 0.3
 press 4
 click_cell 5 3
 press 5
@@ -111,15 +122,17 @@ press x
 click_cell 1 10
 press y
 click_cell 14 10
-press ctrl+s
-sleep 1
+# Ctrl and S held until the bar answers: a pass takes S with Ctrl only while Ctrl is held.
+see_change "Ctrl+S refused" "$bar_box" xdotool keydown ctrl s
+xdotool keyup s ctrl
 cmp -s "$work/pack.txt" "$work/after_f2.txt" || fail "Ctrl+S saved a level the game would read as air"
-press Page_Up
+see_change "Page Up" "" press Page_Up
 press 1
 click_cell 10 6
 press Page_Down
-press ctrl+s
+xdotool keydown ctrl s
 wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
+xdotool keyup s ctrl
 
 # An unsaved change: the first close only warns, the second ends, and the file is as saved. The
 # warning is waited for where the bar below the level shows it: the bar's pixels, once they hold
@@ -127,10 +140,10 @@ wait_for_file "$work/after_ctrl_s.txt" Ctrl+S
 press 1
 click_cell 6 6
 bar() {  # FILE: the bar's pixels now
-  shot && convert "$work/shot.png" -crop 1024x107+0+768 +repage "rgb:$1"
+  grab "$1" "$bar_box"
 }
-settled() { bar "$work/bar" && sleep 0.2 && bar "$work/bar-again" && cmp -s "$work/bar" "$work/bar-again"; }
-eventually settled || fail "the editor's bar did not hold still"
+wait_still "$bar_box" || fail "the editor's bar did not hold still"
+cp "$work/still-last.rgb" "$work/bar"
 "$closer" "$id"
 warned() { ! kill -0 "$pid" 2>/dev/null || { bar "$work/bar-again" && ! cmp -s "$work/bar" "$work/bar-again"; }; }
 eventually warned || fail "the first close with unsaved changes showed nothing in the bar"
@@ -163,7 +176,7 @@ grep -qxF "driftle: SIGTERM: the unsaved edits of $work/pack.txt are kept in $wo
 
 # The next editor of the pack offers them: R loads them, F2 saves them, and they are kept no more.
 start_editor
-press r
+see_change "R taking the kept edits" "" press r
 press F2
 wait_for_file "$work/recovered.txt" "R then F2"
 [ ! -e "$work/.pack.txt.recovered" ] || fail "the saved edits were still kept"
@@ -178,20 +191,13 @@ lines = open(f"{work}/recovered.txt").read().split("\n")
 lines[5] = " " + lines[5][1:]
 open(f"{work}/right_button.txt", "w").write("\n".join(lines))
 PY
-read -r x y < <(cell 0 5)
-xdotool mousemove --window "$id" "$x" "$y"
-sleep 0.2
-xdotool click 3
-sleep 0.3
+point_at 0 5
+see_change "a right click on cell 0,5" "$(cell_box 0 5)" xdotool click 3
 press F2
 wait_for_file "$work/right_button.txt" "a right click then F2"
-read -r x y < <(cell 3 3)
-xdotool mousemove --window "$id" "$x" "$y"
-sleep 0.2
-xdotool click 5
-sleep 0.3
-xdotool click 1
-sleep 0.3
+point_at 3 3
+see_change "the wheel choosing the next tile" "" xdotool click 5
+see_change "a click on cell 3,3" "$(cell_box 3 3)" xdotool click 1
 press F2
 python3 - "$work" <<'PY'
 import sys
@@ -201,8 +207,10 @@ lines[3] = lines[3][:3] + "z" + lines[3][4:]
 open(f"{work}/wheel.txt", "w").write("\n".join(lines))
 PY
 wait_for_file "$work/wheel.txt" "the wheel, a click then F2"
-press ctrl+z
-press ctrl+z
+see_change "Ctrl+Z" "" xdotool keydown ctrl z
+xdotool keyup z ctrl
+see_change "Ctrl+Z again" "" xdotool keydown ctrl z
+xdotool keyup z ctrl
 press F2
 wait_for_file "$work/recovered.txt" "Ctrl+Z twice then F2"
 

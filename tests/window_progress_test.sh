@@ -25,18 +25,21 @@ level_cleared() {
   awk -F, '$3 == 1 { found = 1 } END { exit !found }' "$work/run.csv"
 }
 
-# Level 1 as its recorded solution plays it, by hand: walk right, hop the block, and a fan at the
-# foot of the cliff aimed straight up lifts the character onto it, to walk under the flag.
-start_game --trace "$work/run.csv"
+# Level 1 as its recorded solution plays it, by hand, each move once the trace shows the character
+# where the solution makes it: walk right to the block and hop it (W held until the character is
+# over it), and at the foot of the cliff a fan aimed straight up lifts it there, to walk under the
+# flag.
+trace=$work/run.csv
+start_game --trace "$trace"
 enter_first_level 20 400
 xdotool keydown d
-sleep 1.2
+wait_for_pass "the character against the block" '$5 >= 352 && $8 == 1'
 xdotool keydown w
-sleep 0.5
+wait_for_pass "the character over the block" '$5 > 352'
 xdotool keyup w
-sleep 1.2
+wait_for_pass "the character at the foot of the cliff" '$5 >= 544 && $8 == 1'
 xdotool mousemove --window "$id" 544 703 click 1
-sleep 0.2
+wait_for_pass "a fan placed" '$12 == 1 && $13 == 1'
 xdotool mousemove --window "$id" 544 503 click 1
 eventually level_cleared || fail "level 1 was not cleared: $(tail -1 "$work/run.csv")"
 xdotool keyup d
@@ -52,14 +55,15 @@ start_game
 press l
 wait_near 20 600 141C28 || fail "the level select did not open on L"
 eventually has_colour 530 150 420 30 FFD700 || fail "the level select does not show level 1 cleared"
-# Level 2 is open now and level 3 is not: Enter on level 3 says so and stays.
-press s
-press s
+# The row of level N of the list is the one selected: drawn on its own colour.
+row_selected() { is_pixel 55 $((128 + 34 * $1)) 2C4A78; }
+# Level 2 is open now and level 3 is not: Enter on level 3 says so and stays. S moves down a row
+# (each press once the list shows the one before) until level 3's is selected.
+until row_selected 3; do see_change "S in the level select" "" press s; done
 press Return
 eventually has_colour 60 760 600 30 FF0000 || fail "a locked level was not refused"
 # V on level 1 watches its best run in the window; Escape comes back to the list.
-press w
-press w
+until row_selected 1; do see_change "W in the level select" "" press w; done
 press v
 wait_near 20 400 8A6E4B || fail "V did not show the best run of level 1"
 press Escape

@@ -16,33 +16,38 @@ source "$(dirname "$0")/window_helpers.sh"
 
 # Starts a recorded game writing $work/NAME.txt and $work/NAME.csv, and waits for its main menu.
 start_recording() {
-  "$game" --record "$work/$1.txt" --trace "$work/$1.csv" 2>"$work/stderr" &
+  trace=$work/$1.csv
+  "$game" --record "$work/$1.txt" --trace "$trace" 2>"$work/stderr" &
   pid=$!
   id=$(game_window --class '^driftle$') || fail "no window appeared"
   xdotool windowfocus --sync "$id"
   wait_for 424 430 D02828 || fail "the main menu did not show"
 }
-# The moves of a short run in the first level: walk, jump, a fan placed and aimed, a pause.
+# The moves of a short run in the first level, each once the trace shows the one before: walk most
+# of the way to the little block, jump (W held to the top of the jump), a fan placed and aimed, a
+# pause and back.
 play() {
   press Return
+  wait_for_pass "the first level begun" '$2 == 1'
   xdotool keydown d
-  sleep 0.8
+  wait_for_pass "the character walking right" '$5 >= 300'
   xdotool keydown w
-  sleep 0.4
+  wait_for_pass "the top of a jump" '$8 == 0 && $7 >= 0'
   xdotool keyup w keyup d
   xdotool mousemove --window "$id" 320 192 click 1
-  sleep 0.3
+  wait_for_pass "a fan placed" '$12 == 1 && $13 == 1'
   xdotool mousemove --window "$id" 320 92 click 1
-  sleep 0.5
+  wait_for_pass "the fan aimed" '$12 == 1 && $13 == 0'
   press Escape
+  wait_for_pass "the pause" '$2 == 2'
   press Escape
+  wait_for_pass "play again after the pause" '$2 == 1'
 }
 # The recording replayed by driftle-replay: its trace in $work/NAME.replayed.csv.
 replayed() {
   "$replay" --trace "$work/$1.replayed.csv" "$work/$1.txt" 2>>"$work/stderr" ||
     fail "driftle-replay could not play the recording $1.txt"
 }
-
 
 start_recording closed
 play

@@ -25,7 +25,8 @@ source "$(dirname "$0")/under_xvfb.sh" "$@"
 # shellcheck source=tests/window_helpers.sh
 source "$(dirname "$0")/window_helpers.sh"
 
-"$game" "${options[@]}" 2>"$work/stderr" &
+trace=$work/run.csv
+"$game" "${options[@]}" --trace "$trace" 2>"$work/stderr" &
 pid=$!
 id=$(game_window --name '^Driftle ') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
@@ -81,17 +82,19 @@ if [ "$variant" != smooth ]; then
   xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800
   eventually at_size 2100 1800 || fail "the picture did not come back at 2100x1800"
   read -r cx cy < <(to_window 2100 1800 700 200)
+  fans=$(awk -F, 'NR > 1 && NF == 14 { fans = $12 } END { print fans }' "$trace")
   xdotool mousemove --window "$id" "$cx" "$cy" click 1
-  sleep 0.2
+  wait_for_pass "a fan placed at 2100x1800" "\$12 == $fans + 1 && \$13 == 1"
   xdotool mousemove --window "$id" $((cx + 90)) $((cy - 40)) click 1
+  wait_for_pass "the fan aimed at 2100x1800" '$13 == 0'
+  start=$(awk -F, 'NR > 1 && NF == 14 { x = $5 } END { print x }' "$trace")
   xdotool keydown d
-  sleep 0.8
+  wait_for_pass "the character walking right at 2100x1800" "\$5 > $start + 150"
   xdotool keyup d
   press Escape
-  cp "$work/shot.png" "$work/before.png" 2>/dev/null || true
-  paused() { shot 2>/dev/null && cp "$work/shot.png" "$work/before.png" && sleep 0.3 && shot &&
-    [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" = 0 ]; }
-  eventually paused || fail "the paused picture did not settle"
+  wait_for_pass "the pause at 2100x1800" '$2 == 2'
+  wait_still || fail "the paused picture did not settle"
+  cp "$work/shot.png" "$work/before.png"
   xdotool windowsize --sync "$id" 2200 1800 || xdotool windowsize "$id" 2200 1800
   eventually at_size 2200 1800 || fail "the picture was not redrawn at 2200x1800"
   xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800

@@ -21,10 +21,11 @@ xdotool windowfocus --sync "$id"
 wait_for 424 430 D02828 || fail "the main menu did not show"
 press o
 wait_for 5 5 141C28 || fail "O did not open the settings"
-# Walk right's row: below the eight values and walk left.
-for _ in $(seq 9); do press Down; done
-press Return
-press l
+# Walk right's row: below the eight values and walk left. Each key once the screen shows the one
+# before.
+for row in $(seq 9); do see_change "Down to row $((row + 1)) of the settings" "" press Down; done
+see_change "Enter on walk right" "" press Return
+see_change "L for walk right" "" press l
 press Escape
 wait_for 424 430 D02828 || fail "Escape did not go back to the main menu"
 [ -f "$settings" ] || fail "Escape saved no settings"
@@ -33,17 +34,22 @@ grep -qx 'walk right = L, D' "$settings" || fail "walk right is not L, D: $(cat 
 wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
-"$game" --record "$work/run.txt" --trace "$work/run.csv" 2>"$work/stderr" &
+# L held walks right in the first level: the trace shows it, and the recording has D let go once
+# L is.
+trace=$work/run.csv
+"$game" --record "$work/run.txt" --trace "$trace" 2>"$work/stderr" &
 pid=$!
 id=$(game_window --class '^driftle$') || fail "no window appeared for the recorded run"
 xdotool windowfocus --sync "$id"
 wait_for 424 430 D02828 || fail "the main menu did not show for the recorded run"
 press Return
-sleep 0.5
+wait_for_pass "the first level begun" '$2 == 1'
+start=$(awk -F, 'NR > 1 && NF == 14 { x = $5 } END { print x }' "$trace")
 xdotool keydown l
-sleep 0.6
+wait_for_pass "L walking right" "\$5 > $start + 50"
 xdotool keyup l
-sleep 0.3
+let_go() { grep -q '^[0-9]* up D$' "$work/run.txt"; }
+eventually let_go || fail "letting go of L was not recorded as D let go: $(cat "$work/run.txt")"
 "$closer" "$id"
 wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the recorded game ended with status $status"

@@ -15,6 +15,11 @@ source "$(dirname "$0")/window_helpers.sh"
 start_window_manager
 
 sound=$work/sound.raw
+# The device is given 44,100 frames of two 16-bit samples a second, as the disk driver writes them;
+# the mixer hands it 1024 frames at a time, so what it mixed before a change the game took is no
+# more than a few of those.
+second=$((44100 * 4))
+mixed=$((4 * 1024 * 4))
 # The loudness (root mean square) of the 16-bit samples the device was given between two sizes of
 # the file.
 loudness() {  # FROM TO
@@ -28,17 +33,41 @@ print(int(math.sqrt(sum(s * s for s in samples) / len(samples))) if samples else
 PY
 }
 size() { stat -c %s "$sound" 2>/dev/null || echo 0; }
-# The loudness of the next second the device is given, from a moment after now.
+grown_to() { [ "$(size)" -ge "$1" ]; }
+# The loudness of the next second the device is given once what it was mixed before now is played:
+# now is once the game has taken a change. -1 if the device is given no more.
 next_second() {
-  sleep 0.3
   local from
-  from=$(size)
-  sleep 1
-  loudness "$from" "$(size)"
+  from=$(($(size) + mixed))
+  eventually grown_to $((from + second)) || { echo -1; return; }
+  loudness "$from" $((from + second))
+}
+# Where, from FROM on, the device is first given a whole second of silence; -1 if nowhere in the
+# next WITHIN bytes. Nothing on the screen shows that a minimised game took the change: only what
+# it plays does.
+silence_from() {  # FROM WITHIN
+  eventually grown_to $(($1 + $2 + second)) || { echo -1; return; }
+  python3 - "$sound" "$1" "$2" "$second" <<'PY'
+import array, sys
+path, start, within, second = sys.argv[1], int(sys.argv[2]) // 4 * 4, int(sys.argv[3]), int(sys.argv[4])
+with open(path, "rb") as f:
+    f.seek(start)
+    samples = array.array("h", f.read(within + second))
+frames, quiet = len(samples) // 2, 0
+for frame in range(frames):
+    quiet = quiet + 1 if samples[2 * frame] == 0 and samples[2 * frame + 1] == 0 else 0
+    if quiet == second // 4:
+        print(start + (frame + 1 - quiet) * 4)
+        break
+else:
+    print(-1)
+PY
 }
 heard() { [ "$1" -gt 200 ]; }
 focus() { xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"; }
 corner() { shot && convert "$work/shot.png" -crop 184x36+824+16 +repage rgb:- | md5sum; }
+corner_is() { [ "$(corner)" = "$1" ]; }
+corner_is_not() { [ "$(corner)" != "$1" ]; }
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$game" 2>"$work/stderr" &
 pid=$!
@@ -49,21 +78,27 @@ level=$(next_second)
 heard "$level" || fail "the main menu's music is not heard (loudness $level)"
 ! grep -q warning "$work/stderr" || fail "a warning with a sound device there"
 
+# M, taken once the corner shows it: silent; M again, once the corner shows that: heard again.
 before=$(corner)
 press m
-[ "$(corner)" != "$before" ] || fail "M is not shown on the screen"
+eventually corner_is_not "$before" || fail "M is not shown on the screen"
+muted=$(corner)
 level=$(next_second)
 [ "$level" -eq 0 ] || fail "M did not silence the game (loudness $level)"
 press m
+eventually corner_is_not "$muted" || fail "M again is not shown on the screen"
 level=$(next_second)
 heard "$level" || fail "M again did not bring the sound back (loudness $level)"
-sleep 1.5
-[ "$(corner)" = "$before" ] || fail "the word of M stays on the screen"
+eventually corner_is "$before" || fail "the word of M stays on the screen"
 
+# Minimised, the device is given silence within a second of sound, for a whole second.
+from=$(size)
 xdotool windowminimize --sync "$id" || fail "xdotool could not minimise the window"
-level=$(next_second)
-[ "$level" -eq 0 ] || fail "heard while minimised (loudness $level)"
+quiet=$(silence_from "$from" "$second")
+[ "$quiet" -ge 0 ] || fail "heard while minimised (loudness $(loudness "$from" $((from + 2 * second))) after it)"
+# Restored, it is heard again once its menu is drawn.
 focus
+wait_near 424 430 D02828 || fail "the main menu is not drawn again once restored"
 level=$(next_second)
 heard "$level" || fail "not heard again once restored (loudness $level)"
 "$closer" "$id"
@@ -76,7 +111,10 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$game" --mute 2>"$work/stderr" &
 pid=$!
 id=$(game_window --name '^Driftle ') || fail "no window appeared with --mute"
 wait_near 424 430 D02828 || fail "the main menu did not show with --mute"
-level=$(next_second)
+# Silent from the first sample to a second past the menu.
+to=$(($(size) + mixed + second))
+eventually grown_to "$to" || fail "the sound device was given nothing with --mute"
+level=$(loudness 0 "$to")
 [ "$level" -eq 0 ] || fail "--mute is heard (loudness $level)"
 "$closer" "$id"
 wait_for_exit "with --mute after its window was closed"

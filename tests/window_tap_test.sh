@@ -13,18 +13,22 @@ source "$(dirname "$0")/under_xvfb.sh" "$@"
 # shellcheck source=tests/window_helpers.sh
 source "$(dirname "$0")/window_helpers.sh"
 
-"$game" --record "$work/taps.txt" --trace "$work/taps.csv" 2>"$work/stderr" &
+trace=$work/taps.csv
+"$game" --record "$work/taps.txt" --trace "$trace" 2>"$work/stderr" &
 pid=$!
 id=$(game_window --class '^driftle$') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 wait_for 424 430 D02828 || fail "the main menu did not show"
 press Return
+wait_for_pass "the first level begun" '$2 == 1'
 taps=12
-for _ in $(seq "$taps"); do
+for tap in $(seq "$taps"); do
+  state=$(awk -F, 'NR > 1 && NF == 14 { state = $2 } END { print state }' "$trace")
   # One xdotool for the three, so that starting it takes nothing from the 5 ms, and no delay of its
   # own after each key (12 ms unless told), which would make the tap longer than a pass.
   xdotool keydown --delay 0 Escape sleep 0.005 keyup --delay 0 Escape
-  sleep 0.2
+  # The next tap once the game has taken this one: paused, or playing again.
+  wait_for_pass "the game state change of tap $tap" "\$2 != $state"
 done
 "$closer" "$id"
 wait_for_exit "after its window was closed"

@@ -15,6 +15,9 @@ source "$(dirname "$0")/window_helpers.sh"
 
 rows() { tail -n +2 "$work/watched.csv" | grep -c . || true; }
 rows_are() { [ "$(rows)" -eq "$1" ]; }
+rows_past() { [ "$(rows)" -gt "$1" ]; }
+# The status line below the level says the run is paused: white words right of the pass number.
+says_paused() { has_colour 340 835 200 24 FFFFFF; }
 
 "$replay" --trace "$work/replayed.csv" "$run" 2>"$work/stderr" || fail "driftle-replay could not play $run"
 "$game" --watch "$run" --trace "$work/watched.csv" 2>"$work/stderr" &
@@ -23,22 +26,23 @@ id=$(game_window --class '^driftle$') || fail "no window appeared"
 xdotool windowfocus --sync "$id"
 press 4
 press space
+eventually says_paused || fail "Space did not pause the run"
+# Each press of the right arrow runs one pass, and none runs between them: the first step seen,
+# no more than one has run since the pause.
 paused=$(rows)
-sleep 0.5
-[ "$(rows)" -eq "$paused" ] || fail "passes ran while paused: $paused, then $(rows)"
 press Right
+eventually rows_past "$paused" || fail "the right arrow did not step from pass $paused"
+rows_are $((paused + 1)) || fail "passes ran while paused: $paused, then $(rows) after one step"
 press Right
-eventually rows_are $((paused + 2)) || fail "two steps from pass $paused ran to $(rows)"
+eventually rows_past $((paused + 1)) || fail "the right arrow did not step again from pass $((paused + 1))"
+rows_are $((paused + 2)) || fail "two steps from pass $paused ran to $(rows)"
 press space
 # At 4x the rest is played in a quarter of its time: well within 20 seconds, where 1x takes 27.
 total=$(($(wc -l <"$work/replayed.csv") - 1))
-for _ in $(seq 100); do
-  rows_are "$total" && break
-  sleep 0.2
-done
-rows_are "$total" || fail "the run did not reach its end in 20 seconds at 4x: $(rows) of $total passes"
-sleep 0.3
-shot
+patience=20 eventually rows_are "$total" ||
+  fail "the run did not reach its end in 20 seconds at 4x: $(rows) of $total passes"
+# Its last picture, once drawn.
+wait_still || fail "the picture at the end of the run did not hold still"
 [ -z "${WATCH_SHOT:-}" ] || cp "$work/shot.png" "$WATCH_SHOT"
 press Escape
 wait_for_exit "after Escape"
