@@ -75,7 +75,7 @@ int RunEditorCommand(int argc, char** argv) {
     auto screen = std::make_unique<EditorScreen>();
     EditorScreen& editor = *screen;
     std::string error;
-    if (!editor.editor.Open(path, shared.level, error)) {
+    if (!editor.Model().Open(path, shared.level, error)) {
         std::fprintf(stderr, "driftle: %s\n", error.c_str());
         return 2;
     }
@@ -91,7 +91,7 @@ int RunEditorCommand(int argc, char** argv) {
     editor.LoadResources();
     // Heard in the test play; without a device, one warning and a silent one.
     platform::OpenSound(GameSoundFiles());
-    editor.sound = shared.sound;
+    editor.SetSound(shared.sound);
     const int status = RunEditor(std::move(screen), WindowInput);
     platform::CloseSound();
     CloseGameWindow();

@@ -92,15 +92,15 @@ Rect PaletteBox(std::size_t index) {
 }
 
 void EditorScreen::LoadResources() {
-    images = LoadLevelImages();
-    playerImage = platform::LoadImage(AssetPath("player.png"));
-    helpFont = platform::OpenFont("Arial", 15, false);
-    statusFont = platform::OpenFont("Arial", 18, true);
-    lineFont = platform::OpenFont("Arial", 15, false);
+    images_ = LoadLevelImages();
+    playerImage_ = platform::LoadImage(AssetPath("player.png"));
+    helpFont_ = platform::OpenFont("Arial", 15, false);
+    statusFont_ = platform::OpenFont("Arial", 18, true);
+    lineFont_ = platform::OpenFont("Arial", 15, false);
 }
 
 void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
-    pointer = input.pointer;
+    pointer_ = input.pointer;
     if (input.terminate) {
         KeepUnsavedEdits();
         screens.Pop();
@@ -113,9 +113,9 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
         return;
     }
     // While kept edits are offered, the mouse does nothing.
-    const bool answering = !editor.recovery.empty();
+    const bool answering = !editor_.recovery.empty();
     if (answering) {
-        lastCell.reset();
+        lastCell_.reset();
     }
     bool trial = false;
     for (const Press& press : bindings_.Presses(input)) {
@@ -125,7 +125,7 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
             leaving_ = true;
             return;
         }
-        if (!editor.recovery.empty()) {
+        if (!editor_.recovery.empty()) {
             AnswerRecovery(press.acts);
         } else if (HandleKey(press, screens)) {
             trial = true;
@@ -135,9 +135,9 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
     if (!answering && !trial) {
         HandleMouse(input);
     }
-    if (editor.message != scrolledMessage) {
-        scrolledMessage = editor.message;
-        barScroll = 0;
+    if (editor_.message != scrolledMessage_) {
+        scrolledMessage_ = editor_.message;
+        barScroll_ = 0;
     }
 }
 
@@ -147,15 +147,15 @@ FramePicture EditorScreen::Picture() const {
 
 void EditorScreen::AnswerRecovery(const Acts& acts) {
     if (acts.Has(Act::Recover)) {
-        editor.Recover();
+        editor_.Recover();
     } else if (acts.Has(Act::DiscardRecovery)) {
-        editor.DiscardRecovery();
+        editor_.DiscardRecovery();
     }
 }
 
 void EditorScreen::KeepUnsavedEdits() {
     // While edits kept earlier are offered, they are what is worth keeping: nothing goes over them.
-    if (!editor.unsaved || !editor.recovery.empty()) {
+    if (!editor_.unsaved || !editor_.recovery.empty()) {
         return;
     }
     const int signal = platform::TerminateSignal();
@@ -165,20 +165,20 @@ void EditorScreen::KeepUnsavedEdits() {
                                                 : "signal " + std::to_string(signal);
     std::string where;
     std::string error;
-    if (WriteRecovery(editor.path, editor.pack.Bytes(), where, error)) {
+    if (WriteRecovery(editor_.path, editor_.pack.Bytes(), where, error)) {
         std::fprintf(stderr,
                      "driftle: %s: the unsaved edits of %s are kept in %s; driftle --edit %s offers them\n",
-                     name.c_str(), editor.path.c_str(), where.c_str(), editor.path.c_str());
+                     name.c_str(), editor_.path.c_str(), where.c_str(), editor_.path.c_str());
     } else {
         std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
-                     editor.path.c_str(), error.c_str());
+                     editor_.path.c_str(), error.c_str());
     }
 }
 
 void EditorScreen::TakeTrialReport(const TrialReport& report, ScreenStack& screens) {
-    pointer = report.pointer;
+    pointer_ = report.pointer;
     if (report.sound) {
-        sound = report.sound;
+        sound_ = report.sound;
     }
     switch (report.ending) {
         case TrialReport::Ending::Signal:
@@ -193,27 +193,27 @@ void EditorScreen::TakeTrialReport(const TrialReport& report, ScreenStack& scree
             }
             return;
         case TrialReport::Ending::FlagReached:
-            editor.message = "Test play: the flag was reached with " +
-                             Counted(std::max(report.secondsLeft, 0), "second") + " left";
+            editor_.message = "Test play: the flag was reached with " +
+                              Counted(std::max(report.secondsLeft, 0), "second") + " left";
             screens.Pop();
             break;
         case TrialReport::Ending::Left:
-            editor.message = "Back from test play";
+            editor_.message = "Back from test play";
             screens.Pop();
             break;
         case TrialReport::Ending::None:
             break;
     }
     // A button held from the test play paints nothing until it is pressed again.
-    lastCell.reset();
+    lastCell_.reset();
 }
 
 bool EditorScreen::MayClose() {
-    if (!editor.unsaved || closeWarned) {
+    if (!editor_.unsaved || closeWarned_) {
         return true;
     }
-    closeWarned = true;
-    editor.message = "Unsaved changes: close or Escape again to quit without them, or F2 to save";
+    closeWarned_ = true;
+    editor_.message = "Unsaved changes: close or Escape again to quit without them, or F2 to save";
     return false;
 }
 
@@ -228,46 +228,46 @@ bool EditorScreen::HandleKey(const Press& press, ScreenStack& screens) {
                                                              {Act::TileFlag, TILE_FLAG}}};
     for (const auto& [act, choice] : kTileActs) {
         if (acts.Has(act)) {
-            tile = choice;
+            tile_ = choice;
         }
     }
     // Each edit of a whole level, and each undo and redo, is a change a close warns of again.
-    auto changed = [this](bool done) { closeWarned = closeWarned && !done; };
+    auto changed = [this](bool done) { closeWarned_ = closeWarned_ && !done; };
     if (acts.Has(Act::AddLevel)) {
-        editor.AddLevel();
-        editor.message = "Added level " + std::to_string(editor.level + 1);
+        editor_.AddLevel();
+        editor_.message = "Added level " + std::to_string(editor_.level + 1);
         changed(true);
     }
     if (acts.Has(Act::MoveLevelUp) || acts.Has(Act::MoveLevelDown)) {
-        changed(editor.MoveLevel(acts.Has(Act::MoveLevelUp) ? -1 : 1));
+        changed(editor_.MoveLevel(acts.Has(Act::MoveLevelUp) ? -1 : 1));
     }
     if (acts.Has(Act::PreviousLevel) || acts.Has(Act::NextLevel)) {
-        editor.GoTo(editor.level + (acts.Has(Act::PreviousLevel) ? -1 : 1));
+        editor_.GoTo(editor_.level + (acts.Has(Act::PreviousLevel) ? -1 : 1));
     }
     if (acts.Has(Act::DeleteLevel)) {
-        changed(editor.DeleteLevel());
+        changed(editor_.DeleteLevel());
     }
     if (acts.Has(Act::Undo)) {
-        changed(editor.Undo());
+        changed(editor_.Undo());
     }
     if (acts.Has(Act::Redo)) {
-        changed(editor.Redo());
+        changed(editor_.Redo());
     }
     const bool saving = acts.Has(Act::Save);
     // A save past a warning must come right after it: any other key forgets the warning (Ctrl,
     // Shift and Alt only begin a combination).
     if (!saving && !platform::IsModifierKey(press.key.code)) {
-        editor.warned = {};
+        editor_.warned = {};
     }
     if (acts.Has(Act::Reload)) {
-        editor.Reload();
+        editor_.Reload();
     }
     if (saving) {
-        editor.Save();
+        editor_.Save();
     }
     if (acts.Has(Act::TestPlay)) {
-        screens.Push(std::make_unique<TrialRun>(*this, editor.LevelText()));
-        editor.message.clear();
+        screens.Push(std::make_unique<TrialRun>(*this, editor_.LevelText()));
+        editor_.message.clear();
         return true;
     }
     return false;
@@ -277,46 +277,46 @@ void EditorScreen::HandleMouse(const platform::PassInput& input) {
     // A click paints even when the button was up again before the pass could see it held; on the
     // palette it chooses the tile.
     if (input.click) {
-        editor.warned = {};
+        editor_.warned = {};
         for (std::size_t i = 0; i < EDITOR_PALETTE.size(); ++i) {
             const Rect box = PaletteBox(i);
             if (input.click->x >= box.left && input.click->x < box.right && input.click->y >= box.top &&
                 input.click->y < box.bottom) {
-                tile = EDITOR_PALETTE[i];
+                tile_ = EDITOR_PALETTE[i];
             }
         }
-        PaintAt(input.click->x, input.click->y, tile);
+        PaintAt(input.click->x, input.click->y, tile_);
     }
     if (input.rightClick) {
-        editor.warned = {};
+        editor_.warned = {};
         PaintAt(input.rightClick->x, input.rightClick->y, TILE_AIR);
     }
     if (input.wheel != 0) {
         TurnWheel(input.wheel);
     }
     // The left button paints the tile chosen, the right one air; the left wins while both are held.
-    const bool held = pointer.leftDown || pointer.rightDown;
-    if (!pointer.inside || !held || pointer.y >= EDITOR_PLAY_HEIGHT) {
-        lastCell.reset();
-        editor.EndStroke();
+    const bool held = pointer_.leftDown || pointer_.rightDown;
+    if (!pointer_.inside || !held || pointer_.y >= EDITOR_PLAY_HEIGHT) {
+        lastCell_.reset();
+        editor_.EndStroke();
         return;
     }
-    const std::array<int, 2> cell{pointer.x / TILE_SIZE, pointer.y / TILE_SIZE};
-    PaintLine(lastCell.value_or(cell), cell, pointer.leftDown ? tile : TILE_AIR);
-    lastCell = cell;
+    const std::array<int, 2> cell{pointer_.x / TILE_SIZE, pointer_.y / TILE_SIZE};
+    PaintLine(lastCell_.value_or(cell), cell, pointer_.leftDown ? tile_ : TILE_AIR);
+    lastCell_ = cell;
 }
 
 void EditorScreen::TurnWheel(int notches) {
-    if (pointer.inside && pointer.y >= kLinesTop && pointer.x >= kTextLeft) {
+    if (pointer_.inside && pointer_.y >= kLinesTop && pointer_.x >= kTextLeft) {
         const int lines = static_cast<int>(BarLines().size());
-        barScroll = std::clamp(barScroll - notches, 0, std::max(lines - EDITOR_BAR_LINES, 0));
+        barScroll_ = std::clamp(barScroll_ - notches, 0, std::max(lines - EDITOR_BAR_LINES, 0));
         return;
     }
     const auto size = static_cast<int>(EDITOR_PALETTE.size());
-    const auto at = static_cast<int>(std::find(EDITOR_PALETTE.begin(), EDITOR_PALETTE.end(), tile) -
+    const auto at = static_cast<int>(std::find(EDITOR_PALETTE.begin(), EDITOR_PALETTE.end(), tile_) -
                                      EDITOR_PALETTE.begin());
     // Turned towards the player, the wheel goes down the palette, 1 to 5 and round again.
-    tile = EDITOR_PALETTE[static_cast<std::size_t>(((at - notches) % size + size) % size)];
+    tile_ = EDITOR_PALETTE[static_cast<std::size_t>(((at - notches) % size + size) % size)];
 }
 
 void EditorScreen::PaintAt(int x, int y, char with) {
@@ -324,21 +324,21 @@ void EditorScreen::PaintAt(int x, int y, char with) {
         return;
     }
     // A click is a stroke of one cell unless the button is still held: then its stroke goes on.
-    editor.stroke = true;
-    if (editor.Paint(x / TILE_SIZE, y / TILE_SIZE, with)) {
-        closeWarned = false;
+    editor_.stroke = true;
+    if (editor_.Paint(x / TILE_SIZE, y / TILE_SIZE, with)) {
+        closeWarned_ = false;
     }
 }
 
 void EditorScreen::PaintLine(std::array<int, 2> from, std::array<int, 2> to, char with) {
-    editor.stroke = true;
+    editor_.stroke = true;
     const int steps = std::max(std::abs(to[0] - from[0]), std::abs(to[1] - from[1]));
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
         const int column = from[0] + static_cast<int>(std::lround((to[0] - from[0]) * t));
         const int row = from[1] + static_cast<int>(std::lround((to[1] - from[1]) * t));
-        if (editor.Paint(column, row, with)) {
-            closeWarned = false;
+        if (editor_.Paint(column, row, with)) {
+            closeWarned_ = false;
         }
     }
 }
@@ -352,19 +352,19 @@ void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) cons
     const Vector2 corner(static_cast<float>(box.left), static_cast<float>(box.top));
     switch (tile) {
         case TILE_WALL:
-            platform::DrawImage(images[TEXTURE_TILE], corner);
+            platform::DrawImage(images_[TEXTURE_TILE], corner);
             break;
         case TILE_PASSABLE:
             // Tinted, or it could not be told from a wall here.
-            platform::DrawImage(images[TEXTURE_TILE], corner);
+            platform::DrawImage(images_[TEXTURE_TILE], corner);
             platform::FillRect(box, kPassableColour);
             break;
         case TILE_FLAG:
-            platform::DrawImage(images[TEXTURE_FLAG], corner);
+            platform::DrawImage(images_[TEXTURE_FLAG], corner);
             break;
         case TILE_START:
             if (startAsPlayer) {
-                platform::DrawImage(playerImage, corner);
+                platform::DrawImage(playerImage_, corner);
             } else {
                 platform::FillRect(box, kStartColour);
             }
@@ -375,20 +375,20 @@ void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) cons
 }
 
 void EditorScreen::RenderLevel() const {
-    platform::DrawImage(images[TEXTURE_BACKGROUND], Vector2(0, 0));
+    platform::DrawImage(images_[TEXTURE_BACKGROUND], Vector2(0, 0));
     for (int r = 0; r < GRID_ROWS; ++r) {
         for (int c = 0; c < GRID_COLUMNS; ++c) {
-            DrawTile(editor.rows[r][c], CellRect(c, r), false);
+            DrawTile(editor_.rows[r][c], CellRect(c, r), false);
         }
     }
     // The player where the game draws it at the start: its image's top middle on the start cell's
     // corner, as the level places it.
     for (int r = 0; r < GRID_ROWS; ++r) {
-        const std::size_t c = editor.rows[r].find(TILE_START);
+        const std::size_t c = editor_.rows[r].find(TILE_START);
         if (c != std::string::npos) {
             platform::DrawImage(
-                playerImage, Vector2(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
-                                     static_cast<float>(r * TILE_SIZE)));
+                playerImage_, Vector2(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
+                                      static_cast<float>(r * TILE_SIZE)));
         }
     }
     for (int c = 1; c < GRID_COLUMNS; ++c) {
@@ -397,8 +397,8 @@ void EditorScreen::RenderLevel() const {
     for (int r = 1; r < GRID_ROWS; ++r) {
         platform::FillRect({0, r * TILE_SIZE, GRID_COLUMNS * TILE_SIZE, r * TILE_SIZE + 1}, kGridColour);
     }
-    if (pointer.inside && pointer.y < EDITOR_PLAY_HEIGHT) {
-        const Rect box = CellRect(pointer.x / TILE_SIZE, pointer.y / TILE_SIZE);
+    if (pointer_.inside && pointer_.y < EDITOR_PLAY_HEIGHT) {
+        const Rect box = CellRect(pointer_.x / TILE_SIZE, pointer_.y / TILE_SIZE);
         platform::FillRect(box, kHoverColour);
         Outline(box, 2, WHITE);
     }
@@ -407,17 +407,17 @@ void EditorScreen::RenderLevel() const {
 std::vector<BarLine> EditorScreen::BarLines() const {
     std::vector<BarLine> lines;
     const int width = kBarRight - kTextLeft;
-    if (!editor.message.empty()) {
-        const bool problem = !editor.recovery.empty() || editor.warned.changedOnDisk ||
-                             editor.warned.readOnly || editor.message.rfind("Not ", 0) == 0 ||
-                             editor.message.rfind("Unsaved", 0) == 0 ||
-                             editor.message.find(" is read-only") != std::string::npos;
-        WrapLines(lineFont, editor.message, width, problem ? kProblemColour : WHITE, lines);
+    if (!editor_.message.empty()) {
+        const bool problem = !editor_.recovery.empty() || editor_.warned.changedOnDisk ||
+                             editor_.warned.readOnly || editor_.message.rfind("Not ", 0) == 0 ||
+                             editor_.message.rfind("Unsaved", 0) == 0 ||
+                             editor_.message.find(" is read-only") != std::string::npos;
+        WrapLines(lineFont_, editor_.message, width, problem ? kProblemColour : WHITE, lines);
     }
     // The checker's word on the level as it is now, changing as it is painted.
-    for (const LevelProblem& found : editor.Problems()) {
+    for (const LevelProblem& found : editor_.Problems()) {
         const std::string text = (found.warning ? "Warning: " : "") + DescribeProblem(found);
-        WrapLines(lineFont, text, width, found.warning ? kWarningColour : kProblemColour, lines);
+        WrapLines(lineFont_, text, width, found.warning ? kWarningColour : kProblemColour, lines);
     }
     return lines;
 }
@@ -429,9 +429,9 @@ void EditorScreen::RenderPalette() const {
         DrawTile(EDITOR_PALETTE[i], box, true);
         // Its key in the corner; the tile chosen outlined in white, the others faintly.
         const std::string key = std::to_string(i + 1);
-        platform::DrawText(helpFont, key.c_str(), {box.left + 3, box.top + 1, box.right, box.top + 18},
+        platform::DrawText(helpFont_, key.c_str(), {box.left + 3, box.top + 1, box.right, box.top + 18},
                            WHITE);
-        const bool chosen = EDITOR_PALETTE[i] == tile;
+        const bool chosen = EDITOR_PALETTE[i] == tile_;
         Outline(chosen ? Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2} : box, chosen ? 3 : 1,
                 chosen ? WHITE : 0xFF808090);
     }
@@ -441,31 +441,31 @@ void EditorScreen::RenderBar(bool trial) const {
     const int top = EDITOR_PLAY_HEIGHT;
     platform::FillRect({0, top, PICTURE_WIDTH, PICTURE_HEIGHT}, kBarColour);
     if (trial) {
-        platform::DrawText(statusFont, kTrialHelp, {12, top + 40, kBarRight, top + 70}, WHITE);
+        platform::DrawText(statusFont_, kTrialHelp, {12, top + 40, kBarRight, top + 70}, WHITE);
         return;
     }
     RenderPalette();
-    platform::DrawText(helpFont, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
+    platform::DrawText(helpFont_, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
     const std::vector<BarLine> lines = BarLines();
-    const int shown = std::min(static_cast<int>(lines.size()) - barScroll, EDITOR_BAR_LINES);
+    const int shown = std::min(static_cast<int>(lines.size()) - barScroll_, EDITOR_BAR_LINES);
     // The tile chosen shows in the palette; the status says where the player is and what next.
-    const std::string status = "Level " + std::to_string(editor.level + 1) + " of " +
-                               std::to_string(editor.pack.Count()) + " of " + editor.Name() +
-                               (editor.unsaved ? " (unsaved)" : "") + "   " + editor.Hint();
-    platform::DrawText(statusFont, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
+    const std::string status = "Level " + std::to_string(editor_.level + 1) + " of " +
+                               std::to_string(editor_.pack.Count()) + " of " + editor_.Name() +
+                               (editor_.unsaved ? " (unsaved)" : "") + "   " + editor_.Hint();
+    platform::DrawText(statusFont_, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
     for (int i = 0; i < shown; ++i) {
-        const BarLine& line = lines[static_cast<std::size_t>(barScroll) + static_cast<std::size_t>(i)];
+        const BarLine& line = lines[static_cast<std::size_t>(barScroll_) + static_cast<std::size_t>(i)];
         const int y = kLinesTop + i * kLineHeight;
-        platform::DrawText(lineFont, line.text.c_str(), {kTextLeft, y, kBarRight, y + kLineHeight},
+        platform::DrawText(lineFont_, line.text.c_str(), {kTextLeft, y, kBarRight, y + kLineHeight},
                            line.colour);
     }
     // More lines than show: which are shown, at the right of the first, over whatever it holds there.
     if (static_cast<int>(lines.size()) > EDITOR_BAR_LINES) {
-        const std::string more = std::to_string(barScroll + 1) + "-" + std::to_string(barScroll + shown) +
+        const std::string more = std::to_string(barScroll_ + 1) + "-" + std::to_string(barScroll_ + shown) +
                                  " of " + std::to_string(lines.size()) + ", wheel scrolls";
-        const int left = kBarRight - platform::TextWidth(helpFont, more) - 6;
+        const int left = kBarRight - platform::TextWidth(helpFont_, more) - 6;
         platform::FillRect({left - 6, kLinesTop, kBarRight, kLinesTop + kLineHeight}, kBarColour);
-        platform::DrawText(helpFont, more.c_str(), {left, kLinesTop, kBarRight, kLinesTop + kLineHeight},
+        platform::DrawText(helpFont_, more.c_str(), {left, kLinesTop, kBarRight, kLinesTop + kLineHeight},
                            kHelpColour);
     }
 }

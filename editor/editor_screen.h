@@ -40,25 +40,6 @@ public:
     // The keys do what bindings say (they must outlive the screen); the editor reads no player's.
     explicit EditorScreen(const Bindings& bindings = StartingBindings()) : bindings_(bindings) {}
 
-    Editor editor;
-    std::array<platform::Image, 4> images;  // in the level's order: flag, tile, background, fan
-    platform::Image playerImage;
-    platform::Font helpFont;
-    platform::Font statusFont;
-    platform::Font lineFont;  // the bar's messages and problems
-    char tile = TILE_WALL;    // what the mouse paints
-    platform::Pointer pointer;
-    // The cell the held button painted last, so a quick drag paints every cell it crossed.
-    std::optional<std::array<int, 2>> lastCell;
-    // Closing (or Escape) with unsaved changes only warns; a second, with no change between, ends.
-    bool closeWarned = false;
-    // The first of the bar's lines shown, and the message it was scrolled for: a new message
-    // shows from its top.
-    int barScroll = 0;
-    std::string scrolledMessage;
-    // What the test play sounds like (M there carries over to the next); none: it is silent.
-    std::optional<SoundSettings> sound;
-
     // The game's images and the bar's fonts, from the asset directory; the window must be open.
     void LoadResources();
 
@@ -78,11 +59,39 @@ public:
     // standard error says where.
     void KeepUnsavedEdits();
     const Bindings& CurrentBindings() const { return bindings_; }
+
+    // The level file being edited, and what the editor does to it.
+    Editor& Model() { return editor_; }
+    const Editor& Model() const { return editor_; }
+    // What the mouse paints.
+    char Tile() const { return tile_; }
+    // The first of the bar's lines shown.
+    int BarScroll() const { return barScroll_; }
+    // What the test play sounds like (M there carries over to the next); none: it is silent.
+    const std::optional<SoundSettings>& Sound() const { return sound_; }
+    void SetSound(std::optional<SoundSettings> sound) { sound_ = sound; }
     // What a pass of the test play over the editor told it: where the pointer went, and once the
     // test play is over how it went, or that the editor ends with it.
     void TakeTrialReport(const TrialReport& report, ScreenStack& screens);
 
 private:
+    Editor editor_;
+    std::array<platform::Image, 4> images_;  // in the level's order: flag, tile, background, fan
+    platform::Image playerImage_;
+    platform::Font helpFont_;
+    platform::Font statusFont_;
+    platform::Font lineFont_;  // the bar's messages and problems
+    char tile_ = TILE_WALL;    // what the mouse paints
+    platform::Pointer pointer_;
+    // The cell the held button painted last, so a quick drag paints every cell it crossed.
+    std::optional<std::array<int, 2>> lastCell_;
+    // Closing (or Escape) with unsaved changes only warns; a second, with no change between, ends.
+    bool closeWarned_ = false;
+    // The first of the bar's lines shown, and the message it was scrolled for: a new message
+    // shows from its top.
+    int barScroll_ = 0;
+    std::string scrolledMessage_;
+    std::optional<SoundSettings> sound_;
     bool leaving_ = false;  // the editor ends in this pass, before its frame
     // One press: true when the test play starts.
     bool HandleKey(const Press& press, ScreenStack& screens);

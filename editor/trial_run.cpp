@@ -5,14 +5,14 @@
 
 TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_(editor) {
     game_.UseOneLevel(levelText);
-    game_.mapsPath = editor.editor.path;
+    game_.mapsPath = editor.Model().path;
     // The player tries the level out: turning to another window leaves it as it is.
     game_.pauseOnFocusLoss = false;
     game_.UseBindings(editor.CurrentBindings());
     game_.LoadGame();
     game_.BeginInPlay();
-    if (editor.sound) {
-        sounds_.emplace(*editor.sound);
+    if (editor.Sound()) {
+        sounds_.emplace(*editor.Sound());
     }
 }
 

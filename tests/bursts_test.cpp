@@ -69,8 +69,8 @@ struct Screens {
         headless::PostClick(column * TILE_SIZE + TILE_SIZE / 2, row * TILE_SIZE + TILE_SIZE / 2);
         Pass(Which::Editor);
     }
-    std::string Bytes() { return editor.Editor().editor.pack.Bytes(); }
-    char Tile() { return editor.Editor().tile; }
+    std::string Bytes() { return editor.Editor().Model().pack.Bytes(); }
+    char Tile() { return editor.Editor().Tile(); }
 };
 
 struct Case {
@@ -206,7 +206,7 @@ TEST_F(Bursts, EachPressActsOnceWithTheModifiersItWasMadeWith) {
          {{"Page Down", ALT}},
          [](Screens& s) {
              EXPECT_EQ(s.Bytes(), Join({Level(1), Level(0)}, "\n", true));
-             EXPECT_EQ(s.editor.Editor().editor.level, 1);
+             EXPECT_EQ(s.editor.Editor().Model().level, 1);
          }},
         {"Ctrl+Alt+Z: neither an undo nor a tile",
          Which::Editor,

@@ -308,8 +308,8 @@ public:
 TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTheBarSaysSo) {
     Keep(place, kept, pack, 5);
     Open();
-    ASSERT_EQ(Editor().editor.recovery, place);
-    const std::string offer = Editor().editor.message;
+    ASSERT_EQ(Editor().Model().recovery, place);
+    const std::string offer = Editor().Model().message;
     // Painting, saving, another level, test play: none of them while the offer stands.
     Press("3");
     Click(2, 2);
@@ -318,18 +318,18 @@ TEST_F(RecoveryScreenTest, WhileKeptEditsAreOfferedOnlyRAndDeleteDoAnythingAndTh
     Press("N");
     Press("T");
     EXPECT_EQ(dynamic_cast<TrialRun*>(stack.screens.Top()), nullptr);
-    EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
-    EXPECT_EQ(Editor().editor.level, 0);
-    EXPECT_FALSE(Editor().editor.unsaved);
-    EXPECT_EQ(Editor().editor.message, offer);
+    EXPECT_EQ(Editor().Model().pack.Bytes(), bytes);
+    EXPECT_EQ(Editor().Model().level, 0);
+    EXPECT_FALSE(Editor().Model().unsaved);
+    EXPECT_EQ(Editor().Model().message, offer);
     EXPECT_EQ(ReadAll(pack), bytes);
     EXPECT_EQ(ReadAll(place), kept);
     Press("R");
-    EXPECT_EQ(Editor().editor.pack.Bytes(), kept);
-    EXPECT_TRUE(Editor().editor.unsaved);
-    EXPECT_EQ(Editor().editor.rows[6][6], '#');
+    EXPECT_EQ(Editor().Model().pack.Bytes(), kept);
+    EXPECT_TRUE(Editor().Model().unsaved);
+    EXPECT_EQ(Editor().Model().rows[6][6], '#');
     Press("F2");
-    EXPECT_EQ(Editor().editor.message, "Saved " + pack);
+    EXPECT_EQ(Editor().Model().message, "Saved " + pack);
     EXPECT_EQ(ReadAll(pack), kept);
     EXPECT_FALSE(fs::exists(place));
 }
@@ -339,12 +339,12 @@ TEST_F(RecoveryScreenTest, DeleteDiscardsTheKeptEditsAndTheFileIsEditedAsItIs) {
     Open();
     Press("Delete");
     EXPECT_FALSE(fs::exists(place));
-    EXPECT_EQ(Editor().editor.recovery, "");
-    EXPECT_EQ(Editor().editor.message, "Discarded the edits kept in " + place);
-    EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
+    EXPECT_EQ(Editor().Model().recovery, "");
+    EXPECT_EQ(Editor().Model().message, "Discarded the edits kept in " + place);
+    EXPECT_EQ(Editor().Model().pack.Bytes(), bytes);
     Press("1");
     Click(7, 7);
-    EXPECT_EQ(Editor().editor.rows[7][7], '#');
+    EXPECT_EQ(Editor().Model().rows[7][7], '#');
 }
 
 TEST_F(RecoveryScreenTest, ARequestToEndKeepsTheEditsFromTheEditorOrItsTestPlayButNeverOverAnOffer) {
@@ -367,8 +367,8 @@ TEST_F(RecoveryScreenTest, ARequestToEndKeepsTheEditsFromTheEditorOrItsTestPlayB
     // With edits offered, unanswered, nothing is written over them, even with a level added.
     fs::last_write_time(place, fs::last_write_time(pack) + std::chrono::seconds(5));
     Open();
-    ASSERT_EQ(Editor().editor.recovery, place);
-    Editor().editor.AddLevel();
+    ASSERT_EQ(Editor().Model().recovery, place);
+    Editor().Model().AddLevel();
     EXPECT_FALSE(Pass(true));
     EXPECT_EQ(ReadAll(place), kept);
     // Without unsaved edits, nothing is written.

@@ -81,7 +81,7 @@ public:
         headless::SetPointer(Middle(to), Middle(row), false);
         Passes(1);
     }
-    std::string Bytes() { return Editor().editor.pack.Bytes(); }
+    std::string Bytes() { return Editor().Model().pack.Bytes(); }
 };
 
 TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlagAndF2Saves) {
@@ -105,7 +105,7 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     Press("2");
     Click(12, 8);
     Press("F2");
-    EXPECT_FALSE(Editor().editor.unsaved) << Editor().editor.message;
+    EXPECT_FALSE(Editor().Model().unsaved) << Editor().Model().message;
 
     Lines edited = Level(1);
     edited[4] = "# ########     #";
@@ -124,7 +124,7 @@ TEST_F(EditorScreenTest, EachTileKeyChoosesItsTile) {
     for (const auto& [key, tile] : cases) {
         Press("1");
         Press(key);
-        EXPECT_EQ(Editor().tile, tile) << "key " << key;
+        EXPECT_EQ(Editor().Tile(), tile) << "key " << key;
     }
 }
 
@@ -138,13 +138,13 @@ TEST_F(EditorScreenTest, CtrlSSavesAndARejectedLevelIsNotSavedWithTheReasonOnScr
     Press("S");
     headless::SetKey("Left Ctrl", false);
     EXPECT_EQ(ReadAll(path), bytes);
-    EXPECT_EQ(Editor().editor.message.rfind("Not saved: level 1", 0), 0u) << Editor().editor.message;
+    EXPECT_EQ(Editor().Model().message.rfind("Not saved: level 1", 0), 0u) << Editor().Model().message;
     Press("5");
     Click(13, 10);
     headless::SetKey("Left Ctrl", true);
     Press("S");
     headless::SetKey("Left Ctrl", false);
-    EXPECT_EQ(Editor().editor.message, "Saved " + path);
+    EXPECT_EQ(Editor().Model().message, "Saved " + path);
 }
 
 // Another program writes the file after the player painted: the first save only warns, in the bar;
@@ -179,11 +179,11 @@ TEST_F(EditorScreenTest, ASaveOverAChangeOnDiskWarnsAndOnlyTheSaveKeyPressedRigh
         Open(path, 1);
         Press("1");
         Click(6, 6);
-        const std::string ours = Editor().editor.pack.Bytes();
+        const std::string ours = Editor().Model().pack.Bytes();
         const std::string theirs = Join({Level(0), Level(4)}, "\n", true);
         WriteTempFile("editor_screen/changed/pack.txt", theirs);
         Press("F2");
-        EXPECT_EQ(Editor().editor.message, warning);
+        EXPECT_EQ(Editor().Model().message, warning);
         EXPECT_EQ(ReadAll(path), theirs);
         c.between(*this);
         if (c.ctrlS) {
@@ -194,11 +194,11 @@ TEST_F(EditorScreenTest, ASaveOverAChangeOnDiskWarnsAndOnlyTheSaveKeyPressedRigh
             Press("F2");
         }
         if (!c.writes) {
-            EXPECT_EQ(Editor().editor.message, warning);
+            EXPECT_EQ(Editor().Model().message, warning);
             EXPECT_EQ(ReadAll(path), theirs);
             Press("F2");
         }
-        EXPECT_EQ(Editor().editor.message, "Saved " + path);
+        EXPECT_EQ(Editor().Model().message, "Saved " + path);
         EXPECT_EQ(ReadAll(path), ours);
     }
 }
@@ -212,12 +212,12 @@ TEST_F(EditorScreenTest, RReadsTheChangedFileAgainUnderTheEditsAndTheNextSaveWri
     WriteTempFile("editor_screen/reload.txt", Join({Level(0), Level(4), Level(5)}, "\r\n", true));
     Press("F2");
     Press("R");
-    EXPECT_EQ(Editor().editor.message, "Reloaded reload.txt, your edits of level 1 kept");
-    EXPECT_EQ(Editor().editor.rows[6][6], '#');
-    EXPECT_EQ(Editor().editor.pack.Count(), 3);
-    EXPECT_TRUE(Editor().editor.unsaved);
+    EXPECT_EQ(Editor().Model().message, "Reloaded reload.txt, your edits of level 1 kept");
+    EXPECT_EQ(Editor().Model().rows[6][6], '#');
+    EXPECT_EQ(Editor().Model().pack.Count(), 3);
+    EXPECT_TRUE(Editor().Model().unsaved);
     Press("F2");
-    EXPECT_EQ(Editor().editor.message, "Saved " + path);
+    EXPECT_EQ(Editor().Model().message, "Saved " + path);
     Lines painted = Level(0);
     painted[6][6] = '#';
     EXPECT_EQ(ReadAll(path), Join({painted, Level(4), Level(5)}, "\r\n", true));
@@ -228,8 +228,8 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Open(path, 1);
     Press("1");
     Click(6, 6);
-    const LevelRows rows = Editor().editor.rows;
-    const std::string bytes = Editor().editor.pack.Bytes();
+    const LevelRows rows = Editor().Model().rows;
+    const std::string bytes = Editor().Model().pack.Bytes();
     Press("T");
     ASSERT_TRUE((Trial() != nullptr));
     const float startX = Trial()->Played().CurrentLevel().player.GetPosition().x;
@@ -249,9 +249,9 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     Passes(1);
     Press("Escape");
     EXPECT_FALSE((Trial() != nullptr));
-    EXPECT_EQ(Editor().editor.rows, rows);
-    EXPECT_EQ(Editor().editor.pack.Bytes(), bytes);
-    EXPECT_EQ(Editor().tile, TILE_WALL);
+    EXPECT_EQ(Editor().Model().rows, rows);
+    EXPECT_EQ(Editor().Model().pack.Bytes(), bytes);
+    EXPECT_EQ(Editor().Tile(), TILE_WALL);
     // Back in the editor the grid is drawn again: a grid line between columns 3 and 4 of row 5, over
     // the background.
     const headless::Picture& picture = headless::PresentedPicture();
@@ -261,20 +261,20 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
 // M in the test play turns its sound off, and the editor keeps that for the next test play.
 TEST_F(EditorScreenTest, SoundTurnedOffInTestPlayStaysOffForTheNext) {
     Open(WriteTempFile("editor_screen/muted.txt", Join({Level(0)}, "\n", true)), 1);
-    Editor().sound = SoundSettings{};
+    Editor().SetSound(SoundSettings{});
     Press("T");
     ASSERT_NE(Trial(), nullptr);
     Press("M");
     Press("Escape");
     ASSERT_EQ(Trial(), nullptr);
-    EXPECT_EQ(Editor().editor.message, "Back from test play");
-    ASSERT_TRUE(Editor().sound.has_value());
-    EXPECT_TRUE(Editor().sound->muted);
+    EXPECT_EQ(Editor().Model().message, "Back from test play");
+    ASSERT_TRUE(Editor().Sound().has_value());
+    EXPECT_TRUE(Editor().Sound()->muted);
     Press("T");
     ASSERT_NE(Trial(), nullptr);
     Press("M");
     Press("Escape");
-    EXPECT_FALSE(Editor().sound->muted) << "M in the second turned it on again";
+    EXPECT_FALSE(Editor().Sound()->muted) << "M in the second turned it on again";
 }
 
 // The test play is the game itself: its countdown running out restarts the level the way the game's
@@ -314,22 +314,22 @@ TEST_F(EditorScreenTest, TestPlayThatReachesTheFlagReturnsToTheEditorAndSaysSo) 
     }
     headless::SetKey("D", false);
     EXPECT_FALSE((Trial() != nullptr));
-    EXPECT_NE(Editor().editor.message.find("the flag was reached"), std::string::npos)
-        << Editor().editor.message;
+    EXPECT_NE(Editor().Model().message.find("the flag was reached"), std::string::npos)
+        << Editor().Model().message;
 }
 
 TEST_F(EditorScreenTest, NAddsALevelAndPageKeysMoveBetweenLevels) {
     Open(WriteTempFile("editor_screen/levels.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
     Press("Page Down");
-    EXPECT_EQ(Editor().editor.level, 1);
+    EXPECT_EQ(Editor().Model().level, 1);
     Press("N");
-    EXPECT_EQ(Editor().editor.level, 2);
-    EXPECT_EQ(Editor().editor.pack.Count(), 3);
-    EXPECT_EQ(Editor().editor.rows, WalledLevel());
+    EXPECT_EQ(Editor().Model().level, 2);
+    EXPECT_EQ(Editor().Model().pack.Count(), 3);
+    EXPECT_EQ(Editor().Model().rows, WalledLevel());
     Press("Page Up");
     Press("Page Up");
     Press("Page Up");
-    EXPECT_EQ(Editor().editor.level, 0);
+    EXPECT_EQ(Editor().Model().level, 0);
 }
 
 TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds) {
@@ -341,7 +341,7 @@ TEST_F(EditorScreenTest, ClosingWithUnsavedChangesWarnsFirstAndASecondCloseEnds)
     Click(4, 4);
     headless::PostClose();
     ASSERT_TRUE(Pass());
-    EXPECT_EQ(Editor().editor.message.rfind("Unsaved changes", 0), 0u) << Editor().editor.message;
+    EXPECT_EQ(Editor().Model().message.rfind("Unsaved changes", 0), 0u) << Editor().Model().message;
     // A change after the warning warns again.
     Click(5, 4);
     headless::PostClose();
@@ -367,26 +367,26 @@ TEST_F(EditorScreenTest, CtrlZUndoesADragOrAClickAndCtrlShiftZOrCtrlYRedoes) {
     const std::string clicked = Bytes();
     Drag(5, 2, 6, false);
     const std::string dragged = Bytes();
-    EXPECT_EQ(Editor().editor.rows[5], "# #####        #");
+    EXPECT_EQ(Editor().Model().rows[5], "# #####        #");
     PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Bytes(), clicked) << "the whole drag is one step";
     PressWith("Left Ctrl", "Z");
     EXPECT_EQ(Bytes(), opened);
-    EXPECT_FALSE(Editor().editor.unsaved);
+    EXPECT_FALSE(Editor().Model().unsaved);
     headless::SetKey("Left Shift", true);
     PressWith("Left Ctrl", "Z");
     headless::SetKey("Left Shift", false);
     EXPECT_EQ(Bytes(), clicked);
     PressWith("Left Ctrl", "Y");
     EXPECT_EQ(Bytes(), dragged);
-    EXPECT_EQ(Editor().tile, TILE_WALL);
-    EXPECT_EQ(Editor().editor.message, "Redone: painting level 1");
+    EXPECT_EQ(Editor().Tile(), TILE_WALL);
+    EXPECT_EQ(Editor().Model().message, "Redone: painting level 1");
     // Across levels: the undo shows the level it changes.
     Press("Page Down");
     Click(4, 4);
     Press("Page Up");
     PressWith("Left Ctrl", "Z");
-    EXPECT_EQ(Editor().editor.level, 1);
+    EXPECT_EQ(Editor().Model().level, 1);
     EXPECT_EQ(Bytes(), dragged);
 }
 
@@ -396,12 +396,12 @@ TEST_F(EditorScreenTest, TheRightButtonPaintsAir) {
     Press("1");
     headless::PostRightClick(Middle(0), Middle(5));
     Passes(1);
-    EXPECT_EQ(Editor().editor.rows[5][0], ' ');
+    EXPECT_EQ(Editor().Model().rows[5][0], ' ');
     Drag(11, 3, 6, true);
-    EXPECT_EQ(Editor().editor.rows[11], "###    #########");
-    EXPECT_EQ(Editor().tile, TILE_WALL);
+    EXPECT_EQ(Editor().Model().rows[11], "###    #########");
+    EXPECT_EQ(Editor().Tile(), TILE_WALL);
     PressWith("Left Ctrl", "Z");
-    EXPECT_EQ(Editor().editor.rows[11], "################") << "the drag is one step";
+    EXPECT_EQ(Editor().Model().rows[11], "################") << "the drag is one step";
 }
 
 // A click on the palette chooses its tile and paints nothing; the wheel goes down the palette when
@@ -413,7 +413,7 @@ TEST_F(EditorScreenTest, ThePaletteAndTheWheelChooseTheTile) {
         const Rect box = PaletteBox(i);
         headless::PostClick(box.left + 5, box.bottom - 5);
         Passes(1);
-        EXPECT_EQ(Editor().tile, EDITOR_PALETTE[i]) << i;
+        EXPECT_EQ(Editor().Tile(), EDITOR_PALETTE[i]) << i;
     }
     EXPECT_EQ(Bytes(), bytes);
     headless::SetPointer(Middle(5), Middle(5), false);
@@ -425,7 +425,7 @@ TEST_F(EditorScreenTest, ThePaletteAndTheWheelChooseTheTile) {
     for (const auto& turn : turns) {
         headless::TurnWheel(turn.notches);
         Passes(1);
-        EXPECT_EQ(Editor().tile, turn.tile) << turn.notches;
+        EXPECT_EQ(Editor().Tile(), turn.tile) << turn.notches;
     }
     EXPECT_EQ(Bytes(), bytes);
 }
@@ -443,7 +443,7 @@ TEST_F(EditorScreenTest, EscapeAsksToLeaveAsClosingTheWindowDoes) {
         Open(path, 1);
         Click(4, 4);
         Press("Escape");
-        EXPECT_EQ(Editor().editor.message.rfind("Unsaved changes", 0), 0u) << Editor().editor.message;
+        EXPECT_EQ(Editor().Model().message.rfind("Unsaved changes", 0), 0u) << Editor().Model().message;
         if (closeSecond) {
             headless::PostClose();
         } else {
@@ -460,24 +460,24 @@ TEST_F(EditorScreenTest, CtrlDeleteDeletesTheLevelAndAltPageKeysMoveItEachUndone
     Open(WriteTempFile("editor_screen/levels_moved.txt", bytes), 1);
     PressWith("Left Alt", "Page Down");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
-    EXPECT_EQ(Editor().editor.level, 1);
+    EXPECT_EQ(Editor().Model().level, 1);
     PressWith("Left Alt", "Page Down");
     PressWith("Left Alt", "Page Up");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(0), Level(2)}, "\n", true));
     PressWith("Left Ctrl", "Delete");
     EXPECT_EQ(Bytes(), Join({Level(1), Level(2)}, "\n", true));
-    EXPECT_EQ(Editor().editor.pack.Count(), 2);
+    EXPECT_EQ(Editor().Model().pack.Count(), 2);
     for (int i = 0; i < 4; ++i) {
         PressWith("Left Ctrl", "Z");
     }
     EXPECT_EQ(Bytes(), bytes);
-    EXPECT_EQ(Editor().editor.level, 0);
+    EXPECT_EQ(Editor().Model().level, 0);
     // Delete alone deletes nothing; the only level of a file is never deleted, and the bar says so.
     Press("Delete");
     EXPECT_EQ(Bytes(), bytes);
     Open(WriteTempFile("editor_screen/only.txt", Join({Level(0)}, "\n", true)), 1);
     PressWith("Left Ctrl", "Delete");
-    EXPECT_EQ(Editor().editor.pack.Count(), 1);
+    EXPECT_EQ(Editor().Model().pack.Count(), 1);
     EXPECT_EQ(Editor().BarLines().at(0).text.rfind("Not deleted: level 1 is the only level", 0), 0u);
 }
 
@@ -507,11 +507,11 @@ TEST_F(EditorScreenTest, TheBarShowsTheLevelsProblemsLiveAndARefusedSaveListsThe
     headless::SetPointer(900, EDITOR_PLAY_HEIGHT + 80, false);
     headless::TurnWheel(-5);
     Passes(1);
-    EXPECT_EQ(Editor().barScroll, 1) << "scrolled as far as the last line";
-    EXPECT_EQ(Editor().tile, TILE_AIR) << "the wheel over the lines chooses no tile";
+    EXPECT_EQ(Editor().BarScroll(), 1) << "scrolled as far as the last line";
+    EXPECT_EQ(Editor().Tile(), TILE_AIR) << "the wheel over the lines chooses no tile";
     headless::TurnWheel(3);
     Passes(1);
-    EXPECT_EQ(Editor().barScroll, 0);
+    EXPECT_EQ(Editor().BarScroll(), 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct EditorStack {
     // error, when the editor would not open it.
     bool Open(const std::string& path, long number, std::string& error) {
         auto editor = std::make_unique<EditorScreen>();
-        if (!editor->editor.Open(path, number, error)) {
+        if (!editor->Model().Open(path, number, error)) {
             return false;
         }
         editor->LoadResources();

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     platform::CatchTerminateSignals();
     auto screen = std::make_unique<EditorScreen>();
     std::string error;
-    if (!screen->editor.Open(argv[2], 1, error)) {
+    if (!screen->Model().Open(argv[2], 1, error)) {
         std::fprintf(stderr, "signal_edit: %s\n", error.c_str());
         return 3;
     }
