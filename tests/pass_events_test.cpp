@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "platform/headless/headless.h"
 #include "tests/game_probe.h"
+#include "tests/shell_maps.h"
 #include "tests/test_support.h"
 
 // A pass's events as the tests' messages show them: those that happened.
@@ -48,21 +49,7 @@ inline void PrintTo(const PassEvents& e, std::ostream* out) {
 
 namespace {
 
-// The start on the floor at the left, the flag at the right against the wall: walking right stops
-// the character exactly on it.
-const char* const kWalkLevel =
-    "################\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "# x           y#\n"
-    "################\n";
+using shell_maps::kWalkLevel;
 
 PassEvents With(std::initializer_list<bool PassEvents::*> happened) {
     PassEvents events;

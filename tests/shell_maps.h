@@ -20,6 +20,22 @@ inline const char* const kLevel =
     "# x          y #\n"
     "################\n";
 
+// The start on the floor at the left, the flag at the right against the wall: walking right stops
+// the character exactly on it, and finishes the level.
+inline const char* const kWalkLevel =
+    "################\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "#              #\n"
+    "# x           y#\n"
+    "################\n";
+
 inline std::string ThreeLevels() {
     return std::string(kLevel) + kLevel + kLevel;
 }

@@ -22,6 +22,7 @@
 #include "platform/common/sound_mix.h"
 #include "platform/headless/headless.h"
 #include "platform/sound.h"
+#include "tests/shell_maps.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -379,21 +380,7 @@ TEST(GameSounds, MusicFollowsTheStateQuieterWhilePausedAndMuteSilencesAll) {
 // ---------------------------------------------------------------------------------------------
 // The whole run's mix, as driftle-replay --audio writes it.
 
-// One level: the start on the floor at the left, the flag at the right against the wall, so that
-// walking right finishes the level.
-const char* const kWalkLevel =
-    "################\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "#              #\n"
-    "# x           y#\n"
-    "################\n";
+using shell_maps::kWalkLevel;
 
 struct AudioRun {
     int status = -1;
