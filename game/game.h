@@ -133,8 +133,8 @@ public:
     // Keys held as the next pass begins are taken as held already, pressed before it: the Escape
     // that leaves the settings must not resume the paused level too.
     void HoldKeys(const KeySet& held);
-    // The rules the game plays by from now on; given before it plays (a set changed in mid-game
-    // would leave a run no script could replay). 1030 unless given.
+    // The rules the game plays by; given before LoadGame, which builds the menus by them (a set
+    // changed in mid-game would leave a run no script could replay). 1030 unless given.
     void UseRules(RuleSet rules) { rules_ = rules; }
     // From now on the keyboard and the pad are read through bindings, which must outlive the game's
     // use of them (whoever runs the game holds them; the settings screen changes them).
@@ -202,6 +202,10 @@ private:
     // The current level, to change.
     Level& PlayedLevel() { return levels_[static_cast<std::size_t>(currentLevel_)]; }
 
+    // The menu's update for the pass: its keys, and under the mended rules a click on a button.
+    MenuStep MenuPass(Menu& menu, const platform::PassInput& input);
+    // Whether the main menu offers Exit: not in the browser under the mended rules.
+    bool ExitOffered() const;
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
