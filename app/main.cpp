@@ -41,11 +41,11 @@ constexpr const char* kUsage =
     "  --effects-volume N  the sound effects' volume, 0 to 100 (100 unless given)\n"
     "  --profile DIR     keep progress, bests and best runs in DIR (else $XDG_DATA_HOME/driftle)\n"
     "  --all-levels      open every level in the level select (L in the main menu)\n"
-    "  --rules SET       the rules played (and written in a recording): 1030, those every older\n"
-    "                    run was made under, or mended, where a click places a fan\n"
-    "                    only in play, the menus take the mouse, a restart or a new level lets go\n"
-    "                    of a fan waiting for its aim, and the pause menu's third button leads to\n"
-    "                    the main menu\n"
+    "  --rules SET       the rules played (and written in a recording): mended unless given,\n"
+    "                    where a click places a fan only in play, the menus take the mouse, a\n"
+    "                    restart or a new level lets go of a fan waiting for its aim, and the\n"
+    "                    pause menu's third button leads to the main menu; or 1030, those every\n"
+    "                    older run was made under\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
             break;
     }
     options.window.renderer = options.shared.renderer;
-    game.UseRules(options.shared.rules.value_or(RuleSet::Rules1030));
+    // A new game plays by the mended rules; 1030 only when asked for, as older runs were played.
+    game.UseRules(options.shared.rules.value_or(RuleSet::Mended));
     // The player's settings, with what the command line gave standing over them for this run only.
     SettingsSession settings;
     settings.file.path = DefaultSettingsPath();
