@@ -67,6 +67,11 @@ TEST(RuleSets, EachMendChangesTheTraceWhereItActsAndNowhereElse) {
          "50 down ENTER\n52 up ENTER\n65 end\n",
          51,
          {AIMING}},
+        // The time runs out with a fan waiting: mended lets go of it as the level starts again.
+        {"the time running out with a fan waiting",
+         "5 down ENTER\n7 up ENTER\n20 click 300 600\n18100 end\n",
+         18002,
+         {AIMING}},
         // The pause menu's third button: 1030 ends the game, mended goes back to the main menu and
         // loads the first level again in the next pass.
         {"the pause menu's third button",
