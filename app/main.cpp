@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
+    "               [--rules 1030|mended]\n"
     "               [--help | -h] [--version]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
@@ -40,6 +41,11 @@ constexpr const char* kUsage =
     "  --effects-volume N  the sound effects' volume, 0 to 100 (100 unless given)\n"
     "  --profile DIR     keep progress, bests and best runs in DIR (else $XDG_DATA_HOME/driftle)\n"
     "  --all-levels      open every level in the level select (L in the main menu)\n"
+    "  --rules SET       the rules played (and written in a recording): mended unless given,\n"
+    "                    where a click places a fan only in play, the menus take the mouse, a\n"
+    "                    restart or a new level lets go of a fan waiting for its aim, and the\n"
+    "                    pause menu's third button leads to the main menu; or 1030, those every\n"
+    "                    older run was made under\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
@@ -70,10 +76,10 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
         std::string error;
-        if (TakeSharedOption(
-                argc, argv, i,
-                OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND | OPTION_PROFILE,
-                options.shared, error)) {
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND |
+                                 OPTION_PROFILE | OPTION_RULES,
+                             options.shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
             }
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
             break;
     }
     options.window.renderer = options.shared.renderer;
+    // A new game plays by the mended rules; 1030 only when asked for, as older runs were played.
+    game.UseRules(options.shared.rules.value_or(RuleSet::Mended));
     // The player's settings, with what the command line gave standing over them for this run only.
     SettingsSession settings;
     settings.file.path = DefaultSettingsPath();
@@ -209,7 +217,7 @@ int main(int argc, char** argv) {
             (options.shared.maps.empty() ? "" : "--maps " + game.mapsPath + " ") +
             (game.firstLevel > 0 ? "--level " + std::to_string(game.firstLevel + 1) + " " : "") +
             options.record + "\n";
-        if (!recorder.Open(options.record, header, error)) {
+        if (!recorder.Open(options.record, game.Rules(), header, error)) {
             Bad("cannot write the recording to " + options.record + ": " + error, false);
             return 2;
         }

@@ -8,10 +8,10 @@ namespace {
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {{"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},
-                {"--level", OPTION_LEVEL},          {"--renderer", OPTION_RENDERER},
-                {"--mute", OPTION_SOUND},           {"--music-volume", OPTION_SOUND},
-                {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE}};
+} kOptions[] = {
+    {"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},       {"--level", OPTION_LEVEL},
+    {"--renderer", OPTION_RENDERER},    {"--mute", OPTION_SOUND},      {"--music-volume", OPTION_SOUND},
+    {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE}, {"--rules", OPTION_RULES}};
 
 // A volume from 0 to 100 into volume; false for anything else.
 bool ReadVolume(const std::string& value, int& volume) {
@@ -75,6 +75,12 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             }
             break;
         }
+        case OPTION_RULES:
+            options.rules = RuleSetNamed(value);
+            if (!options.rules) {
+                error = "--rules takes 1030 or mended, not \"" + value + "\"";
+            }
+            break;
         case OPTION_RENDERER:
             if (value == "software" || value == "accelerated") {
                 options.renderer =

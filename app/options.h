@@ -2,8 +2,10 @@
 // place so that each means the same everywhere.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "game/rule_set.h"
 #include "game/setup.h"
 #include "game/sound_settings.h"
 #include "settings/settings.h"
@@ -15,6 +17,7 @@ struct SharedOptions {
     RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
     SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
     std::string profile;                                  // --profile DIR; empty: the program's own choice
+    std::optional<RuleSet> rules;                         // --rules 1030|mended; none: the program's own
     // Which of the player's settings the command line gave, to stand over the saved ones for the run.
     bool rendererGiven = false;
     bool muteGiven = false;
@@ -30,6 +33,7 @@ enum SharedOption : unsigned {
     OPTION_RENDERER = 1u << 3,
     OPTION_SOUND = 1u << 4,  // --mute (no value), --music-volume, --effects-volume
     OPTION_PROFILE = 1u << 5,
+    OPTION_RULES = 1u << 6,
 };
 
 // When argv[i] is one of the shared options in accepted: takes it with its value (i moves on to the

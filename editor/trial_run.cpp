@@ -9,6 +9,8 @@ TrialRun::TrialRun(EditorScreen& editor, const std::string& levelText) : editor_
     // The player tries the level out: turning to another window leaves it as it is.
     game_.pauseOnFocusLoss = false;
     game_.UseBindings(editor.CurrentBindings());
+    // The level is tried as a new game plays it.
+    game_.UseRules(RuleSet::Mended);
     game_.LoadGame();
     game_.BeginInPlay();
     if (editor.Sound()) {

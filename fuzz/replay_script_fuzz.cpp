@@ -31,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(script->lastFrame == (events.empty() ? -1 : events.back().frame));
+    // The mended rules are played only where the script names them.
+    FUZZ_CHECK(script->rules == RuleSet::Rules1030 || text.find("mended") != std::string_view::npos);
     return 0;
 }

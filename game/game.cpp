@@ -105,6 +105,16 @@ void Game::HoldKeys(const KeySet& held) {
     keys_ |= held;
 }
 
+// 1030: the main menu offers Exit everywhere, and in the browser it leaves a black page that says
+// to reload. Mended: a browser page is left by closing it, so its menu offers no Exit.
+bool Game::ExitOffered() const {
+#ifdef __EMSCRIPTEN__
+    return rules_ == RuleSet::Rules1030;
+#else
+    return true;
+#endif
+}
+
 void Game::LoadGame() {
     Level temp;
     running_ = true;
@@ -114,15 +124,23 @@ void Game::LoadGame() {
     mainMenu_.Init(AssetPath(MENU_BACKGROUND));
     menuBackgroundHeld_ = true;
     mainMenu_.buttons.push_back(startButton_);
-    mainMenu_.buttons.push_back(exitButton_);
     InitButton(mainMenu_.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
-    InitButton(mainMenu_.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
+    if (ExitOffered()) {
+        mainMenu_.buttons.push_back(exitButton_);
+        InitButton(mainMenu_.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
+    }
 
     // The pause menu has no background: the paused level shows behind its buttons.
     pauseMenu_.Init("");
     pauseMenu_.buttons.push_back(resumeButton_);
     pauseMenu_.buttons.push_back(restartButton_);
     pauseMenu_.buttons.push_back(pauseExitButton_);
+    // 1030: the pause menu's third button ends the whole game, so the only way back to the main
+    // menu (and the level select) is to start it again. Mended: it leads to the main menu, whose
+    // Exit still ends the game.
+    if (rules_ == RuleSet::Mended) {
+        pauseMenu_.buttons[2].action = STATE_MAIN_MENU;
+    }
     playResourcesLoaded_ = false;
 
     levelTextures_ = LoadLevelImages();
@@ -143,7 +161,12 @@ void Game::LoadPlayResources() {
     playResourcesLoaded_ = true;
     InitButton(pauseMenu_.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
     InitButton(pauseMenu_.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
-    InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    if (rules_ == RuleSet::Mended) {
+        InitButton(pauseMenu_.buttons[2], "PauseMenu/MainMenu_Unselected.png",
+                   "PauseMenu/MainMenu_Selected.png");
+    } else {
+        InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    }
     gameTimer_.CreateFont();
     score_.CreateFont();
     endMessage_.CreateFont();
@@ -205,7 +228,12 @@ void Game::HandleEvent(const platform::PassInput& input) {
         gameState_ = STATE_PAUSED;
         events_.paused = true;
     }
-    if (input.click && currentLevel_ >= 0 && static_cast<std::size_t>(currentLevel_) < levels_.size()) {
+    // 1030: a click places or aims a fan whatever the state, so a click on a menu's button puts a
+    // fan into the level behind it. Mended: only in play, once the level is loaded (the menus take
+    // the click instead).
+    const bool inPlay = gameState_ == STATE_PLAYING && levelLoaded_;
+    if (input.click && (rules_ == RuleSet::Rules1030 || inPlay) && currentLevel_ >= 0 &&
+        static_cast<std::size_t>(currentLevel_) < levels_.size()) {
         std::vector<Fan>& fans = PlayedLevel().placedFans;
         if (aimingFan_) {
             if (AimFan(fans, aimingFan_, input.click->x, input.click->y)) {
@@ -231,7 +259,7 @@ void Game::UpdateFrame(const platform::PassInput& input) {
     }
     switch (gameState_) {
         case STATE_MAIN_MENU: {
-            const MenuStep step = mainMenu_.Update(keys_, previousKeys_, gameState_);
+            const MenuStep step = MenuPass(mainMenu_, input);
             events_.menuMoved = step.moved && gameState_ == STATE_MAIN_MENU;
             events_.menuConfirmed = step.confirmed;
             break;
@@ -243,14 +271,23 @@ void Game::UpdateFrame(const platform::PassInput& input) {
             if (IsKeyPressed(keys_, previousKeys_, KEY_ESCAPE)) {
                 gameState_ = STATE_PLAYING;
             }
-            const MenuStep step = pauseMenu_.Update(keys_, previousKeys_, gameState_);
+            const MenuStep step = MenuPass(pauseMenu_, input);
             // Escape or Resume; a Restart or an Exit chosen as Escape goes takes its place.
             events_.resumed = gameState_ == STATE_PLAYING;
             events_.menuMoved = step.moved && gameState_ == STATE_PAUSED;
             events_.menuConfirmed = step.confirmed;
+            // Mended only: the pause menu's third button leads back to the main menu, a new game.
+            if (gameState_ == STATE_MAIN_MENU) {
+                ResetGame();
+            }
             break;
         }
         case STATE_RESTART:
+            // 1030: a fan waiting for its aim outlives the restart, so the next click aims a fan
+            // that is gone. Mended: the restart lets go of it with the level's fans.
+            if (rules_ == RuleSet::Mended) {
+                aimingFan_ = false;
+            }
             PlayedLevel().Reset(gameTimer_);
             levelPasses_ = 0;
             gameState_ = STATE_PLAYING;
@@ -263,6 +300,17 @@ void Game::UpdateFrame(const platform::PassInput& input) {
             running_ = false;
             break;
     }
+}
+
+MenuStep Game::MenuPass(Menu& menu, const platform::PassInput& input) {
+    MenuStep step = menu.Update(keys_, previousKeys_, gameState_);
+    // 1030: the menus know only the keys. Mended: a click on a button chooses it too, unless a
+    // key chose one in the same pass.
+    if (rules_ == RuleSet::Mended && input.click && !step.confirmed) {
+        const MenuStep clicked = menu.Click(input.click->x, input.click->y, gameState_);
+        step.confirmed = clicked.confirmed;
+    }
+    return step;
 }
 
 void Game::UpdatePlaying() {
@@ -402,6 +450,11 @@ void Game::FinishCurrentLevel() {
                                    static_cast<int>(CurrentLevel().placedFans.size())});
     events_.cleared = results_.back();
     PlayedLevel().Unload();
+    // 1030: a fan waiting for its aim is carried into the next level, whose first click aims it.
+    // Mended: the next level starts with none waiting.
+    if (rules_ == RuleSet::Mended) {
+        aimingFan_ = false;
+    }
     currentLevel_ = static_cast<std::int16_t>(currentLevel_ + 1);
     levelLoaded_ = false;
     if (currentLevel_ == levelCount_) {

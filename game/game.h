@@ -11,6 +11,7 @@
 
 #include "game/key_reader.h"
 #include "game/pass_events.h"
+#include "game/rule_set.h"
 #include "game/screens.h"
 #include "level/level.h"
 #include "platform/core.h"
@@ -132,6 +133,9 @@ public:
     // Keys held as the next pass begins are taken as held already, pressed before it: the Escape
     // that leaves the settings must not resume the paused level too.
     void HoldKeys(const KeySet& held);
+    // The rules the game plays by; given before LoadGame, which builds the menus by them (a set
+    // changed in mid-game would leave a run no script could replay). 1030 unless given.
+    void UseRules(RuleSet rules) { rules_ = rules; }
     // From now on the keyboard and the pad are read through bindings, which must outlive the game's
     // use of them (whoever runs the game holds them; the settings screen changes them).
     void UseBindings(const Bindings& bindings) { keyReader_.Use(bindings); }
@@ -147,6 +151,7 @@ public:
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
+    RuleSet Rules() const { return rules_; }
     bool Running() const { return running_; }
     bool LevelLoaded() const { return levelLoaded_; }
     std::int16_t LevelIndex() const { return currentLevel_; }
@@ -197,6 +202,10 @@ private:
     // The current level, to change.
     Level& PlayedLevel() { return levels_[static_cast<std::size_t>(currentLevel_)]; }
 
+    // The menu's update for the pass: its keys, and under the mended rules a click on a button.
+    MenuStep MenuPass(Menu& menu, const platform::PassInput& input);
+    // Whether the main menu offers Exit: not in the browser under the mended rules.
+    bool ExitOffered() const;
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
@@ -229,6 +238,7 @@ private:
     GameState gameState_ = STATE_MAIN_MENU;
     std::int16_t currentLevel_ = 0;
     bool aimingFan_ = false;
+    RuleSet rules_ = RuleSet::Rules1030;
     // The keys of this pass and of the pass before, the pad's among them, as keyReader_ reads them.
     KeySet keys_;
     KeySet previousKeys_;

@@ -30,6 +30,9 @@ public:
     bool Empty() const;
     int Width() const;
     int Height() const;
+    // The part of the picture that shows (a file may leave its transparent rest out), in the
+    // picture's own pixels: what a click on it hits. Empty for an empty image.
+    Rect Shown() const;
     // Never the same for two loadings of a picture: tells whether an image is still the one that
     // was drawn before, where its address alone cannot (a slot loaded anew); 0 for none.
     std::uint64_t Serial() const;

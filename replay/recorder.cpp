@@ -3,11 +3,11 @@
 
 #include "game/game_keys.h"
 
-bool Recorder::Open(const std::string& path, const std::string& header, std::string& error) {
+bool Recorder::Open(const std::string& path, RuleSet rules, const std::string& header, std::string& error) {
     if (!out.Open(path, error)) {
         return false;
     }
-    out.Write(header);
+    out.Write(std::string("rules ") + RuleSetName(rules) + "\n" + header);
     out.EndPass();
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/pass_writer.h"
+#include "game/rule_set.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
@@ -17,8 +18,8 @@ class Recorder {
 public:
     PassWriter out;
 
-    // header: comment lines that open the script (each ending in a line feed).
-    bool Open(const std::string& path, const std::string& header, std::string& error);
+    // The script opens with its rules line, then header: comment lines (each ending in a line feed).
+    bool Open(const std::string& path, RuleSet rules, const std::string& header, std::string& error);
     // What pass frame saw: the keys the game read, and the click it handled, if any.
     void Pass(std::int64_t frame, const KeySet& keys, const std::optional<platform::Click>& click);
     void End(std::int64_t frame);

@@ -123,6 +123,9 @@ bool ScriptReader::Line(std::string_view line) {
     if (ended_) {
         return Fail("nothing may follow \"end\"");
     }
+    if (parts[0] == "rules") {
+        return Rules(parts);
+    }
     Event event;
     if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
         return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
@@ -164,6 +167,20 @@ bool ScriptReader::Line(std::string_view line) {
     }
     script_.events.push_back(event);
     script_.lastFrame = event.frame;
+    return true;
+}
+
+// The rules hold from the first pass on: once an event has come, it is too late to name them.
+bool ScriptReader::Rules(const std::vector<std::string>& parts) {
+    if (!script_.events.empty() || rulesRead_) {
+        return Fail("\"rules\" comes once, before the first event");
+    }
+    const std::optional<RuleSet> rules = parts.size() == 2 ? RuleSetNamed(parts[1]) : std::nullopt;
+    if (!rules) {
+        return Fail("\"rules\" takes one name: 1030 or mended");
+    }
+    script_.rules = *rules;
+    rulesRead_ = true;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/rule_set.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,8 @@ struct Script {
     std::vector<Event> events;  // in file order; frames never decrease
     // The last pass to run: the frame of "end", else that of the last event (-1 for none).
     std::int64_t lastFrame = -1;
+    // What its "rules" line names; a script without one was made before there was a choice.
+    RuleSet rules = RuleSet::Rules1030;
 };
 
 // A day of play at 60 passes a second is more than any run: a later frame is a mistake, not a plan.
@@ -49,6 +52,7 @@ public:
 
 private:
     bool Line(std::string_view line);
+    bool Rules(const std::vector<std::string>& parts);
     bool Fail(const std::string& what);
 
     std::string fileName_;
@@ -56,6 +60,7 @@ private:
     std::string line_;
     int lineNumber_ = 0;
     bool ended_ = false;
+    bool rulesRead_ = false;
     std::string error_;
 };
 

@@ -66,6 +66,7 @@ expect 1 out "large.txt: the file is larger than the game reads, and is cut at 4
 expect 1 err "needs a graphical display" -- --fullscreen
 expect 1 err "needs a graphical display" -- --integer-scale
 expect 2 err "--record needs a value" -- --record
+expect 2 err "--rules takes 1030 or mended, not \"new\"" -- --rules new
 expect 2 err "cannot write the recording to $work/none/run.txt: No such file or directory" -- --record "$work/none/run.txt"
 expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$work/dir"
 # A readable level file gets as far as the display, which is not there.
@@ -106,6 +107,10 @@ expect 0 out "usage: driftle-replay" -- --help
 expect 0 out "--max-passes N" -- -h
 expect 0 out "driftle-replay $version" -- --version
 expect 2 err "usage: driftle-replay" -- --fly
+expect 0 out "--rules 1030|mended" -- --help
+expect 2 err "--rules takes 1030 or mended, not \"classic\"" -- --rules classic "$work/run.txt"
+printf '0 down D\nrules mended\n' >"$work/late_rules.txt"
+expect 2 err "$work/late_rules.txt:2: \"rules\" comes once, before the first event" -- "$work/late_rules.txt"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "cli test: passed"

@@ -103,4 +103,17 @@ TEST(SharedOptions, SoundOptionsTakeAVolumeFrom0To100AndMuteTakesNone) {
     EXPECT_FALSE(Take({"--mute"}).taken) << "only a program that plays sound takes it";
 }
 
+// --rules names a set; without it each program plays its own.
+TEST(SharedOptions, RulesTakeOneOfTheTwoSets) {
+    EXPECT_EQ(Take({"--rules", "1030"}, OPTION_RULES).options.rules, RuleSet::Rules1030);
+    EXPECT_EQ(Take({"--rules", "mended"}, OPTION_RULES).options.rules, RuleSet::Mended);
+    EXPECT_FALSE(Take({"--level", "2"}).options.rules.has_value());
+    for (const std::string value : {"Mended", "1031", ""}) {
+        EXPECT_EQ(Take({"--rules", value}, OPTION_RULES).error,
+                  "--rules takes 1030 or mended, not \"" + value + "\"");
+    }
+    EXPECT_EQ(Take({"--rules"}, OPTION_RULES).error, "--rules needs a value");
+    EXPECT_FALSE(Take({"--rules", "mended"}).taken) << "only where a program takes it";
+}
+
 }  // namespace

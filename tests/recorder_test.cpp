@@ -23,7 +23,7 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
     const std::string path = testing_support::WriteTempFile("record/run.txt", "");
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "# a test run\n", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, RuleSet::Mended, "# a test run\n", error)) << error;
     const std::vector<Pass> passes = {
         {{}},
         {{KEY_ENTER}},
@@ -44,6 +44,7 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
     }
     recorder.End(6);
     EXPECT_EQ(testing_support::ReadAll(path),
+              "rules mended\n"
               "# a test run\n"
               "1 down ENTER\n"
               "3 down D\n"
@@ -55,6 +56,10 @@ TEST(Recorder, WritesEachChangeAtItsPassAndEndsWithTheLastPass) {
               "6 up D\n"
               "6 end\n");
     EXPECT_EQ(recorder.out.Failure(), "");
+    // It plays back by the rules it was played by.
+    const auto script = replay::ParseScript(testing_support::ReadAll(path), "run.txt", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    EXPECT_EQ(script->rules, RuleSet::Mended);
 }
 
 // A tap the window latched is held for one pass: written as a press at that pass and a release at
@@ -63,7 +68,7 @@ TEST(Recorder, OnePassTapsReplayPassForPass) {
     const std::string path = testing_support::WriteTempFile("record/taps.txt", "");
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, RuleSet::Rules1030, "", error)) << error;
     const std::vector<std::vector<Key>> passes = {
         {}, {KEY_ESCAPE}, {}, {KEY_ESCAPE}, {KEY_D}, {KEY_D, KEY_ESCAPE}, {KEY_D}, {},
     };
@@ -90,16 +95,16 @@ TEST(Recorder, OnlyTheGamesSixKeysAreRecorded) {
     const std::string path = testing_support::WriteTempFile("record/keys.txt", "");
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, RuleSet::Rules1030, "", error)) << error;
     recorder.Pass(0, testing_support::Keys({static_cast<Key>('Q'), static_cast<Key>(0x7A)}), std::nullopt);
     recorder.End(0);
-    EXPECT_EQ(testing_support::ReadAll(path), "0 end\n");
+    EXPECT_EQ(testing_support::ReadAll(path), "rules 1030\n0 end\n");
 }
 
 TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open("/dev/full", "# header\n", error)) << error;
+    ASSERT_TRUE(recorder.Open("/dev/full", RuleSet::Rules1030, "# header\n", error)) << error;
     recorder.Pass(0, testing_support::Keys({KEY_A}), std::nullopt);
     recorder.End(1);
     EXPECT_EQ(recorder.out.Failure(), "No space left on device");
@@ -112,7 +117,7 @@ TEST(Recorder, KilledAtAnyPassItIsAScriptThatReachesWithinASecondOfThere) {
     const std::string path = testing_support::WriteTempFile("record/killed.txt", "");
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "# header\n", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, RuleSet::Rules1030, "# header\n", error)) << error;
     constexpr std::int64_t kPasses = 400;
     for (std::int64_t pass = 0; pass < kPasses; ++pass) {
         // A key now and then, and long stretches of nothing.
@@ -136,7 +141,7 @@ TEST(Recorder, KilledAtAnyPassItIsAScriptThatReachesWithinASecondOfThere) {
 TEST(Recorder, AFileThatCannotBeMadeIsRefusedAtOnce) {
     Recorder recorder;
     std::string error;
-    EXPECT_FALSE(recorder.Open("/nonexistent-driftle-dir/run.txt", "", error));
+    EXPECT_FALSE(recorder.Open("/nonexistent-driftle-dir/run.txt", RuleSet::Rules1030, "", error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

@@ -309,6 +309,12 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
             scripts.push_back({entry.path(), MorePackOptions(entry.path())});
         }
     }
+    // Runs under the mended rules name them in their first line: they play the game's own levels.
+    for (const auto& entry : fs::directory_iterator(Replay("mended"))) {
+        if (entry.path().extension() == ".txt") {
+            scripts.push_back({entry.path(), {}});
+        }
+    }
     for (const auto& [script, options] : scripts) {
         fs::path expected = script;
         expected.replace_extension(".trace.csv");

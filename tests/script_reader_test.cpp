@@ -79,4 +79,32 @@ TEST(ScriptReader, ALineTooLongIsRefusedAtItsLineHoweverLongItRuns) {
     EXPECT_EQ(reader.Error(), "s.txt:3: the line is longer than 4096 characters");
 }
 
+// A script names its rules before its first event, or plays those of every older run.
+TEST(ScriptReader, TheRulesLineComesFirstAndNamesOneOfTheTwoSets) {
+    const struct {
+        const char* text;
+        std::optional<RuleSet> rules;  // none: refused with error
+        const char* error;
+    } cases[] = {
+        {"0 down D\n9 end\n", RuleSet::Rules1030, ""},
+        {"rules 1030\n0 down D\n", RuleSet::Rules1030, ""},
+        {"# a run\n\nrules mended\r\n0 down D\n", RuleSet::Mended, ""},
+        {"rules mended\n", RuleSet::Mended, ""},
+        {"0 down D\nrules mended\n", std::nullopt, "s.txt:2: \"rules\" comes once, before the first event"},
+        {"rules 1030\nrules mended\n", std::nullopt, "s.txt:2: \"rules\" comes once, before the first event"},
+        {"rules classic\n", std::nullopt, "s.txt:1: \"rules\" takes one name: 1030 or mended"},
+        {"rules\n", std::nullopt, "s.txt:1: \"rules\" takes one name: 1030 or mended"},
+        {"rules mended 1030\n", std::nullopt, "s.txt:1: \"rules\" takes one name: 1030 or mended"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<replay::Script> script = replay::ParseScript(c.text, "s.txt", error);
+        EXPECT_EQ(script.has_value(), c.rules.has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (script && c.rules) {
+            EXPECT_EQ(script->rules, *c.rules) << c.text;
+        }
+    }
+}
+
 }  // namespace

@@ -257,13 +257,13 @@ TEST(KeyBindings, AReboundKeyReachesTheGameAsItsGameKeyAndIsRecordedSo) {
     const std::string path = Folder("recorded") + "/run.txt";
     Recorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, RuleSet::Rules1030, "", error)) << error;
     recorder.Pass(0, KeySet(), std::nullopt);
     recorder.Pass(1, held({"L"}), std::nullopt);
     recorder.Pass(2, KeySet(), std::nullopt);
     recorder.End(2);
     recorder.out.Close();
-    EXPECT_EQ(ReadAll(path), "1 down D\n2 up D\n2 end\n");
+    EXPECT_EQ(ReadAll(path), "rules 1030\n1 down D\n2 up D\n2 end\n");
 }
 
 // The pad's buttons as the settings choose them: each stands for its key where it is read.

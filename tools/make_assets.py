@@ -476,6 +476,7 @@ written by hand, not by the script.
 | `PauseMenu/Resume_*.png` | pause menu Resume button at x 412..611, y 300..359 |
 | `PauseMenu/Restart_*.png` | pause menu Restart button at x 412..611, y 380..439 |
 | `PauseMenu/Exit_*.png` | pause menu Exit button at x 412..611, y 460..519 |
+| `PauseMenu/MainMenu_*.png` | pause menu "Main menu" button in Exit's place, shown under the mended rules |
 | `icons/hicolor/SIZExSIZE/apps/driftle.png` | the game's icon at 16, 32, 48, 64, 128 and 256 pixels: a fan blowing toward the flag; the window shows the 64 one, the package installs them all |
 
 Every button image is a transparent 1024x875 picture with the button drawn in place (and saved
@@ -525,6 +526,9 @@ def main():
     for name, ys in (("Resume", PAUSE_RESUME_Y), ("Restart", PAUSE_RESTART_Y), ("Exit", PAUSE_EXIT_Y)):
         save_trimmed(unselected(ys, name), PAUSE / f"{name}_Unselected.png")
         save_trimmed(selected_gold(ys, name), PAUSE / f"{name}_Selected.png")
+    # Under the mended rules the third button leads back to the main menu.
+    save_trimmed(unselected(PAUSE_EXIT_Y, "Main menu"), PAUSE / "MainMenu_Unselected.png")
+    save_trimmed(selected_gold(PAUSE_EXIT_Y, "Main menu"), PAUSE / "MainMenu_Selected.png")
 
     for size in ICON_SIZES:
         save(make_icon(size), ICONS / f"{size}x{size}" / "apps" / "driftle.png")

@@ -68,6 +68,26 @@ MenuStep Menu::Update(const KeySet& keys, const KeySet& previousKeys, GameState&
     return step;
 }
 
+MenuStep Menu::Click(int x, int y, GameState& state) {
+    MenuStep step;
+    for (const Button& button : buttons) {
+        const platform::Image& image = button.selected ? button.selectedTexture : button.unselectedTexture;
+        const Rect box = image.Shown();
+        const auto left = static_cast<int>(button.position.x) + box.left;
+        const auto top = static_cast<int>(button.position.y) + box.top;
+        if (x >= left && x < left + (box.right - box.left) && y >= top && y < top + (box.bottom - box.top)) {
+            button.GetAction(state);
+            for (Button& each : buttons) {
+                each.selected = false;
+            }
+            selectedIndex = 0;
+            step.confirmed = true;
+            return step;
+        }
+    }
+    return step;
+}
+
 void Menu::Render() const {
     platform::DrawImage(background, position);
     for (const Button& button : buttons) {

@@ -50,5 +50,8 @@ public:
     // Moves the selection with S and W and chooses with Enter, writing the chosen button's action to
     // state.
     MenuStep Update(const KeySet& keys, const KeySet& previousKeys, GameState& state);
+    // A click at (x, y) on a button, where its image shows, chooses it as Enter would; a click
+    // beside every button does nothing.
+    MenuStep Click(int x, int y, GameState& state);
     void Render() const;
 };

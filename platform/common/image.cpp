@@ -112,6 +112,13 @@ int Image::Width() const {
 int Image::Height() const {
     return data_ ? data_->height : 0;
 }
+Rect Image::Shown() const {
+    if (!data_) {
+        return Rect{};
+    }
+    const SDL_Rect& box = data_->visible;
+    return Rect{box.x, box.y, box.x + box.w, box.y + box.h};
+}
 std::uint64_t Image::Serial() const {
     return data_ ? data_->serial : 0;
 }

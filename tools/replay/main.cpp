@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
-    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--audio FILE.wav [--mute] [--music-volume N] "
+    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--rules 1030|mended] [--audio FILE.wav [--mute] "
+    "[--music-volume N] "
     "[--effects-volume N]] "
     "SCRIPT\n"
     "       driftle-replay --check FILE\n"
@@ -38,6 +39,11 @@ constexpr const char* kOptions =
     "  --max-passes N          end the run after N passes\n"
     "  --screenshot F=FILE.png save the picture of pass F (may be given again)\n"
     "  --profile DIR           keep the levels cleared, bests and best runs in DIR (none unless given)\n"
+    "  --rules 1030|mended     play by these rules, whatever the script's \"rules\" line says (a\n"
+    "                          script without one plays 1030, the rules of every older run; mended:\n"
+    "                          a click places a fan only in play, the menus take the mouse, a restart\n"
+    "                          or a new level lets go of a fan waiting for its aim, and the pause\n"
+    "                          menu's third button leads to the main menu)\n"
     "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
@@ -66,9 +72,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i,
-                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE,
-                             options.shared, error)) {
+        if (TakeSharedOption(
+                argc, argv, i,
+                OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE | OPTION_RULES,
+                options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
             }
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
     }
 
     Game game;
+    game.UseRules(options.shared.rules.value_or(script->rules));
     if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
         return 1;
     }
