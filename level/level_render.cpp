@@ -20,12 +20,10 @@ void Level::DrawStill() const {
 void Level::DrawFans(std::size_t first, std::size_t last) const {
     const platform::Image& image = *(*textures)[TEXTURE_FAN];
     for (std::size_t i = first; i < last; ++i) {
+        // Centred on its place, aimed or not (an unaimed fan's angle is 0): one waiting for its aim
+        // stands where the click put it, and does not jump as it is aimed.
         const Fan& fan = placedFans[i];
-        if (!fan.aimed) {
-            platform::DrawImage(image, fan.GetPosition());
-        } else {
-            platform::DrawImageTurned(image, fan.GetPosition(), fan.GetAngle());
-        }
+        platform::DrawImageTurned(image, fan.GetPosition(), fan.GetAngle());
     }
 }
 

@@ -101,16 +101,19 @@ TEST_F(LevelRender, BackgroundAndVisibleTilesOnly) {
     }
 }
 
-TEST_F(LevelRender, UnaimedFanStandsUprightAtTheClick) {
+// Waiting for its aim, a fan stands upright, centred on the click as it will be once aimed.
+TEST_F(LevelRender, UnaimedFanStandsUprightCentredOnTheClick) {
     LoadGrid();
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 600, 300);
     const headless::Picture& picture = Draw();
-    EXPECT_TRUE(Looks(picture.At(600, 300), kFanTop)) << "top-left corner on the click";
-    EXPECT_TRUE(Looks(picture.At(660, 310), kFanTop));
-    EXPECT_TRUE(Looks(picture.At(610, 360), kFanBottom));
-    EXPECT_TRUE(Looks(picture.At(595, 305), kBackground));
-    EXPECT_TRUE(Looks(picture.At(605, 295), kBackground));
+    EXPECT_TRUE(Looks(picture.At(600, 290), kFanTop)) << "the red top half above the click";
+    EXPECT_TRUE(Looks(picture.At(625, 275), kFanTop));
+    EXPECT_TRUE(Looks(picture.At(575, 275), kFanTop)) << "on both sides: not turned";
+    EXPECT_TRUE(Looks(picture.At(610, 320), kFanBottom));
+    EXPECT_TRUE(Looks(picture.At(563, 290), kBackground)) << "nothing left of the image";
+    EXPECT_TRUE(Looks(picture.At(600, 263), kBackground)) << "nothing above it";
+    EXPECT_TRUE(Looks(picture.At(645, 345), kBackground)) << "not hanging from the click as its corner";
 }
 
 TEST_F(LevelRender, AimedFanIsCentredOnItsPointAndTurned) {
@@ -137,10 +140,9 @@ TEST_F(LevelRender, AnUnaimedFanAfterAnAimedOneStaysUpright) {
     PlaceFan(level.placedFans, aiming, 700, 500);
     const headless::Picture& picture = Draw();
     EXPECT_TRUE(Looks(picture.At(320, 500), kFanTop)) << "the first fan is turned";
-    EXPECT_TRUE(Looks(picture.At(710, 510), kFanTop)) << std::hex << picture.At(710, 510);
-    EXPECT_TRUE(Looks(picture.At(710, 555), kFanBottom));
-    EXPECT_TRUE(Looks(picture.At(695, 510), kBackground)) << "not centred on its point";
-    EXPECT_TRUE(Looks(picture.At(760, 505), kFanTop)) << "and not turned";
+    EXPECT_TRUE(Looks(picture.At(710, 490), kFanTop)) << std::hex << picture.At(710, 490);
+    EXPECT_TRUE(Looks(picture.At(710, 520), kFanBottom));
+    EXPECT_TRUE(Looks(picture.At(680, 485), kFanTop)) << "and not turned";
 }
 
 TEST_F(LevelRender, LaterFansCoverEarlierOnes) {
@@ -148,7 +150,7 @@ TEST_F(LevelRender, LaterFansCoverEarlierOnes) {
     bool aiming = false;
     PlaceFan(level.placedFans, aiming, 400, 400);
     AimFan(level.placedFans, aiming, 400, 300);    // straight above: red half on the left
-    PlaceFan(level.placedFans, aiming, 368, 368);  // upright over the same square
+    PlaceFan(level.placedFans, aiming, 400, 400);  // upright over the same square
     const headless::Picture& picture = Draw();
     EXPECT_TRUE(Looks(picture.At(380, 420), kFanBottom)) << "the later upright fan's bottom half";
     EXPECT_TRUE(Looks(picture.At(420, 380), kFanTop));
@@ -157,7 +159,7 @@ TEST_F(LevelRender, LaterFansCoverEarlierOnes) {
 TEST_F(LevelRender, PlayerIsDrawnOverFansAndTiles) {
     LoadGrid();
     bool aiming = false;
-    PlaceFan(level.placedFans, aiming, 64, 128);  // an upright fan over the wall tile
+    PlaceFan(level.placedFans, aiming, 96, 160);  // an upright fan over the wall tile
     level.player.SetPosition(Vector2(96, 128));   // the box (64, 128, 128, 192) covers both
     const headless::Picture& picture = Draw();
     EXPECT_TRUE(Looks(picture.At(64, 128), kPlayer));

@@ -61,7 +61,7 @@ TEST_F(StillFrames, WhatChangesTheScreenDrawsItAgain) {
              headless::PostClick(320, 192);
              RunPass(TheGame());
          },
-         [](StillFrames& t) { return t.At(352, 224) == 0xE0502A; }},
+         [](StillFrames& t) { return t.At(320, 192) == 0xE0502A; }},  // its hub, on the click
         {"the score on the end screen", STATE_END_SCREEN,
          [](StillFrames& t) {
              // Points of their own: the score keeps its text from game to game.

@@ -57,15 +57,14 @@ wait "$pid" 2>/dev/null || true
 pid=
 
 # Started fullscreen, the game plays there: Enter starts the first level, drawn to the letterbox,
-# and a click over open air (game pixel 320,192) places a fan whose hub shows 32 game pixels in.
+# and a click over open air (game pixel 320,192) places a fan centred there, its hub on the point.
 start_game --fullscreen
 check_fullscreen_menu "driftle --fullscreen"
 read -r wx wy < <(to_window 1600 1000 20 400)
 enter_first_level "$wx" "$wy"
 read -r cx cy < <(to_window 1600 1000 320 192)
-read -r hx hy < <(to_window 1600 1000 352 224)
 xdotool mousemove --window "$id" "$cx" "$cy" click 1
-wait_near "$hx" "$hy" E0502A || fail "a click at $cx,$cy in fullscreen placed no fan at game pixel 320,192"
+wait_near "$cx" "$cy" E0502A || fail "a click at $cx,$cy in fullscreen placed no fan at game pixel 320,192"
 press F11
 eventually has_size 1024 875 || fail "F11 did not leave the fullscreen the game started in: $(geometry), $(state)"
 echo "fullscreen test: passed"

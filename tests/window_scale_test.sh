@@ -55,17 +55,20 @@ for size in "${sizes[@]}"; do
   }
   redrawn() { shot 2>/dev/null && [ -z "$(missing "$@" 2>/dev/null)" ]; }
   eventually redrawn "$1" || fail "in a $size window: $(missing "$1")"
-  # A click over open air in the first level places a fan there: its hub shows 32 game pixels in.
+  # A click over open air in the first level places a fan there, centred on the click: its hub
+  # shows on the point, its motor left of it while it stands upright.
   gx=$((320 + 128 * fan)); gy=192
   read -r cx cy < <(to_window "$1" "$2" "$gx" "$gy")
-  read -r hx hy < <(to_window "$1" "$2" $((gx + 32)) $((gy + 32)))
+  read -r mx my < <(to_window "$1" "$2" $((gx - 26)) "$gy")
   xdotool mousemove --window "$id" "$cx" "$cy" click 1
-  wait_near "$hx" "$hy" E0502A || fail "a click at $cx,$cy in a $size window placed no fan at game pixel $gx,$gy"
-  # The second click aims it, so the next click places a new fan: aimed, the fan is centred on its
-  # point. Waited for, so the click is not read after the next resize.
+  wait_near "$cx" "$cy" E0502A || fail "a click at $cx,$cy in a $size window placed no fan at game pixel $gx,$gy"
+  wait_near "$mx" "$my" 5C6670 || fail "the fan placed at game pixel $gx,$gy in a $size window is not upright"
+  # The second click, straight above, aims it, so the next click places a new fan: aimed upwards,
+  # the fan turns its motor below the hub. Waited for, so the click is not read after the next resize.
   read -r ax ay < <(to_window "$1" "$2" "$gx" $((gy - 100)))
+  read -r bx by < <(to_window "$1" "$2" "$gx" $((gy + 26)))
   xdotool mousemove --window "$id" "$ax" "$ay" click 1
-  wait_near "$cx" "$cy" E0502A || fail "a second click in a $size window did not aim the fan at game pixel $gx,$gy"
+  wait_near "$bx" "$by" 5C6670 || fail "a second click in a $size window did not aim the fan at game pixel $gx,$gy"
   fan=$((fan + 1))
 done
 

@@ -36,23 +36,23 @@ eventually left_menu || fail "Enter did not leave the main menu"
 eventually has_colour 10 10 40 20 FFD700 || fail "no gold countdown in the first level"
 
 # Open air of the first level (row 3, column 5 of maps.txt), away from the player, the countdown and
-# the flag. A click there places an unaimed fan with its image's corner on the point, so the hub
-# (Fan.png's E0502A at (32, 32)) shows 32 pixels right of and below it. A second click straight above
-# aims it: the fan is then centred on the first point, its hub on the point, and turned a quarter
-# turn anticlockwise, so the motor (5C6670, left of the hub in the image) lies below the hub.
+# the flag. A click there places an unaimed fan centred on the point, upright, so its hub (Fan.png's
+# E0502A at its middle) shows on the point and its motor (5C6670, left of the hub in the image) left
+# of it. A second click straight above aims it: the fan stays centred on the point, turned a quarter
+# turn anticlockwise, so the motor lies below the hub.
 fan_x=320
 fan_y=192
 hub=E0502A
 xdotool mousemove --window "$id" "$fan_x" "$fan_y" click 1
-wait_for $((fan_x + 32)) $((fan_y + 32)) "$hub" ||
-  fail "a click did not place a fan at ($fan_x, $fan_y) (got $(pixel $((fan_x + 32)) $((fan_y + 32))))"
-[ "$(pixel "$fan_x" "$fan_y")" != "$hub" ] || fail "the unaimed fan is drawn centred on its point"
-xdotool mousemove --window "$id" "$fan_x" $((fan_y - 100)) click 1
 wait_for "$fan_x" "$fan_y" "$hub" ||
-  fail "a second click did not aim the fan: no hub at ($fan_x, $fan_y) (got $(pixel "$fan_x" "$fan_y"))"
-[ "$(pixel "$fan_x" $((fan_y + 26)))" = 5C6670 ] ||
+  fail "a click did not place a fan centred at ($fan_x, $fan_y) (got $(pixel "$fan_x" "$fan_y"))"
+[ "$(pixel $((fan_x - 26)) "$fan_y")" = 5C6670 ] ||
+  fail "the unaimed fan is not upright (got $(pixel $((fan_x - 26)) "$fan_y") left of the hub)"
+xdotool mousemove --window "$id" "$fan_x" $((fan_y - 100)) click 1
+aimed() { [ "$(pixel "$fan_x" $((fan_y + 26)))" = 5C6670 ]; }
+eventually aimed ||
   fail "the aimed fan is not turned to blow upwards (got $(pixel "$fan_x" $((fan_y + 26))) below the hub)"
-[ "$(pixel $((fan_x + 32)) $((fan_y + 32)))" != "$hub" ] || fail "the aimed fan still stands where it was placed"
+[ "$(pixel "$fan_x" "$fan_y")" = "$hub" ] || fail "the aimed fan moved from where it was placed"
 press Escape
 wait_for 424 330 F0C030 || fail "Escape did not show the pause menu with Resume selected (got $(pixel 424 330))"
 
