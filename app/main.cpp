@@ -174,8 +174,6 @@ int main(int argc, char** argv) {
             break;
     }
     options.window.renderer = options.shared.renderer;
-    // A new game plays by the mended rules; 1030 only when asked for, as older runs were played.
-    game.UseRules(options.shared.rules.value_or(RuleSet::Mended));
     // The player's settings, with what the command line gave standing over them for this run only.
     SettingsSession settings;
     settings.file.path = DefaultSettingsPath();
@@ -188,6 +186,8 @@ int main(int argc, char** argv) {
     options.window.renderer = settings.live.renderer;
     options.shared.sound = settings.live.sound;
     game.ShowGhost(settings.live.ghostShown);
+    // The first game plays by the rules the settings choose (or --rules), a recording's among them.
+    game.UseRules(settings.live.rules);
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read
     // them, and the settings screen changes them.
     Bindings bindings(KeyBindingsOf(settings.live), PadButtonsOf(settings.live));
@@ -236,6 +236,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (watched) {
+        // A watched run plays by the rules its script names, whatever the settings say; --rules
+        // stands over both.
+        watched->rules = options.shared.rules.value_or(watched->rules);
         const int status =
             RunWatch(*watched, WatchedRun{game.mapsPath, game.firstLevel}, options.window,
                      &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
@@ -252,6 +255,8 @@ int main(int argc, char** argv) {
     progress.profile.folder = options.shared.profile.empty() ? DefaultDataFolder() : options.shared.profile;
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
+    // Each new game plays by the rules the settings choose as it starts.
+    progress.nextRules = [&settings] { return settings.live.rules; };
     outputs.progress = &progress;
     outputs.settings = &settings;
     outputs.bindings = &bindings;

@@ -116,5 +116,8 @@ Settings WithCommandLine(Settings settings, const SharedOptions& shared, const W
     if (shared.effectsVolumeGiven) {
         settings.sound.effectsVolume = shared.sound.effectsVolume;
     }
+    if (shared.rules) {
+        settings.rules = *shared.rules;
+    }
     return settings;
 }

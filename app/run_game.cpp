@@ -16,8 +16,9 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
         run.mapsPath = pack.path;
         run.firstLevel = static_cast<std::int16_t>(level);
         std::string error;
-        std::unique_ptr<KeptRunScreen> screen = KeptRunScreen::Open(
-            progress.profile.BestRunPath(pack.key, level), run, sound, game.CurrentBindings(), error);
+        std::unique_ptr<KeptRunScreen> screen =
+            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level, progress.NextRules(game)), run,
+                                sound, game.CurrentBindings(), error);
         if (!screen) {
             std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
             return false;

@@ -115,6 +115,41 @@ bool Game::ExitOffered() const {
 #endif
 }
 
+void Game::UseRules(RuleSet rules) {
+    const bool changed = rules != rules_;
+    rules_ = rules;
+    // Chosen again between games (the settings' choice, a pack picked), the menus follow.
+    if (changed && !pauseMenu_.buttons.empty()) {
+        FitMenusToRules();
+    }
+}
+
+void Game::FitMenusToRules() {
+    const bool exitShown = mainMenu_.buttons.size() > 1;
+    if (ExitOffered() && !exitShown) {
+        mainMenu_.buttons.push_back(exitButton_);
+        InitButton(mainMenu_.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
+    } else if (!ExitOffered() && exitShown) {
+        mainMenu_.buttons.pop_back();
+        ResetSelection(mainMenu_);
+    }
+    // 1030: the pause menu's third button ends the whole game, so the only way back to the main
+    // menu (and the level select) is to start it again. Mended: it leads to the main menu, whose
+    // Exit still ends the game.
+    pauseMenu_.buttons[2].action = rules_ == RuleSet::Mended ? STATE_MAIN_MENU : STATE_QUIT;
+    if (playResourcesLoaded_) {
+        InitPauseMenuThirdButton();
+    }
+}
+
+void Game::InitPauseMenuThirdButton() {
+    if (rules_ == RuleSet::Mended) {
+        InitButton(pauseMenu_.buttons[2], "PauseMenu/MainMenu_Unselected.png", "PauseMenu/MainMenu_Selected.png");
+    } else {
+        InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
+    }
+}
+
 void Game::LoadGame() {
     Level temp;
     running_ = true;
@@ -125,23 +160,14 @@ void Game::LoadGame() {
     menuBackgroundHeld_ = true;
     mainMenu_.buttons.push_back(startButton_);
     InitButton(mainMenu_.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
-    if (ExitOffered()) {
-        mainMenu_.buttons.push_back(exitButton_);
-        InitButton(mainMenu_.buttons[1], "Exit_Unselected.png", "Exit_Selected.png");
-    }
 
     // The pause menu has no background: the paused level shows behind its buttons.
     pauseMenu_.Init("");
     pauseMenu_.buttons.push_back(resumeButton_);
     pauseMenu_.buttons.push_back(restartButton_);
     pauseMenu_.buttons.push_back(pauseExitButton_);
-    // 1030: the pause menu's third button ends the whole game, so the only way back to the main
-    // menu (and the level select) is to start it again. Mended: it leads to the main menu, whose
-    // Exit still ends the game.
-    if (rules_ == RuleSet::Mended) {
-        pauseMenu_.buttons[2].action = STATE_MAIN_MENU;
-    }
     playResourcesLoaded_ = false;
+    FitMenusToRules();
 
     levelTextures_ = LoadLevelImages();
 
@@ -161,12 +187,7 @@ void Game::LoadPlayResources() {
     playResourcesLoaded_ = true;
     InitButton(pauseMenu_.buttons[0], "PauseMenu/Resume_Unselected.png", "PauseMenu/Resume_Selected.png");
     InitButton(pauseMenu_.buttons[1], "PauseMenu/Restart_Unselected.png", "PauseMenu/Restart_Selected.png");
-    if (rules_ == RuleSet::Mended) {
-        InitButton(pauseMenu_.buttons[2], "PauseMenu/MainMenu_Unselected.png",
-                   "PauseMenu/MainMenu_Selected.png");
-    } else {
-        InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
-    }
+    InitPauseMenuThirdButton();
     gameTimer_.CreateFont();
     score_.CreateFont();
     endMessage_.CreateFont();

@@ -133,9 +133,10 @@ public:
     // Keys held as the next pass begins are taken as held already, pressed before it: the Escape
     // that leaves the settings must not resume the paused level too.
     void HoldKeys(const KeySet& held);
-    // The rules the game plays by; given before LoadGame, which builds the menus by them (a set
-    // changed in mid-game would leave a run no script could replay). 1030 unless given.
-    void UseRules(RuleSet rules) { rules_ = rules; }
+    // The rules the game plays by, 1030 unless given. Given before LoadGame, or again between games
+    // (in the main menu with no level loaded), when the menus change to match; never in mid-game,
+    // which would leave a run no script could replay.
+    void UseRules(RuleSet rules);
     // From now on the keyboard and the pad are read through bindings, which must outlive the game's
     // use of them (whoever runs the game holds them; the settings screen changes them).
     void UseBindings(const Bindings& bindings) { keyReader_.Use(bindings); }
@@ -199,6 +200,9 @@ private:
     // The level-finished step: books the points, unloads the level and moves on; after the last
     // level, the end screen.
     void FinishCurrentLevel();
+    // The menus as the rule set has them: the main menu's Exit, the pause menu's third button.
+    void FitMenusToRules();
+    void InitPauseMenuThirdButton();
     // The current level, to change.
     Level& PlayedLevel() { return levels_[static_cast<std::size_t>(currentLevel_)]; }
 

@@ -34,7 +34,7 @@ LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector
     }
     if (!packs.empty()) {
         while (levelIndex + 1 < Pack().levels) {
-            const auto record = progress.profile.Find(Pack().key, levelIndex);
+            const auto record = progress.profile.Find(Pack().key, levelIndex, progress.NextRules(game));
             if (!record || !record->cleared) {
                 break;
             }
@@ -85,7 +85,7 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
     } else if (acts.Has(Act::Confirm)) {
         return Choose(screens);
     } else if (acts.Has(Act::WatchBest)) {
-        if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex)) {
+        if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex, progress_.NextRules(game_))) {
             message = "No best run of this level is kept yet";
         } else if (!watch_(screens, Pack(), levelIndex)) {
             message = "The best run of this level cannot be watched";
@@ -139,7 +139,7 @@ void LevelSelectScreen::Draw() const {
                 platform::FillRect(Rect{50, top - 4, PICTURE_WIDTH - 50, top + ROW_HEIGHT - 6}, ROW_LIT);
             }
             const bool open = LevelOpen(progress_.profile, Pack().key, i, progress_.allLevelsOpen);
-            const auto record = progress_.profile.Find(Pack().key, i);
+            const auto record = progress_.profile.Find(Pack().key, i, progress_.NextRules(game_));
             const std::size_t at = static_cast<std::size_t>(i);
             const std::string name = std::to_string(i + 1) + ".  " +
                                      (at < Pack().levelNames.size() && !Pack().levelNames[at].empty()

@@ -7,9 +7,11 @@
 //   [pack 0123456789abcdef]
 //   name = more
 //   level1 = cleared passes=723 fans=2 points=2682
+//   mended-level1 = cleared passes=690 fans=1 points=2710
 //
 // One [pack KEY] for each pack played (KEY is PackKey of its bytes), with the name it was last played
-// under and one line for each level cleared, level1 to level1000, always with all three figures. The
+// under and one line for each level cleared, level1 to level1000, always with all three figures:
+// levelN for a clear under the 1030 rules, mended-levelN under the mended ones. The
 // name writes \\ for a backslash and \xHH for a byte its line could not hold as it is (a control
 // character, a ;, a space at either end), and is cut to fit one line. Anything else makes the file
 // damaged: another version, a figure that is not a whole number of 0 or more, a level past 1000, a
@@ -18,7 +20,8 @@
 // over, as a later game may add some; they are not written back.
 //
 // Each level's best run: FOLDER/runs/KEY/level-N.txt, the replay script, and its ghost beside it in
-// level-N.ghost, one "x y" line per update.
+// level-N.ghost, one "x y" line per update; under the mended rules level-N-mended.txt and
+// level-N-mended.ghost.
 #include "progress/profile.h"
 
 #include <algorithm>
@@ -76,16 +79,21 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
     return best;
 }
 
+void MergeLevels(std::vector<LevelRecord>& mine, const std::vector<LevelRecord>& theirs) {
+    if (mine.size() < theirs.size()) {
+        mine.resize(theirs.size());
+    }
+    for (std::size_t index = 0; index < theirs.size(); ++index) {
+        mine[index] = Merged(mine[index], theirs[index]);
+    }
+}
+
 void MergeInto(PackRecord& mine, const PackRecord& theirs) {
     if (mine.name.empty()) {
         mine.name = theirs.name;
     }
-    if (mine.levels.size() < theirs.levels.size()) {
-        mine.levels.resize(theirs.levels.size());
-    }
-    for (std::size_t index = 0; index < theirs.levels.size(); ++index) {
-        mine.levels[index] = Merged(mine.levels[index], theirs.levels[index]);
-    }
+    MergeLevels(mine.levels, theirs.levels);
+    MergeLevels(mine.mendedLevels, theirs.mendedLevels);
 }
 
 // The ghost first, then the script: the old script goes before either, so that whatever fails, or
@@ -239,16 +247,20 @@ bool Profile::Save(std::string& error) {
     return true;
 }
 
-std::optional<LevelRecord> Profile::Find(const std::string& key, int index) const {
+std::optional<LevelRecord> Profile::Find(const std::string& key, int index, RuleSet rules) const {
     const auto found = packs.find(key);
-    if (found == packs.end() || index < 0 || static_cast<std::size_t>(index) >= found->second.levels.size() ||
-        !found->second.levels[static_cast<std::size_t>(index)].cleared) {
+    if (found == packs.end()) {
         return std::nullopt;
     }
-    return found->second.levels[static_cast<std::size_t>(index)];
+    const std::vector<LevelRecord>& levels = found->second.LevelsUnder(rules);
+    if (index < 0 || static_cast<std::size_t>(index) >= levels.size() ||
+        !levels[static_cast<std::size_t>(index)].cleared) {
+        return std::nullopt;
+    }
+    return levels[static_cast<std::size_t>(index)];
 }
 
-NewBests Profile::RecordClear(const std::string& key, const std::string& name, int index,
+NewBests Profile::RecordClear(const std::string& key, const std::string& name, int index, RuleSet rules,
                               const LevelClear& clear, const BestRun* run, std::string& error) {
     error.clear();
     if (!IsPackKey(key) || index < 0 || index >= MAX_PROFILE_LEVELS) {
@@ -264,22 +276,24 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     }
     const auto slot = static_cast<std::size_t>(index);
     PackRecord& pack = packs[key];
-    if (pack.levels.size() <= slot) {
-        pack.levels.resize(slot + 1);
+    std::vector<LevelRecord>& levels = pack.LevelsUnder(rules);
+    if (levels.size() <= slot) {
+        levels.resize(slot + 1);
     }
     // What another game saved meanwhile counts: its best run is on disk too, and not to be written
     // over by a slower one.
     std::map<std::string, PackRecord> disk;
     std::string ignored;
     if (!folder.empty() && cannotSave.empty() && ReadProfileFile(Path(), disk, ignored) == OnDisk::Sound) {
-        if (const auto theirs = disk.find(key); theirs != disk.end() && slot < theirs->second.levels.size()) {
-            pack.levels[slot] = Merged(pack.levels[slot], theirs->second.levels[slot]);
+        if (const auto theirs = disk.find(key);
+            theirs != disk.end() && slot < theirs->second.LevelsUnder(rules).size()) {
+            levels[slot] = Merged(levels[slot], theirs->second.LevelsUnder(rules)[slot]);
         }
     }
     if (!name.empty()) {
         pack.name = KeptPackName(name);
     }
-    LevelRecord& level = pack.levels[slot];
+    LevelRecord& level = levels[slot];
     NewBests bests;
     if (!level.cleared) {
         level = LevelRecord{true, clear.passes, clear.fans, clear.points};
@@ -295,12 +309,12 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     if ((bests.firstClear || bests.time) && !folder.empty() && run == nullptr && cannotSave.empty()) {
         // A faster clear with no run to keep (it began with a fan already down): the slower run
         // kept is not the best one any more.
-        const std::string scriptPath = BestRunPath(key, index);
+        const std::string scriptPath = BestRunPath(key, index, rules);
         std::remove(scriptPath.c_str());
         std::remove(GhostPath(scriptPath).c_str());
     }
     if (run != nullptr && (bests.firstClear || bests.time) && !folder.empty()) {
-        const std::string scriptPath = BestRunPath(key, index);
+        const std::string scriptPath = BestRunPath(key, index, rules);
         if (!cannotSave.empty()) {
             error = "the best run was not kept, as progress is not saved: " + cannotSave;
         } else if (std::string why; !WriteBestRun(scriptPath, *run, why)) {
@@ -310,8 +324,8 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     return bests;
 }
 
-std::optional<BestRun> Profile::FindBestRun(const std::string& key, int index) const {
-    const std::string scriptPath = BestRunPath(key, index);
+std::optional<BestRun> Profile::FindBestRun(const std::string& key, int index, RuleSet rules) const {
+    const std::string scriptPath = BestRunPath(key, index, rules);
     if (scriptPath.empty()) {
         return std::nullopt;
     }
@@ -327,9 +341,10 @@ std::optional<BestRun> Profile::FindBestRun(const std::string& key, int index) c
     return run;
 }
 
-std::string Profile::BestRunPath(const std::string& key, int index) const {
+std::string Profile::BestRunPath(const std::string& key, int index, RuleSet rules) const {
     if (folder.empty() || !IsPackKey(key) || index < 0 || index >= MAX_PROFILE_LEVELS) {
         return {};
     }
-    return (fs::path(folder) / "runs" / key / ("level-" + std::to_string(index + 1) + ".txt")).string();
+    const char* set = rules == RuleSet::Mended ? "-mended" : "";
+    return (fs::path(folder) / "runs" / key / ("level-" + std::to_string(index + 1) + set + ".txt")).string();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rule_set.h"
 #include "platform/core.h"
 
 // The levels a pack's record holds: level 1 to this.
@@ -29,9 +30,17 @@ struct LevelRecord {
     bool operator==(const LevelRecord&) const = default;
 };
 
+// Each rule set has its own bests: a clear under one says nothing of how fast the other allows.
 struct PackRecord {
     std::string name;  // what the pack was called when last played, for people reading the file
-    std::vector<LevelRecord> levels;  // by level index; levels past the end were never cleared
+    std::vector<LevelRecord> levels;        // under 1030, by level index; past the end: never cleared
+    std::vector<LevelRecord> mendedLevels;  // the same under the mended rules
+    std::vector<LevelRecord>& LevelsUnder(RuleSet rules) {
+        return rules == RuleSet::Mended ? mendedLevels : levels;
+    }
+    const std::vector<LevelRecord>& LevelsUnder(RuleSet rules) const {
+        return rules == RuleSet::Mended ? mendedLevels : levels;
+    }
     bool operator==(const PackRecord&) const = default;
 };
 
@@ -86,18 +95,21 @@ public:
     // The profile file: folder's profile.ini; empty with no folder.
     std::string Path() const;
 
-    // The record of level index of pack key; none when it was never cleared.
-    std::optional<LevelRecord> Find(const std::string& key, int index) const;
-    // Books a clear of level index of pack key (called name), and says what it beat: the level's
+    // The record of level index of pack key under rules; none when it was never cleared so.
+    std::optional<LevelRecord> Find(const std::string& key, int index, RuleSet rules) const;
+    // Books a clear of level index of pack key (called name) under rules, and says what it beat
+    // among that set's bests: the level's
     // record as this profile holds it, and as the file holds it when another game saved a better one
     // meanwhile. A first clear beats nothing; later ones each figure on its own. A first clear or a
     // new best time also keeps run as the level's best run (written beside the profile, atomically).
     // Does not save the profile itself. Why anything could not be booked or written is in error.
-    NewBests RecordClear(const std::string& key, const std::string& name, int index, const LevelClear& clear,
-                         const BestRun* run, std::string& error);
-    // The best run kept of level index of pack key; none when there is none or it cannot be read.
-    std::optional<BestRun> FindBestRun(const std::string& key, int index) const;
-    // Where the best run's script of level index of pack key is (or would be) kept; its ghost is
-    // beside it, ".ghost" for ".txt". Empty with no folder, or for no pack key or level.
-    std::string BestRunPath(const std::string& key, int index) const;
+    NewBests RecordClear(const std::string& key, const std::string& name, int index, RuleSet rules,
+                         const LevelClear& clear, const BestRun* run, std::string& error);
+    // The best run kept of level index of pack key under rules; none when there is none or it
+    // cannot be read.
+    std::optional<BestRun> FindBestRun(const std::string& key, int index, RuleSet rules) const;
+    // Where the best run's script of level index of pack key under rules is (or would be) kept;
+    // its ghost is beside it, ".ghost" for ".txt". Each set has its own, the 1030 one where runs
+    // were kept before there was a choice. Empty with no folder, or for no pack key or level.
+    std::string BestRunPath(const std::string& key, int index, RuleSet rules) const;
 };

@@ -20,6 +20,11 @@ namespace {
 constexpr int kVersion = 1;
 constexpr std::string_view kPackSection = "pack ";
 constexpr std::string_view kLevelKey = "level";
+// A clear under the mended rules is a key of its own in the pack's section: a game older than the
+// choice passes over keys it does not know there (and writes its own file without them), while a
+// section it does not know, or a figure it does not read on a level's line, would make it take the
+// whole file for damaged and set it aside. Its levelN lines stay the 1030 bests it always read.
+constexpr std::string_view kMendedPrefix = "mended-";
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -198,11 +203,15 @@ struct Reading {
         return true;
     }
 
-    int Level(std::string_view name, std::string_view value, PackRecord& pack) {
+    // name is the whole key, levelKey its "levelN".
+    int Level(std::string_view name, std::string_view levelKey, std::string_view value,
+              std::vector<LevelRecord>& levels) {
         int number = 0;
-        if (!ReadCount(name.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
-            return Fail(std::string(name) + " is not a level from level1 to level" +
-                        std::to_string(MAX_PROFILE_LEVELS));
+        if (!ReadCount(levelKey.substr(kLevelKey.size()), number) || number < 1 ||
+            number > MAX_PROFILE_LEVELS) {
+            const std::string prefix(name.substr(0, name.size() - levelKey.size()));
+            return Fail(std::string(name) + " is not a level from " + prefix + "level1 to " + prefix +
+                        "level" + std::to_string(MAX_PROFILE_LEVELS));
         }
         const std::vector<std::string_view> words = Words(value);
         LevelRecord record;
@@ -214,10 +223,10 @@ struct Reading {
             return Fail(std::string(name) + " is \"" + std::string(value) +
                         "\", not \"cleared passes=N fans=N points=N\" with whole numbers of 0 or more");
         }
-        if (pack.levels.size() < static_cast<std::size_t>(number)) {
-            pack.levels.resize(static_cast<std::size_t>(number));
+        if (levels.size() < static_cast<std::size_t>(number)) {
+            levels.resize(static_cast<std::size_t>(number));
         }
-        pack.levels[static_cast<std::size_t>(number - 1)] = record;
+        levels[static_cast<std::size_t>(number - 1)] = record;
         return 1;
     }
 
@@ -249,7 +258,11 @@ struct Reading {
                              "hexadecimal digits");
         }
         if (IsLevelKey(name)) {
-            return Level(name, value, pack);
+            return Level(name, name, value, pack.levels);
+        }
+        if (name.substr(0, kMendedPrefix.size()) == kMendedPrefix &&
+            IsLevelKey(name.substr(kMendedPrefix.size()))) {
+            return Level(name, name.substr(kMendedPrefix.size()), value, pack.mendedLevels);
         }
         return 1;  // a later game's, passed over
     }
@@ -286,6 +299,28 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     return static_cast<Reading*>(user)->Value(section, name, value);
 }
 
+// A line for each level cleared, its key after prefix.
+bool LevelLines(const std::string& key, std::string_view prefix, const std::vector<LevelRecord>& levels,
+                std::string& text, std::string& error) {
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const LevelRecord& level = levels[index];
+        if (!level.cleared) {
+            continue;
+        }
+        if (index >= static_cast<std::size_t>(MAX_PROFILE_LEVELS) || level.bestPasses < 0 ||
+            level.fewestFans < 0 || level.bestPoints < 0) {
+            error = "level " + std::to_string(index + 1) + " of pack " + key + " cannot be kept (level " +
+                    std::to_string(MAX_PROFILE_LEVELS) + " is the last, and no figure is below 0)";
+            return false;
+        }
+        text += std::string(prefix) + "level" + std::to_string(index + 1) +
+                " = cleared passes=" + std::to_string(level.bestPasses) +
+                " fans=" + std::to_string(level.fewestFans) + " points=" + std::to_string(level.bestPoints) +
+                "\n";
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsPackKey(std::string_view key) {
@@ -316,21 +351,9 @@ bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& te
             return false;
         }
         text += "\n[pack " + key + "]\nname = " + EscapedName(KeptPackName(pack.name)) + "\n";
-        for (std::size_t index = 0; index < pack.levels.size(); ++index) {
-            const LevelRecord& level = pack.levels[index];
-            if (!level.cleared) {
-                continue;
-            }
-            if (index >= static_cast<std::size_t>(MAX_PROFILE_LEVELS) || level.bestPasses < 0 ||
-                level.fewestFans < 0 || level.bestPoints < 0) {
-                error = "level " + std::to_string(index + 1) + " of pack " + key + " cannot be kept (level " +
-                        std::to_string(MAX_PROFILE_LEVELS) + " is the last, and no figure is below 0)";
-                return false;
-            }
-            text += "level" + std::to_string(index + 1) +
-                    " = cleared passes=" + std::to_string(level.bestPasses) +
-                    " fans=" + std::to_string(level.fewestFans) +
-                    " points=" + std::to_string(level.bestPoints) + "\n";
+        if (!LevelLines(key, "", pack.levels, text, error) ||
+            !LevelLines(key, kMendedPrefix, pack.mendedLevels, text, error)) {
+            return false;
         }
     }
     return true;

@@ -25,10 +25,16 @@ std::string ReplayHeader(const std::string& packPath, bool own) {
 
 }  // namespace
 
+// A level cleared under either set opens the next: the player's way through a pack is theirs
+// whichever rules they chose, and a change of rules must not lock what they had reached.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen) {
     auto cleared = [&](int level) {
-        const auto record = profile.Find(key, level);
-        return record && record->cleared;
+        for (const RuleSet rules : {RuleSet::Rules1030, RuleSet::Mended}) {
+            if (const auto record = profile.Find(key, level, rules); record && record->cleared) {
+                return true;
+            }
+        }
+        return false;
     };
     return allOpen || index == 0 || cleared(index) || cleared(index - 1);
 }
@@ -60,7 +66,7 @@ void Progress::Show(Game& game) const {
         if (static_cast<std::size_t>(i) < pack.levelNames.size()) {
             level.name = pack.levelNames[static_cast<std::size_t>(i)];
         }
-        if (const auto record = profile.Find(pack.key, i); record && record->cleared) {
+        if (const auto record = profile.Find(pack.key, i, game.Rules()); record && record->cleared) {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
         }
@@ -72,6 +78,7 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
     if (!game.UsePack(chosen.path, static_cast<std::int16_t>(first), error)) {
         return false;
     }
+    game.UseRules(NextRules(game));
     pack = chosen;
     const bool own = chosen.path == DefaultMapsPath();
     capture = RunCapture{};
@@ -82,6 +89,11 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
 
 void Progress::AfterPass(Game& game, const platform::PassInput& input, const PassEvents& events) {
     capture.AfterPass(game, input, events);
+    // Before a game starts, no level is under way to change the rules of.
+    if (game.State() == STATE_MAIN_MENU && !game.LevelLoaded() && NextRules(game) != game.Rules()) {
+        game.UseRules(NextRules(game));
+        Show(game);
+    }
     if (events.cleared) {
         Book(game, *events.cleared);
     }
@@ -103,7 +115,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
 }
 
 void Progress::RaceBestRun(Game& game) const {
-    const auto run = profile.FindBestRun(pack.key, game.LevelIndex());
+    const auto run = profile.FindBestRun(pack.key, game.LevelIndex(), game.Rules());
     game.SetGhost(run ? run->ghost : std::vector<Vector2>{});
 }
 
@@ -120,12 +132,12 @@ void Progress::Book(Game& game, const LevelResult& result) {
         if (at != std::string::npos) {
             const std::size_t end = run->script.find('\n', at);
             run->script.insert(end, "--level " + std::to_string(result.level + 1) + " " +
-                                        profile.BestRunPath(pack.key, result.level));
+                                        profile.BestRunPath(pack.key, result.level, game.Rules()));
         }
     }
     std::string error;
-    const NewBests bests =
-        profile.RecordClear(pack.key, pack.name, result.level, clear, run ? &*run : nullptr, error);
+    const NewBests bests = profile.RecordClear(pack.key, pack.name, result.level, game.Rules(), clear,
+                                               run ? &*run : nullptr, error);
     if (!error.empty()) {
         Warn(error);
     }

@@ -3,6 +3,7 @@
 // banner of a level cleared, the ghost of the best run). Drawn and kept only: no rule reads it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/game.h"
@@ -14,7 +15,7 @@
 inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
 
 // Whether the player may choose level index of a pack: the first always, every other once the one
-// before it (or it itself) was cleared; every level when all are open.
+// before it (or it itself) was cleared, under either rule set; every level when all are open.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
 
 class Progress {
@@ -24,17 +25,24 @@ public:
     std::string mapsFile;        // --maps, listed in the level select
     PackEntry pack;              // the pack the game plays
     RunCapture capture;
+    // The rules of the next game started, by the main menu's Start or the level select, whose bests
+    // the level select shows; asked as each new game starts, never in a level under way (the
+    // player's choice in the settings). None: the game's own, as it plays now.
+    std::function<RuleSet()> nextRules;
 
     // Reads the profile (a damaged one is a warning and a fresh start) and tells the game the names
     // and bests of the pack it plays.
     void Start(Game& game);
     // After every pass of the game, with what it did: books a level it cleared, and keeps the game's
-    // picture of it.
+    // picture of it. A game waiting in its main menu, with no level loaded, takes the next rules.
     void AfterPass(Game& game, const platform::PassInput& input, const PassEvents& events);
-    // The game plays pack from now on, from level first. False, with why in error, when it cannot.
+    // The game plays pack from now on, from level first, as a new game by the next rules. False,
+    // with why in error, when it cannot.
     bool UsePack(Game& game, const PackEntry& chosen, int first, std::string& error);
-    // The game's picture of the pack: its name, its levels' names and bests.
+    // The game's picture of the pack: its name, its levels' names and bests under its rules.
     void Show(Game& game) const;
+    // The rules the next game started plays by.
+    RuleSet NextRules(const Game& game) const { return nextRules ? nextRules() : game.Rules(); }
 
 private:
     void Book(Game& game, const LevelResult& result);

@@ -23,7 +23,9 @@ void RunCapture::AfterPass(const Game& game, const platform::PassInput& input, c
         ghost_.push_back(game.Levels()[static_cast<std::size_t>(level_)].player.position);
         if (clean_) {
             BestRun run;
-            run.script = header + events_ + std::to_string(frame_ - 1) + " end\n";
+            // Named first, so that it plays back by the rules it was played by.
+            run.script = std::string("rules ") + RuleSetName(game.Rules()) + "\n" + header + events_ +
+                         std::to_string(frame_ - 1) + " end\n";
             run.ghost = std::move(ghost_);
             cleared = std::move(run);
         }

@@ -88,6 +88,8 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
       input_(std::in_place, script),
       controls_(controls),
       font_(platform::OpenFont("Arial", 20, true)) {
+    // The run plays by the rules it names, whatever the player's own game plays by.
+    game->UseRules(script_.rules);
     if (sound != nullptr) {
         sounds_.emplace(*sound);
     }
@@ -201,6 +203,7 @@ void WatchScreen::Restart() {
         return;  // the map file is gone: what was watched stays, and why is said
     }
     fresh->LoadGame();
+    fresh->UseRules(script_.rules);
     game = std::move(fresh);
     input_.emplace(script_);
     nextPass = 0;

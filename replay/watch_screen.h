@@ -34,9 +34,9 @@ struct WatchedRun {
 // to play. Its images wait for LoadGame, which needs the window.
 std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run);
 
-// Plays a script's passes in the game's own rules, as many a window pass as the speed says, only
-// the last of them drawn. The window's keys steer the watching (see the README) through controls; the
-// game reads the script's alone.
+// Plays a script's passes in the game's own rules, the set the script names, as many a window pass
+// as the speed says, only the last of them drawn. The window's keys steer the watching (see the README)
+// through controls; the game reads the script's alone.
 class WatchScreen : public Screen {
 public:
     // game has its images loaded; heard, when given what to hear.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace {
@@ -173,6 +174,11 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
+        if (name == "rules") {
+            const std::optional<RuleSet> rules = RuleSetNamed(value);
+            s.rules = rules.value_or(s.rules);
+            return rules ? 1 : reading.Fail(bad + " (mended or 1030)");
+        }
     } else if (section == "pad") {
         PadControl* const button = name == "jump"      ? &s.padJump
                                    : name == "pause"   ? &s.padPause
@@ -317,7 +323,8 @@ std::string SettingsText(const Settings& settings) {
     text += std::string("[screen]\nfullscreen = ") + YesNo(settings.fullscreen) +
             "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
-            "\nframe counter = " + YesNo(settings.frameCounter) + "\n\n[keys]\n";
+            "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
+            "\n\n[keys]\n";
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         text += std::string(ACTIONS[i].fileName) + " = " + Joined(settings.keys[i]) + "\n";
     }

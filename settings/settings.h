@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/bindings.h"
+#include "game/rule_set.h"
 #include "game/setup.h"
 #include "game/sound_settings.h"
 #include "platform/core.h"
@@ -42,6 +43,8 @@ struct Settings {
     RendererChoice renderer = RendererChoice::Automatic;
     bool ghostShown = true;
     bool frameCounter = false;
+    // The rules of the games the player starts; a game under way keeps its own.
+    RuleSet rules = RuleSet::Mended;
     // By Action: one or two keyboard keys each, by their platform names, the first the main one.
     std::array<std::vector<std::string>, ACTION_COUNT> keys{{{"A", "Left"},
                                                              {"D", "Right"},

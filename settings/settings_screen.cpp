@@ -72,6 +72,8 @@ std::string SettingsScreen::RowName(int index) const {
             return "Ghost of the best run";
         case ROW_FRAME_COUNTER:
             return "Frame counter";
+        case ROW_RULES:
+            return "Rules";
         case ROW_PAD_JUMP:
             return "Pad: jump";
         case ROW_PAD_PAUSE:
@@ -107,6 +109,9 @@ std::string SettingsScreen::RowValue(int index) const {
             return live.ghostShown ? "shown" : "hidden";
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
+        case ROW_RULES:
+            return std::string(live.rules == RuleSet::Mended ? "mended rules" : "classic rules") +
+                   "  (from the next game)";
         case ROW_PAD_JUMP:
             return std::string(PadButtonName(live.padJump)) + " button";
         case ROW_PAD_PAUSE:
@@ -164,6 +169,11 @@ bool SettingsScreen::Change(int step) {
             break;
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
+            break;
+        case ROW_RULES:
+            // The game is not told: a level under way keeps the rules it began with, and the next
+            // game started takes these.
+            saved.rules = live.rules = live.rules == RuleSet::Mended ? RuleSet::Rules1030 : RuleSet::Mended;
             break;
         case ROW_PAD_JUMP:
         case ROW_PAD_PAUSE:

@@ -403,3 +403,31 @@ TEST_F(PassEventsTest, AClearCarriesItsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule set chosen again between games (the settings' choice) changes the menus with it: the
+// pause menu's third button does what the set now says, whatever set the game was loaded under.
+TEST_F(PassEventsTest, RulesChosenAfterLoadingShapeThePauseMenu) {
+    const struct {
+        std::vector<RuleSet> chosen;  // in turn, after loading under 1030
+        GameState after;
+    } cases[] = {
+        {{RuleSet::Mended}, STATE_MAIN_MENU},
+        {{RuleSet::Mended, RuleSet::Rules1030}, STATE_QUIT},
+        {{}, STATE_QUIT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.size());
+        SetUp();
+        for (const RuleSet rules : c.chosen) {
+            game->UseRules(rules);
+        }
+        PauseMenuAt(2);
+        const PassEvents events = Pass({KEY_ENTER});
+        EXPECT_TRUE(events.menuConfirmed);
+        EXPECT_EQ(game->State(), c.after);
+    }
+}
+
+}  // namespace

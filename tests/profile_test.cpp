@@ -22,6 +22,9 @@
 
 namespace {
 
+// The rules every clear was made under before there was a choice.
+constexpr RuleSet kClassic = RuleSet::Rules1030;
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing_support::ReadAll;
@@ -65,19 +68,20 @@ TEST(Profile, RoundTripsThroughItsFile) {
     EXPECT_EQ(warning, "") << "no file is a fresh start, without a word";
     EXPECT_TRUE(profile.packs.empty());
     std::string error;
-    profile.RecordClear(kPackA, "more", 0, {723, 2, 2682}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {723, 2, 2682}, nullptr, error);
     EXPECT_EQ(error, "");
-    profile.RecordClear(kPackA, "more", 0, {700, 3, 100}, nullptr, error);
-    profile.RecordClear(kPackA, "more", 4, {9000000000, 0, 0}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {700, 3, 100}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 4, kClassic, {9000000000, 0, 0}, nullptr, error);
     // A name the file cannot hold as it is: a comment's ;, a backslash, a tab, spaces at its ends,
     // a character of more than one byte; and one too long for a line, cut between two characters.
-    profile.RecordClear(kPackB, " odd ; name\\\there ", 999, {1, 2147483647, 2147483647}, nullptr, error);
+    profile.RecordClear(kPackB, " odd ; name\\\there ", 999, kClassic, {1, 2147483647, 2147483647}, nullptr,
+                        error);
     std::string longName = "x";
     for (int i = 0; i < 300; ++i) {
         longName += "\xC3\xA9";  // é
     }
     const std::string longKey = PackKey("a pack with a long name");
-    profile.RecordClear(longKey, longName, 1, {5, 1, 1}, nullptr, error);
+    profile.RecordClear(longKey, longName, 1, kClassic, {5, 1, 1}, nullptr, error);
     const std::string kept = profile.packs[longKey].name;
     EXPECT_LT(kept.size(), longName.size());
     EXPECT_GT(kept.size(), 100u);
@@ -101,10 +105,11 @@ TEST(Profile, RoundTripsThroughItsFile) {
     EXPECT_EQ(warning, "");
     EXPECT_EQ(loaded.packs, profile.packs);
     EXPECT_EQ(loaded.packs.at(kPackB).name, " odd ; name\\\there ");
-    EXPECT_EQ(loaded.Find(kPackA, 4), (LevelRecord{true, 9000000000, 0, 0}));
-    EXPECT_EQ(loaded.Find(kPackA, 1), std::nullopt) << "a level between two cleared ones was not cleared";
-    EXPECT_EQ(loaded.Find(kPackA, 5), std::nullopt);
-    EXPECT_EQ(loaded.Find(PackKey("another pack"), 0), std::nullopt);
+    EXPECT_EQ(loaded.Find(kPackA, 4, kClassic), (LevelRecord{true, 9000000000, 0, 0}));
+    EXPECT_EQ(loaded.Find(kPackA, 1, kClassic), std::nullopt)
+        << "a level between two cleared ones was not cleared";
+    EXPECT_EQ(loaded.Find(kPackA, 5, kClassic), std::nullopt);
+    EXPECT_EQ(loaded.Find(PackKey("another pack"), 0, kClassic), std::nullopt);
 }
 
 // A sound file need not be one this game wrote to the letter: what an editor or a later game may
@@ -135,7 +140,7 @@ TEST(Profile, ReadsWhatEditorsAndLaterGamesLeave) {
         EXPECT_EQ(profile.cannotSave, "");
         ASSERT_EQ(profile.packs.size(), 1u);
         EXPECT_EQ(profile.packs.at(kPackA).name, "more");
-        EXPECT_EQ(profile.Find(kPackA, 0), (LevelRecord{true, 10, 1, 7}));
+        EXPECT_EQ(profile.Find(kPackA, 0, kClassic), (LevelRecord{true, 10, 1, 7}));
         EXPECT_FALSE(fs::exists(folder / "profile.ini.damaged"));
     }
 }
@@ -192,7 +197,7 @@ TEST(Profile, ADamagedFileIsSetAsideWholeAndTheGameStartsAfresh) {
         EXPECT_EQ(ReadAll(folder / "profile.ini.damaged"), c.text) << "the damaged file changed";
 
         std::string error;
-        profile.RecordClear(kPackB, "other", 2, {30, 1, 5}, nullptr, error);
+        profile.RecordClear(kPackB, "other", 2, kClassic, {30, 1, 5}, nullptr, error);
         ASSERT_TRUE(profile.Save(error)) << error;
         EXPECT_EQ(error, "");
         EXPECT_EQ(LoadedFrom(folder, warning).packs, profile.packs);
@@ -215,7 +220,7 @@ TEST(Profile, SaveSetsAsideAFileDamagedSinceItWasRead) {
     std::string warning;
     Profile profile = LoadedFrom(folder, warning);
     std::string error;
-    profile.RecordClear(kPackA, "more", 0, {100, 1, 1}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {100, 1, 1}, nullptr, error);
     WriteFile(folder / "profile.ini.damaged", "an older one");
     WriteFile(folder / "profile.ini", "not a profile\n");
     ASSERT_TRUE(profile.Save(error));
@@ -237,7 +242,7 @@ TEST(Profile, AFileItCannotReadIsNeverWrittenOver) {
     EXPECT_TRUE(profile.packs.empty());
     std::string error;
     const BestRun run{"5 end\n", {{1, 2}}};
-    EXPECT_EQ(profile.RecordClear(kPackA, "more", 0, {100, 1, 1}, &run, error),
+    EXPECT_EQ(profile.RecordClear(kPackA, "more", 0, kClassic, {100, 1, 1}, &run, error),
               (NewBests{true, false, false, false}));
     EXPECT_NE(error.find("not kept"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(folder / "runs")) << "a best run with no profile to say it is best";
@@ -258,19 +263,19 @@ TEST(Profile, SaveMergesWhatAnotherGameSavedMeanwhile) {
     Profile first = LoadedFrom(folder, warning);
     Profile second = LoadedFrom(folder, warning);
     std::string error;
-    first.RecordClear(kPackA, "more", 0, {500, 3, 100}, nullptr, error);
-    first.RecordClear(kPackA, "more", 1, {800, 2, 50}, nullptr, error);
+    first.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100}, nullptr, error);
+    first.RecordClear(kPackA, "more", 1, kClassic, {800, 2, 50}, nullptr, error);
     ASSERT_TRUE(first.Save(error)) << error;
 
     // Held by the second game before the first saved: set here as it stood, not through RecordClear,
     // which would read the first one's save.
     second.packs[kPackA] =
-        PackRecord{"more", {LevelRecord{true, 600, 1, 200}, LevelRecord{}, LevelRecord{true, 0, 4, 0}}};
-    second.packs[kPackB] = PackRecord{"other", {LevelRecord{true, 70, 0, 9}}};
+        PackRecord{"more", {LevelRecord{true, 600, 1, 200}, LevelRecord{}, LevelRecord{true, 0, 4, 0}}, {}};
+    second.packs[kPackB] = PackRecord{"other", {LevelRecord{true, 70, 0, 9}}, {}};
     ASSERT_TRUE(second.Save(error)) << error;
     const std::map<std::string, PackRecord> merged = {
-        {kPackA, {"more", {{true, 500, 1, 200}, {true, 800, 2, 50}, {true, 0, 4, 0}}}},
-        {kPackB, {"other", {{true, 70, 0, 9}}}},
+        {kPackA, {"more", {{true, 500, 1, 200}, {true, 800, 2, 50}, {true, 0, 4, 0}}, {}}},
+        {kPackB, {"other", {{true, 70, 0, 9}}, {}}},
     };
     EXPECT_EQ(second.packs, merged);
     EXPECT_EQ(LoadedFrom(folder, warning).packs, merged);
@@ -278,7 +283,7 @@ TEST(Profile, SaveMergesWhatAnotherGameSavedMeanwhile) {
     // The first game, still as it was, saves again: the second's progress stays, and its clear with
     // no fans is a best, not the lack of one.
     first.packs[kPackA].levels[0] = LevelRecord{true, 900, 5, 10};
-    first.packs[kPackB] = PackRecord{"", {LevelRecord{true, 60, 2, 3}}};
+    first.packs[kPackB] = PackRecord{"", {LevelRecord{true, 60, 2, 3}}, {}};
     ASSERT_TRUE(first.Save(error)) << error;
     std::map<std::string, PackRecord> again = merged;
     again[kPackB].levels[0].bestPasses = 60;
@@ -293,14 +298,14 @@ TEST(Profile, ClearsAreMeasuredAgainstWhatAnotherGameSaved) {
     std::string error;
     const BestRun fast{"the fast run\n", {{1, 1}}};
     const BestRun slow{"the slow run\n", {{2, 2}}};
-    first.RecordClear(kPackA, "more", 0, {500, 3, 100}, &fast, error);
+    first.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100}, &fast, error);
     ASSERT_TRUE(first.Save(error)) << error;
-    EXPECT_EQ(second.RecordClear(kPackA, "more", 0, {600, 2, 100}, &slow, error),
+    EXPECT_EQ(second.RecordClear(kPackA, "more", 0, kClassic, {600, 2, 100}, &slow, error),
               (NewBests{false, false, true, false}));
     EXPECT_EQ(error, "");
-    EXPECT_EQ(second.Find(kPackA, 0), (LevelRecord{true, 500, 2, 100}));
-    ASSERT_TRUE(second.FindBestRun(kPackA, 0));
-    EXPECT_EQ(second.FindBestRun(kPackA, 0)->script, "the fast run\n");
+    EXPECT_EQ(second.Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 2, 100}));
+    ASSERT_TRUE(second.FindBestRun(kPackA, 0, kClassic));
+    EXPECT_EQ(second.FindBestRun(kPackA, 0, kClassic)->script, "the fast run\n");
 }
 
 TEST(Profile, RecordClearSaysWhichFiguresImproved) {
@@ -326,11 +331,11 @@ TEST(Profile, RecordClearSaysWhichFiguresImproved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         std::string error;
-        EXPECT_EQ(profile.RecordClear(kPackA, "more", 3, c.clear, nullptr, error), c.bests);
+        EXPECT_EQ(profile.RecordClear(kPackA, "more", 3, kClassic, c.clear, nullptr, error), c.bests);
         EXPECT_EQ(error, "");
-        EXPECT_EQ(profile.Find(kPackA, 3), c.after);
+        EXPECT_EQ(profile.Find(kPackA, 3, kClassic), c.after);
     }
-    EXPECT_EQ(profile.Find(kPackA, 2), std::nullopt);
+    EXPECT_EQ(profile.Find(kPackA, 2, kClassic), std::nullopt);
     EXPECT_EQ(profile.packs.at(kPackA).levels.size(), 4u);
 
     const struct {
@@ -350,13 +355,13 @@ TEST(Profile, RecordClearSaysWhichFiguresImproved) {
     for (const auto& c : refused) {
         SCOPED_TRACE(c.label);
         std::string error;
-        EXPECT_EQ(profile.RecordClear(c.key, "x", c.index, c.clear, nullptr, error), NewBests{});
+        EXPECT_EQ(profile.RecordClear(c.key, "x", c.index, kClassic, c.clear, nullptr, error), NewBests{});
         EXPECT_NE(error, "");
         EXPECT_EQ(profile.packs.size(), 1u) << "nothing booked";
     }
     std::string error;
-    EXPECT_TRUE(
-        profile.RecordClear(kPackB, "x", MAX_PROFILE_LEVELS - 1, {1, 0, 0}, nullptr, error).firstClear);
+    EXPECT_TRUE(profile.RecordClear(kPackB, "x", MAX_PROFILE_LEVELS - 1, kClassic, {1, 0, 0}, nullptr, error)
+                    .firstClear);
 }
 
 // Numbers the "%.9g" of the ghost must carry bit for bit: both zeros, the smallest and largest, one
@@ -382,46 +387,46 @@ TEST(Profile, BestRunsRoundTripBitForBit) {
     const fs::path folder = FreshFolder("best_run");
     std::string warning;
     Profile profile = LoadedFrom(folder, warning);
-    EXPECT_EQ(profile.FindBestRun(kPackA, 2), std::nullopt);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2, kClassic), std::nullopt);
     const BestRun first{"# level 3\n10 down D\n80 up D\n90 end\n", kOddGhost};
     std::string error;
-    profile.RecordClear(kPackA, "more", 2, {90, 1, 5}, &first, error);
+    profile.RecordClear(kPackA, "more", 2, kClassic, {90, 1, 5}, &first, error);
     ASSERT_EQ(error, "");
-    const std::string scriptPath = profile.BestRunPath(kPackA, 2);
+    const std::string scriptPath = profile.BestRunPath(kPackA, 2, kClassic);
     EXPECT_EQ(scriptPath, (folder / "runs" / kPackA / "level-3.txt").string());
     EXPECT_EQ(ReadAll(scriptPath), first.script);
     const std::string ghostText = ReadAll(folder / "runs" / kPackA / "level-3.ghost");
     EXPECT_EQ(ghostText.substr(0, ghostText.find('\n') + 1), "-0 0\n") << "as the trace writes it";
 
-    std::optional<BestRun> found = profile.FindBestRun(kPackA, 2);
+    std::optional<BestRun> found = profile.FindBestRun(kPackA, 2, kClassic);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->script, first.script);
     ExpectSameBits(found->ghost, first.ghost);
     // Another profile on the folder finds it too.
-    EXPECT_TRUE(LoadedFrom(folder, warning).FindBestRun(kPackA, 2));
+    EXPECT_TRUE(LoadedFrom(folder, warning).FindBestRun(kPackA, 2, kClassic));
 
     // Slower, or no faster: the best run stays. Faster: it is replaced.
     const BestRun other{"other\n", {{5, 5}}};
-    profile.RecordClear(kPackA, "more", 2, {95, 0, 50}, &other, error);
-    profile.RecordClear(kPackA, "more", 2, {90, 0, 50}, &other, error);
-    EXPECT_EQ(profile.FindBestRun(kPackA, 2)->script, first.script);
-    profile.RecordClear(kPackA, "more", 2, {89, 0, 50}, &other, error);
+    profile.RecordClear(kPackA, "more", 2, kClassic, {95, 0, 50}, &other, error);
+    profile.RecordClear(kPackA, "more", 2, kClassic, {90, 0, 50}, &other, error);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2, kClassic)->script, first.script);
+    profile.RecordClear(kPackA, "more", 2, kClassic, {89, 0, 50}, &other, error);
     EXPECT_EQ(error, "");
-    found = profile.FindBestRun(kPackA, 2);
+    found = profile.FindBestRun(kPackA, 2, kClassic);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->script, "other\n");
     ExpectSameBits(found->ghost, other.ghost);
     // Faster still with no run to keep: the slower run is no longer the best, and goes.
-    profile.RecordClear(kPackA, "more", 2, {80, 0, 50}, nullptr, error);
-    EXPECT_EQ(profile.FindBestRun(kPackA, 2), std::nullopt);
+    profile.RecordClear(kPackA, "more", 2, kClassic, {80, 0, 50}, nullptr, error);
+    EXPECT_EQ(profile.FindBestRun(kPackA, 2, kClassic), std::nullopt);
     EXPECT_FALSE(fs::exists(scriptPath));
 
     // A ghost with a place that is no number is not kept, and the run it came with neither.
     const BestRun notANumber{"nan\n", {{std::nanf(""), 0}}};
-    profile.RecordClear(kPackA, "more", 5, {10, 0, 0}, &notANumber, error);
+    profile.RecordClear(kPackA, "more", 5, kClassic, {10, 0, 0}, &notANumber, error);
     EXPECT_NE(error, "");
-    EXPECT_EQ(profile.FindBestRun(kPackA, 5), std::nullopt);
-    EXPECT_TRUE(profile.Find(kPackA, 5)) << "the clear itself is booked";
+    EXPECT_EQ(profile.FindBestRun(kPackA, 5, kClassic), std::nullopt);
+    EXPECT_TRUE(profile.Find(kPackA, 5, kClassic)) << "the clear itself is booked";
 }
 
 TEST(Profile, ABestRunWithAGhostItCannotReadIsNone) {
@@ -430,10 +435,10 @@ TEST(Profile, ABestRunWithAGhostItCannotReadIsNone) {
     Profile profile = LoadedFrom(folder, warning);
     std::string error;
     const BestRun run{"90 end\n", kOddGhost};
-    profile.RecordClear(kPackA, "more", 0, {90, 1, 5}, &run, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {90, 1, 5}, &run, error);
     const fs::path ghost = folder / "runs" / kPackA / "level-1.ghost";
     const std::string good = ReadAll(ghost);
-    ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+    ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));
     const struct {
         const char* label;
         std::string text;
@@ -454,12 +459,12 @@ TEST(Profile, ABestRunWithAGhostItCannotReadIsNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         WriteFile(ghost, c.text);
-        EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt);
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic), std::nullopt);
     }
     WriteFile(ghost, good);
-    ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+    ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));
     fs::remove(folder / "runs" / kPackA / "level-1.txt");
-    EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt) << "a ghost with no script";
+    EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic), std::nullopt) << "a ghost with no script";
 }
 
 // When the ghost or the script cannot be written, no script is left beside another run's ghost: the
@@ -472,21 +477,21 @@ TEST(Profile, ABestRunHalfWrittenIsNone) {
         Profile profile = LoadedFrom(folder, warning);
         std::string error;
         const BestRun slow{"slow\n", {{1, 1}}};
-        profile.RecordClear(kPackA, "more", 0, {90, 1, 5}, &slow, error);
-        ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
+        profile.RecordClear(kPackA, "more", 0, kClassic, {90, 1, 5}, &slow, error);
+        ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));
         // Where the file would be written first, a folder: the write cannot begin.
         const fs::path blocker =
             folder / "runs" / kPackA /
             (".level-1." + std::string(failing) + "." + std::to_string(::getpid()) + ".saving");
         WriteFile(blocker / "in the way", "");
         const BestRun fast{"fast\n", {{2, 2}}};
-        EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, {80, 1, 5}, &fast, error).time);
+        EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, kClassic, {80, 1, 5}, &fast, error).time);
         EXPECT_NE(error.find("not kept"), std::string::npos) << error;
-        EXPECT_EQ(profile.FindBestRun(kPackA, 0), std::nullopt);
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic), std::nullopt);
         fs::remove_all(blocker);
-        profile.RecordClear(kPackA, "more", 0, {70, 1, 5}, &fast, error);
-        ASSERT_TRUE(profile.FindBestRun(kPackA, 0));
-        EXPECT_EQ(profile.FindBestRun(kPackA, 0)->script, "fast\n");
+        profile.RecordClear(kPackA, "more", 0, kClassic, {70, 1, 5}, &fast, error);
+        ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));
+        EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic)->script, "fast\n");
     }
 }
 
@@ -497,7 +502,7 @@ TEST(Profile, SaveMakesItsFoldersAndNothingWithoutOne) {
     Profile profile;
     profile.folder = folder.string();
     std::string error;
-    profile.RecordClear(kPackA, "more", 0, {10, 0, 0}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {10, 0, 0}, nullptr, error);
     EXPECT_TRUE(profile.Save(error)) << error;
     ::umask(umask);
     EXPECT_TRUE(fs::is_regular_file(folder / "profile.ini"));
@@ -517,11 +522,11 @@ TEST(Profile, SaveMakesItsFoldersAndNothingWithoutOne) {
     std::string warning = "stale";
     nowhere.Load(warning);
     EXPECT_EQ(warning, "");
-    EXPECT_EQ(nowhere.RecordClear(kPackA, "more", 0, {10, 0, 0}, nullptr, error).firstClear, true);
+    EXPECT_EQ(nowhere.RecordClear(kPackA, "more", 0, kClassic, {10, 0, 0}, nullptr, error).firstClear, true);
     EXPECT_TRUE(nowhere.Save(error));
     EXPECT_EQ(error, "");
     EXPECT_EQ(nowhere.Path(), "");
-    EXPECT_EQ(nowhere.BestRunPath(kPackA, 0), "");
+    EXPECT_EQ(nowhere.BestRunPath(kPackA, 0, kClassic), "");
 }
 
 TEST(Profile, DataFolderFollowsTheBaseDirectoryRules) {

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The rules every clear was made under before there was a choice.
+constexpr RuleSet kClassic = RuleSet::Rules1030;
+
 namespace fs = std::filesystem;
 using testing_support::Quoted;
 using testing_support::ReadAll;
@@ -138,7 +141,7 @@ TEST(ProgressFromReplays, EachLevelClearedKeepsItsBestsAndABestRunWhoseGhostIsIt
     for (int level = 0; level < 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level + 1));
         const Clear clear = ClearOf(game.rows, level);
-        const auto record = profile.Find(OwnPackKey(), level);
+        const auto record = profile.Find(OwnPackKey(), level, kClassic);
         ASSERT_TRUE(record.has_value());
         EXPECT_TRUE(record->cleared);
         EXPECT_EQ(record->bestPasses, clear.passes);
@@ -147,11 +150,11 @@ TEST(ProgressFromReplays, EachLevelClearedKeepsItsBestsAndABestRunWhoseGhostIsIt
 
         // The best run, played from a fresh game at its level, clears it in as many passes, and the
         // ghost stands where its character stood after every update before the last.
-        const auto best = profile.FindBestRun(OwnPackKey(), level);
+        const auto best = profile.FindBestRun(OwnPackKey(), level, kClassic);
         ASSERT_TRUE(best.has_value());
         ASSERT_EQ(best->ghost.size(), static_cast<std::size_t>(clear.passes));
-        const ReplayRun again =
-            Replay({"--level", std::to_string(level + 1), profile.BestRunPath(OwnPackKey(), level)});
+        const ReplayRun again = Replay(
+            {"--level", std::to_string(level + 1), profile.BestRunPath(OwnPackKey(), level, kClassic)});
         ASSERT_EQ(again.status, 0) << again.errors;
         ASSERT_EQ(again.rows.size(), static_cast<std::size_t>(clear.passes) + 1) << best->script;
         const Clear replayed = ClearOf(again.rows, level);
@@ -163,6 +166,31 @@ TEST(ProgressFromReplays, EachLevelClearedKeepsItsBestsAndABestRunWhoseGhostIsIt
             ASSERT_EQ(Printed(best->ghost[f - 1].y), again.rows[f][Y]) << "pass " << f;
         }
     }
+}
+
+// A run under the mended rules is booked as theirs: its bests and best run stand apart from the
+// 1030 ones, and the run kept names its rules, so that it plays back by them.
+TEST(ProgressFromReplays, AMendedRunKeepsItsBestsAndItsBestRunApart) {
+    const std::string folder = Fresh("mended_profile");
+    const ReplayRun game = Replay({"--profile", folder, "--rules", "mended", Committed("whole_game.txt")});
+    ASSERT_EQ(game.status, 0) << game.errors;
+    Profile profile;
+    profile.folder = folder;
+    std::string warning;
+    profile.Load(warning);
+    EXPECT_EQ(warning, "");
+    const Clear clear = ClearOf(game.rows, 0);
+    const auto record = profile.Find(OwnPackKey(), 0, RuleSet::Mended);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->bestPasses, clear.passes);
+    EXPECT_EQ(profile.Find(OwnPackKey(), 0, kClassic), std::nullopt);
+    EXPECT_EQ(profile.FindBestRun(OwnPackKey(), 0, kClassic), std::nullopt);
+    const std::string path = profile.BestRunPath(OwnPackKey(), 0, RuleSet::Mended);
+    const std::string script = ReadAll(path);
+    EXPECT_EQ(script.substr(0, script.find('\n') + 1), "rules mended\n");
+    const ReplayRun again = Replay({"--level", "1", path});
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(ClearOf(again.rows, 0).passes, clear.passes);
 }
 
 TEST(ProgressFromReplays, NoTraceDependsOnTheProfile) {
@@ -196,14 +224,14 @@ TEST(ProgressFromReplays, AnEqualRunBeatsNothingAndKeepsTheBestRun) {
     first.folder = folder;
     std::string warning;
     first.Load(warning);
-    const std::string run = ReadAll(first.BestRunPath(OwnPackKey(), 0));
+    const std::string run = ReadAll(first.BestRunPath(OwnPackKey(), 0, kClassic));
     ASSERT_FALSE(run.empty());
     ASSERT_EQ(Replay({"--profile", folder, Committed("level1.txt")}).status, 0);
     Profile second;
     second.folder = folder;
     second.Load(warning);
     EXPECT_EQ(second.packs, first.packs);
-    EXPECT_EQ(ReadAll(second.BestRunPath(OwnPackKey(), 0)), run);
+    EXPECT_EQ(ReadAll(second.BestRunPath(OwnPackKey(), 0, kClassic)), run);
 }
 
 // A level opens once the one before it is cleared; the first is always open.
@@ -211,8 +239,8 @@ TEST(LevelSelect, OpensLevelsInOrderAsTheyAreCleared) {
     Profile profile;
     std::string error;
     const std::string pack = PackKey("a pack");
-    profile.RecordClear(pack, "Pack", 0, LevelClear{100, 1, 50}, nullptr, error);
-    profile.RecordClear(pack, "Pack", 3, LevelClear{100, 1, 50}, nullptr, error);
+    profile.RecordClear(pack, "Pack", 0, kClassic, LevelClear{100, 1, 50}, nullptr, error);
+    profile.RecordClear(pack, "Pack", 3, kClassic, LevelClear{100, 1, 50}, nullptr, error);
     const struct {
         int level;
         bool allOpen;

@@ -42,6 +42,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.renderer = RendererChoice::Software;
     settings.ghostShown = false;
     settings.frameCounter = true;
+    settings.rules = RuleSet::Rules1030;
     settings.KeysOf(Action::WalkRight) = {"L"};
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
     settings.padJump = PadControl::East;
@@ -67,7 +68,20 @@ TEST(SettingsText, GoodAndDamagedFiles) {
              EXPECT_EQ(s.sound.musicVolume, 0);
              EXPECT_EQ(s.sound.effectsVolume, 100);
              EXPECT_EQ(s.KeysOf(Action::Jump), (std::vector<std::string>{"W", "Space"}));
+             EXPECT_EQ(s.rules, RuleSet::Mended) << "a file from before the choice";
          }},
+        {"the classic rules", "[play]\nrules = 1030\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Rules1030); }},
+        {"the mended rules", "[play]\nrules = mended\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Mended); }},
+        {"rules unknown",
+         "[play]\nrules = classic\n",
+         "line 2: \"classic\" is not a value of \"rules\" (mended or 1030)",
+         {}},
+        {"rules out of their section",
+         "[screen]\nrules = 1030\n",
+         "line 2: no setting \"rules\" in [screen]",
+         {}},
         {"comments and spaces",
          "# mine\n[screen]\n  renderer=accelerated ; the GPU\n[play]\nghost shown = no\n", "",
          [](const Settings& s) {
@@ -213,8 +227,9 @@ TEST(SettingsFile, TheCommandLineStandsOverTheFileForTheRunOnly) {
     Settings file;
     file.sound = SoundSettings{false, 20, 30};
     file.renderer = RendererChoice::Software;
-    std::vector<std::string> words = {"driftle", "--music-volume", "90",
-                                      "--mute",  "--renderer",     "accelerated"};
+    file.rules = RuleSet::Mended;
+    std::vector<std::string> words = {"driftle",    "--music-volume", "90",      "--mute",
+                                      "--renderer", "accelerated",    "--rules", "1030"};
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -223,7 +238,7 @@ TEST(SettingsFile, TheCommandLineStandsOverTheFileForTheRunOnly) {
     for (int i = 1; i < static_cast<int>(argv.size()); ++i) {
         std::string error;
         ASSERT_TRUE(TakeSharedOption(static_cast<int>(argv.size()), argv.data(), i,
-                                     OPTION_SOUND | OPTION_RENDERER, shared, error));
+                                     OPTION_SOUND | OPTION_RENDERER | OPTION_RULES, shared, error));
         ASSERT_EQ(error, "");
     }
     WindowOptions window;
@@ -235,6 +250,7 @@ TEST(SettingsFile, TheCommandLineStandsOverTheFileForTheRunOnly) {
     EXPECT_EQ(live.renderer, RendererChoice::Accelerated);
     EXPECT_TRUE(live.fullscreen);
     EXPECT_FALSE(live.integerScale);
+    EXPECT_EQ(live.rules, RuleSet::Rules1030);
     // Nothing given: the file's, even where it differs from the options' own defaults.
     EXPECT_EQ(WithCommandLine(file, SharedOptions(), WindowOptions()), file);
 }
@@ -391,6 +407,30 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.sound.muted);
     EXPECT_FALSE(read.saved.ghostShown);
     EXPECT_TRUE(read.saved.frameCounter);
+}
+
+// The rules' row says which set the next game plays, and changes the settings only: the game under
+// way keeps its own.
+TEST_F(SettingsScreenTest, TheRulesRowChoosesTheNextGamesRules) {
+    game.UseRules(RuleSet::Mended);
+    SettingsScreen screen(game, session, bindings, &sound);
+    screen.row = SettingsScreen::ROW_RULES;
+    EXPECT_EQ(screen.RowName(SettingsScreen::ROW_RULES), "Rules");
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_RULES), "mended rules  (from the next game)");
+    Press(screen, "D");
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_RULES), "classic rules  (from the next game)");
+    EXPECT_EQ(session.live.rules, RuleSet::Rules1030);
+    EXPECT_EQ(game.Rules(), RuleSet::Mended) << "not the game under way";
+    Press(screen, "Escape");
+    EXPECT_NE(ReadAll(session.file.path).find("\nrules = 1030\n"), std::string::npos);
+    SettingsFile read;
+    read.path = session.file.path;
+    std::string warning;
+    read.Load(warning);
+    EXPECT_EQ(read.saved.rules, RuleSet::Rules1030);
+    screen.row = SettingsScreen::ROW_RULES;
+    Press(screen, "A");
+    EXPECT_EQ(session.live.rules, RuleSet::Mended) << "A steps back";
 }
 
 // A value the command line gave for the run is saved only when it is changed in the screen.

@@ -44,9 +44,11 @@ protected:
     void TearDown() override { headless::SetPass(0); }
 
     // The screen watching tests/replays/NAME.txt, each game pass's trace row kept in rows.
-    void Start(const std::string& name) {
+    void Start(const std::string& name) { StartText(ReadAll(kReplays + name + ".txt"), name); }
+    // The screen watching a script of this text.
+    void StartText(const std::string& text, const std::string& name) {
         std::string error;
-        script = replay::ParseScript(ReadAll(kReplays + name + ".txt"), name, error);
+        script = replay::ParseScript(text, name, error);
         ASSERT_TRUE(script) << error;
         const WatchedRun run{DefaultMapsPath(), 0};
         std::unique_ptr<Game> game = NewWatchedGame(run);
@@ -114,6 +116,31 @@ TEST_F(Watch, EverySpeedGoesThroughTheReplaysPasses) {
         EXPECT_EQ(headless::PresentCount(), presentsOver);
         EXPECT_NE(screen->Status().find("over"), std::string::npos) << screen->Status();
     }
+}
+
+// A run that names the mended rules is watched under them, whatever the game handed over plays by,
+// from the start again too; and it goes through the passes driftle-replay plays of the same script.
+TEST_F(Watch, ARunIsWatchedUnderTheRulesItsScriptNames) {
+    const std::string text = "rules mended\n" + ReadAll(kReplays + "level1.txt");
+    const std::string path = testing_support::WriteTempFile("watch/mended.txt", text);
+    StartText(text, path);
+    EXPECT_EQ(screen->game->Rules(), RuleSet::Mended);
+    Window(Pressing({"4"}));
+    WatchToTheEnd();
+    const std::string replayed = testing_support::WriteTempFile("watch/mended.trace.csv", "");
+    ASSERT_EQ(std::system((std::string(DRIFTLE_REPLAY_BIN) + " --trace " + replayed + " " + path).c_str()),
+              0);
+    std::string watched = TRACE_HEADER;
+    for (const std::string& row : rows) {
+        watched += row;
+    }
+    EXPECT_EQ(watched, ReadAll(replayed));
+    screen->Restart();
+    EXPECT_EQ(screen->game->Rules(), RuleSet::Mended);
+
+    // Without the line: the rules of every older run.
+    StartText(ReadAll(kReplays + "level1.txt"), "level1");
+    EXPECT_EQ(screen->game->Rules(), RuleSet::Rules1030);
 }
 
 // Paused, nothing runs however long; each press of Right or "." runs one game pass, a key held no

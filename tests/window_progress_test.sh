@@ -47,8 +47,11 @@ xdotool keyup d
 wait_for_exit "after its window was closed"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ -s "$profile/profile.ini" ] || fail "no profile was written"
-run=$(find "$profile/runs" -name 'level-1.txt' | head -1)
+# The window plays the mended rules unless the settings say otherwise: the run is kept as theirs,
+# and says so.
+run=$(find "$profile/runs" -name 'level-1-mended.txt' | head -1)
 [ -n "$run" ] || fail "no best run was kept: $(find "$profile")"
+[ "$(head -1 "$run")" = "rules mended" ] || fail "the best run does not name its rules: $(head -1 "$run")"
 
 # Started again, the level select has level 1 cleared: its row's best time is drawn in gold.
 start_game

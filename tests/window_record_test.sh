@@ -58,8 +58,8 @@ for line in "down ENTER" "down D" "down W" "up W" "click 320 192" "click 320 92"
   grep -q "^[0-9]* $line\$" "$work/closed.txt" || fail "the recording has no \"$line\": $(cat "$work/closed.txt")"
 done
 tail -1 "$work/closed.txt" | grep -q '^[0-9]* end$' || fail "the recording does not end with \"end\""
-# The window plays the mended rules, and its recording says so first, to be replayed by them.
-[ "$(head -1 "$work/closed.txt")" = "rules mended" ] || fail "the recording does not open with \"rules mended\""
+# The window plays the mended rules unless the settings say otherwise, and the recording says so.
+[ "$(head -1 "$work/closed.txt")" = "rules mended" ] || fail "the recording does not start with its rules"
 replayed closed
 cmp "$work/closed.csv" "$work/closed.replayed.csv" ||
   fail "the replay's trace differs from the recorded run's: $(diff "$work/closed.csv" "$work/closed.replayed.csv" | head -5)"
