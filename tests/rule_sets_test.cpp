@@ -18,9 +18,11 @@ using testing_support::Quoted;
 // The trace's rows, each split into its columns (frame first).
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows Play(const std::string& script, const char* rules) {
+// The script's trace under rules, with the levels of maps (none: the game's own).
+Rows Play(const std::string& script, const char* rules, const std::string& maps) {
     const std::string trace = testing_support::WriteTempFile(std::string("rule_sets/") + rules + ".csv", "");
-    const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --rules " + rules + " --trace " +
+    const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --rules " + rules +
+                                (maps.empty() ? "" : " --maps " + Quoted(maps)) + " --trace " +
                                 Quoted(trace) + " " + Quoted(script) + " >/dev/null 2>&1";
     const int result = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0) << command;
@@ -50,7 +52,20 @@ struct Mend {
     long from;                // the first pass whose row differs
     std::set<int> columns;    // every column that differs, and no other
     long lastUnder1030 = -1;  // where the 1030 run ends, when it ends before the mended one
+    bool walkLevels = false;  // played on TwoWalkLevels, not the game's own
 };
+
+// Two levels where walking right from the start stops on the flag.
+std::string TwoWalkLevels() {
+    const std::string level = std::string("################\n") + [] {
+        std::string air;
+        for (int row = 0; row < 9; ++row) {
+            air += "#              #\n";
+        }
+        return air;
+    }() + "# x           y#\n################\n";
+    return level + level;
+}
 
 TEST(RuleSets, EachMendChangesTheTraceWhereItActsAndNowhereElse) {
     const Mend mends[] = {
@@ -80,12 +95,22 @@ TEST(RuleSets, EachMendChangesTheTraceWhereItActsAndNowhereElse) {
          50,
          {STATE, LOADED},
          51},
+        // The flag reached with a fan waiting for its aim: 1030 carries it into the next level,
+        // whose first click would aim a fan that is not there; mended lets go of it.
+        {"the next level with a fan waiting",
+         "5 down ENTER\n7 up ENTER\n10 click 300 300\n12 down D\n400 end\n",
+         171,
+         {AIMING},
+         -1,
+         true},
     };
     for (const Mend& mend : mends) {
         SCOPED_TRACE(mend.name);
         const std::string script = testing_support::WriteTempFile("rule_sets/script.txt", mend.script);
-        const Rows classic = Play(script, "1030");
-        const Rows mended = Play(script, "mended");
+        const std::string maps =
+            mend.walkLevels ? testing_support::WriteTempFile("rule_sets/maps.txt", TwoWalkLevels()) : "";
+        const Rows classic = Play(script, "1030", maps);
+        const Rows mended = Play(script, "mended", maps);
         if (mend.lastUnder1030 >= 0) {
             ASSERT_EQ(classic.size(), static_cast<std::size_t>(mend.lastUnder1030 + 1));
             EXPECT_GT(mended.size(), classic.size()) << "the mended run goes on";
