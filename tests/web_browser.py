@@ -239,15 +239,21 @@ def raw_rgb(path):
     return pixels, (int(size[0]), int(size[1]))
 
 
-def differing_pixels(first, second, threshold=24):
-    """How many pixels of two pictures of one size differ by more than threshold in a channel."""
+def differing_pixels(first, second, threshold=24, inside=None):
+    """How many pixels of two pictures of one size differ by more than threshold in a channel; with
+    inside (left, top, right, bottom), how many inside that box and how many outside it."""
     a, size_a = raw_rgb(first)
     b, size_b = raw_rgb(second)
     if size_a != size_b:
         raise AssertionError("%s is %s, %s is %s" % (first, size_a, second, size_b))
+    width = size_a[0]
     count = 0
+    within = 0
     for i in range(0, len(a), 3):
         if (abs(a[i] - b[i]) > threshold or abs(a[i + 1] - b[i + 1]) > threshold
                 or abs(a[i + 2] - b[i + 2]) > threshold):
             count += 1
-    return count
+            if inside is not None:
+                x, y = (i // 3) % width, (i // 3) // width
+                within += inside[0] <= x < inside[2] and inside[1] <= y < inside[3]
+    return count if inside is None else (within, count - within)

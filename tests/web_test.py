@@ -100,16 +100,30 @@ class WebTest(unittest.TestCase):
             time.sleep(0.05)
         self.fail("the trace never showed %s; last pass: %s" % (what, self.trace()[-1:]))
 
-    def test_first_frame_is_the_replays_main_menu(self):
-        self.replay("3 end\n", "--screenshot", "0=" + self.path("menu0.png"),
-                    "--screenshot", "1=" + self.path("menu1.png"))
-        self.browser.open(self.server.url())
+    def first_frame(self, query, name):
+        self.browser.open(self.server.url(query))
         self.browser.wait_for("Module.calledRun && document.getElementById('message').textContent === ''",
                               what="the page's first frame")
         # The menu stands still: the picture of any pass from the first on is that of the first.
-        with open(self.path("shown.png"), "wb") as out:
+        with open(self.path(name), "wb") as out:
             out.write(self.browser.wait_for_picture("the main menu"))
-        self.assert_same_picture(self.path("shown.png"), [self.path("menu0.png"), self.path("menu1.png")])
+        return self.path(name)
+
+    def test_first_frame_is_the_replays_main_menu(self):
+        self.replay("3 end\n", "--screenshot", "0=" + self.path("menu0.png"),
+                    "--screenshot", "1=" + self.path("menu1.png"))
+        # Under the classic rules the page's menu is the replay's.
+        shown = self.first_frame("?rules=1030", "shown.png")
+        self.assert_same_picture(shown, [self.path("menu0.png"), self.path("menu1.png")])
+        # Under the mended rules, the page's own, a page is left by closing it: its menu offers no
+        # Exit, and differs from the replay's there alone.
+        self.browser.close()
+        self.browser = Browser()
+        mended = self.first_frame("", "mended.png")
+        exit_box = (412, 480, 612, 540)
+        within, outside = differing_pixels(mended, self.path("menu0.png"), PIXEL_LEVELS, inside=exit_box)
+        self.assertLessEqual(outside, PIXELS_APART, "the mended menu differs away from where Exit was")
+        self.assertGreater(within, 2000, "the mended menu still shows its Exit")
 
     def test_keys_and_mouse_play_as_the_recording_replays(self):
         self.browser.open(self.server.url("?record"))
