@@ -144,7 +144,8 @@ void Game::FitMenusToRules() {
 
 void Game::InitPauseMenuThirdButton() {
     if (rules_ == RuleSet::Mended) {
-        InitButton(pauseMenu_.buttons[2], "PauseMenu/MainMenu_Unselected.png", "PauseMenu/MainMenu_Selected.png");
+        InitButton(pauseMenu_.buttons[2], "PauseMenu/MainMenu_Unselected.png",
+                   "PauseMenu/MainMenu_Selected.png");
     } else {
         InitButton(pauseMenu_.buttons[2], "PauseMenu/Exit_Unselected.png", "PauseMenu/Exit_Selected.png");
     }
