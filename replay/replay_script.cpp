@@ -9,6 +9,7 @@
 
 #include "game/game_keys.h"
 #include "platform/key_names.h"
+#include "ui/shown_text.h"
 
 namespace replay {
 
@@ -40,22 +41,10 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-// A word of the script as a message may show it: bytes that are not printable as \xNN, and a long
-// word cut, so a garbage script cannot write raw bytes to the terminal.
+// A word of the script as a message may show it (a garbage script cannot write raw bytes to the
+// terminal).
 std::string Shown(const std::string& word) {
-    constexpr std::size_t kLongest = 40;
-    std::string shown;
-    for (std::size_t i = 0; i < word.size() && i < kLongest; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            shown += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            shown += escaped;
-        }
-    }
-    return word.size() > kLongest ? shown + "..." : shown;
+    return ShownText(word);
 }
 
 bool KeyCode(const std::string& name, Key& code) {

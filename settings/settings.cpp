@@ -1,5 +1,6 @@
 // The settings' text: written by SettingsText, read back with libinih.
 #include "settings/settings.h"
+#include "ui/shown_text.h"
 
 #include <ini.h>
 
@@ -44,6 +45,7 @@ struct Reading {
     std::size_t at = 0;
     int line = 0;  // of the line handed out last
     int tooLong = 0;
+    int nulLine = 0;  // the first line a NUL byte cuts short, 0 for none
     Settings settings;
     std::set<std::string> seen;
     int errorLine = 0;
@@ -79,6 +81,10 @@ char* NextLine(char* buffer, int size, void* stream) {
     }
     std::memcpy(buffer, reading.text.data() + reading.at, length);
     buffer[length] = '\0';
+    // libinih reads a line as a C string: past a NUL it sees nothing. Said, not silently taken.
+    if (reading.nulLine == 0 && std::memchr(buffer, '\0', length) != nullptr) {
+        reading.nulLine = reading.line;
+    }
     reading.at = stop;
     return buffer;
 }
@@ -121,7 +127,7 @@ bool ReadKeys(Reading& reading, Action action, const std::string& value) {
             return reading.Fail("a key is missing (keys are given as \"A, Left\")");
         }
         if (!platform::IsKeyName(name)) {
-            return reading.Fail("\"" + name + "\" is not the name of a key");
+            return reading.Fail("\"" + ShownText(name) + "\" is not the name of a key");
         }
         const auto& own = settings.KeysOf(action);
         if (std::string why = ReservedKey(action, name);
@@ -140,10 +146,10 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
     const std::string name = nameText;
     const std::string value = valueText;
     if (!reading.seen.insert(section + "/" + name).second) {
-        return reading.Fail("\"" + name + "\" is given twice");
+        return reading.Fail("\"" + ShownText(name) + "\" is given twice");
     }
     Settings& s = reading.settings;
-    const std::string bad = "\"" + value + "\" is not a value of \"" + name + "\"";
+    const std::string bad = "\"" + ShownText(value) + "\" is not a value of \"" + ShownText(name) + "\"";
     if (section == "sound") {
         if (name == "music volume" || name == "effects volume") {
             return ReadPercent(value, name == "music volume" ? s.sound.musicVolume : s.sound.effectsVolume)
@@ -201,7 +207,8 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
             }
         }
     }
-    return reading.Fail("no setting \"" + name + "\"" + (section.empty() ? "" : " in [" + section + "]"));
+    return reading.Fail("no setting \"" + ShownText(name) + "\"" +
+                        (section.empty() ? "" : " in [" + ShownText(section) + "]"));
 }
 
 // A key that two actions of two keys of the game share, on the later of their lines.
@@ -334,7 +341,7 @@ std::string SettingsText(const Settings& settings) {
     return text;
 }
 
-bool ReadSettings(const std::string& text, Settings& settings, std::string& error) {
+bool ReadSettings(const std::string& text, Settings& settings, std::string& error, std::string* warning) {
     Reading reading;
     reading.text = text;
     const int failedLine = ini_parse_stream(NextLine, &reading, TakeSetting, &reading);
@@ -369,5 +376,9 @@ bool ReadSettings(const std::string& text, Settings& settings, std::string& erro
         return false;
     }
     settings = reading.settings;
+    if (warning != nullptr && reading.nulLine > 0) {
+        *warning = "line " + std::to_string(reading.nulLine) +
+                   ": a NUL byte cuts the line short; what follows it is not read";
+    }
     return true;
 }

@@ -90,5 +90,7 @@ std::string SettingsText(const Settings& settings);
 // Reads the text of a settings file over the defaults (a setting left out keeps its default). False,
 // with why in error ("line 4: ..."), for anything it cannot take: a syntax error, a setting or
 // section it does not know, a value out of range, a key name that is no key; then settings are the
-// defaults.
-bool ReadSettings(const std::string& text, Settings& settings, std::string& error);
+// defaults. A file read whole but for what it cannot hold (a NUL byte cutting a line short) gives
+// warning, when asked for, and is read all the same.
+bool ReadSettings(const std::string& text, Settings& settings, std::string& error,
+                  std::string* warning = nullptr);

@@ -88,8 +88,11 @@ void SettingsFile::Load(std::string& warning) {
     }
     if (cut) {
         error = "is longer than " + std::to_string(kLimit / 1024) + " KiB";
-    } else if (Settings read; ReadSettings(text, read, error)) {
+    } else if (Settings read; ReadSettings(text, read, error, &warning)) {
         saved = read;
+        if (!warning.empty()) {
+            warning = path + ": " + warning;
+        }
         return;
     }
     damaged_ = true;

@@ -116,6 +116,19 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          "line 2: \"Spacebar\" is not the name",
          {}},
         {"three keys", "[keys]\njump = W, Space, Up\n", "line 2: an action takes one or two keys", {}},
+        // What a damaged file holds reaches the terminal escaped, never as raw bytes.
+        {"a value with an escape sequence",
+         "[screen]\nrenderer = \x1b[2Jgone\n",
+         "line 2: \"\\x1B[2Jgone\" is not a value of \"renderer\"",
+         {}},
+        {"a key name with an escape sequence",
+         "[keys]\njump = \x1b]0;title\x07\n",
+         "line 2: \"\\x1B]0;title\\x07\" is not the name of a key",
+         {}},
+        {"a setting's name with an escape sequence",
+         "[sound]\n\x1b[31m = 3\n",
+         "line 2: no setting \"\\x1B[31m\" in [sound]",
+         {}},
         {"a key missing", "[keys]\njump = W,\n", "line 2: a key is missing", {}},
         {"a reserved key", "[keys]\nconfirm = M\n", "line 2: M turns the sound", {}},
         {"one key for two game keys",
@@ -580,6 +593,31 @@ TEST_F(SettingsScreenTest, LeavingWithEscapeKeepsThePauseMenuPaused) {
     RunPass(base, platform::PassInput{}, stack);
     RunPass(base, testing_support::Pressing({"Escape"}), stack);
     EXPECT_EQ(game.State(), STATE_PLAYING) << "a press of its own still resumes";
+}
+
+// A NUL byte cuts a line short where the reader sees it: what comes before it is read, and the
+// player is told of the rest; a file without one warns of nothing.
+TEST(SettingsText, ANulByteIsReadUpToAndWarnedOf) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string warning;
+    } cases[] = {
+        {"none", "[sound]\nmuted = yes\n", ""},
+        {"in a value", std::string("[sound]\nmuted = yes\0 and more\n", 30),
+         "line 2: a NUL byte cuts the line short; what follows it is not read"},
+        {"on a later line", std::string("[sound]\nmuted = yes\n[play]\n\0\n", 29),
+         "line 4: a NUL byte cuts the line short; what follows it is not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        std::string error;
+        std::string warning;
+        ASSERT_TRUE(ReadSettings(c.text, settings, error, &warning)) << error;
+        EXPECT_TRUE(settings.sound.muted);
+        EXPECT_EQ(warning, c.warning);
+    }
 }
 
 }  // namespace
