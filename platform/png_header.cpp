@@ -1,6 +1,7 @@
 // Reading a PNG file's header by hand, so that nothing is decoded on the word of a lying one.
 #include "platform/png_header.h"
 
+#include <array>
 #include <cstring>
 
 namespace platform {
@@ -11,15 +12,51 @@ std::uint32_t BigEndian(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
+// A byte at a time through a table: every chunk of a file is checked, up to MAX_IMAGE_FILE_BYTES.
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t crc = n;
         for (int bit = 0; bit < 8; ++bit) {
             crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
         }
+        table[n] = crc;
+    }
+    return table;
+}();
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = kCrcTable[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
     }
     return crc ^ 0xFFFFFFFFu;
+}
+
+// The first chunk whose checksum is wrong, by its type; empty for none. The decoder warns of such a
+// chunk and, for some files, warns again and again without end: a file that holds one is refused
+// before it is decoded. A chunk cut short ends the search, as for the placement.
+std::string DamagedChunk(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    while (at + 12 <= size) {
+        const std::uint32_t length = BigEndian(data + at);
+        if (length > size - at - 12) {
+            break;
+        }
+        const std::uint8_t* type = data + at + 4;
+        if (Crc32(type, 4 + std::size_t{length}) != BigEndian(type + 4 + length)) {
+            std::string name;
+            for (int i = 0; i < 4; ++i) {
+                const auto c = static_cast<char>(type[i]);
+                name += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '?';
+            }
+            return name;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + std::size_t{length};
+    }
+    return {};
 }
 
 // Bits per pixel of a colour type and bit depth PNG allows, 0 for a pair it does not.
@@ -55,8 +92,7 @@ std::string TooLarge(std::uint32_t width, std::uint32_t height) {
 }
 
 // The canvas and the offset from the chunks between the header and the first image data. A chunk
-// cut short ends the search: the decoder says what is wrong with the rest. Only the two small
-// chunks read here have their checksums computed, whatever else the file holds.
+// cut short ends the search: the decoder says what is wrong with the rest.
 std::string ReadPlacement(const std::uint8_t* data, std::size_t size, std::size_t at, PngHeader& header) {
     header.offsetX = 0;
     header.offsetY = 0;
@@ -145,6 +181,10 @@ std::string PngProblem(const std::uint8_t* data, std::size_t size, PngHeader& he
     const std::uint64_t rowBytes = (std::uint64_t{header.width} * static_cast<std::uint64_t>(bits) + 7) / 8;
     if (std::uint64_t{size} * 1032 < rowBytes * header.height) {
         return "claims more pixels in its header than the file can hold";
+    }
+    if (const std::string damaged = DamagedChunk(data, size, kHeaderEnd); !damaged.empty()) {
+        return damaged == std::string(CANVAS_CHUNK, 4) ? "has a damaged canvas chunk (cnVS)"
+                                                       : "has a damaged chunk (" + damaged + ")";
     }
     return ReadPlacement(data, size, kHeaderEnd, header);
 }

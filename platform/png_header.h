@@ -31,9 +31,10 @@ struct PngHeader {
 };
 
 // Empty when the bytes may be decoded as a PNG image, else why not, as the end of a sentence that
-// names the file: not a PNG, a damaged header, a side over MAX_IMAGE_SIDE, or more pixels than a
-// file of this size can hold; for a file with a canvas chunk, a damaged canvas or offset, a canvas
-// side over MAX_IMAGE_SIDE, or pixels that do not lie inside the canvas.
+// names the file: not a PNG, a damaged header, a side over MAX_IMAGE_SIDE, more pixels than a
+// file of this size can hold, or a chunk whose checksum is wrong; for a file with a canvas chunk, a
+// damaged canvas or offset, a canvas side over MAX_IMAGE_SIDE, or pixels that do not lie inside the
+// canvas.
 std::string PngProblem(const std::uint8_t* data, std::size_t size, PngHeader& header);
 
 }  // namespace platform

@@ -142,6 +142,12 @@ std::string Problem(const std::string& extraChunks, platform::PngHeader& header,
     return platform::PngProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
 }
 
+// The chunk with its checksum wrong.
+std::string Damaged(std::string chunk) {
+    chunk.back() = static_cast<char>(chunk.back() ^ 1);
+    return chunk;
+}
+
 TEST(TrimmedImage, TheHeaderCheckReadsThePlacementAndRefusesOneThatCannotHold) {
     using png_fixture::CanvasChunk;
     using png_fixture::OffsetChunk;
@@ -180,6 +186,11 @@ TEST(TrimmedImage, TheHeaderCheckReadsThePlacementAndRefusesOneThatCannotHold) {
         {"canvas smaller than the pixels", CanvasChunk(4, 4), "has pixels outside its canvas"},
         {"canvas larger than the game draws", CanvasChunk(4096, 48) + OffsetChunk(0, 0),
          "is 4096 by 48 pixels, larger than the game draws"},
+        // A chunk the decoder would only warn of, again and again, is refused before it decodes.
+        {"a damaged checksum on a chunk the game does not read", Damaged(png_fixture::Chunk("tRNS", "\x10")),
+         "has a damaged chunk (tRNS)"},
+        {"a damaged checksum on a text chunk", Damaged(png_fixture::Chunk("tEXt", std::string("a\0b", 3))),
+         "has a damaged chunk (tEXt)"},
     };
     for (const auto& c : cases) {
         platform::PngHeader header;
