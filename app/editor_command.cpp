@@ -4,13 +4,18 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/kept_files.h"
 #include "app/options.h"
 #include "editor/editor_screen.h"
 #include "game/asset_directory.h"
 #include "game/game_sounds.h"
 #include "game/screens.h"
 #include "game/setup.h"
+#include "progress/profile.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -71,6 +76,21 @@ int RunEditorCommand(int argc, char** argv) {
     if (path.empty()) {
         return Bad("--edit FILE is needed");
     }
+    // A save must not write over what the game keeps: the packs are the editor's, not the rest.
+    const std::string assets = shared.assets.empty() ? FindAssetDirectory() : shared.assets;
+    KeptPlaces kept;
+    kept.profileFolders = {DefaultDataFolder()};
+    kept.settingsFile = DefaultSettingsPath();
+    kept.assetFolder = assets;
+    kept.editsPacks = true;
+    std::vector<NamedFile> named{{"--edit", path, true}};
+    for (NamedFile& file : KeptFiles(kept)) {
+        named.push_back(std::move(file));
+    }
+    if (const std::string same = SameFileProblem(named); !same.empty()) {
+        std::fprintf(stderr, "driftle: %s\n", same.c_str());
+        return 2;
+    }
     // The file and the level first: a bad one is said on the command line, before any window.
     auto screen = std::make_unique<EditorScreen>();
     EditorScreen& editor = *screen;
@@ -79,7 +99,7 @@ int RunEditorCommand(int argc, char** argv) {
         std::fprintf(stderr, "driftle: %s\n", error.c_str());
         return 2;
     }
-    if (!UseAssetDirectory(shared.assets.empty() ? FindAssetDirectory() : shared.assets)) {
+    if (!UseAssetDirectory(assets)) {
         return 1;
     }
     const std::string slash = path.substr(path.rfind('/') + 1);

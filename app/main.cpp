@@ -1,15 +1,19 @@
 // The game's program: reads its options, finds its assets, then runs the game in a real window.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/check_levels.h"
 #include "app/editor_command.h"
+#include "app/kept_files.h"
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/run_game.h"
 #include "game/asset_directory.h"
 #include "level/map_file.h"
 #include "platform/files.h"
+#include "progress/profile.h"
 #include "replay/watch_screen.h"
 #include "settings/settings_file.h"
 
@@ -191,7 +195,8 @@ int main(int argc, char** argv) {
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read
     // them, and the settings screen changes them.
     Bindings bindings(KeyBindingsOf(settings.live), PadButtonsOf(settings.live));
-    if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
+    const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
+    if (!UseAssetDirectory(assets)) {
         return 1;
     }
     game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
@@ -199,12 +204,24 @@ int main(int argc, char** argv) {
         Bad(problem);
         return 2;
     }
-    // Nothing is opened for writing while an output names a file the run reads or writes already.
-    const std::string same = SameFileProblem({{"--watch", options.watch, false},
-                                              {"--maps", game.mapsPath, false},
-                                              {"--record", options.record, true},
-                                              {"--trace", options.trace, true}});
-    if (!same.empty()) {
+    const std::string profileFolder =
+        options.shared.profile.empty() ? DefaultDataFolder() : options.shared.profile;
+    // Nothing is opened for writing while an output names a file the run reads or writes already,
+    // or one the game keeps.
+    std::vector<NamedFile> named{{"--watch", options.watch, false},
+                                 {"--maps", game.mapsPath, false},
+                                 {"--record", options.record, true},
+                                 {"--trace", options.trace, true}};
+    KeptPlaces kept;
+    // The player's own profile is kept even while this run keeps its progress in another.
+    kept.profileFolders = {profileFolder, DefaultDataFolder()};
+    kept.settingsFile = settings.file.path;
+    kept.pack = game.mapsPath;
+    kept.assetFolder = assets;
+    for (NamedFile& file : KeptFiles(kept)) {
+        named.push_back(std::move(file));
+    }
+    if (const std::string same = SameFileProblem(named); !same.empty()) {
         Bad(same, false);
         return 2;
     }
@@ -252,7 +269,7 @@ int main(int argc, char** argv) {
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
     outputs.sound = &options.shared.sound;
     Progress progress;
-    progress.profile.folder = options.shared.profile.empty() ? DefaultDataFolder() : options.shared.profile;
+    progress.profile.folder = profileFolder;
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
     // Each new game plays by the rules the settings choose as it starts.

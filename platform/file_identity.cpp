@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +32,18 @@ bool SameFile(const std::string& a, const std::string& b) {
         return files && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     }
     return Resolved(a) == Resolved(b);
+}
+
+bool InsideFolder(const std::string& name, const std::string& folder) {
+    if (name.empty() || name == "-" || folder.empty()) {
+        return false;
+    }
+    const std::filesystem::path file = Resolved(name);
+    std::filesystem::path within = Resolved(folder);
+    if (within.has_parent_path() && within.filename().empty()) {
+        within = within.parent_path();  // "runs/" is "runs"
+    }
+    return std::mismatch(within.begin(), within.end(), file.begin(), file.end()).first == within.end();
 }
 
 }  // namespace platform

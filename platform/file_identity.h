@@ -11,4 +11,7 @@ namespace platform {
 // folders on the way). "-" (standard output) and devices such as /dev/null are no file.
 bool SameFile(const std::string& a, const std::string& b);
 
+// True when name, its links followed as far as they exist, lies inside folder (or is folder itself).
+bool InsideFolder(const std::string& name, const std::string& folder);
+
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/check_levels.h"
+#include "app/kept_files.h"
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/run_game.h"
@@ -15,7 +17,9 @@
 #include "game/game_keys.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "progress/profile.h"
 #include "replay/replay_script.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -179,7 +183,8 @@ int main(int argc, char** argv) {
 
     Game game;
     game.UseRules(options.shared.rules.value_or(script->rules));
-    if (!UseAssetDirectory(options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets)) {
+    const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
+    if (!UseAssetDirectory(assets)) {
         return 1;
     }
     game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
@@ -192,6 +197,16 @@ int main(int argc, char** argv) {
                                  {"--audio", options.audio, true}};
     for (const auto& [frame, file] : options.screenshots) {
         named.push_back({"--screenshot " + std::to_string(frame), file, true});
+    }
+    // The replay keeps nothing of the player's unless given --profile, but its outputs still keep
+    // off the player's own profile and settings as off the profile it is given.
+    KeptPlaces kept;
+    kept.profileFolders = {options.shared.profile, DefaultDataFolder()};
+    kept.settingsFile = DefaultSettingsPath();
+    kept.pack = game.mapsPath;
+    kept.assetFolder = assets;
+    for (NamedFile& file : KeptFiles(kept)) {
+        named.push_back(std::move(file));
     }
     if (const std::string same = SameFileProblem(named); !same.empty()) {
         std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
