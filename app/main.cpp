@@ -238,6 +238,11 @@ int main(int argc, char** argv) {
             Bad("cannot write the recording to " + options.record + ": " + error, false);
             return 2;
         }
+        // The opening lines are flushed at once: a file that takes none of them (a full disk) is said
+        // now, as a failure at any later write is said at the end, and nothing is played in vain.
+        if (!FileComplete("driftle", &recorder.out, "recording")) {
+            return 1;
+        }
         // The countdown then reads the replay's clock, so the recording plays back pass for pass.
         platform::UsePassClock();
         game.pauseOnFocusLoss = false;
@@ -265,7 +270,8 @@ int main(int argc, char** argv) {
         return status;
     }
     RunOutputs outputs;
-    outputs.recorder = recorder.out.IsOpen() ? &recorder : nullptr;
+    // Asked for, the recording stays the run's even when a write fails: the failure is said at the end.
+    outputs.recorder = options.record.empty() ? nullptr : &recorder;
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
     outputs.sound = &options.shared.sound;
     Progress progress;

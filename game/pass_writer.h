@@ -10,7 +10,9 @@
 // nothing more is written after it. Which pass was the last written in full is kept too.
 class PassWriter {
 public:
-    // "-" writes to standard output.
+    // "-" writes to standard output. These files are streams, read as they grow, never kept ones
+    // replaced whole: a FIFO or a device is written as it is (a trace read through a FIFO as the
+    // game plays, /dev/null), and opening a FIFO waits for its reader as a shell's redirection does.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return file_ != nullptr; }
     void Write(const std::string& text);

@@ -266,7 +266,47 @@ std::string TemporaryPrefix(const Place& place) {
 
 constexpr const char* kTemporarySuffix = ".saving";
 
+// What a file that is not a regular one is, in a few words; empty for a regular file or a folder (a
+// folder is never replaced: the rename refuses it).
+std::string KindOtherThanFile(mode_t mode) {
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return {};
+}
+
+// SavesARegularFile, for the place path's links lead to.
+bool SavesARegularFileAt(const std::string& path, const std::string& target, std::string& error) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        return true;  // nothing there yet, or a folder that cannot be looked into: the save says why
+    }
+    const std::string kind = KindOtherThanFile(info.st_mode);
+    if (kind.empty()) {
+        return true;
+    }
+    struct stat own {};
+    const bool linked = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    error = linked ? "leads to " + target + ", " + kind + ", not a regular file"
+                   : "is " + kind + ", not a regular file";
+    return false;
+}
+
 }  // namespace
+
+bool SavesARegularFile(const std::string& path, std::string& error) {
+    Place place;
+    return PlaceOf(path, place, error) && SavesARegularFileAt(path, Join(place, place.name), error);
+}
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          FileStamp* written, unsigned newFileMode) {
@@ -275,6 +315,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         return false;
     }
     const std::string target = Join(place, place.name);
+    if (!SavesARegularFileAt(path, target, error)) {
+        return false;
+    }
     const std::string temporary =
         Join(place, TemporaryPrefix(place) + std::to_string(::getpid()) + kTemporarySuffix);
     struct stat old {};

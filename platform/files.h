@@ -50,12 +50,19 @@ bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(s
 // close fails (a full disk, say).
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error);
 
+// Whether a save of path puts a regular file there: true when path, or the end of its links, is a
+// regular file or nothing yet. False, with why in error, for links in a loop, or a device, FIFO or
+// socket there: "is a character device, not a regular file", or for a link "leads to /dev/null, a
+// character device, not a regular file". Replacing one would take it from everyone else who uses it.
+bool SavesARegularFile(const std::string& path, std::string& error);
+
 // Replaces the file at path with bytes so that, whatever happens meanwhile (the program killed, the
 // machine losing power), the file is either all of its old content or all of the new: the bytes go
 // to a temporary file beside it (".NAME.PID.saving"), which is flushed to the disk and then renamed
 // over path, and the directory is flushed too. A symbolic link stays a link and has its target
 // replaced, or made when the link leads nowhere yet; links that lead round in a loop are refused
-// (CannotRead(ELOOP)). The file keeps its permissions, and its owner and group as far as the process
+// (CannotRead(ELOOP)), and so is a device, FIFO or socket at the end of them (SavesARegularFile):
+// nothing is written then. The file keeps its permissions, and its owner and group as far as the process
 // may give them; a new file gets newFileMode. A stamp given is filled in with what was written. False,
 // with why in error, when any step fails; then path is untouched and the temporary file is gone.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,

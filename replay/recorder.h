@@ -18,7 +18,9 @@ class Recorder {
 public:
     PassWriter out;
 
-    // The script opens with its rules line, then header: comment lines (each ending in a line feed).
+    // The script opens with its rules line, then header: comment lines (each ending in a line feed),
+    // flushed at once. False, with why in error, when the file cannot be opened; a file opened that
+    // takes none of those lines is told by out.Failure(), as a failure at any later write is.
     bool Open(const std::string& path, RuleSet rules, const std::string& header, std::string& error);
     // What pass frame saw: the keys the game read, and the click it handled, if any.
     void Pass(std::int64_t frame, const KeySet& keys, const std::optional<platform::Click>& click);

@@ -69,6 +69,8 @@ expect 2 err "--record needs a value" -- --record
 expect 2 err "--rules takes 1030 or mended, not \"new\"" -- --rules new
 expect 2 err "cannot write the recording to $work/none/run.txt: No such file or directory" -- --record "$work/none/run.txt"
 expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$work/dir"
+# A recording whose first lines find no room is said before any window, as a later failure is after.
+expect 1 err "cannot write the recording to /dev/full: No space left on device (it holds no pass)" -- --record /dev/full
 # A readable level file gets as far as the display, which is not there.
 expect 1 err "needs a graphical display" -- --maps "$work/levels.txt"
 
@@ -111,6 +113,30 @@ expect 0 out "--rules 1030|mended" -- --help
 expect 2 err "--rules takes 1030 or mended, not \"classic\"" -- --rules classic "$work/run.txt"
 printf '0 down D\nrules mended\n' >"$work/late_rules.txt"
 expect 2 err "$work/late_rules.txt:2: \"rules\" comes once, before the first event" -- "$work/late_rules.txt"
+
+# The sound is saved whole, as a regular file only: a device, or a link to one, is refused before the
+# run and left as it was (as root, /dev/null would otherwise become a WAV file).
+ln -s /dev/null "$work/null.wav"
+expect 1 err "cannot write the sound to /dev/null: is a character device, not a regular file" -- --audio /dev/null "$work/run.txt"
+expect 1 err "cannot write the sound to $work/null.wav: leads to /dev/null, a character device, not a regular file" -- --audio "$work/null.wav" "$work/run.txt"
+if [ ! -c /dev/null ] || [ ! -L "$work/null.wav" ]; then
+  echo "cli test: --audio replaced /dev/null or the link to it" >&2
+  failures=$((failures + 1))
+fi
+# A trace is a stream, not a kept file: through a FIFO it reaches the reader whole, as it does through
+# standard output.
+mkfifo "$work/trace.fifo"
+cat "$work/trace.fifo" >"$work/fifo.csv" &
+reader=$!
+timeout 20 "$replay" --trace "$work/trace.fifo" "$work/run.txt" 2>"$work/err"
+fifo_status=$?
+wait "$reader"
+expect 0 out "frame,state,level" -- --trace - "$work/run.txt"
+if [ "$fifo_status" -ne 0 ] || ! cmp -s "$work/fifo.csv" "$work/out" || [ ! -p "$work/trace.fifo" ]; then
+  echo "cli test: the trace through a FIFO (status $fifo_status) differs from the one on standard output" >&2
+  sed 's/^/  err: /' "$work/err" >&2
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "cli test: passed"

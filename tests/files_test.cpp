@@ -1,11 +1,15 @@
 // The file routines under what a player's folder may hold: links of every kind, a loop of links,
 // files of other modes and owners, read-only files and folders, and stamps that tell a change.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +146,124 @@ TEST(WriteFileAtomically, KeepsEveryLinkALinkAndWritesTheFileAtTheirEnd) {
         ASSERT_TRUE(platform::ReadRegularFile(path, 100, bytes, error, &read)) << error;
         EXPECT_TRUE(read.SameBytes(written));
         EXPECT_EQ(read.modified, written.modified);
+    }
+}
+
+// A device of the test's own where it may make one (as root: the twin of /dev/null), else /dev/null
+// itself, which only root could replace.
+std::string Device(const fs::path& folder) {
+    const fs::path own = folder / "null";
+    return ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? own.string() : "/dev/null";
+}
+
+// A socket bound at path: it stays there once its descriptor is closed.
+void MakeSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path) << "the test's folder is too deep for a socket";
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    ::close(fd);
+    ASSERT_EQ(bound, 0) << std::strerror(error);
+}
+
+// A save goes to a regular file, or makes one, and never replaces a device, a FIFO or a socket:
+// whoever else uses one would lose it (as root, /dev/null would become a WAV file).
+TEST(WriteFileAtomically, WritesRegularFilesOnlyAndLeavesADeviceFifoOrSocketAsItWas) {
+    struct Target {
+        std::string written;  // the path saved to
+        std::string end;      // what it leads to, which must keep its kind when refused
+    };
+    struct Case {
+        const char* name;
+        std::function<Target(const fs::path&)> make;  // in the case's folder
+        std::string error;                            // empty: saved; {} stands for the end's path
+    };
+    const auto in = [](const fs::path& f, const char* name) { return (f / name).string(); };
+    const Case cases[] = {
+        {"a regular file",
+         [&](const fs::path& f) {
+             std::ofstream(f / "run.wav") << "old";
+             return Target{in(f, "run.wav"), in(f, "run.wav")};
+         },
+         ""},
+        {"a link to a regular file",
+         [&](const fs::path& f) {
+             std::ofstream(f / "run.wav") << "old";
+             Link(f / "link.wav", "run.wav");
+             return Target{in(f, "link.wav"), in(f, "run.wav")};
+         },
+         ""},
+        {"a link to a device",
+         [&](const fs::path& f) {
+             const std::string device = Device(f);
+             Link(f / "link.wav", device);
+             return Target{in(f, "link.wav"), device};
+         },
+         "leads to {}, a character device, not a regular file"},
+        {"a device",
+         [&](const fs::path& f) {
+             const std::string device = Device(f);
+             return Target{device, device};
+         },
+         "is a character device, not a regular file"},
+        {"a FIFO",
+         [&](const fs::path& f) {
+             EXPECT_EQ(::mkfifo((f / "fifo").c_str(), 0644), 0) << std::strerror(errno);
+             return Target{in(f, "fifo"), in(f, "fifo")};
+         },
+         "is a FIFO, not a regular file"},
+        {"a socket",
+         [&](const fs::path& f) {
+             MakeSocket(f / "sock");
+             return Target{in(f, "sock"), in(f, "sock")};
+         },
+         "is a socket, not a regular file"},
+        {"a missing folder",
+         [&](const fs::path& f) {
+             return Target{in(f, "none/run.wav"), in(f, "none/run.wav")};
+         },
+         "cannot write in {} (No such file or directory)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = FreshFolder("targets/" + std::to_string(n++));
+        const Target target = c.make(folder);
+        const fs::file_type kind = fs::symlink_status(target.end).type();
+        const std::set<std::string> before = Entries(folder);
+        std::string error;
+        const bool saved = platform::WriteFileAtomically(target.written, "new", error);
+        std::string asked;
+        const bool allowed = platform::SavesARegularFile(target.written, asked);
+        if (c.error.empty()) {
+            ASSERT_TRUE(saved) << error;
+            EXPECT_TRUE(allowed) << asked;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target.end)));
+            EXPECT_EQ(ReadAll(target.written), "new");
+            EXPECT_EQ(Entries(folder), before) << "no temporary file is left";
+            continue;
+        }
+        std::string wanted = c.error;
+        if (const std::size_t at = wanted.find("{}"); at != std::string::npos) {
+            const std::string named = c.error.starts_with("cannot write in ")
+                                          ? fs::path(target.end).parent_path().string()
+                                          : target.end;
+            wanted.replace(at, 2, named);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, wanted);
+        EXPECT_EQ(fs::symlink_status(target.end).type(), kind) << target.end << " is what it was";
+        EXPECT_EQ(Entries(folder), before) << "nothing is made";
+        if (c.error.starts_with("cannot write in ")) {
+            EXPECT_TRUE(allowed) << "a missing folder is the save's to tell";
+        } else {
+            EXPECT_FALSE(allowed);
+            EXPECT_EQ(asked, wanted);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/bindings.h"
+#include "game/game_screen.h"
 #include "replay/recorder.h"
 #include "replay/replay_script.h"
 #include "tests/test_support.h"
@@ -109,6 +110,17 @@ TEST(Recorder, AFullDiskIsReportedAndNothingMoreIsWritten) {
     recorder.End(1);
     EXPECT_EQ(recorder.out.Failure(), "No space left on device");
     EXPECT_FALSE(recorder.out.IsOpen());
+}
+
+// The opening lines are flushed at once, so a file that takes none of them is known before the
+// first pass: the program says so and ends (the command line's test runs driftle --record /dev/full).
+TEST(Recorder, AFullDiskIsToldAtTheFirstWrite) {
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open("/dev/full", RuleSet::Mended, "# header\n", error)) << error;
+    EXPECT_EQ(recorder.out.Failure(), "No space left on device");
+    EXPECT_EQ(recorder.out.LastPass(), -1);
+    EXPECT_FALSE(FileComplete("driftle", &recorder.out, "recording"));
 }
 
 // Killed at any pass, the recording is a whole script that replays to within a second of where the

@@ -212,6 +212,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
         return 2;
     }
+    // The sound is saved whole at the end: a place it cannot go is said before the run, not after.
+    if (!options.audio.empty() && !platform::SavesARegularFile(options.audio, error)) {
+        std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
+                     error.c_str());
+        return 1;
+    }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n", options.trace.c_str(),
