@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -417,6 +421,51 @@ bool FolderWritten(const std::string& path, std::string& folder, std::string& er
     }
     folder = place.directory;
     return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// One game per storage is the page's concern: here there is no one else to wait for.
+FileLock::FileLock(const std::string& /*path*/, std::chrono::milliseconds /*wait*/) : held_(true) {}
+#else
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+        error_ = CannotRead(errno);
+        return;
+    }
+    // Trying without blocking, rather than blocking on a timer, keeps the wait bounded without a
+    // signal to cut it short.
+    constexpr auto kRetry = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            error_ = CannotRead(errno);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error_ = "is held by another game";
+            break;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+#endif
+
+// Closing the descriptor lets the lock go. The file stays: removing it could let a game that
+// opened it just before lock a file no one else will see.
+FileLock::~FileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // writing them whole, so that no failure leaves half of one.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,5 +81,28 @@ bool Writable(const std::string& path);
 // The folder WriteFileAtomically of path writes in: that of the file at the end of its links ("."
 // for a bare name). False, with why in error, for links in a loop.
 bool FolderWritten(const std::string& path, std::string& folder, std::string& error);
+
+// An advisory lock on the file at path (made if need be, never followed through a link), held while
+// the object lives: games that take it before they read, merge and write the files of one folder
+// do so one after another. Another holder is waited for, trying again now and then, for up to wait;
+// the system lets the lock go with its holder, so a game killed while it held one never blocks the
+// next. In the browser there is no such lock: it is always held.
+class FileLock {
+public:
+    FileLock(const std::string& path, std::chrono::milliseconds wait);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    bool Held() const { return held_; }
+    // Why it is not held, as the end of a sentence that names path: "is held by another game",
+    // "cannot be read (Permission denied)". Empty while it is held.
+    const std::string& Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    std::string error_;
+};
 
 }  // namespace platform

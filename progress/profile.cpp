@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -202,6 +203,11 @@ bool Profile::Save(std::string& error) {
         error = "progress not saved, so as not to write over what could not be read: " + cannotSave;
         return false;
     }
+    std::unique_ptr<platform::FileLock> lock;
+    if (!LockForOneStep(lock, error)) {
+        error = "progress not saved: " + error;
+        return false;
+    }
     const std::string path = Path();
     std::map<std::string, PackRecord> disk;
     std::string why;
@@ -281,10 +287,14 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         levels.resize(slot + 1);
     }
     // What another game saved meanwhile counts: its best run is on disk too, and not to be written
-    // over by a slower one.
+    // over by a slower one. Without the lock, what is on disk may change under us: nothing is
+    // written then.
+    std::unique_ptr<platform::FileLock> lock;
+    std::string lockError;
+    const bool mayWrite = !folder.empty() && cannotSave.empty() && LockForOneStep(lock, lockError);
     std::map<std::string, PackRecord> disk;
     std::string ignored;
-    if (!folder.empty() && cannotSave.empty() && ReadProfileFile(Path(), disk, ignored) == OnDisk::Sound) {
+    if (mayWrite && ReadProfileFile(Path(), disk, ignored) == OnDisk::Sound) {
         if (const auto theirs = disk.find(key);
             theirs != disk.end() && slot < theirs->second.LevelsUnder(rules).size()) {
             levels[slot] = Merged(levels[slot], theirs->second.LevelsUnder(rules)[slot]);
@@ -306,7 +316,7 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
     }
-    if ((bests.firstClear || bests.time) && !folder.empty() && run == nullptr && cannotSave.empty()) {
+    if ((bests.firstClear || bests.time) && mayWrite && run == nullptr) {
         // A faster clear with no run to keep (it began with a fan already down): the slower run
         // kept is not the best one any more.
         const std::string scriptPath = BestRunPath(key, index, rules);
@@ -317,6 +327,8 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         const std::string scriptPath = BestRunPath(key, index, rules);
         if (!cannotSave.empty()) {
             error = "the best run was not kept, as progress is not saved: " + cannotSave;
+        } else if (!mayWrite) {
+            error = "the best run was not kept: " + lockError;
         } else if (std::string why; !WriteBestRun(scriptPath, *run, why)) {
             error = "the best run was not kept: " + why;
         }
@@ -347,4 +359,53 @@ std::string Profile::BestRunPath(const std::string& key, int index, RuleSet rule
     }
     const char* set = rules == RuleSet::Mended ? "-mended" : "";
     return (fs::path(folder) / "runs" / key / ("level-" + std::to_string(index + 1) + set + ".txt")).string();
+}
+
+std::string Profile::LockPath() const {
+    return folder.empty() ? std::string() : Path() + ".lock";
+}
+
+// Waiting for ever could freeze the game behind one stuck elsewhere; writing without the lock could
+// lose what the other game is keeping. So after lockWait nothing is written, and the player is told.
+bool Profile::LockForOneStep(std::unique_ptr<platform::FileLock>& lock, std::string& error) {
+    if (locked_) {
+        return true;
+    }
+    if (!lockError_.empty()) {
+        error = lockError_;
+        return false;
+    }
+    if (!platform::MakeFolders(folder, kFolderMode, error)) {
+        error = folder + ": " + error;
+        return false;
+    }
+    lock = std::make_unique<platform::FileLock>(LockPath(), lockWait);
+    if (!lock->Held()) {
+        error = LockPath() + " " + lock->Error() + " (waited " + std::to_string(lockWait.count()) +
+                " ms); nothing was written, so as not to lose what another game keeps";
+        lock.reset();
+        return false;
+    }
+    return true;
+}
+
+ProfileLock::ProfileLock(Profile& profile, std::string& error) : profile_(profile) {
+    error.clear();
+    if (profile_.folder.empty() || profile_.locked_ || !profile_.lockError_.empty()) {
+        return;
+    }
+    if (profile_.LockForOneStep(lock_, error)) {
+        profile_.locked_ = lock_ != nullptr;
+    } else {
+        profile_.lockError_ = error;
+        failed_ = true;
+    }
+}
+
+ProfileLock::~ProfileLock() {
+    if (lock_ != nullptr) {
+        profile_.locked_ = false;
+    } else if (failed_) {
+        profile_.lockError_.clear();
+    }
 }

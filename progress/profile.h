@@ -3,9 +3,11 @@
 // replay script with the character's place after each of its updates (the ghost).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +16,19 @@
 #include "game/rule_set.h"
 #include "platform/core.h"
 
+namespace platform {
+class FileLock;
+}
+
 // The levels a pack's record holds: level 1 to this.
 inline constexpr int MAX_PROFILE_LEVELS = 1000;
 // The most a profile file, a best run's script or its ghost may be: a larger one is not read, nor
 // written.
 inline constexpr std::size_t PROFILE_FILE_LIMIT = 4u << 20;
 inline constexpr std::size_t BEST_RUN_FILE_LIMIT = 4u << 20;
+// How long a save waits for another game saving into the same folder: long enough for any save,
+// short enough that a game stuck holding the lock does not freeze this one.
+inline constexpr std::chrono::milliseconds PROFILE_LOCK_WAIT{5000};
 
 // What the player did best in one level; a level never cleared has none of it.
 struct LevelRecord {
@@ -75,20 +84,25 @@ std::string DefaultDataFolder();
 
 class Profile {
 public:
+    friend class ProfileLock;
+
     // Where the profile lives; empty: nothing is read or written (a replay given no --profile).
     std::string folder;
     std::map<std::string, PackRecord> packs;  // by PackKey
     // Why the file in folder is not to be written over, when Load could not read it (or could not
     // move a damaged one aside): Save refuses with it, and best runs are not written. Empty otherwise.
     std::string cannotSave;
+    // How long Save, RecordClear and a ProfileLock wait for the folder's lock.
+    std::chrono::milliseconds lockWait = PROFILE_LOCK_WAIT;
 
     // Reads folder's profile. No file is a fresh start. A file that cannot be read or is damaged is
     // a fresh start too, with why in warning: a damaged file is first moved aside (never over
     // another), so the next save does not lose it; one that cannot be read is left as it is, and
     // sets cannotSave.
     void Load(std::string& warning);
-    // Writes the profile atomically, making its folder if need be. What another game wrote there
-    // since is kept: the file is read again and the better of each figure saved (packs then holds
+    // Writes the profile atomically, making its folder if need be, under the folder's lock
+    // (profile.ini.lock): when another game holds it past lockWait, nothing is written. What another game
+    // wrote there since is kept: the file is read again and the better of each figure saved (packs then holds
     // them too). False, with why in error, when it cannot be written or cannotSave is set. True with
     // a note in error when a damaged file found there was first moved aside.
     bool Save(std::string& error);
@@ -102,7 +116,8 @@ public:
     // record as this profile holds it, and as the file holds it when another game saved a better one
     // meanwhile. A first clear beats nothing; later ones each figure on its own. A first clear or a
     // new best time also keeps run as the level's best run (written beside the profile, atomically).
-    // Does not save the profile itself. Why anything could not be booked or written is in error.
+    // Does not save the profile itself. Why anything could not be booked or written is in error: the
+    // best run is not kept when the folder's lock cannot be had.
     NewBests RecordClear(const std::string& key, const std::string& name, int index, RuleSet rules,
                          const LevelClear& clear, const BestRun* run, std::string& error);
     // The best run kept of level index of pack key under rules; none when there is none or it
@@ -112,4 +127,31 @@ public:
     // its ghost is beside it, ".ghost" for ".txt". Each set has its own, the 1030 one where runs
     // were kept before there was a choice. Empty with no folder, or for no pack key or level.
     std::string BestRunPath(const std::string& key, int index, RuleSet rules) const;
+    // The folder's lock file, held by whoever reads, merges and writes in it; empty with no folder.
+    std::string LockPath() const;
+
+private:
+    // Takes the folder's lock for one step into lock, or leaves lock empty while a ProfileLock holds
+    // it. False, with why in error, when it cannot be had.
+    bool LockForOneStep(std::unique_ptr<platform::FileLock>& lock, std::string& error);
+
+    bool locked_ = false;    // a ProfileLock holds the folder's lock
+    std::string lockError_;  // why a ProfileLock alive could not take it
+};
+
+// The profile's folder locked while this lives, making its folder if need be: a RecordClear and the
+// Save after it are then one step to any other game, so that no slower run it keeps meanwhile
+// replaces this one's, nor the record naming a run stands beside another's. When the lock cannot be
+// had, error says why, and RecordClear and Save under it keep nothing, without waiting again.
+class ProfileLock {
+public:
+    ProfileLock(Profile& profile, std::string& error);
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    ~ProfileLock();
+
+private:
+    Profile& profile_;
+    std::unique_ptr<platform::FileLock> lock_;
+    bool failed_ = false;  // it could not take the lock, and told the profile why
 };

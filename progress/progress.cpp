@@ -136,6 +136,9 @@ void Progress::Book(Game& game, const LevelResult& result) {
         }
     }
     std::string error;
+    // One lock over both, so that the best run kept and the record saved are this game's or another's,
+    // never one of each. When it cannot be had, Save says so below.
+    const ProfileLock lock(profile, error);
     const NewBests bests = profile.RecordClear(pack.key, pack.name, result.level, game.Rules(), clear,
                                                run ? &*run : nullptr, error);
     if (!error.empty()) {

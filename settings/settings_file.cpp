@@ -118,6 +118,14 @@ bool SettingsFile::Save(std::string& error) {
             return false;
         }
     }
+    // Two games keeping aside one damaged file, or one writing as the other keeps it aside, could
+    // lose it. Past the wait nothing is written: better the player's change unsaved, and told,
+    // than a game frozen behind another.
+    const platform::FileLock lock(path + ".lock", lockWait);
+    if (!lock.Held()) {
+        error = "cannot write " + path + ": its lock " + path + ".lock " + lock.Error();
+        return false;
+    }
     if (damaged_ && fs::exists(fs::symlink_status(path, code))) {
         if (!KeepAside(path, keptAside, error)) {
             return false;

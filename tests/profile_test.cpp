@@ -5,19 +5,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -306,6 +310,116 @@ TEST(Profile, ClearsAreMeasuredAgainstWhatAnotherGameSaved) {
     EXPECT_EQ(second.Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 2, 100}));
     ASSERT_TRUE(second.FindBestRun(kPackA, 0, kClassic));
     EXPECT_EQ(second.FindBestRun(kPackA, 0, kClassic)->script, "the fast run\n");
+}
+
+// Another game holding the folder's lock past the wait: nothing of this one is written, neither its
+// Games saving into one profile at once, each clear booked by a game of its own that loads, books
+// and saves: every record any of them made is kept, none written over by another's save.
+TEST(Profile, GamesSavingAtOnceKeepEveryRecord) {
+    const fs::path folder = FreshFolder("at_once");
+    constexpr int kGames = 6;
+    constexpr int kClears = 30;
+    std::vector<pid_t> games;
+    for (int game = 0; game < kGames; ++game) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool saved = true;
+            for (int clear = 0; clear < kClears; ++clear) {
+                Profile profile;
+                profile.folder = folder.string();
+                std::string error;
+                profile.Load(error);
+                profile.RecordClear(kPackA, "more", game * kClears + clear, kClassic,
+                                    {100 + clear, game, clear}, nullptr, error);
+                saved = profile.Save(error) && error.empty() && saved;
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        games.push_back(pid);
+    }
+    for (const pid_t pid : games) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    std::string warning;
+    const Profile kept = LoadedFrom(folder, warning);
+    EXPECT_EQ(warning, "");
+    std::string lost;
+    for (int game = 0; game < kGames; ++game) {
+        for (int clear = 0; clear < kClears; ++clear) {
+            if (kept.Find(kPackA, game * kClears + clear, kClassic) !=
+                LevelRecord{true, 100 + clear, game, clear}) {
+                lost += " " + std::to_string(game) + ":" + std::to_string(clear);
+            }
+        }
+    }
+    EXPECT_EQ(lost, "") << "the clears (game:clear) not kept as booked";
+}
+
+// record nor its best run, and it says why; once the lock is let go, the same save goes through.
+TEST(Profile, NothingIsWrittenWhileAnotherGameHoldsTheFoldersLock) {
+    const fs::path folder = FreshFolder("locked");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    profile.lockWait = std::chrono::milliseconds(20);
+    auto other = std::make_unique<platform::FileLock>(profile.LockPath(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(other->Held()) << other->Error();
+    EXPECT_EQ(profile.LockPath(), (folder / "profile.ini.lock").string());
+
+    std::string error;
+    const BestRun run{"the run\n", {{1, 1}}};
+    EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100}, &run, error).firstClear);
+    EXPECT_EQ(error, "the best run was not kept: " + profile.LockPath() +
+                         " is held by another game (waited 20 ms); nothing was written, so as not to lose "
+                         "what another game keeps");
+    EXPECT_FALSE(profile.Save(error));
+    EXPECT_EQ(error.rfind("progress not saved: " + profile.LockPath() + " is held by another game", 0), 0u)
+        << error;
+    EXPECT_FALSE(fs::exists(profile.Path()));
+    EXPECT_FALSE(fs::exists(profile.BestRunPath(kPackA, 0, kClassic)));
+
+    other.reset();
+    ASSERT_TRUE(profile.Save(error)) << error;
+    EXPECT_EQ(LoadedFrom(folder, warning).Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 3, 100}));
+}
+
+// A ProfileLock holds the folder from a clear's booking to its save: RecordClear and Save under it
+// take nothing more (nor wait on themselves), another game is kept out until it goes, and one that
+// could not be had makes both keep nothing, without a second wait.
+TEST(Profile, AProfileLockHoldsTheFolderFromBookingToSave) {
+    const fs::path folder = FreshFolder("held");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    profile.lockWait = std::chrono::milliseconds(20);
+    std::string error;
+    const BestRun run{"the run\n", {{1, 1}}};
+    {
+        const ProfileLock lock(profile, error);
+        EXPECT_EQ(error, "");
+        EXPECT_FALSE(platform::FileLock(profile.LockPath(), std::chrono::milliseconds(0)).Held());
+        profile.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100}, &run, error);
+        EXPECT_EQ(error, "");
+        ASSERT_TRUE(profile.Save(error)) << error;
+        EXPECT_FALSE(platform::FileLock(profile.LockPath(), std::chrono::milliseconds(0)).Held());
+    }
+    EXPECT_TRUE(platform::FileLock(profile.LockPath(), std::chrono::milliseconds(0)).Held());
+    EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic)->script, "the run\n");
+
+    const platform::FileLock other(profile.LockPath(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    {
+        const ProfileLock lock(profile, error);
+        EXPECT_NE(error, "");
+        profile.lockWait = std::chrono::hours(1);  // a second wait would never end
+        const BestRun faster{"the faster run\n", {{2, 2}}};
+        EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, kClassic, {400, 3, 100}, &faster, error).time);
+        EXPECT_NE(error, "");
+        EXPECT_FALSE(profile.Save(error));
+    }
+    EXPECT_EQ(LoadedFrom(folder, warning).Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 3, 100}));
+    EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic)->script, "the run\n");
 }
 
 TEST(Profile, RecordClearSaysWhichFiguresImproved) {

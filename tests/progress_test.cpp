@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,85 @@ TEST(ProgressFromReplays, NoTraceDependsOnTheProfile) {
             keptAside || (entry.path().filename() != "profile.ini" && ReadAll(entry.path().string()) == junk);
     }
     EXPECT_TRUE(keptAside) << "the damaged profile was not kept";
+}
+
+// Games booking clears into one profile at once, as a player with two windows open might: every
+// record any of them made is kept, as when they played one after another, and each level's best run
+// is the one its record names (its ghost as long as the best time). Round after round, as a record
+// lost once in a while is what this guards against.
+TEST(ProgressFromReplays, GamesSavingIntoOneProfileAtOnceLoseNothing) {
+    // The second pack's levels each played on their own, short runs that save at nearly the same
+    // time, and the game's own first level under each rule set.
+    std::vector<std::vector<std::string>> games = {
+        {Committed("level1.txt")},
+        {Committed("mended/level1.txt")},
+    };
+    for (int level = 1; level <= 9; ++level) {
+        games.push_back({"--maps", std::string(DRIFTLE_ASSET_DIR) + "/packs/more.txt", "--level",
+                         std::to_string(level), Committed("more/level0" + std::to_string(level) + ".txt")});
+    }
+    const auto runsIn = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder + "/runs")) {
+            names.push_back(entry.path().lexically_relative(folder).string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string oneByOne = Fresh("one_by_one");
+    for (const std::vector<std::string>& game : games) {
+        std::vector<std::string> arguments = {"--profile", oneByOne};
+        arguments.insert(arguments.end(), game.begin(), game.end());
+        const ReplayRun run = Replay(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+    }
+    const std::string expected = ReadAll(oneByOne + "/profile.ini");
+    ASSERT_NE(expected, "");
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = Fresh("at_once");
+        // Each game twice, all at once, each leaving its status and its errors.
+        std::string command;
+        for (std::size_t n = 0; n < 2 * games.size(); ++n) {
+            const std::string out = folder + "/game" + std::to_string(n);
+            command += "(" + Quoted(DRIFTLE_REPLAY_BIN) + " --profile " + Quoted(folder);
+            for (const std::string& argument : games[n % games.size()]) {
+                command += " " + Quoted(argument);
+            }
+            command +=
+                " >/dev/null 2>" + Quoted(out + ".errors") + "; echo $? >" + Quoted(out + ".status") + ") & ";
+        }
+        command += "wait";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        for (std::size_t n = 0; n < 2 * games.size(); ++n) {
+            const std::string out = folder + "/game" + std::to_string(n);
+            EXPECT_EQ(ReadAll(out + ".status"), "0\n") << ReadAll(out + ".errors");
+            EXPECT_EQ(ReadAll(out + ".errors"), "") << "game " << n;
+        }
+        EXPECT_EQ(ReadAll(folder + "/profile.ini"), expected);
+        EXPECT_EQ(runsIn(folder), runsIn(oneByOne));
+
+        Profile profile;
+        profile.folder = folder;
+        std::string warning;
+        profile.Load(warning);
+        EXPECT_EQ(warning, "");
+        for (const auto& [key, pack] : profile.packs) {
+            for (const RuleSet rules : {RuleSet::Rules1030, RuleSet::Mended}) {
+                for (std::size_t level = 0; level < pack.LevelsUnder(rules).size(); ++level) {
+                    const LevelRecord& record = pack.LevelsUnder(rules)[level];
+                    if (!record.cleared) {
+                        continue;
+                    }
+                    const auto best = profile.FindBestRun(key, static_cast<int>(level), rules);
+                    ASSERT_TRUE(best.has_value()) << "level " << level + 1;
+                    EXPECT_EQ(best->ghost.size(), static_cast<std::size_t>(record.bestPasses))
+                        << "level " << level + 1;
+                }
+            }
+        }
+    }
 }
 
 TEST(ProgressFromReplays, AnEqualRunBeatsNothingAndKeepsTheBestRun) {

@@ -3,6 +3,7 @@
 // them and a recording writes them, and the settings screen's keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/run_game.h"
 #include "game/asset_directory.h"
 #include "game/game.h"
+#include "platform/files.h"
 #include "platform/key_names.h"
 #include "replay/recorder.h"
 #include "settings/settings.h"
@@ -189,6 +191,26 @@ TEST(SettingsFile, NoFileIsTheDefaultsAndASaveMakesItsFolder) {
     EXPECT_EQ(again.saved.sound.musicVolume, 25);
     EXPECT_EQ(file.keptAside, "");
     EXPECT_FALSE(fs::exists(file.path + ".damaged"));
+}
+
+// Another game saving the same settings holds the lock beside them: past the wait this save writes
+// nothing and says why; once it is let go, the save goes through.
+TEST(SettingsFile, ASaveWaitsForAnotherGamesAndWritesNothingPastTheWait) {
+    SettingsFile file;
+    file.path = Folder("locked") + "/settings.ini";
+    file.lockWait = std::chrono::milliseconds(20);
+    file.saved.sound.musicVolume = 25;
+    std::string error;
+    {
+        const platform::FileLock other(file.path + ".lock", std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.Held()) << other.Error();
+        EXPECT_FALSE(file.Save(error));
+        EXPECT_EQ(error,
+                  "cannot write " + file.path + ": its lock " + file.path + ".lock is held by another game");
+        EXPECT_FALSE(fs::exists(file.path));
+    }
+    ASSERT_TRUE(file.Save(error)) << error;
+    EXPECT_EQ(ReadAll(file.path), SettingsText(file.saved));
 }
 
 // A damaged file is the defaults with a warning, stays in its place until a save, and then goes
