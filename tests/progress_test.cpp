@@ -258,7 +258,10 @@ TEST(ProgressFromReplays, GamesSavingIntoOneProfileAtOnceLoseNothing) {
         std::string command;
         for (std::size_t n = 0; n < 2 * games.size(); ++n) {
             const std::string out = folder + "/game" + std::to_string(n);
-            command += "(" + Quoted(DRIFTLE_REPLAY_BIN) + " --profile " + Quoted(folder);
+            // The leak checker's word on its suppressions is not the game's: only what the game says
+            // is looked at below.
+            command += "(LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + Quoted(DRIFTLE_REPLAY_BIN) +
+                       " --profile " + Quoted(folder);
             for (const std::string& argument : games[n % games.size()]) {
                 command += " " + Quoted(argument);
             }

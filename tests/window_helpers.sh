@@ -7,12 +7,14 @@ patience=30
 trace=  # the trace file of a test that has the game write one, for the waits on its passes below
 
 # Runs the command until it succeeds, twenty times a second, for at most $patience seconds and, once
-# the test has started the game ($pid), only while the game runs.
+# the test has started the game ($pid), only while the game runs. Giving up, it looks once more: the
+# game may have done what was waited for (ended, written its last row) just before it was found gone.
 eventually() {
   local until=$((SECONDS + patience))
   until "$@"; do
     if ((SECONDS >= until)) || { [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; }; then
-      return 1
+      "$@"
+      return
     fi
     sleep 0.05
   done
