@@ -108,11 +108,7 @@ void Game::HoldKeys(const KeySet& held) {
 // 1030: the main menu offers Exit everywhere, and in the browser it leaves a black page that says
 // to reload. Mended: a browser page is left by closing it, so its menu offers no Exit.
 bool Game::ExitOffered() const {
-#ifdef __EMSCRIPTEN__
-    return rules_ == RuleSet::Rules1030;
-#else
-    return true;
-#endif
+    return rules_ == RuleSet::Rules1030 || platform::ProgramMayEnd();
 }
 
 void Game::UseRules(RuleSet rules) {

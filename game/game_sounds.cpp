@@ -93,23 +93,18 @@ platform::PassSound PassSoundOf(const PassEvents& events, const SoundState& now,
     if (events.cleared) {
         effects.push_back(Cue(GameSound::LevelCleared));
     }
-    if (events.endScreenShown) {
-        effects.push_back(Cue(GameSound::EndScreen));
-    }
-    if (events.timeOut) {
-        effects.push_back(Cue(GameSound::TimeOut));
-    }
-    if (events.restarted) {
-        effects.push_back(Cue(GameSound::Restart));
-    }
-    if (events.paused) {
-        effects.push_back(Cue(GameSound::Pause));
-    }
-    if (events.resumed) {
-        effects.push_back(Cue(GameSound::Resume));
-    }
-    if (events.menuMoved) {
-        effects.push_back(Cue(GameSound::MenuMove));
+    // Heard whenever they happen, in this order.
+    constexpr struct {
+        bool PassEvents::*happened;
+        GameSound sound;
+    } kAlways[] = {
+        {&PassEvents::endScreenShown, GameSound::EndScreen}, {&PassEvents::timeOut, GameSound::TimeOut},
+        {&PassEvents::restarted, GameSound::Restart},        {&PassEvents::paused, GameSound::Pause},
+        {&PassEvents::resumed, GameSound::Resume},           {&PassEvents::menuMoved, GameSound::MenuMove}};
+    for (const auto& cue : kAlways) {
+        if (events.*cue.happened) {
+            effects.push_back(Cue(cue.sound));
+        }
     }
     // Resume from the pause menu has a sound of its own.
     if (events.menuConfirmed && !events.resumed) {

@@ -185,6 +185,10 @@ void CatchTerminateSignals();
 // The signal that asked the program to end, 0 while none did.
 int TerminateSignal();
 
+// Whether the program may end from its own menu: not in a browser's page, which the player leaves by
+// closing it (a program ended there leaves a dead page). The headless backend is a desktop's.
+bool ProgramMayEnd();
+
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);
 

@@ -41,12 +41,6 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-// A word of the script as a message may show it (a garbage script cannot write raw bytes to the
-// terminal).
-std::string Shown(const std::string& word) {
-    return ShownText(word);
-}
-
 bool KeyCode(const std::string& name, Key& code) {
     for (const GameKey& key : GAME_KEYS) {
         if (name == key.name) {
@@ -118,7 +112,7 @@ bool ScriptReader::Line(std::string_view line) {
     Event event;
     if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
         return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
-                    " (a day of passes), not \"" + Shown(parts[0]) + "\"");
+                    " (a day of passes), not \"" + ShownText(parts[0]) + "\"");
     }
     if (!script_.events.empty() && event.frame < script_.events.back().frame) {
         return Fail("frame " + parts[0] + " comes before the frame of the line above");
@@ -149,7 +143,7 @@ bool ScriptReader::Line(std::string_view line) {
         event.kind = Event::Kind::End;
         ended_ = true;
     } else {
-        return Fail("unknown command \"" + Shown(command) + "\" (down, up, click or end)");
+        return Fail("unknown command \"" + ShownText(command) + "\" (down, up, click or end)");
     }
     if (parts.size() != expected) {
         return Fail("too many words after \"" + command + "\"");

@@ -116,7 +116,13 @@ class Browser:
     def wait_for(self, expression, seconds=60, what=None):
         deadline = time.time() + seconds
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError as error:
+                # A page that reloads between two looks has no page to ask for a moment: not yet.
+                if "navigated or closed" not in str(error) and "context" not in str(error):
+                    raise
+                value = None
             if value:
                 return value
             time.sleep(0.05)

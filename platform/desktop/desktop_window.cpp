@@ -59,6 +59,14 @@ PassClock& Clock() {
 
 }  // namespace platform::windowed
 
+namespace platform {
+
+bool ProgramMayEnd() {
+    return true;
+}
+
+}  // namespace platform
+
 namespace platform::backend {
 
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {

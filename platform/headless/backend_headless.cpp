@@ -187,6 +187,10 @@ PassStats Stats() {
     return stats;
 }
 
+bool ProgramMayEnd() {
+    return true;  // as the desktop's, which the replay program stands for
+}
+
 void ShowError(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     Self().shown.push_back(caption + ": " + text);

@@ -39,6 +39,14 @@ PassClock& Clock() {
 
 }  // namespace platform::windowed
 
+namespace platform {
+
+bool ProgramMayEnd() {
+    return false;
+}
+
+}  // namespace platform
+
 namespace platform::backend {
 
 // The page sizes the canvas (the whole of the browser's window) and the game letterboxes its
