@@ -33,30 +33,36 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-// The first chunk whose checksum is wrong, by its type; empty for none. The decoder warns of such a
-// chunk and, for some files, warns again and again without end: a file that holds one is refused
-// before it is decoded. A chunk cut short ends the search, as for the placement.
-std::string DamagedChunk(const std::uint8_t* data, std::size_t size, std::size_t at) {
-    while (at + 12 <= size) {
-        const std::uint32_t length = BigEndian(data + at);
-        if (length > size - at - 12) {
-            break;
+// What is wrong with the chunks after the header, empty for nothing. The decoder only warns of a
+// chunk whose checksum is wrong, and of a file that ends inside a chunk or before IEND it reads past
+// the end without noticing; for some such files it warns again and again without end. Each is
+// refused before it is decoded, naming the chunk.
+std::string ChunkProblem(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    auto name = [&](const std::uint8_t* type) {
+        std::string text;
+        for (int i = 0; i < 4; ++i) {
+            const auto c = static_cast<char>(type[i]);
+            text += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '?';
         }
+        return text;
+    };
+    while (at + 8 <= size) {  // a chunk's length and type: what is named when its body is cut short
+        const std::uint32_t length = BigEndian(data + at);
         const std::uint8_t* type = data + at + 4;
+        if (size - at < 12 || length > size - at - 12) {
+            return "is cut short (inside its " + name(type) + " chunk)";
+        }
         if (Crc32(type, 4 + std::size_t{length}) != BigEndian(type + 4 + length)) {
-            std::string name;
-            for (int i = 0; i < 4; ++i) {
-                const auto c = static_cast<char>(type[i]);
-                name += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '?';
-            }
-            return name;
+            const std::string chunk = name(type);
+            return chunk == std::string(CANVAS_CHUNK, 4) ? "has a damaged canvas chunk (cnVS)"
+                                                         : "has a damaged chunk (" + chunk + ")";
         }
         if (std::memcmp(type, "IEND", 4) == 0) {
-            break;
+            return {};
         }
         at += 12 + std::size_t{length};
     }
-    return {};
+    return "is cut short (before its IEND chunk)";
 }
 
 // Bits per pixel of a colour type and bit depth PNG allows, 0 for a pair it does not.
@@ -91,8 +97,8 @@ std::string TooLarge(std::uint32_t width, std::uint32_t height) {
            std::to_string(MAX_IMAGE_SIDE) + " a side at most)";
 }
 
-// The canvas and the offset from the chunks between the header and the first image data. A chunk
-// cut short ends the search: the decoder says what is wrong with the rest.
+// The canvas and the offset from the chunks between the header and the first image data, once
+// ChunkProblem has found every chunk whole.
 std::string ReadPlacement(const std::uint8_t* data, std::size_t size, std::size_t at, PngHeader& header) {
     header.offsetX = 0;
     header.offsetY = 0;
@@ -182,9 +188,8 @@ std::string PngProblem(const std::uint8_t* data, std::size_t size, PngHeader& he
     if (std::uint64_t{size} * 1032 < rowBytes * header.height) {
         return "claims more pixels in its header than the file can hold";
     }
-    if (const std::string damaged = DamagedChunk(data, size, kHeaderEnd); !damaged.empty()) {
-        return damaged == std::string(CANVAS_CHUNK, 4) ? "has a damaged canvas chunk (cnVS)"
-                                                       : "has a damaged chunk (" + damaged + ")";
+    if (const std::string problem = ChunkProblem(data, size, kHeaderEnd); !problem.empty()) {
+        return problem;
     }
     return ReadPlacement(data, size, kHeaderEnd, header);
 }

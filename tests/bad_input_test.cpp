@@ -248,7 +248,7 @@ std::vector<BadCase> Cases() {
              return std::vector<std::string>{"--assets", assets.string()};
          },
          0,
-         {"tile.png cannot be decoded"}},
+         {"tile.png is cut short (inside its IDAT chunk)"}},
         {"tile image that is not a PNG",
          [](const fs::path&) {
              const fs::path assets = AssetCopy("text-tile");

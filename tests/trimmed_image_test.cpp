@@ -208,6 +208,41 @@ TEST(TrimmedImage, TheHeaderCheckReadsThePlacementAndRefusesOneThatCannotHold) {
     }
 }
 
+// A file that ends inside a chunk, or before its last, sends the decoder reading past its end; for
+// some it warns without end. Each is refused before it decodes; bytes after the end are left alone.
+TEST(TrimmedImage, TheHeaderCheckRefusesAFileCutShort) {
+    const std::string text = png_fixture::Chunk("tRNS", std::string(6, '\x10'));
+    const std::string path = png_fixture::WritePng(
+        "trim/whole.png", 8, 4, [](int, int) { return 0xFF102030u; }, text);
+    const std::string whole = testing_support::ReadAll(path);
+    constexpr std::size_t kHeaderEnd = 33;  // signature and IHDR
+    constexpr std::size_t kIendBytes = 12;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // empty: accepted
+    } cases[] = {
+        {"whole", whole, ""},
+        {"with bytes after its end", whole + "trailing", ""},
+        {"inside a chunk after the header", whole.substr(0, kHeaderEnd + 10),
+         "is cut short (inside its tRNS chunk)"},
+        {"inside the image data", whole.substr(0, whole.size() - kIendBytes - 5),
+         "is cut short (inside its IDAT chunk)"},
+        {"between two chunks", whole.substr(0, whole.size() - kIendBytes),
+         "is cut short (before its IEND chunk)"},
+        {"inside the last chunk", whole.substr(0, whole.size() - 3), "is cut short (inside its IEND chunk)"},
+        // What the fuzzer found hanging the decoder: a chunk claiming more than the file holds.
+        {"a chunk longer than the file", whole.substr(0, kHeaderEnd) + std::string("\0\0\0\x1EtRNS", 8),
+         "is cut short (inside its tRNS chunk)"},
+    };
+    for (const auto& c : cases) {
+        platform::PngHeader header;
+        const std::string problem = platform::PngProblem(
+            reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), header);
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+}
+
 TEST(TrimmedImage, AFileWithABadPlacementIsNotDrawn) {
     testing_support::OpenScreen();
     const std::string path = png_fixture::WritePng(
