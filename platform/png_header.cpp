@@ -111,7 +111,8 @@ std::string ReadPlacement(const std::uint8_t* data, std::size_t size, std::size_
         const std::uint32_t length = BigEndian(data + at);
         const std::uint8_t* type = data + at + 4;
         const std::uint8_t* body = type + 4;
-        if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0) {
+        if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0 ||
+            std::memcmp(type, "IEND", 4) == 0) {
             break;
         }
         const auto sound = [&](std::uint32_t expected) {
@@ -128,8 +129,10 @@ std::string ReadPlacement(const std::uint8_t* data, std::size_t size, std::size_
             // In a file of its own canvas an offset means nothing to the game, sound or not.
             offsetSound = !offset && sound(9) && body[8] == 0;  // unit 0: pixels
             offset = true;
-            x = SignedBigEndian(body);
-            y = SignedBigEndian(body + 4);
+            if (offsetSound) {  // a shorter chunk's place holds what follows it, or nothing
+                x = SignedBigEndian(body);
+                y = SignedBigEndian(body + 4);
+            }
         }
         at += 12 + std::size_t{length};
     }

@@ -224,6 +224,7 @@ TEST(TrimmedImage, TheHeaderCheckRefusesAFileCutShort) {
     } cases[] = {
         {"whole", whole, ""},
         {"with bytes after its end", whole + "trailing", ""},
+        {"with an offset cut short after its end", whole + std::string("\0\0\0\x03oFFs@", 9), ""},
         {"inside a chunk after the header", whole.substr(0, kHeaderEnd + 10),
          "is cut short (inside its tRNS chunk)"},
         {"inside the image data", whole.substr(0, whole.size() - kIendBytes - 5),
