@@ -123,20 +123,22 @@ int main(int argc, char** argv) {
     const int status = RunGame(game, WindowOptions{}, source, outputs);
     const double whole = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     fs::remove_all(scratch);
-    if (status != 0 || took.size() <= static_cast<std::size_t>(kOpenedAt)) {
+    if (status != 0 || took.size() <= static_cast<std::size_t>(kOpenedAt) + 1) {
         std::fprintf(stderr, "driftle-bench-packs: the run failed\n");
         return 1;
     }
 
     const auto longest = std::max_element(took.begin() + kOpenedAt, took.end());
+    const auto longestAfter = std::max_element(took.begin() + kOpenedAt + 1, took.end());
     double after = 0;
     for (auto it = took.begin() + kOpenedAt + 1; it != took.end(); ++it) {
         after += *it;
     }
-    std::printf("the level select opened over %zu packs of %zu MiB (%s lines), %zu passes\n", packs, megabytes,
-                width == GRID_COLUMNS ? "16-cell" : "1000-cell", took.size());
+    std::printf("the level select opened over %zu packs of %zu MiB (%s lines), %zu passes\n", packs,
+                megabytes, width == GRID_COLUMNS ? "16-cell" : "1000-cell", took.size());
     std::printf("  the pass of L:      %9.2f ms\n", took[kOpenedAt]);
     std::printf("  the longest pass:   %9.2f ms (pass %td)\n", *longest, longest - took.begin());
+    std::printf("  the longest after:  %9.2f ms (pass %td)\n", *longestAfter, longestAfter - took.begin());
     std::printf("  the passes after L: %9.2f ms in all\n", after);
     std::printf("  the whole run:      %9.2f ms\n", whole);
     return 0;
