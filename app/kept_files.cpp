@@ -55,6 +55,7 @@ std::vector<NamedFile> KeptFiles(const KeptPlaces& places) {
     }
     if (!places.pack.empty()) {
         files.push_back({"the pack's names", PackNamesPath(places.pack), false, true});
+        files.push_back({"the pack's lock", PackLockPath(places.pack), false, true});
     }
     if (!places.assetFolder.empty()) {
         AddFilesUnder(places.assetFolder, "an asset", places.editsPacks, files);

@@ -1,5 +1,5 @@
 // The files the game keeps between runs, named for a run's outputs to keep off them: the profile and
-// its best runs, the settings, a pack's names, the assets.
+// its best runs, the settings, a pack's names and lock, the assets.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ struct KeptPlaces {
     std::vector<std::string> profileFolders;
     // settings.ini and the copies of it kept aside.
     std::string settingsFile;
-    // The pack played: its names (the pack itself the command line names already).
+    // The pack played: its names and the lock an editor saving it holds (the pack itself the command
+    // line names already).
     std::string pack;
     // Every file in it, and the folder itself.
     std::string assetFolder;

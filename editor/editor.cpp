@@ -8,6 +8,7 @@
 #include "editor/editor_recovery.h"
 #include "level/map_file.h"
 #include "level/map_limits.h"
+#include "level/pack_names.h"
 #include "platform/files.h"
 
 bool Editor::Open(const std::string& filePath, long number, std::string& error) {
@@ -159,6 +160,17 @@ bool Editor::Save() {
         message = "Not saved: " + past;
         return false;
     }
+    // From the look at the file to the write, another editor saving it waits for this one, and then
+    // finds this one's file and warns, rather than write over it unseen. Where no file can be made
+    // beside it, no save can write it either: the steps below refuse, or the write fails, and say why.
+    const std::string lockPath = PackLockPath(path);
+    const std::filesystem::path lockFolder = std::filesystem::path(lockPath).parent_path();
+    const platform::FileLock lock(lockPath, lockWait);
+    if (!lock.Held() && platform::Writable(lockFolder.empty() ? "." : lockFolder.string())) {
+        message = "Not saved: " + lockPath + " " + lock.Error() + " (waited " +
+                  std::to_string(lockWait.count()) + " ms); your edits are kept, F2 tries again";
+        return false;
+    }
     // The file as it is now, against what was read: another program may have written it since.
     std::string now;
     std::string error;
@@ -167,8 +179,9 @@ bool Editor::Save() {
         message = "Not saved: " + path + ": " + error;
         return false;
     }
-    if (!found.SameBytes(stamp) && !warned.changedOnDisk) {
+    if (!found.SameBytes(stamp) && !(warned.changedOnDisk && found.SameBytes(warned.changedTo))) {
         warned.changedOnDisk = true;
+        warned.changedTo = found;
         message = found.exists
                       ? Name() + " changed on disk: R reloads it (your edits kept), F2 again overwrites it"
                       : Name() + " was deleted on disk: F2 again makes it anew";

@@ -3,6 +3,7 @@
 // without asking. Nothing here draws or reads input.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,10 @@
 #include "level/map_file.h"
 #include "level/map_letters.h"  // the cells the editor paints with
 #include "platform/files.h"
+
+// How long a save waits for another editor saving the same pack (PackLockPath): a save takes a few
+// milliseconds, so only one stuck holds it this long, and the editor is not frozen behind it.
+inline constexpr std::chrono::milliseconds PACK_LOCK_WAIT{5000};
 
 class Editor {
 public:
@@ -47,8 +52,13 @@ public:
     struct Warned {
         bool changedOnDisk = false;
         bool readOnly = false;
+        // The file as the warning of a change found it: a second save writes over that, and warns
+        // again of a file changed once more since.
+        platform::FileStamp changedTo;
     };
     Warned warned;
+    // How long a save waits for the pack's lock.
+    std::chrono::milliseconds lockWait = PACK_LOCK_WAIT;
 
     // Unsaved edits a signal made the editor keep (editor_recovery.h), newer than the file, offered
     // as it opens: their place, empty when none is offered. Until the player answers (Recover or
@@ -102,7 +112,9 @@ public:
     // (made, changed or deleted by another program), or that is read-only, is not written over: the
     // first save only warns, saying what R (Reload) and a second save do; a read-only file in a
     // read-only folder is refused outright. A failed write says why in message and keeps every edit.
-    // True when saved.
+    // The comparing and the writing hold the pack's lock (PackLockPath), so that of two editors saving
+    // one pack at once the second finds the first's file and warns; when another holds it past
+    // lockWait, nothing is written and message says so. True when saved.
     bool Save();
 
     // Reads the file again as it now is on disk, keeping the edits made here: each level edited

@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "level/level.h"
+#include "level/level_count.h"
 #include "level/level_pack.h"
 #include "level/line_characters.h"
 #include "level/map_file.h"
@@ -157,6 +158,12 @@ void CheckThePack(const std::string& bytes) {
     const LevelPack pack = LevelPack::FromBytes(bytes);
     FUZZ_CHECK(pack.Bytes() == bytes);
     const int count = pack.Count();
+    // The level select's count, taken a few bytes at a time, is the reader's.
+    LevelCounter counter;
+    for (std::size_t at = 0; at < bytes.size() && counter.Take(std::string_view(bytes).substr(at, 7));
+         at += 7) {
+    }
+    FUZZ_CHECK(bytes.size() > MAP_FILE_LIMIT || counter.Levels() == std::min(count, MAX_LEVELS));
     for (int index : {0, count - 1, count}) {
         if (index < 0) {
             continue;

@@ -2,7 +2,9 @@
 #include "level/pack_names.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "level/level_pack.h"
 #include "platform/files.h"
@@ -54,6 +56,12 @@ std::string CleanName(std::string_view text) {
 
 std::string PackNamesPath(const std::string& packPath) {
     return WithoutTxt(packPath) + ".names";
+}
+
+std::string PackLockPath(const std::string& packPath) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(packPath, error);
+    return (error ? packPath : real.string()) + ".lock";
 }
 
 std::vector<std::string> ReadPackNames(const std::string& packPath) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/setup.h"
+#include "platform/file_identity.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -15,6 +16,53 @@ constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 150;
 constexpr int ROW_HEIGHT = 34;
 constexpr int ROWS_SHOWN = 17;
+// The strip of packs under the title: the one shown among its neighbours, each with its levels.
+constexpr int STRIP_SLOTS = 5;
+constexpr int STRIP_LEFT = 60;
+constexpr int STRIP_TOP = 86;
+constexpr int SLOT_WIDTH = (PICTURE_WIDTH - 2 * STRIP_LEFT) / STRIP_SLOTS;
+// A pass's share of counting: a pack of all the levels the game plays is counted from its first
+// few hundred kilobytes, one of fewer from its whole file (MAP_FILE_LIMIT at most), so a pass counts
+// a few large packs at most, or one, whatever the folder holds.
+constexpr std::size_t COUNT_BYTES_PER_PASS = 1u << 20;
+constexpr int COUNT_PACKS_PER_PASS = 32;
+
+// What the strip says of a pack's levels: "…" until they are counted.
+std::string LevelsLabel(const PackEntry& pack) {
+    if (!pack.problem.empty()) {
+        return "cannot be played";
+    }
+    if (pack.known == PackEntry::Known::Listed) {
+        return "\u2026 levels";
+    }
+    return std::to_string(pack.levels) + (pack.levels == 1 ? " level" : " levels");
+}
+
+// Why pack cannot be played, naming its file.
+std::string Unplayable(const PackEntry& pack) {
+    return pack.path.substr(pack.path.rfind('/') + 1) + " " + pack.problem;
+}
+
+// text, cut with "…" to fit width.
+std::string Fitted(const platform::Font& font, const std::string& text, int width) {
+    if (platform::TextWidth(font, text) <= width) {
+        return text;
+    }
+    std::string cut = text;
+    while (!cut.empty()) {
+        // The last letter, all its bytes: never half a UTF-8 letter.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
+            cut.pop_back();
+        }
+        if (!cut.empty()) {
+            cut.pop_back();
+        }
+        if (platform::TextWidth(font, cut + "\u2026") <= width) {
+            return cut + "\u2026";
+        }
+    }
+    return cut;
+}
 
 }  // namespace
 
@@ -27,12 +75,15 @@ LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector
       font_(platform::OpenFont("Arial", 20, true)),
       titleFont_(platform::OpenFont("Arial", 34, true)) {
     // It opens on the pack the game plays, at its first level not yet cleared.
-    for (std::size_t i = 0; i < packs.size(); ++i) {
-        if (packs[i].key == progress.pack.key) {
-            packIndex = static_cast<int>(i);
-        }
+    const std::string& played = progress.pack.path;
+    auto at = std::find_if(packs.begin(), packs.end(), [&](const PackEntry& p) { return p.path == played; });
+    if (at == packs.end() && !played.empty()) {
+        at = std::find_if(packs.begin(), packs.end(),
+                          [&](const PackEntry& p) { return platform::SameFile(p.path, played); });
     }
-    if (!packs.empty()) {
+    packIndex = at == packs.end() ? 0 : static_cast<int>(at - packs.begin());
+    ReadShown();
+    if (!packs.empty() && Pack().problem.empty()) {
         while (levelIndex + 1 < Pack().levels) {
             const auto record = progress.profile.Find(Pack().key, levelIndex, progress.NextRules(game));
             if (!record || !record->cleared) {
@@ -43,8 +94,54 @@ LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector
     }
 }
 
+void LevelSelectScreen::ReadShown() {
+    if (packs.empty()) {
+        return;
+    }
+    PackEntry& pack = packs[static_cast<std::size_t>(packIndex)];
+    if (pack.known != PackEntry::Known::Read) {
+        ReadPack(pack);
+        ++counted_;
+    }
+    levelIndex = std::clamp(levelIndex, 0, std::max(pack.levels - 1, 0));
+}
+
+int LevelSelectScreen::StripFirst() const {
+    const int count = static_cast<int>(packs.size());
+    return std::clamp(packIndex - STRIP_SLOTS / 2, 0, std::max(count - STRIP_SLOTS, 0));
+}
+
+void LevelSelectScreen::CountSome() {
+    std::size_t looked = 0;
+    for (int n = 0; n < COUNT_PACKS_PER_PASS && looked < COUNT_BYTES_PER_PASS; ++n) {
+        PackEntry* next = nullptr;
+        const int first = StripFirst();
+        for (int i = first; i < std::min(first + STRIP_SLOTS, static_cast<int>(packs.size())) && !next; ++i) {
+            if (packs[static_cast<std::size_t>(i)].known == PackEntry::Known::Listed) {
+                next = &packs[static_cast<std::size_t>(i)];
+            }
+        }
+        while (!next && next_ < packs.size()) {
+            if (packs[next_].known == PackEntry::Known::Listed) {
+                next = &packs[next_];
+            }
+            ++next_;
+        }
+        if (!next) {
+            return;
+        }
+        looked += CountPack(*next);
+        ++counted_;
+    }
+}
+
 bool LevelSelectScreen::Choose(ScreenStack& screens) {
     if (packs.empty()) {
+        return false;
+    }
+    ReadShown();
+    if (!Pack().problem.empty()) {
+        message = Unplayable(Pack());
         return false;
     }
     if (!LevelOpen(progress_.profile, Pack().key, levelIndex, progress_.allLevelsOpen)) {
@@ -71,7 +168,7 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
     }
     const int levels = Pack().levels;
     if (acts.Has(Act::Down)) {
-        levelIndex = std::min(levelIndex + 1, levels - 1);
+        levelIndex = std::max(std::min(levelIndex + 1, levels - 1), 0);
         message.clear();
     } else if (acts.Has(Act::Up)) {
         levelIndex = std::max(levelIndex - 1, 0);
@@ -80,12 +177,15 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
         const int step = acts.Has(Act::Right) ? 1 : -1;
         const int count = static_cast<int>(packs.size());
         packIndex = (packIndex + step + count) % count;
-        levelIndex = std::min(levelIndex, Pack().levels - 1);
+        ReadShown();
         message.clear();
     } else if (acts.Has(Act::Confirm)) {
         return Choose(screens);
     } else if (acts.Has(Act::WatchBest)) {
-        if (!watch_ || !progress_.profile.FindBestRun(Pack().key, levelIndex, progress_.NextRules(game_))) {
+        if (!Pack().problem.empty()) {
+            message = Unplayable(Pack());
+        } else if (!watch_ ||
+                   !progress_.profile.FindBestRun(Pack().key, levelIndex, progress_.NextRules(game_))) {
             message = "No best run of this level is kept yet";
         } else if (!watch_(screens, Pack(), levelIndex)) {
             message = "The best run of this level cannot be watched";
@@ -103,17 +203,19 @@ void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& sc
         screens.Pop();
         screens.Pop();  // the game's screen, which is not run while this one is on top
     } else {
+        ReadShown();
         // Each press in its turn, until one leaves the list or covers it.
         for (const Press& press : game_.CurrentBindings().Presses(input)) {
             if (Take(press.acts, screens)) {
-                break;
+                return;
             }
         }
+        CountSome();
     }
 }
 
 FramePicture LevelSelectScreen::Picture() const {
-    return FramePicture::Still(Shown{packIndex, levelIndex, message});
+    return FramePicture::Still(Shown{packIndex, levelIndex, counted_, message});
 }
 
 Argb LevelSelectScreen::Background() const {
@@ -126,12 +228,13 @@ void LevelSelectScreen::Draw() const {
         platform::DrawText(font_, "No level pack could be read.", Rect{60, LIST_TOP, PICTURE_WIDTH, 200},
                            TEXT);
     } else {
-        const std::string title = (packs.size() > 1 ? "<  " : "") + Pack().name +
-                                  (packs.size() > 1 ? "  >      (pack " + std::to_string(packIndex + 1) +
-                                                          " of " + std::to_string(packs.size()) + ")"
-                                                    : std::string());
-        platform::DrawText(font_, title.c_str(), Rect{60, 92, PICTURE_WIDTH, 120}, TEXT);
-        const int levels = Pack().levels;
+        DrawStrip();
+        const bool read = Pack().known == PackEntry::Known::Read;
+        if (read && !Pack().problem.empty()) {
+            platform::DrawText(font_, Unplayable(Pack()).c_str(), Rect{70, LIST_TOP, PICTURE_WIDTH - 60, 200},
+                               TEXT);
+        }
+        const int levels = read ? Pack().levels : 0;
         const int first = std::clamp(levelIndex - ROWS_SHOWN / 2, 0, std::max(levels - ROWS_SHOWN, 0));
         for (int i = first; i < std::min(levels, first + ROWS_SHOWN); ++i) {
             const int top = LIST_TOP + (i - first) * ROW_HEIGHT;
@@ -165,4 +268,31 @@ void LevelSelectScreen::Draw() const {
                              "Escape: back"
                            : "W S: choose    A D: pack    Enter: play from here    Escape: back",
                        Rect{60, 820, PICTURE_WIDTH, 850}, DIM);
+}
+
+void LevelSelectScreen::DrawStrip() const {
+    const int count = static_cast<int>(packs.size());
+    if (count > 1) {
+        const std::string place = "pack " + std::to_string(packIndex + 1) + " of " + std::to_string(count);
+        platform::DrawText(font_, place.c_str(), Rect{PICTURE_WIDTH - 260, 44, PICTURE_WIDTH - 60, 80}, DIM);
+        platform::DrawText(font_, "<", Rect{STRIP_LEFT - 26, STRIP_TOP + 12, STRIP_LEFT, 140}, DIM);
+        platform::DrawText(font_, ">",
+                           Rect{PICTURE_WIDTH - STRIP_LEFT + 12, STRIP_TOP + 12, PICTURE_WIDTH, 140}, DIM);
+    }
+    const int first = StripFirst();
+    for (int i = first; i < std::min(first + STRIP_SLOTS, count); ++i) {
+        const PackEntry& pack = packs[static_cast<std::size_t>(i)];
+        const int left = STRIP_LEFT + (i - first) * SLOT_WIDTH;
+        const bool shown = i == packIndex;
+        if (shown) {
+            platform::FillRect(Rect{left, STRIP_TOP - 2, left + SLOT_WIDTH - 8, STRIP_TOP + 54}, ROW_LIT);
+        }
+        const int width = SLOT_WIDTH - 20;
+        platform::DrawText(font_, Fitted(font_, pack.name, width).c_str(),
+                           Rect{left + 6, STRIP_TOP, left + SLOT_WIDTH - 8, STRIP_TOP + 26},
+                           shown ? TEXT : DIM);
+        platform::DrawText(font_, LevelsLabel(pack).c_str(),
+                           Rect{left + 6, STRIP_TOP + 26, left + SLOT_WIDTH - 8, STRIP_TOP + 52},
+                           pack.problem.empty() ? DIM : RED);
+    }
 }

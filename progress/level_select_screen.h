@@ -1,5 +1,7 @@
 // The level select: every pack found, its levels in order with their names, cleared marks and bests;
-// Enter plays from the chosen level on, and a level is open once the one before it is cleared.
+// Enter plays from the chosen level on, and a level is open once the one before it is cleared. The
+// packs are listed by name at once and counted a few a pass, those shown first; a pack is read
+// whole only when it is shown.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,8 @@ public:
     Argb Background() const override;
     void Draw() const override;
 
-    // What the list holds and shows; public for the tests.
+    // What the list holds and shows; public for the tests. The pack at packIndex is read by the
+    // next Update or Choose, if it is not yet.
     std::vector<PackEntry> packs;
     int packIndex = 0;
     int levelIndex = 0;
@@ -37,14 +40,24 @@ private:
     // One press: true when it left the list, or put a screen over it.
     bool Take(const Acts& acts, ScreenStack& screens);
     const PackEntry& Pack() const { return packs[static_cast<std::size_t>(packIndex)]; }
+    // Reads the pack shown, if it is not yet, and keeps the level chosen among its levels.
+    void ReadShown();
+    // Counts packs not yet counted, those in the strip first, until a pass's share of bytes.
+    void CountSome();
+    // The first pack of the strip of packs drawn under the title.
+    int StripFirst() const;
+    void DrawStrip() const;
 
     Game& game_;
     Progress& progress_;
     WatchRun watch_;
+    int counted_ = 0;       // packs counted or read so far: the strip is drawn again as each is
+    std::size_t next_ = 0;  // where counting goes on in the list once the strip's packs are counted
     // What a frame shows: a list that did not change is not drawn again.
     struct Shown {
         int pack = -1;
         int level = -1;
+        int counted = 0;
         std::string message;
         bool operator==(const Shown&) const = default;
     };

@@ -1,14 +1,17 @@
-// Finding the packs: folders read in a fixed order, files sorted by name, each file listed once.
+// Finding the packs: folders read in a fixed order, files sorted by name, each file listed once;
+// counting and reading each.
 #include "progress/pack_catalog.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "game/asset_directory.h"
-#include "level/map_file.h"
+#include "level/level_count.h"
 #include "level/map_limits.h"
 #include "level/pack_names.h"
+#include "platform/files.h"
 #include "progress/profile.h"
 
 namespace {
@@ -37,23 +40,46 @@ std::string Identity(const std::string& path) {
 
 }  // namespace
 
-bool DescribePack(const std::string& path, const std::string& name, PackEntry& pack, std::string& error) {
-    LevelPack levels;
-    if (!ReadLevelPack(path, levels, error)) {
-        return false;
-    }
-    pack.levels = std::min(levels.Count(), MAX_LEVELS);
-    if (pack.levels == 0) {
-        error = "has no levels";
-        return false;
-    }
+PackEntry ListedPack(const std::string& path, const std::string& name) {
+    PackEntry pack;
     pack.path = path;
     pack.name = name.empty() ? PackTitle(path) : name;
     if (!pack.name.empty() && pack.name[0] >= 'a' && pack.name[0] <= 'z') {
         pack.name[0] = static_cast<char>(pack.name[0] - 'a' + 'A');  // "more.txt" is the pack "More"
     }
-    pack.key = PackKey(levels.Bytes());
-    pack.levelNames = ReadPackNames(path);
+    return pack;
+}
+
+std::size_t CountPack(PackEntry& pack) {
+    LevelCounter counter;
+    std::string error;
+    const bool read = platform::ReadRegularFileInPieces(
+        pack.path, [&counter](std::string_view piece) { return counter.Take(piece); }, error);
+    pack.known = PackEntry::Known::Counted;
+    pack.levels = read ? counter.Levels() : 0;
+    pack.problem = !read ? error : pack.levels == 0 ? "has no levels" : "";
+    return counter.Taken();
+}
+
+void ReadPack(PackEntry& pack) {
+    std::string bytes;
+    std::string error;
+    const bool read = platform::ReadRegularFile(pack.path, MAP_FILE_LIMIT, bytes, error);
+    pack.known = PackEntry::Known::Read;
+    pack.levels = read ? CountPackLevels(bytes) : 0;
+    pack.problem = !read ? error : pack.levels == 0 ? "has no levels" : "";
+    pack.key = pack.problem.empty() ? PackKey(bytes) : std::string();
+    pack.levelNames = pack.problem.empty() ? ReadPackNames(pack.path) : std::vector<std::string>{};
+}
+
+bool DescribePack(const std::string& path, const std::string& name, PackEntry& pack, std::string& error) {
+    PackEntry described = ListedPack(path, name);
+    ReadPack(described);
+    if (!described.problem.empty()) {
+        error = described.problem;
+        return false;
+    }
+    pack = std::move(described);
     return true;
 }
 
@@ -71,17 +97,10 @@ std::vector<PackEntry> FindPacks(const std::string& dataFolder, const std::strin
         candidates.emplace_back(mapsFile, "");
     }
     std::vector<PackEntry> packs;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const auto& [path, name] : candidates) {
-        const std::string identity = Identity(path);
-        if (std::find(seen.begin(), seen.end(), identity) != seen.end()) {
-            continue;
-        }
-        seen.push_back(identity);
-        PackEntry pack;
-        std::string error;
-        if (DescribePack(path, name, pack, error)) {
-            packs.push_back(std::move(pack));
+        if (seen.insert(Identity(path)).second) {
+            packs.push_back(ListedPack(path, name));
         }
     }
     return packs;

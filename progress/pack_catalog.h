@@ -1,24 +1,45 @@
-// The level packs a player can choose from, and what the level select shows of each.
+// The level packs a player can choose from, and what the level select shows of each. A pack is
+// listed by its file's name alone; its levels are counted by a look through its lines, and it is
+// read whole (its key and its levels' names) only when it is shown.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct PackEntry {
+    // How much of the pack is known: its name only, its levels counted, or all of it read.
+    enum class Known { Listed, Counted, Read };
+
     std::string path;
     std::string name;
-    std::string key;                      // the profile's key for it (PackKey of its bytes)
-    int levels = 0;                       // the levels the game plays of it
-    std::vector<std::string> levelNames;  // by level; an empty or missing name is the level's number
+    Known known = Known::Listed;
+    int levels = 0;   // the levels the game plays of it, once counted
+    std::string key;  // the profile's key for it (PackKey of its bytes), once read
+    std::vector<std::string>
+        levelNames;  // by level, once read; an empty or missing name is the level's number
+    // Why it cannot be played, once counted or read, as the end of a sentence that names its file
+    // ("has no levels", "cannot be read (...)"). Empty while it can.
+    std::string problem;
 };
 
-// The pack at path, called name (its file's name when empty). False, with why in error, when it
-// cannot be read or has no level to play.
+// The pack at path listed, called name (its file's name, with a capital, when empty).
+PackEntry ListedPack(const std::string& path, const std::string& name);
+
+// Counts pack's levels without reading it whole (LevelCounter): from then on it is known as counted,
+// with its problem when it holds none or cannot be read. The bytes looked through.
+std::size_t CountPack(PackEntry& pack);
+// Reads pack whole: its key, its levels and their names. From then on it is known as read, with its
+// problem when it holds no level or cannot be read.
+void ReadPack(PackEntry& pack);
+
+// The pack at path, called name (its file's name when empty), read whole. False, with why in error,
+// when it cannot be read or has no level to play.
 bool DescribePack(const std::string& path, const std::string& name, PackEntry& pack, std::string& error);
 
 // The game's own levels, the packs installed with it, those in the player's folder of packs
 // (dataFolder/packs; none without a data folder) and, when given, the file played with --maps:
-// each folder's packs by name, each file once. A pack that cannot be played is left out.
+// each folder's packs by name, each file once, listed only: none is read.
 std::vector<PackEntry> FindPacks(const std::string& dataFolder, const std::string& mapsFile);
 
 // What the game's own levels are called in the list.

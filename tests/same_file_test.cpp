@@ -197,6 +197,7 @@ struct KeptHome {
     fs::path bestRun = profile / "runs" / "0123456789abcdef" / "level-1.txt";
     fs::path pack = dir / "pack.txt";
     fs::path names = dir / "pack.names";
+    fs::path lock = dir / "pack.txt.lock";  // an editor saved the pack
     fs::path assets = dir / "assets";
     fs::path out = dir / "out";
     std::string script = (dir / "script.txt").string();
@@ -214,7 +215,8 @@ struct KeptHome {
                  {settings, "[sound]\nmusic volume = 40\n"},
                  {bestRun, "rules 1030\n0 down D\n9 end\n"},
                  {pack, levels},
-                 {names, "one\ntwo\nthree\n"}}) {
+                 {names, "one\ntwo\nthree\n"},
+                 {lock, ""}}) {
             Write(path, text);
         }
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
@@ -256,6 +258,7 @@ TEST(KeptFiles, NoOutputWritesOverAFileTheGameKeeps) {
         {"settings.ini", home.settings, "the settings", false},
         {"a best run", home.bestRun, "a best run's file", false},
         {"a .names file", home.names, "the pack's names", true},
+        {"the pack's lock", home.lock, "the pack's lock", true},
         {"an asset", home.assets / "tile.png", "an asset", false},
         {"the asset folder's names", home.assets / "maps.names", "an asset", false},
     };
