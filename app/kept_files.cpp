@@ -23,15 +23,18 @@ void AddFilesUnder(const std::string& folder, const std::string& what, bool skip
     }
 }
 
-// file, whether it exists yet or not, and the copies of it kept aside beside it (file.damaged, ...).
+// file and its lock (file.lock), whether they exist yet or not, and the copies of it kept aside
+// beside it (file.damaged, ...).
 void AddWithCopies(const std::string& file, const std::string& what, std::vector<NamedFile>& files) {
     files.push_back({what, file, false, true});
+    files.push_back({"the lock of " + what, file + ".lock", false, true});
     const fs::path path(file);
     const std::string prefix = path.filename().string() + ".";
     std::error_code error;
     fs::directory_iterator walk(path.parent_path(), error);
     for (const fs::directory_iterator end; !error && walk != end; walk.increment(error)) {
-        if (walk->path().filename().string().rfind(prefix, 0) == 0) {
+        const std::string name = walk->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name != prefix + "lock") {
             files.push_back({"a copy of " + what + " kept aside", walk->path().string(), false, true});
         }
     }

@@ -216,7 +216,8 @@ struct KeptHome {
                  {bestRun, "rules 1030\n0 down D\n9 end\n"},
                  {pack, levels},
                  {names, "one\ntwo\nthree\n"},
-                 {lock, ""}}) {
+                 {lock, ""},
+                 {profile / "profile.ini.lock", ""}}) {  // a game saved its progress
             Write(path, text);
         }
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
@@ -259,6 +260,7 @@ TEST(KeptFiles, NoOutputWritesOverAFileTheGameKeeps) {
         {"a best run", home.bestRun, "a best run's file", false},
         {"a .names file", home.names, "the pack's names", true},
         {"the pack's lock", home.lock, "the pack's lock", true},
+        {"the profile's lock", home.profile / "profile.ini.lock", "the lock of the profile", false},
         {"an asset", home.assets / "tile.png", "an asset", false},
         {"the asset folder's names", home.assets / "maps.names", "an asset", false},
     };
