@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "game/setup.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -113,7 +112,7 @@ void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& sc
 }
 
 FramePicture LevelSelectScreen::Picture() const {
-    return FramePicture::Still(Shown{packIndex, levelIndex, message});
+    return FramePicture::Still(Shown{packIndex, levelIndex, message, progress_.NotKept()});
 }
 
 Argb LevelSelectScreen::Background() const {
@@ -122,6 +121,7 @@ Argb LevelSelectScreen::Background() const {
 
 void LevelSelectScreen::Draw() const {
     platform::DrawText(titleFont_, "Choose a level", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
+    platform::DrawText(font_, progress_.NotKept().c_str(), NOT_KEPT_BOX, RED);
     if (packs.empty()) {
         platform::DrawText(font_, "No level pack could be read.", Rect{60, LIST_TOP, PICTURE_WIDTH, 200},
                            TEXT);

@@ -9,8 +9,12 @@
 
 #include "game/game.h"
 #include "game/screens.h"
+#include "game/setup.h"
 #include "progress/pack_catalog.h"
 #include "progress/progress.h"
+
+// Where the list says that progress is not being kept (Progress::NotKept), under the pack's name.
+inline constexpr Rect NOT_KEPT_BOX{60, 120, PICTURE_WIDTH - 60, 146};
 
 class LevelSelectScreen : public Screen {
 public:
@@ -46,6 +50,7 @@ private:
         int pack = -1;
         int level = -1;
         std::string message;
+        std::string notKept;
         bool operator==(const Shown&) const = default;
     };
     platform::Font font_;
