@@ -374,7 +374,8 @@ void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
             }
             booked = booked_.erase(booked);
         } else {
-            if (const auto mine = seals.find(slot); !seal.None() && mine != seals.end() && mine->second == seal) {
+            if (const auto mine = seals.find(slot);
+                !seal.None() && mine != seals.end() && mine->second == seal) {
                 seals.erase(mine);
             }
             booked->second = RunSeal{};
@@ -386,8 +387,8 @@ void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
     }
     for (const auto& [slot, seal] : seals) {
         const std::string scriptPath = BestRunPath(slot.key, slot.index, slot.rules);
-        for (const auto& [path, hash] : {std::pair{scriptPath, seal.script},
-                                         std::pair{GhostPath(scriptPath), seal.ghost}}) {
+        for (const auto& [path, hash] :
+             {std::pair{scriptPath, seal.script}, std::pair{GhostPath(scriptPath), seal.ghost}}) {
             const std::string waiting = WaitingPath(path, hash);
             std::error_code failed;
             if (fs::is_regular_file(fs::symlink_status(waiting, failed))) {

@@ -74,7 +74,8 @@ void Progress::Start(Game& game) {
     if (!warning.empty()) {
         Warn(warning);
     }
-    notKept_ = profile.cannotSave.empty() ? "" : "Progress is not being kept: " + PlainReason(profile.cannotSave);
+    notKept_ =
+        profile.cannotSave.empty() ? "" : "Progress is not being kept: " + PlainReason(profile.cannotSave);
     std::string error;
     const bool own = !game.MapsText() && game.mapsPath == DefaultMapsPath();
     if (game.MapsText()) {
@@ -180,8 +181,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
         Warn(error);
     }
     // What the player is told is what the files on disk now hold.
-    const bool kept = profile.folder.empty() ||
-                      (saved && profile.Find(pack.key, result.level, game.Rules()).has_value());
+    const bool kept =
+        profile.folder.empty() || (saved && profile.Find(pack.key, result.level, game.Rules()).has_value());
     bool runKept = true;
     if (kept && run && (bests.firstClear || bests.time) && !profile.folder.empty()) {
         const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
@@ -192,8 +193,9 @@ void Progress::Book(Game& game, const LevelResult& result) {
     if (!kept) {
         const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
         banner += "\nNot saved: " + reason;
-        notKept_ = (profile.cannotSave.empty() ? "The last clear was not saved: " : "Progress is not being kept: ") +
-                   reason;
+        notKept_ =
+            (profile.cannotSave.empty() ? "The last clear was not saved: " : "Progress is not being kept: ") +
+            reason;
     } else if (!runKept) {
         const std::string reason = PlainReason(runError);
         banner += "\nBest run not kept: " + reason;

@@ -42,7 +42,8 @@ std::string OwnPackKey() {
 }
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::path(testing_support::WriteTempFile("kept/" + name + "/.made", "")).parent_path();
+    const fs::path folder =
+        fs::path(testing_support::WriteTempFile("kept/" + name + "/.made", "")).parent_path();
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -98,8 +99,9 @@ std::string Disagreement(const fs::path& folder, bool waitingAllowed = false) {
         std::string why;
         if (!run) {
             wrong += " " + name + " is no run its profile vouches for;";
-        } else if (entry.path() == stable ? ReadAll(stable) != run->script
-                                          : !GhostText(run->ghost, ghostText, why) || ReadAll(ghost) != ghostText) {
+        } else if (entry.path() == stable
+                       ? ReadAll(stable) != run->script
+                       : !GhostText(run->ghost, ghostText, why) || ReadAll(ghost) != ghostText) {
             // Only while the one named waits to take its place.
             if (!waitingAllowed) {
                 wrong += " " + name + " is not the run its profile vouches for;";
@@ -116,6 +118,7 @@ std::string Disagreement(const fs::path& folder, bool waitingAllowed = false) {
 
 // The game on its own levels, its progress kept in folder, as start-up leaves it.
 void StartGame(Game& game, Progress& progress, const fs::path& folder) {
+    headless::SetPass(0);  // the clock each game starts at, as a replay's: its points are its own
     testing_support::OpenScreen();
     ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
     game.mapsPath = DefaultMapsPath();
@@ -238,7 +241,8 @@ TEST(KeptClears, ASaveThatFailsIsToldAndLeavesTheProfileAndItsRunsAgreeing) {
              }
          },
          "Not saved: permission denied", "The last clear was not saved: permission denied", false, false},
-        {"the file system is full", false, [&](const fs::path&) { full = std::make_unique<FileSizeLimit>(0); },
+        {"the file system is full", false,
+         [&](const fs::path&) { full = std::make_unique<FileSizeLimit>(0); },
          [&](const fs::path&) { full.reset(); }, "Not saved: file too large",
          "The last clear was not saved: file too large", false, false},
         {"another game holds the folder's lock", false,
@@ -293,7 +297,8 @@ TEST(KeptClears, ASaveThatFailsIsToldAndLeavesTheProfileAndItsRunsAgreeing) {
         // Both fit where they are drawn, in the font they are drawn in.
         EXPECT_LE(platform::TextWidth(font, banner.substr(0, banner.find('\n'))),
                   BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left);
-        EXPECT_LE(platform::TextWidth(font, SecondLine(banner)), BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left);
+        EXPECT_LE(platform::TextWidth(font, SecondLine(banner)),
+                  BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left);
         EXPECT_LE(platform::TextWidth(font, progress.NotKept()), NOT_KEPT_BOX.right - NOT_KEPT_BOX.left);
         // ... and the level select draws it there.
         LevelSelectScreen select(game, progress, FindPacks("", ""));
@@ -374,15 +379,16 @@ TEST(KeptClears, AnOlderGamesProfileStillRacesItsRuns) {
     const std::string newer = ReadAll((played / "profile.ini").string());
     const std::string runLine = "run-level1 = ";
     ASSERT_NE(newer.find(runLine), std::string::npos) << newer;
-    const std::string older = newer.substr(0, newer.find(runLine)) +
-                              newer.substr(newer.find('\n', newer.find(runLine)) + 1);
+    const std::string older =
+        newer.substr(0, newer.find(runLine)) + newer.substr(newer.find('\n', newer.find(runLine)) + 1);
     const struct {
         const char* label;
         std::string text;
         bool raced;
     } cases[] = {
         {"its record's run", older, true},
-        {"a run of another time", [&] {
+        {"a run of another time",
+         [&] {
              std::string text = older;
              text.replace(text.find("passes=272"), 10, "passes=300");
              return text;
@@ -422,14 +428,14 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
     std::string error;
     ASSERT_TRUE(GhostText(newRun.ghost, ghostText, error));
     const RunSeal newSeal{RunScriptHash(newRun.script), platform::ContentHash(ghostText)};
-    enum Stop { Written, Named, HalfInPlace };
+    enum class Stop { Written, Named, HalfInPlace };
     const struct {
         const char* label;
         Stop stop;
     } cases[] = {
-        {"written beside their places, the profile not yet saved", Written},
-        {"the profile saved, the run not yet in its place", Named},
-        {"the script in its place, the ghost not yet", HalfInPlace},
+        {"written beside their places, the profile not yet saved", Stop::Written},
+        {"the profile saved, the run not yet in its place", Stop::Named},
+        {"the script in its place, the ghost not yet", Stop::HalfInPlace},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -442,7 +448,7 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
         const std::string ghost = script.substr(0, script.size() - 4) + ".ghost";
         WriteFile(Profile::WaitingPath(script, newSeal.script), newRun.script);
         WriteFile(Profile::WaitingPath(ghost, newSeal.ghost), ghostText);
-        if (c.stop != Written) {
+        if (c.stop != Stop::Written) {
             Profile named = before;
             named.packs[OwnPackKey()].levels[0].bestPasses = 3;
             named.seals[LevelSlot{OwnPackKey(), kClassic, 0}] = newSeal;
@@ -450,7 +456,7 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
             ASSERT_TRUE(ProfileText(named.packs, named.seals, text, error)) << error;
             WriteFile(folder / "profile.ini", text);
         }
-        if (c.stop == HalfInPlace) {
+        if (c.stop == Stop::HalfInPlace) {
             fs::rename(Profile::WaitingPath(script, newSeal.script), script);
         }
         Profile after;
@@ -459,13 +465,13 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
         EXPECT_EQ(error, "");
         const auto raced = after.FindBestRun(OwnPackKey(), 0, kClassic);
         ASSERT_TRUE(raced);
-        EXPECT_EQ(raced->script, c.stop == Written ? kOldRun.script : newRun.script);
+        EXPECT_EQ(raced->script, c.stop == Stop::Written ? kOldRun.script : newRun.script);
         EXPECT_EQ(Disagreement(folder, true), "");
         // The next save puts a named run in its place, and leaves one never named where it is.
         ASSERT_TRUE(after.Save(error)) << error;
-        EXPECT_EQ(ReadAll(script), c.stop == Written ? kOldRun.script : newRun.script);
-        EXPECT_EQ(fs::exists(Profile::WaitingPath(script, newSeal.script)), c.stop == Written);
-        EXPECT_EQ(Disagreement(folder, c.stop == Written), "");
+        EXPECT_EQ(ReadAll(script), c.stop == Stop::Written ? kOldRun.script : newRun.script);
+        EXPECT_EQ(fs::exists(Profile::WaitingPath(script, newSeal.script)), c.stop == Stop::Written);
+        EXPECT_EQ(Disagreement(folder, c.stop == Stop::Written), "");
     }
 }
 

@@ -602,12 +602,12 @@ TEST(Profile, ABestRunHalfWrittenIsNone) {
         const BestRun fast{"fast\n", {{2, 2}}};
         const std::string ghost = folder / "runs" / kPackA / "level-1.ghost";
         const std::string waiting =
-            failing == "ghost"s ? Profile::WaitingPath(ghost, platform::ContentHash("2 2\n"))
-                                : Profile::WaitingPath(profile.BestRunPath(kPackA, 0, kClassic),
-                                                       RunScriptHash(fast.script));
-        const fs::path blocker = fs::path(waiting).parent_path() /
-                                 ("." + fs::path(waiting).filename().string() + "." +
-                                  std::to_string(::getpid()) + ".saving");
+            failing == "ghost"s
+                ? Profile::WaitingPath(ghost, platform::ContentHash("2 2\n"))
+                : Profile::WaitingPath(profile.BestRunPath(kPackA, 0, kClassic), RunScriptHash(fast.script));
+        const fs::path blocker =
+            fs::path(waiting).parent_path() /
+            ("." + fs::path(waiting).filename().string() + "." + std::to_string(::getpid()) + ".saving");
         WriteFile(blocker / "in the way", "");
         EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, kClassic, {80, 1, 5}, &fast, error).time);
         EXPECT_NE(error.find("not kept"), std::string::npos) << error;
