@@ -62,7 +62,10 @@ std::string PlainReason(const std::string& error) {
     if (word == "Not a directory") {
         return "a file stands where a folder goes";
     }
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z' && (word.size() < 2 || word[1] > 'Z')) {
+    if (word == "File exists") {
+        return "something is in the way";
+    }
+    if (word[0] >= 'A' && word[0] <= 'Z' && (word.size() < 2 || word[1] > 'Z')) {
         word[0] = static_cast<char>(word[0] - 'A' + 'a');
     }
     return word;

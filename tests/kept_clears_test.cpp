@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -241,6 +244,20 @@ TEST(KeptClears, ASaveThatFailsIsToldAndLeavesTheProfileAndItsRunsAgreeing) {
              }
          },
          "Not saved: permission denied", "The last clear was not saved: permission denied", false, false},
+        // The run can be written beside its place, the profile naming it cannot: the run goes again.
+        {"only the profile's folder is read-only", true,
+         [&](const fs::path& folder) { SetMode(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+         [&](const fs::path& folder) { SetMode(folder, fs::perms::owner_all); },
+         "Not saved: permission denied", "The last clear was not saved: permission denied", false, false},
+        {"a folder stands where the profile is written first", false,
+         [&](const fs::path& folder) {
+             fs::create_directory(folder / (".profile.ini." + std::to_string(::getpid()) + ".saving"));
+         },
+         [&](const fs::path& folder) {
+             fs::remove(folder / (".profile.ini." + std::to_string(::getpid()) + ".saving"));
+         },
+         "Not saved: something is in the way", "The last clear was not saved: something is in the way", false,
+         false},
         {"the file system is full", false,
          [&](const fs::path&) { full = std::make_unique<FileSizeLimit>(0); },
          [&](const fs::path&) { full.reset(); }, "Not saved: file too large",
