@@ -16,9 +16,11 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
         run.mapsPath = pack.path;
         run.firstLevel = static_cast<std::int16_t>(level);
         std::string error;
-        std::unique_ptr<KeptRunScreen> screen =
-            KeptRunScreen::Open(progress.profile.BestRunPath(pack.key, level, progress.NextRules(game)), run,
-                                sound, game.CurrentBindings(), error);
+        // Where the run its record names was found: it may still wait beside its place.
+        const auto best = progress.profile.FindBestRun(pack.key, level, progress.NextRules(game));
+        std::unique_ptr<KeptRunScreen> screen = KeptRunScreen::Open(
+            best ? best->path : progress.profile.BestRunPath(pack.key, level, progress.NextRules(game)), run,
+            sound, game.CurrentBindings(), error);
         if (!screen) {
             std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
             return false;

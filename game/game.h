@@ -47,6 +47,9 @@ struct PlayInfo {
     bool operator==(const PlayInfo&) const = default;
 };
 
+// Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
+inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
 

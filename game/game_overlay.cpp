@@ -148,11 +148,11 @@ void Game::DrawBanner() const {
     if (info_.banner.empty()) {
         return;
     }
-    const Rect box{212, 84, 812, 164};
+    const Rect box{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
+                   BANNER_TEXT_BOX.bottom};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
-    platform::DrawText(stripFont_, info_.banner.c_str(),
-                       Rect{box.left + 20, box.top + 14, box.right - 10, box.bottom}, WHITE);
+    platform::DrawText(stripFont_, info_.banner.c_str(), BANNER_TEXT_BOX, WHITE);
 }
 
 void Game::DrawEndTable() const {

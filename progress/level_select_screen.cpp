@@ -13,7 +13,7 @@ constexpr Argb BACKGROUND = 0xFF141C28;
 constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
-constexpr int LIST_TOP = 150;
+constexpr int LIST_TOP = 180;
 constexpr int ROW_HEIGHT = 34;
 constexpr int ROWS_SHOWN = 17;
 // The strip of packs under the title: the one shown among its neighbours, each with its levels.
@@ -215,7 +215,7 @@ void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& sc
 }
 
 FramePicture LevelSelectScreen::Picture() const {
-    return FramePicture::Still(Shown{packIndex, levelIndex, counted_, message});
+    return FramePicture::Still(Shown{packIndex, levelIndex, counted_, message, progress_.NotKept()});
 }
 
 Argb LevelSelectScreen::Background() const {
@@ -224,6 +224,7 @@ Argb LevelSelectScreen::Background() const {
 
 void LevelSelectScreen::Draw() const {
     platform::DrawText(titleFont_, "Choose a level", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
+    platform::DrawText(font_, progress_.NotKept().c_str(), NOT_KEPT_BOX, RED);
     if (packs.empty()) {
         platform::DrawText(font_, "No level pack could be read.", Rect{60, LIST_TOP, PICTURE_WIDTH, 200},
                            TEXT);

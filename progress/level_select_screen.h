@@ -11,8 +11,12 @@
 
 #include "game/game.h"
 #include "game/screens.h"
+#include "game/setup.h"
 #include "progress/pack_catalog.h"
 #include "progress/progress.h"
+
+// Where the list says that progress is not being kept (Progress::NotKept), under the pack's name.
+inline constexpr Rect NOT_KEPT_BOX{60, 146, PICTURE_WIDTH - 60, 172};  // between the packs and the levels
 
 class LevelSelectScreen : public Screen {
 public:
@@ -59,6 +63,7 @@ private:
         int level = -1;
         int counted = 0;
         std::string message;
+        std::string notKept;
         bool operator==(const Shown&) const = default;
     };
     platform::Font font_;

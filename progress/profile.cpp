@@ -21,7 +21,17 @@
 //
 // Each level's best run: FOLDER/runs/KEY/level-N.txt, the replay script, and its ghost beside it in
 // level-N.ghost, one "x y" line per update; under the mended rules level-N-mended.txt and
-// level-N-mended.ghost.
+// level-N-mended.ghost. The level's record names the run it belongs to on a line after its own:
+//
+//   run-level1 = script=0123456789abcdef ghost=fedcba9876543210
+//   run-mended-level1 = script=... ghost=...
+//
+// (RunScriptHash of the script, ContentHash of the ghost). A new best run is first written beside its
+// place under names of those hashes (level-1.0123456789abcdef.txt, level-1.fedcba9876543210.ghost),
+// then profile.ini naming it is moved in, and only then does each take its place: whenever the game is
+// stopped, the run the profile names is in one place or the other, and no other run is raced. A
+// level with no run line was saved by a game from before runs were named (which passes over the line
+// and leaves it out): its run is taken as it is, if its ghost is as long as the record's best time.
 #include "progress/profile.h"
 
 #include <algorithm>
@@ -51,7 +61,8 @@ std::string GhostPath(const std::string& scriptPath) {
 // What the profile file on disk is.
 enum class OnDisk { Nothing, Sound, Unreadable, Damaged };
 
-OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord>& packs, std::string& why) {
+OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord>& packs, RunSeals& seals,
+                       std::string& why) {
     std::string bytes;
     bool cut = false;
     platform::FileStamp stamp;
@@ -62,7 +73,7 @@ OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord
         why = "it is larger than " + std::to_string(PROFILE_FILE_LIMIT >> 20) + " MiB";
         return OnDisk::Damaged;
     }
-    return ReadProfileText(bytes, packs, why) ? OnDisk::Sound : OnDisk::Damaged;
+    return ReadProfileText(bytes, packs, seals, why) ? OnDisk::Sound : OnDisk::Damaged;
 }
 
 // The better of two records of one level, figure by figure. A level not cleared has no figures;
@@ -80,26 +91,45 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
     return best;
 }
 
-void MergeLevels(std::vector<LevelRecord>& mine, const std::vector<LevelRecord>& theirs) {
+// The seal of the best time's run goes with the time: theirs when the time is theirs (or both
+// sides'), as their runs are the ones on disk.
+void MergeLevel(const LevelSlot& slot, LevelRecord& mine, RunSeals& mySeals, const LevelRecord& theirs,
+                const RunSeals& theirSeals) {
+    const LevelRecord merged = Merged(mine, theirs);
+    if (theirs.cleared && merged.bestPasses == theirs.bestPasses) {
+        if (const auto seal = theirSeals.find(slot); seal != theirSeals.end()) {
+            mySeals[slot] = seal->second;
+        } else {
+            mySeals.erase(slot);
+        }
+    }
+    mine = merged;
+}
+
+void MergeLevels(const std::string& key, RuleSet rules, std::vector<LevelRecord>& mine, RunSeals& mySeals,
+                 const std::vector<LevelRecord>& theirs, const RunSeals& theirSeals) {
     if (mine.size() < theirs.size()) {
         mine.resize(theirs.size());
     }
     for (std::size_t index = 0; index < theirs.size(); ++index) {
-        mine[index] = Merged(mine[index], theirs[index]);
+        MergeLevel(LevelSlot{key, rules, static_cast<int>(index)}, mine[index], mySeals, theirs[index],
+                   theirSeals);
     }
 }
 
-void MergeInto(PackRecord& mine, const PackRecord& theirs) {
+void MergeInto(const std::string& key, PackRecord& mine, RunSeals& mySeals, const PackRecord& theirs,
+               const RunSeals& theirSeals) {
     if (mine.name.empty()) {
         mine.name = theirs.name;
     }
-    MergeLevels(mine.levels, theirs.levels);
-    MergeLevels(mine.mendedLevels, theirs.mendedLevels);
+    MergeLevels(key, RuleSet::Rules1030, mine.levels, mySeals, theirs.levels, theirSeals);
+    MergeLevels(key, RuleSet::Mended, mine.mendedLevels, mySeals, theirs.mendedLevels, theirSeals);
 }
 
-// The ghost first, then the script: the old script goes before either, so that whatever fails, or
-// wherever the game is stopped, no script stands beside another run's ghost.
-bool WriteBestRun(const std::string& scriptPath, const BestRun& run, std::string& error) {
+// Writes run beside scriptPath under the names of its hashes, which seal then holds; its place is
+// left as it is until the profile naming it is in. What was written is taken away again when the
+// rest cannot be.
+bool WriteWaitingRun(const std::string& scriptPath, const BestRun& run, RunSeal& seal, std::string& error) {
     std::string ghostText;
     if (!GhostText(run.ghost, ghostText, error)) {
         return false;
@@ -110,29 +140,63 @@ bool WriteBestRun(const std::string& scriptPath, const BestRun& run, std::string
                                   : "it is larger than " + std::to_string(BEST_RUN_FILE_LIMIT >> 20) + " MiB";
         return false;
     }
-    const std::string ghostPath = GhostPath(scriptPath);
     if (!platform::MakeFolders(fs::path(scriptPath).parent_path().string(), kFolderMode, error)) {
         return false;
     }
-    platform::RemoveStaleTemporaries(scriptPath);
-    platform::RemoveStaleTemporaries(ghostPath);
-    std::error_code removal;
-    fs::remove(scriptPath, removal);
-    if (removal) {
-        error = scriptPath + " cannot be removed (" + removal.message() + ")";
-        return false;
-    }
+    seal = RunSeal{RunScriptHash(run.script), platform::ContentHash(ghostText)};
+    const std::string ghostPath = Profile::WaitingPath(GhostPath(scriptPath), seal.ghost);
+    const std::string waitingScript = Profile::WaitingPath(scriptPath, seal.script);
     const auto write = [&error](const std::string& path, const std::string& bytes) {
+        platform::RemoveStaleTemporaries(path);
         if (!platform::WriteFileAtomically(path, bytes, error)) {
             error = path + ": " + error;
             return false;
         }
         return true;
     };
-    return write(ghostPath, ghostText) && write(scriptPath, run.script);
+    if (!write(ghostPath, ghostText)) {
+        return false;
+    }
+    if (!write(waitingScript, run.script)) {
+        std::remove(ghostPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The file at path when its bytes hash to hash (by hashOf); its own, else the one waiting beside it.
+bool ReadSealed(const std::string& path, std::uint64_t hash, std::uint64_t (*hashOf)(std::string_view),
+                std::string& bytes, std::string& found) {
+    for (const std::string& candidate : {path, Profile::WaitingPath(path, hash)}) {
+        std::string why;
+        bool cut = false;
+        if (platform::ReadRegularFile(candidate, BEST_RUN_FILE_LIMIT, bytes, why, cut) && !cut &&
+            hashOf(bytes) == hash) {
+            found = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint64_t GhostHash(std::string_view bytes) {
+    return platform::ContentHash(bytes);
 }
 
 }  // namespace
+
+std::uint64_t RunScriptHash(std::string_view script) {
+    std::string played;
+    while (!script.empty()) {
+        const std::size_t end = std::min(script.find('\n'), script.size() - 1);
+        const std::string_view line = script.substr(0, end + 1);
+        script.remove_prefix(end + 1);
+        if (line[0] != '#') {
+            played += line;
+        }
+    }
+    return platform::ContentHash(played);
+}
 
 std::string PackKey(std::string_view packBytes) {
     char key[17];
@@ -162,6 +226,8 @@ std::string Profile::Path() const {
 void Profile::Load(std::string& warning) {
     warning.clear();
     packs.clear();
+    seals.clear();
+    booked_.clear();
     cannotSave.clear();
     if (folder.empty()) {
         return;
@@ -169,12 +235,14 @@ void Profile::Load(std::string& warning) {
     const std::string path = Path();
     platform::RemoveStaleTemporaries(path);  // left by a game killed while it saved
     std::map<std::string, PackRecord> read;
+    RunSeals readSeals;
     std::string why;
-    switch (ReadProfileFile(path, read, why)) {
+    switch (ReadProfileFile(path, read, readSeals, why)) {
         case OnDisk::Nothing:
             return;
         case OnDisk::Sound:
             packs = std::move(read);
+            seals = std::move(readSeals);
             return;
         case OnDisk::Unreadable:
             cannotSave = path + " " + why;
@@ -185,13 +253,27 @@ void Profile::Load(std::string& warning) {
     }
     std::string where;
     std::string moveWhy;
-    if (platform::MoveAside(path, kDamagedSuffix, where, moveWhy)) {
-        warning =
-            path + " is damaged (" + why + "); it was moved to " + where + ", and the game starts afresh";
+    if (!platform::MoveAside(path, kDamagedSuffix, where, moveWhy)) {
+        cannotSave = path + " is damaged (" + why + ") and " + moveWhy;
+        warning = cannotSave + "; the game starts afresh, and saves nothing over it";
         return;
     }
-    cannotSave = path + " is damaged (" + why + ") and " + moveWhy;
-    warning = cannotSave + "; the game starts afresh, and saves nothing over it";
+    warning = path + " is damaged (" + why + "); it was moved to " + where;
+    // What it said of its runs cannot be read: they all go with it, under its suffix, so that
+    // the fresh start neither races them nor writes over them.
+    const std::string runs = (fs::path(folder) / "runs").string();
+    std::error_code there;
+    if (fs::symlink_status(runs, there).type() != fs::file_type::not_found) {
+        std::string runsWhere;
+        if (!platform::MoveAside(runs, where.substr(path.size()), runsWhere, moveWhy)) {
+            cannotSave = path + " was damaged, and its best runs in " + runs + " " + moveWhy;
+            warning += "; its best runs in " + runs + " " + moveWhy +
+                       ", so the game starts afresh and saves nothing over them";
+            return;
+        }
+        warning += ", its best runs to " + runsWhere;
+    }
+    warning += ", and the game starts afresh";
 }
 
 bool Profile::Save(std::string& error) {
@@ -201,56 +283,119 @@ bool Profile::Save(std::string& error) {
     }
     if (!cannotSave.empty()) {
         error = "progress not saved, so as not to write over what could not be read: " + cannotSave;
+        SettleBookedRuns(false, {});
         return false;
     }
     std::unique_ptr<platform::FileLock> lock;
     if (!LockForOneStep(lock, error)) {
         error = "progress not saved: " + error;
+        SettleBookedRuns(false, {});
         return false;
     }
+    return Commit(error);
+}
+
+// Under the folder's lock.
+bool Profile::Commit(std::string& error) {
     const std::string path = Path();
     std::map<std::string, PackRecord> disk;
+    RunSeals diskSeals;
     std::string why;
     std::string note;
-    switch (ReadProfileFile(path, disk, why)) {
+    const auto fail = [this, &diskSeals](const std::string& what, std::string& error) {
+        error = "progress not saved: " + what;
+        SettleBookedRuns(false, diskSeals);
+        return false;
+    };
+    switch (ReadProfileFile(path, disk, diskSeals, why)) {
         case OnDisk::Nothing:
             break;
         case OnDisk::Sound:
             for (const auto& [key, pack] : disk) {
-                MergeInto(packs[key], pack);
+                MergeInto(key, packs[key], seals, pack, diskSeals);
             }
             break;
         case OnDisk::Unreadable:
-            error = "progress not saved: " + path + " " + why + ", and is not written over";
-            return false;
+            return fail(path + " " + why + ", and is not written over", error);
         case OnDisk::Damaged: {
+            diskSeals.clear();
             std::string where;
             std::string moveWhy;
             if (!platform::MoveAside(path, kDamagedSuffix, where, moveWhy)) {
-                error = "progress not saved: " + path + " is damaged (" + why + ") and " + moveWhy;
-                return false;
+                return fail(path + " is damaged (" + why + ") and " + moveWhy, error);
             }
             note = path + " was found damaged (" + why + ") and was moved to " + where;
             break;
         }
     }
     std::string text;
-    if (!ProfileText(packs, text, error)) {
-        error = "progress not saved: " + error;
-        return false;
+    if (!ProfileText(packs, seals, text, error)) {
+        return fail(error, error);
     }
     if (text.size() > PROFILE_FILE_LIMIT) {
-        error = "progress not saved: it would be larger than " + std::to_string(PROFILE_FILE_LIMIT >> 20) +
-                " MiB, which the game does not read back";
-        return false;
+        return fail("it would be larger than " + std::to_string(PROFILE_FILE_LIMIT >> 20) +
+                        " MiB, which the game does not read back",
+                    error);
     }
     if (!platform::MakeFolders(folder, kFolderMode, error) ||
         !platform::WriteFileAtomically(path, text, error)) {
-        error = "progress not saved: " + path + ": " + error;
-        return false;
+        return fail(path + ": " + error, error);
     }
+    SettleBookedRuns(true, seals);
     error = note;
     return true;
+}
+
+// Saved: a run booked and still named takes its place; a run booked and then beaten by another
+// game's goes; a best time booked with no run takes the run it beat away. Then every run named
+// that still waits (a game was stopped before it took its place) takes it. Not saved: the runs
+// booked go again, unless the file on disk names them, and their levels have none; the runs they
+// beat stay, still named by the file on disk, until a save goes through.
+void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
+    for (auto booked = booked_.begin(); booked != booked_.end();) {
+        const auto& [slot, seal] = *booked;
+        const std::string scriptPath = BestRunPath(slot.key, slot.index, slot.rules);
+        const std::string ghostPath = GhostPath(scriptPath);
+        const RunSeals& named = saved ? seals : onDisk;
+        const auto kept = named.find(slot);
+        const RunSeal keptSeal = kept == named.end() ? RunSeal{} : kept->second;
+        if (!seal.None()) {
+            if (keptSeal.script != seal.script) {
+                std::remove(WaitingPath(scriptPath, seal.script).c_str());
+            }
+            if (keptSeal.ghost != seal.ghost) {
+                std::remove(WaitingPath(ghostPath, seal.ghost).c_str());
+            }
+        }
+        if (saved) {
+            if (seal.None() && kept == seals.end()) {
+                std::remove(scriptPath.c_str());
+                std::remove(ghostPath.c_str());
+            }
+            booked = booked_.erase(booked);
+        } else {
+            if (const auto mine = seals.find(slot);
+                !seal.None() && mine != seals.end() && mine->second == seal) {
+                seals.erase(mine);
+            }
+            booked->second = RunSeal{};
+            ++booked;
+        }
+    }
+    if (!saved) {
+        return;
+    }
+    for (const auto& [slot, seal] : seals) {
+        const std::string scriptPath = BestRunPath(slot.key, slot.index, slot.rules);
+        for (const auto& [path, hash] :
+             {std::pair{scriptPath, seal.script}, std::pair{GhostPath(scriptPath), seal.ghost}}) {
+            const std::string waiting = WaitingPath(path, hash);
+            std::error_code failed;
+            if (fs::is_regular_file(fs::symlink_status(waiting, failed))) {
+                fs::rename(waiting, path, failed);  // else the run is read where it waits
+            }
+        }
+    }
 }
 
 std::optional<LevelRecord> Profile::Find(const std::string& key, int index, RuleSet rules) const {
@@ -281,6 +426,7 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         return {};
     }
     const auto slot = static_cast<std::size_t>(index);
+    const LevelSlot where{key, rules, index};
     PackRecord& pack = packs[key];
     std::vector<LevelRecord>& levels = pack.LevelsUnder(rules);
     if (levels.size() <= slot) {
@@ -293,11 +439,12 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     std::string lockError;
     const bool mayWrite = !folder.empty() && cannotSave.empty() && LockForOneStep(lock, lockError);
     std::map<std::string, PackRecord> disk;
+    RunSeals diskSeals;
     std::string ignored;
-    if (mayWrite && ReadProfileFile(Path(), disk, ignored) == OnDisk::Sound) {
+    if (mayWrite && ReadProfileFile(Path(), disk, diskSeals, ignored) == OnDisk::Sound) {
         if (const auto theirs = disk.find(key);
             theirs != disk.end() && slot < theirs->second.LevelsUnder(rules).size()) {
-            levels[slot] = Merged(levels[slot], theirs->second.LevelsUnder(rules)[slot]);
+            MergeLevel(where, levels[slot], seals, theirs->second.LevelsUnder(rules)[slot], diskSeals);
         }
     }
     if (!name.empty()) {
@@ -316,21 +463,47 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
     }
-    if ((bests.firstClear || bests.time) && mayWrite && run == nullptr) {
-        // A faster clear with no run to keep (it began with a fan already down): the slower run
-        // kept is not the best one any more.
-        const std::string scriptPath = BestRunPath(key, index, rules);
-        std::remove(scriptPath.c_str());
-        std::remove(GhostPath(scriptPath).c_str());
+    if (!(bests.firstClear || bests.time) || folder.empty()) {
+        return bests;
     }
-    if (run != nullptr && (bests.firstClear || bests.time) && !folder.empty()) {
-        const std::string scriptPath = BestRunPath(key, index, rules);
+    // The run kept of this level, if any, is not the best one any more: the new one, or none (a
+    // faster clear with no run to keep: it began with a fan already down).
+    const std::string scriptPath = BestRunPath(key, index, rules);
+    RunSeal seal;
+    if (run != nullptr) {
         if (!cannotSave.empty()) {
             error = "the best run was not kept, as progress is not saved: " + cannotSave;
         } else if (!mayWrite) {
             error = "the best run was not kept: " + lockError;
-        } else if (std::string why; !WriteBestRun(scriptPath, *run, why)) {
+        } else if (std::string why; !WriteWaitingRun(scriptPath, *run, seal, why)) {
             error = "the best run was not kept: " + why;
+            seal = RunSeal{};
+        }
+    }
+    if (const auto before = booked_.find(where); before != booked_.end() && !before->second.None()) {
+        // Booked since the last save, and beaten before it: it never was the kept one.
+        if (before->second.script != seal.script) {
+            std::remove(WaitingPath(scriptPath, before->second.script).c_str());
+        }
+        if (before->second.ghost != seal.ghost) {
+            std::remove(WaitingPath(GhostPath(scriptPath), before->second.ghost).c_str());
+        }
+    }
+    if (seal.None()) {
+        seals.erase(where);
+    } else {
+        seals[where] = seal;
+    }
+    booked_[where] = seal;
+    // The save is what makes the run the kept one: it goes with the booking, under the same lock.
+    std::error_code there;
+    const bool beatsAKeptRun = fs::exists(fs::symlink_status(scriptPath, there)) ||
+                               fs::exists(fs::symlink_status(GhostPath(scriptPath), there));
+    if (mayWrite && (!seal.None() || beatsAKeptRun)) {
+        if (std::string why; !Commit(why)) {
+            error = (seal.None() ? "" : "the best run was not kept: ") + why;
+        } else if (!why.empty() && error.empty()) {
+            error = why;
         }
     }
     return bests;
@@ -338,19 +511,43 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
 
 std::optional<BestRun> Profile::FindBestRun(const std::string& key, int index, RuleSet rules) const {
     const std::string scriptPath = BestRunPath(key, index, rules);
-    if (scriptPath.empty()) {
+    const std::optional<LevelRecord> record = Find(key, index, rules);
+    if (scriptPath.empty() || !record) {
         return std::nullopt;
     }
     BestRun run;
     std::string ghostText;
-    std::string why;
-    bool cut = false;
-    if (!platform::ReadRegularFile(scriptPath, BEST_RUN_FILE_LIMIT, run.script, why, cut) || cut ||
-        !platform::ReadRegularFile(GhostPath(scriptPath), BEST_RUN_FILE_LIMIT, ghostText, why, cut) || cut ||
-        !ReadGhostText(ghostText, run.ghost)) {
+    std::string ghostFound;
+    const auto seal = seals.find(LevelSlot{key, rules, index});
+    if (seal != seals.end()) {
+        if (!ReadSealed(scriptPath, seal->second.script, RunScriptHash, run.script, run.path) ||
+            !ReadSealed(GhostPath(scriptPath), seal->second.ghost, GhostHash, ghostText, ghostFound)) {
+            return std::nullopt;
+        }
+    } else {
+        // Kept by a game from before runs were named: the run beside the record, if its ghost is of
+        // the record's best time (an older game could keep a run it then failed to save the record of).
+        std::string why;
+        bool cut = false;
+        if (!platform::ReadRegularFile(scriptPath, BEST_RUN_FILE_LIMIT, run.script, why, cut) || cut ||
+            !platform::ReadRegularFile(GhostPath(scriptPath), BEST_RUN_FILE_LIMIT, ghostText, why, cut) ||
+            cut) {
+            return std::nullopt;
+        }
+        run.path = scriptPath;
+    }
+    if (!ReadGhostText(ghostText, run.ghost) ||
+        (seal == seals.end() && static_cast<std::int64_t>(run.ghost.size()) != record->bestPasses)) {
         return std::nullopt;
     }
     return run;
+}
+
+std::string Profile::WaitingPath(const std::string& path, std::uint64_t hash) {
+    const std::size_t dot = path.rfind('.');
+    char name[18];
+    std::snprintf(name, sizeof name, ".%016llx", static_cast<unsigned long long>(hash));
+    return dot == std::string::npos ? path + name : path.substr(0, dot) + name + path.substr(dot);
 }
 
 std::string Profile::BestRunPath(const std::string& key, int index, RuleSet rules) const {

@@ -58,7 +58,30 @@ struct PackRecord {
 struct BestRun {
     std::string script;
     std::vector<Vector2> ghost;
+    std::string path = {};  // the script's file, as FindBestRun found it; not read by RecordClear
 };
+
+// Which best run a level's record vouches for: a hash of what its script plays (RunScriptHash) and
+// the ContentHash of its ghost's bytes. Both 0: none.
+struct RunSeal {
+    std::uint64_t script = 0;
+    std::uint64_t ghost = 0;
+    bool None() const { return script == 0 && ghost == 0; }
+    bool operator==(const RunSeal&) const = default;
+};
+
+// One level's place in a profile: its pack's key, the rule set, the level's index.
+struct LevelSlot {
+    std::string key;
+    RuleSet rules = RuleSet::Rules1030;
+    int index = 0;
+    auto operator<=>(const LevelSlot&) const = default;
+};
+using RunSeals = std::map<LevelSlot, RunSeal>;
+
+// The hash of a best run's script a seal holds: of its lines but the comments, which say where it is
+// kept and how to play it back, not what it plays.
+std::uint64_t RunScriptHash(std::string_view script);
 
 // One clear of a level, as the game saw it.
 struct LevelClear {
@@ -89,6 +112,10 @@ public:
     // Where the profile lives; empty: nothing is read or written (a replay given no --profile).
     std::string folder;
     std::map<std::string, PackRecord> packs;  // by PackKey
+    // The best run each cleared level's record vouches for. A level with none here was last saved by
+    // a game from before runs were named: the run kept beside it is taken when its ghost is as long as
+    // the record's best time.
+    RunSeals seals;
     // Why the file in folder is not to be written over, when Load could not read it (or could not
     // move a damaged one aside): Save refuses with it, and best runs are not written. Empty otherwise.
     std::string cannotSave;
@@ -97,14 +124,20 @@ public:
 
     // Reads folder's profile. No file is a fresh start. A file that cannot be read or is damaged is
     // a fresh start too, with why in warning: a damaged file is first moved aside (never over
-    // another), so the next save does not lose it; one that cannot be read is left as it is, and
-    // sets cannotSave.
+    // another), and the runs folder with it under the same suffix, so the next save loses neither;
+    // one that cannot be read is left as it is, and sets cannotSave (as does a runs folder that
+    // cannot be moved aside).
     void Load(std::string& warning);
     // Writes the profile atomically, making its folder if need be, under the folder's lock
     // (profile.ini.lock): when another game holds it past lockWait, nothing is written. What another game
     // wrote there since is kept: the file is read again and the better of each figure saved (packs then holds
     // them too). False, with why in error, when it cannot be written or cannotSave is set. True with
     // a note in error when a damaged file found there was first moved aside.
+    // The file's rename is the one step that makes this game's best runs the kept ones: each was
+    // written beside its place under a name of its own hash (RecordClear), and takes its place only
+    // once the file naming it is in; a run the file does not name is never raced. When nothing
+    // could be written, the runs booked since the last save are taken away again, so the runs on
+    // disk are still the ones the file on disk names.
     bool Save(std::string& error);
     // The profile file: folder's profile.ini; empty with no folder.
     std::string Path() const;
@@ -115,18 +148,21 @@ public:
     // among that set's bests: the level's
     // record as this profile holds it, and as the file holds it when another game saved a better one
     // meanwhile. A first clear beats nothing; later ones each figure on its own. A first clear or a
-    // new best time also keeps run as the level's best run (written beside the profile, atomically).
-    // Does not save the profile itself. Why anything could not be booked or written is in error: the
-    // best run is not kept when the folder's lock cannot be had.
+    // new best time also writes run beside its place (see Save), to be the level's best run once the
+    // profile is saved. Does not save the profile itself. Why anything could not be booked or
+    // written is in error: the best run is not kept when the folder's lock cannot be had.
     NewBests RecordClear(const std::string& key, const std::string& name, int index, RuleSet rules,
                          const LevelClear& clear, const BestRun* run, std::string& error);
-    // The best run kept of level index of pack key under rules; none when there is none or it
-    // cannot be read.
+    // The best run kept of level index of pack key under rules, the one its record vouches for;
+    // none when there is none, the record vouches for another, or it cannot be read.
     std::optional<BestRun> FindBestRun(const std::string& key, int index, RuleSet rules) const;
     // Where the best run's script of level index of pack key under rules is (or would be) kept;
     // its ghost is beside it, ".ghost" for ".txt". Each set has its own, the 1030 one where runs
     // were kept before there was a choice. Empty with no folder, or for no pack key or level.
     std::string BestRunPath(const std::string& key, int index, RuleSet rules) const;
+    // Where a run whose file holds bytes of this hash waits beside path (BestRunPath's, or its ghost's)
+    // until the profile naming it is saved: "level-3.0123456789abcdef.txt" beside "level-3.txt".
+    static std::string WaitingPath(const std::string& path, std::uint64_t hash);
     // The folder's lock file, held by whoever reads, merges and writes in it; empty with no folder.
     std::string LockPath() const;
 
@@ -135,8 +171,16 @@ private:
     // it. False, with why in error, when it cannot be had.
     bool LockForOneStep(std::unique_ptr<platform::FileLock>& lock, std::string& error);
 
+    // Save under the folder's lock, and what settles the runs booked after it.
+    bool Commit(std::string& error);
+    // After the file is in (named true) or could not be written: the runs booked since moved into
+    // their places or taken away again.
+    void SettleBookedRuns(bool saved, const RunSeals& onDisk);
+
     bool locked_ = false;    // a ProfileLock holds the folder's lock
     std::string lockError_;  // why a ProfileLock alive could not take it
+    // The levels whose seal RecordClear changed since the last save went through, with that seal.
+    RunSeals booked_;
 };
 
 // The profile's folder locked while this lives, making its folder if need be: a RecordClear and the

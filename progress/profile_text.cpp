@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -25,6 +26,10 @@ constexpr std::string_view kLevelKey = "level";
 // section it does not know, or a figure it does not read on a level's line, would make it take the
 // whole file for damaged and set it aside. Its levelN lines stay the 1030 bests it always read.
 constexpr std::string_view kMendedPrefix = "mended-";
+// The seal of a level's best run: a key of its own too, "run-" before the level's, which an older
+// game passes over (and leaves out of what it writes: its runs are then taken as they are).
+constexpr std::string_view kRunPrefix = "run-";
+constexpr std::string_view kNoRun = "none";
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -114,6 +119,27 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
+// label and 16 lowercase hexadecimal digits, as HashText writes them.
+bool ReadHash(std::string_view word, std::string_view label, std::uint64_t& value) {
+    if (word.substr(0, label.size()) != label || word.size() != label.size() + 16) {
+        return false;
+    }
+    value = 0;
+    for (const char c : word.substr(label.size())) {
+        if (!Hex(c)) {
+            return false;
+        }
+        value = value * 16 + static_cast<std::uint64_t>(HexValue(c));
+    }
+    return true;
+}
+
+std::string HashText(std::uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 template <typename Number>
 bool ReadFigure(std::string_view word, std::string_view label, Number& value) {
     return word.substr(0, label.size()) == label && ReadCount(word.substr(label.size()), value);
@@ -142,6 +168,7 @@ struct Reading {
     std::set<std::string> keys;  // section, a line feed, name
     bool versioned = false;
     std::map<std::string, PackRecord> packs;
+    RunSeals seals;
 
     // Keeps the first thing wrong: the parser goes on a line or so after it.
     int Fail(const std::string& why) {
@@ -230,6 +257,34 @@ struct Reading {
         return 1;
     }
 
+    // name is the whole key, level what follows "run-": "level3" or "mended-level3".
+    int Seal(const std::string& key, std::string_view name, std::string_view level, std::string_view value) {
+        LevelSlot slot{key, RuleSet::Rules1030, 0};
+        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
+            slot.rules = RuleSet::Mended;
+            level.remove_prefix(kMendedPrefix.size());
+        }
+        if (!IsLevelKey(level)) {
+            return 1;  // a later game's, passed over
+        }
+        int number = 0;
+        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not the run of a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        slot.index = number - 1;
+        const std::vector<std::string_view> words = Words(value);
+        RunSeal seal;
+        if (!(words.size() == 1 && words[0] == kNoRun) &&
+            (words.size() != 2 || !ReadHash(words[0], "script=", seal.script) ||
+             !ReadHash(words[1], "ghost=", seal.ghost) || seal.None())) {
+            return Fail(std::string(name) + " is \"" + std::string(value) +
+                        "\", not \"none\" nor \"script=HASH ghost=HASH\" with 16 hexadecimal digits each");
+        }
+        seals[slot] = seal;
+        return 1;
+    }
+
     int Value(std::string_view section, std::string_view name, std::string_view value) {
         if (section.empty()) {
             return Fail(std::string(name) + " stands before any section");
@@ -256,6 +311,10 @@ struct Reading {
                        : Fail(
                              "the name holds a \\ that is neither \\\\ nor \\x and two "
                              "hexadecimal digits");
+        }
+        if (name.substr(0, kRunPrefix.size()) == kRunPrefix) {
+            return Seal(std::string(section.substr(kPackSection.size())), name,
+                        name.substr(kRunPrefix.size()), value);
         }
         if (IsLevelKey(name)) {
             return Level(name, name, value, pack.levels);
@@ -299,9 +358,10 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     return static_cast<Reading*>(user)->Value(section, name, value);
 }
 
-// A line for each level cleared, its key after prefix.
-bool LevelLines(const std::string& key, std::string_view prefix, const std::vector<LevelRecord>& levels,
-                std::string& text, std::string& error) {
+// A line for each level cleared, its key after prefix, and one for its run's seal after it.
+bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRecord>& levels,
+                const RunSeals& seals, std::string& text, std::string& error) {
+    const std::string prefix = rules == RuleSet::Mended ? std::string(kMendedPrefix) : std::string();
     for (std::size_t index = 0; index < levels.size(); ++index) {
         const LevelRecord& level = levels[index];
         if (!level.cleared) {
@@ -313,10 +373,18 @@ bool LevelLines(const std::string& key, std::string_view prefix, const std::vect
                     std::to_string(MAX_PROFILE_LEVELS) + " is the last, and no figure is below 0)";
             return false;
         }
-        text += std::string(prefix) + "level" + std::to_string(index + 1) +
-                " = cleared passes=" + std::to_string(level.bestPasses) +
+        const std::string levelKey = prefix + "level" + std::to_string(index + 1);
+        text += levelKey + " = cleared passes=" + std::to_string(level.bestPasses) +
                 " fans=" + std::to_string(level.fewestFans) + " points=" + std::to_string(level.bestPoints) +
                 "\n";
+        const auto seal = seals.find(LevelSlot{key, rules, static_cast<int>(index)});
+        if (seal != seals.end()) {
+            text += std::string(kRunPrefix) + levelKey + " = " +
+                    (seal->second.None() ? std::string(kNoRun)
+                                         : "script=" + HashText(seal->second.script) +
+                                               " ghost=" + HashText(seal->second.ghost)) +
+                    "\n";
+        }
     }
     return true;
 }
@@ -342,7 +410,8 @@ std::string KeptPackName(std::string_view name) {
     return std::string(name.substr(0, kept));
 }
 
-bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& text, std::string& error) {
+bool ProfileText(const std::map<std::string, PackRecord>& packs, const RunSeals& seals, std::string& text,
+                 std::string& error) {
     text = "; Driftle's progress: written by the game, read back at start.\n[driftle]\nversion = " +
            std::to_string(kVersion) + "\n";
     for (const auto& [key, pack] : packs) {
@@ -351,8 +420,8 @@ bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& te
             return false;
         }
         text += "\n[pack " + key + "]\nname = " + EscapedName(KeptPackName(pack.name)) + "\n";
-        if (!LevelLines(key, "", pack.levels, text, error) ||
-            !LevelLines(key, kMendedPrefix, pack.mendedLevels, text, error)) {
+        if (!LevelLines(key, RuleSet::Rules1030, pack.levels, seals, text, error) ||
+            !LevelLines(key, RuleSet::Mended, pack.mendedLevels, seals, text, error)) {
             return false;
         }
     }
@@ -360,6 +429,12 @@ bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& te
 }
 
 bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, std::string& error) {
+    RunSeals seals;
+    return ReadProfileText(text, packs, seals, error);
+}
+
+bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, RunSeals& seals,
+                     std::string& error) {
     if (text.empty()) {
         error = "it is empty";
         return false;
@@ -383,6 +458,18 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
         error = "it has no [driftle] version";
         return false;
     }
+    // A seal vouches for the run of a clear: one with no clear beside it vouches for nothing.
+    std::erase_if(reading.seals, [&reading](const auto& entry) {
+        const LevelSlot& slot = entry.first;
+        const auto pack = reading.packs.find(slot.key);
+        if (pack == reading.packs.end()) {
+            return true;
+        }
+        const std::vector<LevelRecord>& levels = pack->second.LevelsUnder(slot.rules);
+        return static_cast<std::size_t>(slot.index) >= levels.size() ||
+               !levels[static_cast<std::size_t>(slot.index)].cleared;
+    });
     packs = std::move(reading.packs);
+    seals = std::move(reading.seals);
     return true;
 }

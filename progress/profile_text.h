@@ -15,10 +15,15 @@ bool IsPackKey(std::string_view key);
 // more of it on one line.
 std::string KeptPackName(std::string_view name);
 
-// The file's text for packs; false, with why in error, for what the file cannot hold (a key that is
-// no pack key, a cleared level past MAX_PROFILE_LEVELS).
-bool ProfileText(const std::map<std::string, PackRecord>& packs, std::string& text, std::string& error);
+// The file's text for packs, each cleared level's line followed by the seal of its best run when it
+// has one; false, with why in error, for what the file cannot hold (a key that is no pack key, a
+// cleared level past MAX_PROFILE_LEVELS).
+bool ProfileText(const std::map<std::string, PackRecord>& packs, const RunSeals& seals, std::string& text,
+                 std::string& error);
 
-// Reads the file's text into packs. False, with why in error ("line 7: ..."), when it is damaged:
-// anything this game did not write, past the few keys it passes over.
+// Reads the file's text into packs and the seals of the cleared levels' best runs into seals (a seal
+// of a level not cleared is passed over). False, with why in error ("line 7: ..."), when it is
+// damaged: anything this game did not write, past the few keys it passes over.
+bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, RunSeals& seals,
+                     std::string& error);
 bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, std::string& error);

@@ -39,12 +39,46 @@ bool LevelOpen(const Profile& profile, const std::string& key, int index, bool a
     return allOpen || index == 0 || cleared(index) || cleared(index - 1);
 }
 
+// The system's own word for it, which every failed write ends with; else the kind of trouble.
+std::string PlainReason(const std::string& error) {
+    if (error.find("held by another game") != std::string::npos) {
+        return "another game is saving";
+    }
+    if (error.find("is not a regular file") != std::string::npos) {
+        return "something else stands where the profile goes";
+    }
+    // "... (No space left on device)", or "...: File too large" from a write that failed midway.
+    const std::size_t open = error.rfind('(');
+    const std::size_t colon = error.rfind(": ");
+    std::string word;
+    if (!error.empty() && error.back() == ')' && open != std::string::npos) {
+        word = error.substr(open + 1, error.size() - open - 2);
+    } else if (colon != std::string::npos) {
+        word = error.substr(colon + 2);
+    }
+    if (word.empty() || word.size() > 40) {
+        return "it could not be written";
+    }
+    if (word == "Not a directory") {
+        return "a file stands where a folder goes";
+    }
+    if (word == "File exists") {
+        return "something is in the way";
+    }
+    if (word[0] >= 'A' && word[0] <= 'Z' && (word.size() < 2 || word[1] > 'Z')) {
+        word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    }
+    return word;
+}
+
 void Progress::Start(Game& game) {
     std::string warning;
     profile.Load(warning);
     if (!warning.empty()) {
         Warn(warning);
     }
+    notKept_ =
+        profile.cannotSave.empty() ? "" : "Progress is not being kept: " + PlainReason(profile.cannotSave);
     std::string error;
     const bool own = !game.MapsText() && game.mapsPath == DefaultMapsPath();
     if (game.MapsText()) {
@@ -141,22 +175,45 @@ void Progress::Book(Game& game, const LevelResult& result) {
     const ProfileLock lock(profile, error);
     const NewBests bests = profile.RecordClear(pack.key, pack.name, result.level, game.Rules(), clear,
                                                run ? &*run : nullptr, error);
+    const std::string runError = error;
     if (!error.empty()) {
         Warn(error);
     }
-    if (!profile.Save(error)) {
+    const bool saved = profile.Save(error);
+    if (!saved) {
         Warn(error);
+    }
+    // What the player is told is what the files on disk now hold.
+    const bool kept =
+        profile.folder.empty() || (saved && profile.Find(pack.key, result.level, game.Rules()).has_value());
+    bool runKept = true;
+    if (kept && run && (bests.firstClear || bests.time) && !profile.folder.empty()) {
+        const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
+        runKept = found && found->script == run->script;
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
                          "  \u00b7  " + std::to_string(result.points) + " points";
-    if (bests.firstClear) {
-        banner += "\nFirst clear!";
-    } else if (bests.time || bests.fans || bests.points) {
-        banner += "\nNew best";
-        banner += bests.time ? " time" : "";
-        banner += bests.fans ? (bests.time ? ", fewest fans" : " fewest fans") : "";
-        banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
-        banner += "!";
+    if (!kept) {
+        const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
+        banner += "\nNot saved: " + reason;
+        notKept_ =
+            (profile.cannotSave.empty() ? "The last clear was not saved: " : "Progress is not being kept: ") +
+            reason;
+    } else if (!runKept) {
+        const std::string reason = PlainReason(runError);
+        banner += "\nBest run not kept: " + reason;
+        notKept_ = "The last best run was not kept: " + reason;
+    } else {
+        notKept_.clear();
+        if (bests.firstClear) {
+            banner += "\nFirst clear!";
+        } else if (bests.time || bests.fans || bests.points) {
+            banner += "\nNew best";
+            banner += bests.time ? " time" : "";
+            banner += bests.fans ? (bests.time ? ", fewest fans" : " fewest fans") : "";
+            banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
+            banner += "!";
+        }
     }
     bannerPasses_ = BANNER_PASSES;
     game.ShowBanner(std::move(banner));

@@ -43,6 +43,10 @@ public:
     void Show(Game& game) const;
     // The rules the next game started plays by.
     RuleSet NextRules(const Game& game) const { return nextRules ? nextRules() : game.Rules(); }
+    // Why the player's progress is not being kept, as one short line for the level select: from the
+    // start when the profile cannot be written over, else from a clear whose save failed (or whose
+    // best run was not kept) until one goes through. Empty while all is kept.
+    const std::string& NotKept() const { return notKept_; }
 
 private:
     void Book(Game& game, const LevelResult& result);
@@ -50,4 +54,9 @@ private:
     void RaceBestRun(Game& game) const;
     // For how many more passes of play the banner of the last level cleared shows.
     int bannerPasses_ = 0;
+    std::string notKept_;
 };
+
+// A save's trouble in a few plain words for the banner and the level select ("no space left on
+// device", "another game is saving"); standard error has the whole of it.
+std::string PlainReason(const std::string& error);

@@ -418,8 +418,12 @@ TEST(Profile, AProfileLockHoldsTheFolderFromBookingToSave) {
         EXPECT_NE(error, "");
         EXPECT_FALSE(profile.Save(error));
     }
-    EXPECT_EQ(LoadedFrom(folder, warning).Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 3, 100}));
-    EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic)->script, "the run\n");
+    const Profile onDisk = LoadedFrom(folder, warning);
+    EXPECT_EQ(onDisk.Find(kPackA, 0, kClassic), (LevelRecord{true, 500, 3, 100}));
+    ASSERT_TRUE(onDisk.FindBestRun(kPackA, 0, kClassic));
+    EXPECT_EQ(onDisk.FindBestRun(kPackA, 0, kClassic)->script, "the run\n");
+    // This game's best time is one no run was kept of: the slower run is not raced as its.
+    EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic), std::nullopt);
 }
 
 TEST(Profile, RecordClearSaysWhichFiguresImproved) {
@@ -593,15 +597,25 @@ TEST(Profile, ABestRunHalfWrittenIsNone) {
         const BestRun slow{"slow\n", {{1, 1}}};
         profile.RecordClear(kPackA, "more", 0, kClassic, {90, 1, 5}, &slow, error);
         ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));
-        // Where the file would be written first, a folder: the write cannot begin.
-        const fs::path blocker =
-            folder / "runs" / kPackA /
-            (".level-1." + std::string(failing) + "." + std::to_string(::getpid()) + ".saving");
-        WriteFile(blocker / "in the way", "");
+        // Where the file would be written first (beside its place, under its hash's name), a folder:
+        // the write cannot begin.
         const BestRun fast{"fast\n", {{2, 2}}};
+        const std::string ghost = folder / "runs" / kPackA / "level-1.ghost";
+        const std::string waiting =
+            failing == "ghost"s
+                ? Profile::WaitingPath(ghost, platform::ContentHash("2 2\n"))
+                : Profile::WaitingPath(profile.BestRunPath(kPackA, 0, kClassic), RunScriptHash(fast.script));
+        const fs::path blocker =
+            fs::path(waiting).parent_path() /
+            ("." + fs::path(waiting).filename().string() + "." + std::to_string(::getpid()) + ".saving");
+        WriteFile(blocker / "in the way", "");
         EXPECT_TRUE(profile.RecordClear(kPackA, "more", 0, kClassic, {80, 1, 5}, &fast, error).time);
         EXPECT_NE(error.find("not kept"), std::string::npos) << error;
         EXPECT_EQ(profile.FindBestRun(kPackA, 0, kClassic), std::nullopt);
+        EXPECT_EQ(LoadedFrom(folder, warning).FindBestRun(kPackA, 0, kClassic), std::nullopt);
+        EXPECT_FALSE(fs::exists(ghost)) << "the slower run is not the best one any more";
+        EXPECT_FALSE(fs::exists(Profile::WaitingPath(ghost, platform::ContentHash("2 2\n"))))
+            << "half of the faster one";
         fs::remove_all(blocker);
         profile.RecordClear(kPackA, "more", 0, kClassic, {70, 1, 5}, &fast, error);
         ASSERT_TRUE(profile.FindBestRun(kPackA, 0, kClassic));

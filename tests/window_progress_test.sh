@@ -57,9 +57,9 @@ run=$(find "$profile/runs" -name 'level-1-mended.txt' | head -1)
 start_game
 press l
 wait_near 20 600 141C28 || fail "the level select did not open on L"
-eventually has_colour 530 150 420 30 FFD700 || fail "the level select does not show level 1 cleared"
+eventually has_colour 530 180 420 30 FFD700 || fail "the level select does not show level 1 cleared"
 # The row of level N of the list is the one selected: drawn on its own colour.
-row_selected() { is_pixel 55 $((128 + 34 * $1)) 2C4A78; }
+row_selected() { is_pixel 55 $((158 + 34 * $1)) 2C4A78; }
 # Level 2 is open now and level 3 is not: Enter on level 3 says so and stays. S moves down a row
 # (each press once the list shows the one before) until level 3's is selected.
 until row_selected 3; do see_change "S in the level select" "" press s; done
