@@ -2,14 +2,7 @@
 // and again, with the game's own levels and with a pack of a thousand. Each run is a whole process,
 // as a player starting the game gets it: its wall time, its CPU (user and system) and its peak
 // memory, the median and the best of the rounds.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,55 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/whole_run.h"
 #include "level/map_limits.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Run {
-    double wallMs = 0;
-    double cpuMs = 0;
-    double peakMib = 0;
-    bool ok = false;
-};
-
-double Milliseconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-}
-
-// One whole run of the program, its output thrown away.
-Run RunOnce(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Run run;
-    if (spawned != 0) {
-        return run;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) {
-        return run;
-    }
-    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
-    run.peakMib = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
+using bench::Run;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -131,7 +82,7 @@ int main(int argc, char** argv) {
             std::vector<std::string> args = common;
             args.insert(args.end(), cases[c].extra.begin(), cases[c].extra.end());
             args.push_back((scratch / "first-frame.txt").string());
-            const Run run = RunOnce(args);
+            const Run run = bench::RunWhole(args);
             if (!run.ok) {
                 std::fprintf(stderr, "driftle-bench-startup: %s: the run failed\n", cases[c].name);
                 fs::remove_all(scratch);

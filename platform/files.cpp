@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #ifndef __EMSCRIPTEN__
@@ -32,6 +33,13 @@ public:
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     ~UniqueFd() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -40,6 +48,7 @@ public:
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
+    int GiveUp() { return std::exchange(fd_, -1); }  // the descriptor is the caller's now
     // Closes it now, for a writer that must know: a write's failure may show only at the close. The
     // descriptor is gone either way, even when close fails.
     bool Close() {
@@ -110,25 +119,83 @@ UniqueFd OpenRegular(const std::string& path, struct stat& info, bool& exists, s
 
 }  // namespace
 
-bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
-                             std::string& error) {
+PieceReader::~PieceReader() {
+    if (owned_) {
+        ::close(fd_);
+    }
+}
+
+bool PieceReader::Open(const std::string& path, std::string& error) {
     struct stat info {};
     bool exists = false;
-    const UniqueFd file = OpenRegular(path, info, exists, error);
+    UniqueFd file = OpenRegular(path, info, exists, error);
     if (!file.Valid()) {
         return false;
     }
-    char buffer[1 << 16];
+    if (owned_) {
+        ::close(fd_);
+    }
+    fd_ = file.GiveUp();
+    owned_ = true;
+    start_ = 0;
+    return true;
+}
+
+void PieceReader::OpenStandardInput() {
+    if (owned_) {
+        ::close(fd_);
+    }
+    fd_ = STDIN_FILENO;
+    owned_ = false;
+    // A file given on standard input is read from where its giver left it, and can be again.
+    struct stat info {};
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    start_ =
+        ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && at >= 0 ? static_cast<std::int64_t>(at) : -1;
+}
+
+bool PieceReader::Rewind(std::string& error) {
+    if (start_ < 0 || ::lseek(fd_, static_cast<off_t>(start_), SEEK_SET) < 0) {
+        error = CannotRead(start_ < 0 ? ESPIPE : errno);
+        return false;
+    }
+    return true;
+}
+
+bool PieceReader::Read(std::string_view& piece, std::string& error) {
+    constexpr std::size_t kPiece = 1 << 16;
+    if (!buffer_) {
+        buffer_ = std::make_unique<char[]>(kPiece);
+    }
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const ssize_t got = ::read(fd_, buffer_.get(), kPiece);
+        if (got >= 0) {
+            piece = std::string_view(buffer_.get(), static_cast<std::size_t>(got));
+            return true;
         }
-        if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Standard input left non-blocking by whoever gave it: waited for, as a blocking one is.
+            pollfd wait{fd_, POLLIN, 0};
+            static_cast<void>(::poll(&wait, 1, -1));
+        } else if (errno != EINTR) {
             error = CannotRead(errno);
             return false;
         }
-        if (got == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+    }
+}
+
+bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                             std::string& error) {
+    PieceReader file;
+    if (!file.Open(path, error)) {
+        return false;
+    }
+    for (;;) {
+        std::string_view piece;
+        if (!file.Read(piece, error)) {
+            return false;
+        }
+        if (piece.empty() || !take(piece)) {
             return true;
         }
     }
@@ -183,7 +250,7 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes, std::string& error) {
+bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -312,66 +379,156 @@ bool SavesARegularFile(const std::string& path, std::string& error) {
     return PlaceOf(path, place, error) && SavesARegularFileAt(path, Join(place, place.name), error);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         FileStamp* written, unsigned newFileMode) {
+struct AtomicFileWriter::Temporary {
     Place place;
-    if (!PlaceOf(path, place, error)) {
-        return false;
-    }
-    const std::string target = Join(place, place.name);
-    if (!SavesARegularFileAt(path, target, error)) {
-        return false;
-    }
-    const std::string temporary =
-        Join(place, TemporaryPrefix(place) + std::to_string(::getpid()) + kTemporarySuffix);
+    std::string target;
+    std::string path;
+    bool replacing = false;
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    const mode_t mode = replacing ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode & 07777);
-    ::unlink(temporary.c_str());  // our own, left by a failed save of this very process
-    UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!file.Valid()) {
-        error = std::string("cannot write in ") + place.directory + " (" + std::strerror(errno) + ")";
+    mode_t mode = 0;
+    UniqueFd file{-1};
+    bool made = false;  // the file at path is this writer's, not yet renamed into its place
+
+    ~Temporary() {
+        file.Close();
+        if (made) {
+            ::unlink(path.c_str());
+        }
+    }
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+bool AtomicFileWriter::IsOpen() const {
+    return temporary_ != nullptr;
+}
+
+void AtomicFileWriter::Abandon() {
+    temporary_.reset();
+}
+
+bool AtomicFileWriter::Open(const std::string& path, std::string& error, unsigned newFileMode) {
+    Abandon();
+    auto next = std::make_unique<Temporary>();
+    if (!PlaceOf(path, next->place, error)) {
         return false;
     }
+    next->target = Join(next->place, next->place.name);
+    if (!SavesARegularFileAt(path, next->target, error)) {
+        return false;
+    }
+    next->path =
+        Join(next->place, TemporaryPrefix(next->place) + std::to_string(::getpid()) + kTemporarySuffix);
+    next->replacing = ::stat(next->target.c_str(), &next->old) == 0;
+    next->mode = next->replacing ? (next->old.st_mode & 07777) : static_cast<mode_t>(newFileMode & 07777);
+    ::unlink(next->path.c_str());  // our own, left by a failed save of this very process
+    next->file = UniqueFd(::open(next->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!next->file.Valid()) {
+        error = std::string("cannot write in ") + next->place.directory + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    next->made = true;
+    temporary_ = std::move(next);
+    return true;
+}
+
+bool AtomicFileWriter::Append(std::string_view bytes, std::string& error) {
+    if (!temporary_) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    if (!WriteAll(temporary_->file.Get(), bytes, error)) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes, std::string& error) {
+    if (!temporary_) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::pwrite(temporary_->file.Get(), bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(offset + done));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            error = std::strerror(wrote < 0 ? errno : ENOSPC);
+            Abandon();
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& error, FileStamp* written) {
+    if (!temporary_) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    Temporary& made = *temporary_;
+    const struct stat& old = made.old;
+    const int fd = made.file.Get();
     auto fail = [&](const std::string& why) {
         error = why;
-        ::unlink(temporary.c_str());
+        Abandon();
         return false;
     };
-    if (!WriteAll(file.Get(), bytes, error)) {
-        return fail(error);
-    }
     // The owner and group the file had, as far as the process may give them (root may; anyone may give
     // a group of their own). Before the mode: a change of owner clears the set-ID bits.
-    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+    if (made.replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Another's file in a folder the process may write in: it becomes the process's, in the old
         // group if that is one of its own.
-        const bool grouped = ::fchown(file.Get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+        const bool grouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
         static_cast<void>(grouped);
     }
     // The content must be on the disk before the new name points at it, or a crash could leave the
     // name on an empty file.
-    struct stat made {};
-    if (::fchmod(file.Get(), mode) != 0 || ::fsync(file.Get()) != 0 || ::fstat(file.Get(), &made) != 0) {
+    struct stat done {};
+    if (::fchmod(fd, made.mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &done) != 0) {
         return fail(std::strerror(errno));
     }
-    if (!file.Close()) {
+    if (!made.file.Close()) {
         return fail(std::strerror(errno));
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return fail(std::string("cannot replace ") + target + " (" + std::strerror(errno) + ")");
+    if (::rename(made.path.c_str(), made.target.c_str()) != 0) {
+        return fail(std::string("cannot replace ") + made.target + " (" + std::strerror(errno) + ")");
     }
+    made.made = false;
     if (written != nullptr) {
-        *written = StampOf(made, bytes);
+        *written = StampOf(done, {});
     }
     // The rename itself lives in the directory: flushed too, it survives a crash.
-    const UniqueFd directory(::open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string directoryPath = made.place.directory;
+    temporary_.reset();
+    const UniqueFd directory(::open(directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.Valid() || ::fsync(directory.Get()) != 0) {
         error = std::string("saved, but the directory was not flushed (") + std::strerror(errno) + ")";
         return false;
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileStamp* written, unsigned newFileMode) {
+    AtomicFileWriter file;
+    if (!file.Open(path, error, newFileMode) || !file.Append(bytes, error)) {
+        return false;
+    }
+    FileStamp made;
+    const bool saved = file.Commit(error, &made);
+    if (made.exists && written != nullptr) {
+        *written = made;
+        written->hash = ContentHash(bytes);
+    }
+    return saved;
 }
 
 int RemoveStaleTemporaries(const std::string& path) {

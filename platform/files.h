@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,65 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& co
 // false to stop there. False, with why in error, when the file cannot be read.
 bool ReadRegularFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
                              std::string& error);
+
+// A file read a piece at a time as its reader asks for more, never more than a piece held: a regular
+// file, opened as ReadRegularFile opens one, or standard input, whatever stands behind it.
+class PieceReader {
+public:
+    PieceReader() = default;
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+    ~PieceReader();
+
+    // False, with why in error as ReadRegularFile says it, when path is no regular file to be read.
+    bool Open(const std::string& path, std::string& error);
+    // Standard input, from where it stands now: a file, a pipe or a terminal.
+    void OpenStandardInput();
+    // Whether it can be read again from where it began: a regular file can, a pipe cannot.
+    bool Rewinds() const { return start_ >= 0; }
+    // Back to where it began, for a second reading. False, with why in error, when it cannot be.
+    bool Rewind(std::string& error);
+    // The next piece, empty at the end; it holds until the next call. False, with why in error
+    // (CannotRead), when a read fails.
+    bool Read(std::string_view& piece, std::string& error);
+
+private:
+    int fd_ = -1;
+    bool owned_ = false;       // standard input is read, never closed
+    std::int64_t start_ = -1;  // where a rewind goes back to; -1 for none
+    std::unique_ptr<char[]> buffer_;
+};
+
+// A file made a piece at a time, put in its place whole as WriteFileAtomically puts one: every byte
+// goes to the temporary file beside it, which Commit flushes and renames over path. Until then path
+// is untouched; a failed write, Abandon or the writer's end removes the temporary file.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    // Makes the temporary file. False, with why in error, as WriteFileAtomically refuses a place
+    // (links in a loop, a device, FIFO or socket at path) or fails to make it there.
+    bool Open(const std::string& path, std::string& error, unsigned newFileMode = 0644);
+    bool IsOpen() const;
+    // Adds bytes to the end. False, with why in error, when a write fails: the file is abandoned.
+    bool Append(std::string_view bytes, std::string& error);
+    // Writes bytes over those at offset, such as a header whose sizes are known only at the end.
+    bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string& error);
+    // Puts the file in path's place. A stamp given gets the file's size and modification time, its
+    // hash left to the caller, who knows the bytes. False, with why in error, when any step fails:
+    // then path is untouched and the temporary file gone (but for a directory that was not flushed
+    // after the rename, which says so).
+    bool Commit(std::string& error, FileStamp* written = nullptr);
+    // Removes the temporary file; path stays as it was.
+    void Abandon();
+
+private:
+    struct Temporary;
+    std::unique_ptr<Temporary> temporary_;
+};
 
 // Writes bytes to path, replacing what was there. False, with why in error, when any write or the
 // close fails (a full disk, say).

@@ -1,4 +1,4 @@
-// Replay scripts: one scripted event per line, read and checked before the game starts.
+// Replay scripts: one scripted event per line, checked line by line as they are read.
 #include "replay/replay_script.h"
 
 #include <algorithm>
@@ -53,49 +53,52 @@ bool KeyCode(const std::string& name, Key& code) {
 
 }  // namespace
 
-ScriptReader::ScriptReader(std::string fileName) : fileName_(std::move(fileName)) {}
+ScriptLines::ScriptLines(std::string fileName) : fileName_(std::move(fileName)) {}
 
-bool ScriptReader::Fail(const std::string& what) {
+bool ScriptLines::Fail(const std::string& what) {
     error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
     return false;
 }
 
-bool ScriptReader::Take(std::string_view piece) {
-    while (error_.empty() && !piece.empty()) {
-        const std::size_t feed = piece.find('\n');
-        const std::string_view part = piece.substr(0, feed);
+std::size_t ScriptLines::Take(std::string_view piece, std::optional<Event>& event) {
+    event.reset();
+    std::size_t used = 0;
+    while (error_.empty() && used < piece.size()) {
+        const std::string_view rest = piece.substr(used);
+        const std::size_t feed = rest.find('\n');
+        const std::string_view part = rest.substr(0, feed);
         // Never more of a line than a line may be: one past it tells it is too long.
         line_.append(part.substr(0, MAX_SCRIPT_LINE + 1 - std::min(line_.size(), MAX_SCRIPT_LINE + 1)));
         if (line_.size() > MAX_SCRIPT_LINE) {
             ++lineNumber_;
-            return Fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+            Fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+            return used;
         }
         if (feed == std::string_view::npos) {
-            return true;
+            return piece.size();
         }
-        piece.remove_prefix(feed + 1);
+        used += feed + 1;
         ++lineNumber_;
-        if (!Line(line_)) {
-            return false;
-        }
+        const bool good = Line(line_, event);
         line_.clear();
+        if (!good || event) {
+            return used;
+        }
     }
-    return error_.empty();
+    return used;
 }
 
-std::optional<Script> ScriptReader::Finish() {
+std::optional<Event> ScriptLines::Finish() {
+    std::optional<Event> event;
     if (error_.empty() && !line_.empty()) {
         ++lineNumber_;
-        Line(line_);
+        Line(line_, event);
         line_.clear();
     }
-    if (!error_.empty()) {
-        return std::nullopt;
-    }
-    return std::move(script_);
+    return error_.empty() ? event : std::nullopt;
 }
 
-bool ScriptReader::Line(std::string_view line) {
+bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -107,14 +110,14 @@ bool ScriptReader::Line(std::string_view line) {
         return Fail("nothing may follow \"end\"");
     }
     if (parts[0] == "rules") {
-        return Rules(parts);
+        return RulesLine(parts);
     }
     Event event;
     if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
         return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
                     " (a day of passes), not \"" + ShownText(parts[0]) + "\"");
     }
-    if (!script_.events.empty() && event.frame < script_.events.back().frame) {
+    if (lastFrame_ && event.frame < *lastFrame_) {
         return Fail("frame " + parts[0] + " comes before the frame of the line above");
     }
     if (parts.size() < 2) {
@@ -148,23 +151,54 @@ bool ScriptReader::Line(std::string_view line) {
     if (parts.size() != expected) {
         return Fail("too many words after \"" + command + "\"");
     }
-    script_.events.push_back(event);
-    script_.lastFrame = event.frame;
+    lastFrame_ = event.frame;
+    found = event;
     return true;
 }
 
 // The rules hold from the first pass on: once an event has come, it is too late to name them.
-bool ScriptReader::Rules(const std::vector<std::string>& parts) {
-    if (!script_.events.empty() || rulesRead_) {
+bool ScriptLines::RulesLine(const std::vector<std::string>& parts) {
+    if (lastFrame_ || rulesRead_) {
         return Fail("\"rules\" comes once, before the first event");
     }
     const std::optional<RuleSet> rules = parts.size() == 2 ? RuleSetNamed(parts[1]) : std::nullopt;
     if (!rules) {
         return Fail("\"rules\" takes one name: 1030 or mended");
     }
-    script_.rules = *rules;
+    rules_ = *rules;
     rulesRead_ = true;
     return true;
+}
+
+ScriptReader::ScriptReader(std::string fileName, Keep keep) : lines_(std::move(fileName)), keep_(keep) {}
+
+void ScriptReader::Add(const Event& event) {
+    if (keep_ == Keep::Events) {
+        script_.events.push_back(event);
+    }
+    script_.lastFrame = event.frame;
+}
+
+bool ScriptReader::Take(std::string_view piece) {
+    while (!piece.empty() && !lines_.Refused()) {
+        std::optional<Event> event;
+        piece.remove_prefix(lines_.Take(piece, event));
+        if (event) {
+            Add(*event);
+        }
+    }
+    return !lines_.Refused();
+}
+
+std::optional<Script> ScriptReader::Finish() {
+    if (const std::optional<Event> event = lines_.Finish()) {
+        Add(*event);
+    }
+    if (lines_.Refused()) {
+        return std::nullopt;
+    }
+    script_.rules = lines_.Rules();
+    return std::move(script_);
 }
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& fileName, std::string& error) {

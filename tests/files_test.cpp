@@ -303,6 +303,86 @@ TEST(WriteFileAtomically, KeepsTheModeOwnerAndGroupOfTheFileItReplaces) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A file made a piece at a time leaves the file in its name as it was until it is committed, and
+// as it was for good when it is abandoned, dropped or its write fails: only its temporary file
+// beside it grows, and goes.
+TEST(AtomicFileWriter, ThePathKeepsItsOldFileUntilTheCommitAndForGoodWithoutOne) {
+    const struct {
+        const char* name;
+        std::function<bool(platform::AtomicFileWriter&, std::string&)> end;
+        bool committed;
+    } cases[] = {
+        {"committed", [](platform::AtomicFileWriter& file, std::string& error) { return file.Commit(error); },
+         true},
+        {"abandoned",
+         [](platform::AtomicFileWriter& file, std::string&) {
+             file.Abandon();
+             return false;
+         },
+         false},
+        {"dropped", [](platform::AtomicFileWriter&, std::string&) { return false; }, false},
+        {"a write refused",
+         [](platform::AtomicFileWriter& file, std::string& error) {
+             file.Abandon();
+             return file.Append("more", error) || file.Commit(error);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = FreshFolder("pieces");
+        const std::string path = (folder / "run.wav").string();
+        std::ofstream(path) << "old";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        std::string error;
+        bool ended = false;
+        {
+            platform::AtomicFileWriter file;
+            ASSERT_TRUE(file.Open(path, error)) << error;
+            ASSERT_TRUE(file.Append("HEAD-", error) && file.Append("one,", error) &&
+                        file.Append("two", error))
+                << error;
+            ASSERT_TRUE(file.WriteAt(0, "head", error)) << error;
+            EXPECT_EQ(ReadAll(path), "old") << "written over before its commit";
+            EXPECT_EQ(Entries(folder).size(), 2u) << "no temporary file beside it";
+            ended = c.end(file, error);
+        }
+        EXPECT_EQ(ended, c.committed) << error;
+        EXPECT_EQ(ReadAll(path), c.committed ? "head-one,two" : "old");
+        EXPECT_EQ(Entries(folder), std::set<std::string>{"run.wav"});
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << "the mode it had";
+    }
+}
+
+// A file read in pieces as its reader asks, never more than a piece at once, and again from its
+// start; no folder is read.
+TEST(PieceReader, ReadsAFileInPiecesAndAgainFromItsStart) {
+    const std::string text(200000, 'x');
+    const std::string path = WriteTempFile("files/pieces/script.txt", text + "end");
+    platform::PieceReader file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    ASSERT_TRUE(file.Rewinds());
+    for (int round = 0; round < 2; ++round) {
+        std::string read;
+        std::string_view piece;
+        std::size_t pieces = 0;
+        while (file.Read(piece, error) && !piece.empty()) {
+            EXPECT_LE(piece.size(), std::size_t{1} << 16);
+            read += piece;
+            ++pieces;
+        }
+        EXPECT_EQ(read, text + "end");
+        EXPECT_GT(pieces, 3u);
+        ASSERT_TRUE(file.Rewind(error)) << error;
+    }
+    platform::PieceReader folder;
+    EXPECT_FALSE(folder.Open(fs::path(path).parent_path().string(), error));
+    EXPECT_EQ(error, "is not a regular file");
+}
+
 TEST(FileStamp, TellsNewBytesAndAFileMadeOrGoneButNotATouchOverTheSameBytes) {
     const std::string path = WriteTempFile("files/stamp/pack.txt", "abcdef");
     std::string bytes;

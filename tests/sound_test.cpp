@@ -20,6 +20,7 @@
 #include "game/game_screen.h"
 #include "game/game_sounds.h"
 #include "platform/common/sound_mix.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/sound.h"
 #include "tests/shell_maps.h"
@@ -572,6 +573,46 @@ TEST(ReplayAudio, TheMenuThemeLoopsWithoutAClick) {
             << "a click where the loop joins";
     }
     EXPECT_GT(Rms(PassOf(run.samples, 1152)), kHeard / 3) << "and it plays on";
+}
+
+// The sound goes to its file as the run goes, a second or so at a time, its sizes written in at the
+// end: the file is byte for byte the one the run's whole recording, kept in memory and saved at its
+// end, made before. The hashes are of those files, for two committed runs (the whole game's is many
+// writes long and ends part-way through one); the folder holds nothing else afterwards.
+TEST(ReplayAudio, WrittenAsTheRunGoesTheFileIsTheOneSavedWholeBefore) {
+    const struct {
+        const char* script;
+        std::uint64_t passes;
+        std::uint64_t hash;
+    } cases[] = {{"level1.txt", 283, 0x37bd91e8478f7fe6u}, {"whole_game.txt", 1651, 0x23d21a732b2a1c76u}};
+    for (const auto& c : cases) {
+        const fs::path folder =
+            fs::path(testing_support::WriteTempFile(std::string("streamed/") + c.script + "/.keep", ""))
+                .parent_path();
+        fs::remove(folder / ".keep");
+        const fs::path wav = folder / "run.wav";
+        const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --audio " + Quoted(wav.string()) + " " +
+                                    Quoted(std::string(DRIFTLE_SOURCE_DIR) + "/tests/replays/" + c.script);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string bytes = ReadAll(wav.string());
+        const std::uint64_t data = c.passes * kPass * 4;
+        ASSERT_EQ(bytes.size(), 44 + data) << c.script;
+        auto word = [&bytes](std::size_t at) {
+            std::uint32_t value = 0;
+            for (int i = 3; i >= 0; --i) {
+                value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+            }
+            return value;
+        };
+        EXPECT_EQ(word(4), 36 + data) << c.script << ": the RIFF size";
+        EXPECT_EQ(word(40), data) << c.script << ": the data size";
+        EXPECT_EQ(platform::ContentHash(bytes), c.hash) << c.script;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"run.wav"}) << c.script;
+    }
 }
 
 TEST(ReplayAudio, WithoutItsSoundsTheRunSaysSoOnceAndIsRecordedInSilence) {

@@ -84,10 +84,10 @@ void SoundMix::Pass(const PassSound& sound, bool heard, Samples& out) {
     }
 }
 
-std::string WavBytes(const Samples& samples) {
+std::string WavHeader(std::size_t samples) {
     constexpr std::uint32_t kChannels = 2;
     constexpr std::uint32_t kBytesPerSample = 2;
-    const auto data = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
+    const auto data = static_cast<std::uint32_t>(samples * kBytesPerSample);
     std::string bytes = "RIFF";
     Append(bytes, 36 + data, 4);
     bytes += "WAVEfmt ";
@@ -100,9 +100,19 @@ std::string WavBytes(const Samples& samples) {
     Append(bytes, 8 * kBytesPerSample, 2);
     bytes += "data";
     Append(bytes, data, 4);
+    return bytes;
+}
+
+void AppendWavSamples(std::string& bytes, const Samples& samples) {
+    bytes.reserve(bytes.size() + samples.size() * 2);
     for (const std::int16_t sample : samples) {
         Append(bytes, static_cast<std::uint16_t>(sample), 2);
     }
+}
+
+std::string WavBytes(const Samples& samples) {
+    std::string bytes = WavHeader(samples.size());
+    AppendWavSamples(bytes, samples);
     return bytes;
 }
 

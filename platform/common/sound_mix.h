@@ -43,5 +43,10 @@ private:
 
 // A WAV file of samples: 16-bit stereo at SOUND_RATE.
 std::string WavBytes(const Samples& samples);
+// The same file made as the sound comes: the header of a file of that many samples, which a file
+// written before its length is known takes first and has written over at the end, and the bytes of
+// each further run of samples, added to bytes.
+std::string WavHeader(std::size_t samples);
+void AppendWavSamples(std::string& bytes, const Samples& samples);
 
 }  // namespace platform

@@ -89,13 +89,21 @@ int PresentCount();
 bool SavePicturePng(const Picture& picture, const std::string& path, std::string& error);
 
 // Whether the game's sound is recorded: from the next OpenSound on, every pass's sound is mixed into
-// one recording, 44,100 samples a second, left and right interleaved; otherwise the game is silent.
-// Each call starts the recording afresh.
+// one recording in memory, 44,100 samples a second, left and right interleaved; otherwise the game is
+// silent. Each call starts the recording afresh (and drops one being written to a file).
 void RecordSound(bool record);
 const std::vector<std::int16_t>& RecordedSound();
-// The recording as a WAV file, written whole or not at all. False, with why in error, when a write
-// fails or the run was longer than a WAV file holds.
-bool SaveRecordedSound(const std::string& path, std::string& error);
+
+// The recording written as it is made, for a run of any length: from the next OpenSound on, the
+// sound goes to a WAV file that takes path's place whole at FinishRecordedSound, as
+// platform::WriteFileAtomically saves one; only a second or two of it is ever held. False, with why
+// in error, when no file can be made for path (a device there, a folder that is not): nothing is
+// recorded then. A write that fails on the way (a full disk) ends the recording there and removes
+// what was written; Finish says why.
+bool RecordSoundTo(const std::string& path, std::string& error);
+// Puts the file in path's place, its sizes written in. False, with why in error, when a write failed
+// or the run was longer than a WAV file holds: path is untouched then. Either way the recording ends.
+bool FinishRecordedSound(std::string& error);
 
 // Texts of the errors shown so far, "caption: text".
 const std::vector<std::string>& ErrorsShown();

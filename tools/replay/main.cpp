@@ -1,6 +1,7 @@
 // The replay program: the real game on the headless backend, driven by a script, writing a trace of
 // every pass, screenshots of chosen passes and, when asked, the whole run's sound.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "progress/profile.h"
 #include "replay/replay_script.h"
+#include "replay/script_feed.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -35,7 +37,7 @@ constexpr const char* kUsage =
 // What each option does, for --help.
 constexpr const char* kOptions =
     "Plays SCRIPT, a recording of driftle --record or a script of its own, with the game's rules and\n"
-    "no window, as fast as it can.\n"
+    "no window, as fast as it can; - reads it from standard input, as the passes need it.\n"
     "  --assets DIR            read the images, sounds and the game's own levels from DIR\n"
     "  --maps FILE             play the levels of FILE instead of the game's own\n"
     "  --level N               start at level N\n"
@@ -157,6 +159,32 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return 0;
 }
 
+// Reads the whole script once, keeping nothing of it, and goes back to its start: 0 when it is good,
+// else the exit status, said why.
+int CheckScript(platform::PieceReader& file, const std::string& name) {
+    std::string error;
+    replay::ScriptReader checker(name, replay::ScriptReader::Keep::Nothing);
+    for (;;) {
+        std::string_view piece;
+        if (!file.Read(piece, error)) {
+            std::fprintf(stderr, "driftle-replay: %s:0: %s\n", name.c_str(), error.c_str());
+            return 2;
+        }
+        if (piece.empty() || !checker.Take(piece)) {
+            break;
+        }
+    }
+    if (!checker.Finish()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", checker.Error().c_str());
+        return 2;
+    }
+    if (!file.Rewind(error)) {
+        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", name.c_str(), error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,22 +195,39 @@ int main(int argc, char** argv) {
     if (!options.check.empty()) {
         return CheckLevelFile(options.check, stdout);
     }
-    // Read a piece at a time: what the script costs is its events, whatever the file's size.
+    // A sound outgrowing what a file may hold here (ulimit -f) is then a write that fails, said and
+    // cleaned up, not a signal that kills the run and leaves its temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The script is read as the passes need it, a piece at a time: what a run holds of it is a piece,
+    // a line and an event, whatever its length.
     std::string error;
-    replay::ScriptReader reader(options.script);
-    if (!platform::ReadRegularFileInPieces(
-            options.script, [&reader](std::string_view piece) { return reader.Take(piece); }, error)) {
-        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", options.script.c_str(), error.c_str());
+    const bool fromInput = options.script == "-";
+    const std::string scriptName = fromInput ? "standard input" : options.script;
+    platform::PieceReader scriptFile;
+    if (fromInput) {
+        scriptFile.OpenStandardInput();
+    } else if (!scriptFile.Open(options.script, error)) {
+        std::fprintf(stderr, "driftle-replay: %s:0: %s\n", scriptName.c_str(), error.c_str());
         return 2;
     }
-    const auto script = reader.Finish();
-    if (!script) {
-        std::fprintf(stderr, "driftle-replay: %s\n", reader.Error().c_str());
+    // A script that can be read twice is checked whole first, holding a line at a time: a bad line
+    // anywhere in it stops the run before its first pass. One from a pipe is checked as it is played.
+    if (scriptFile.Rewinds()) {
+        if (const int status = CheckScript(scriptFile, scriptName); status != 0) {
+            return status;
+        }
+    }
+    replay::ScriptFeed script(scriptName, [&scriptFile](std::string_view& piece, std::string& why) {
+        return scriptFile.Read(piece, why);
+    });
+    const RuleSet rules = script.Rules();
+    if (script.Refused()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", script.Error().c_str());
         return 2;
     }
 
     Game game;
-    game.UseRules(options.shared.rules.value_or(script->rules));
+    game.UseRules(options.shared.rules.value_or(rules));
     const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
     if (!UseAssetDirectory(assets)) {
         return 1;
@@ -191,7 +236,8 @@ int main(int argc, char** argv) {
     if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
         return BadUsage(problem);
     }
-    std::vector<NamedFile> named{{"the script", options.script, false},
+    // A file on standard input is the file it is: no output may be it either.
+    std::vector<NamedFile> named{{"the script", fromInput ? "/dev/stdin" : options.script, false},
                                  {"--maps", game.mapsPath, false},
                                  {"--trace", options.trace, true},
                                  {"--audio", options.audio, true}};
@@ -212,16 +258,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
         return 2;
     }
-    // The sound is saved whole at the end: a place it cannot go is said before the run, not after.
-    if (!options.audio.empty() && !platform::SavesARegularFile(options.audio, error)) {
-        std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
-                     error.c_str());
-        return 1;
+    // The sound goes to its file as the run goes, and takes the file's place whole at the end: a place
+    // it cannot go (a device, a folder that is not there) is said before the run, not after. What a
+    // run killed before its end left beside the file goes first.
+    if (!options.audio.empty()) {
+        const bool regular = platform::SavesARegularFile(options.audio, error);
+        if (regular) {
+            platform::RemoveStaleTemporaries(options.audio);
+        }
+        if (!regular || !headless::RecordSoundTo(options.audio, error)) {
+            std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
+                         error.c_str());
+            return 1;
+        }
     }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n", options.trace.c_str(),
                      error.c_str());
+        headless::RecordSound(false);
         return 1;
     }
 
@@ -229,18 +284,17 @@ int main(int argc, char** argv) {
     // The script's events of each pass go into the headless backend as a keyboard and a mouse would
     // give them, and the game takes the pass's input from there as it does from the window: the
     // keys held on the keys the game reads without the player's bindings, the clicks one a pass.
-    std::size_t next = 0;
-    auto source = [&script, &next, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
-        if (frame >= options.maxPasses || frame > script->lastFrame) {
-            return std::nullopt;
+    auto apply = [](const replay::Event& event) {
+        if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
+            headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
+        } else if (event.kind == replay::Event::Kind::Click) {
+            headless::PostClick(event.x, event.y);
         }
-        for (; next < script->events.size() && script->events[next].frame == frame; ++next) {
-            const replay::Event& event = script->events[next];
-            if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
-                headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
-            } else if (event.kind == replay::Event::Kind::Click) {
-                headless::PostClick(event.x, event.y);
-            }
+    };
+    auto source = [&script, &apply, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+        // Past --max-passes nothing more of the script is read.
+        if (frame >= options.maxPasses || !script.Pass(frame, apply)) {
+            return std::nullopt;
         }
         headless::SetPass(frame);
         headless::SetPictureCapture(options.screenshots.count(frame) != 0);
@@ -263,7 +317,6 @@ int main(int argc, char** argv) {
     };
     // Silent unless asked: then every pass's sound is mixed, starting at its own first sample.
     if (!options.audio.empty()) {
-        headless::RecordSound(true);
         outputs.sound = &options.shared.sound;
     }
     // Without a profile nothing is kept: the strip still names the levels, and bests are the run's own.
@@ -272,9 +325,17 @@ int main(int argc, char** argv) {
     outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
+        headless::RecordSound(false);
         return 1;
     }
-    if (!options.audio.empty() && !headless::SaveRecordedSound(options.audio, error)) {
+    // A bad line met on the way (in a script from a pipe, or a file changed since it was checked)
+    // ends the run where it stands: a bad script, whatever ran of it.
+    if (script.Refused()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", script.Error().c_str());
+        headless::RecordSound(false);
+        return 2;
+    }
+    if (!options.audio.empty() && !headless::FinishRecordedSound(error)) {
         std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
                      error.c_str());
         status = 1;
