@@ -50,7 +50,8 @@ lint: setup
 # From a Release build of its own (what a player runs, not the developers' build with its debugging
 # information): the cost of a headless pass and of a physics step, start-up to the first frame with
 # its peak memory, the replay program's peak memory on long runs (ten minutes of sound, a gigabyte of
-# script), the longest pass of opening the level select over 500 large packs, then the real window's pace on three sizes of screen, each an Xvfb of its own.
+# script), the longest pass of opening the level select over 500 large packs, then the real window's
+# pace on three sizes of screen, each an Xvfb of its own.
 bench: setup
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_BENCH) -j$(JOBS) --target driftle-bench driftle-bench-startup \
