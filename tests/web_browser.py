@@ -48,31 +48,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class Browser:
-    """One headless Chromium with one page, its profile (and so its IndexedDB) in a folder of its
-    own that lasts as long as the browser."""
+class Tab:
+    """One page of the browser, driven over a connection of its own."""
 
-    def __init__(self, *flags):
-        self.folder = tempfile.mkdtemp(prefix="driftle-web-")
-        self.process = subprocess.Popen(
-            [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
-             "--remote-allow-origins=*", "--user-data-dir=" + self.folder, "--enable-unsafe-swiftshader",
-             "--use-angle=swiftshader", "--no-first-run", "--no-default-browser-check",
-             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-             "--autoplay-policy=user-gesture-required", "--window-size=%d,%d" % (WIDTH, HEIGHT + BAR),
-             *flags, "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.folder, "DevToolsActivePort")
-        deadline = time.time() + 30
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.time() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
-        with open(port_file) as lines:
-            port = int(lines.read().split()[0])
-        pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
-        page = next(p for p in pages if p["type"] == "page")
+    def __init__(self, port, page):
+        self.port = port
+        self.target = page["id"]
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
                                                   suppress_origin=True)
         self.next_id = 0
@@ -216,10 +197,93 @@ class Browser:
         return self.evaluate("(() => { try { return FS.readFile(%s, {encoding: 'utf8'}); } "
                              "catch (e) { return null; } })()" % json.dumps(path))
 
+    # Every entry of the page's IndexedDB kept by the game, by key: a file's bytes as text, None for
+    # a folder, anything else as JSON.
+    STORED = """new Promise((resolve, reject) => {
+        const request = indexedDB.open("/profile");
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+            const db = request.result, out = {};
+            const transaction = db.transaction("FILE_DATA", "readonly");
+            transaction.objectStore("FILE_DATA").openCursor().onsuccess = (event) => {
+                const cursor = event.target.result;
+                if (!cursor) return;
+                const entry = cursor.value;
+                const bytes = entry && ArrayBuffer.isView(entry.contents) && entry.contents;
+                out[String(cursor.key)] = bytes
+                    ? new TextDecoder().decode(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength))
+                    : entry && typeof entry.mode === "number" && (entry.mode & 0o170000) === 0o40000
+                    ? null : JSON.stringify(entry);
+                cursor.continue();
+            };
+            transaction.oncomplete = () => { db.close(); resolve(JSON.stringify(out)); };
+        };
+    })"""
+
+    def stored(self):
+        """What the browser's storage holds for the page's origin, as STORED tells it."""
+        return json.loads(self.evaluate(self.STORED, await_promise=True))
+
+    def message(self):
+        """The line the page shows under the game."""
+        return self.evaluate("document.getElementById('message').textContent")
+
+    def wait_for_message(self, text, what):
+        self.wait_for("document.getElementById('message').textContent.includes(%s)" % json.dumps(text),
+                      what=what)
+
+    def crash(self):
+        """The tab's page killed, as a browser short of memory kills one: nothing of it runs after.
+        Its connection has no answer to wait for."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": "Page.crash", "params": {}}))
+
+    def close_tab(self):
+        """The tab closed, as a player closes it."""
+        urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, self.target)).read()
+        self.socket.close()
+        self.socket = None
+
+
+class Browser(Tab):
+    """One headless Chromium with one page (and more with new_tab), its profile (and so its
+    IndexedDB) in a folder of its own that lasts as long as the browser."""
+
+    def __init__(self, *flags):
+        self.socket, self.tabs = None, []
+        self.folder = tempfile.mkdtemp(prefix="driftle-web-")
+        self.process = subprocess.Popen(
+            [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
+             "--remote-allow-origins=*", "--user-data-dir=" + self.folder, "--enable-unsafe-swiftshader",
+             "--use-angle=swiftshader", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             "--autoplay-policy=user-gesture-required", "--window-size=%d,%d" % (WIDTH, HEIGHT + BAR),
+             *flags, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.folder, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        with open(port_file) as lines:
+            port = int(lines.read().split()[0])
+        pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+        super().__init__(port, next(p for p in pages if p["type"] == "page"))
+
+    def new_tab(self):
+        """Another tab of this browser, blank: the same storage as the first's."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port, method="PUT")
+        tab = Tab(self.port, json.load(urllib.request.urlopen(request)))
+        self.tabs.append(tab)
+        return tab
+
     def close(self):
         try:
-            if getattr(self, "socket", None):
-                self.socket.close()
+            for tab in [self, *self.tabs]:
+                if tab.socket:
+                    tab.socket.close()
         finally:
             self.process.terminate()
             try:

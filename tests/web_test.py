@@ -2,7 +2,9 @@
 """The web build, played in headless Chromium: its first frame is the replay's main menu; keys and
 the mouse sent through the DevTools protocol play the game as a replay of what was recorded says
 they did, and a gamepad plays too; a level pack picked with the page's file picker is played and its progress is still
-there after the page is loaded again; the editor's save is downloaded and kept.
+there after the page is loaded again; the editor's save is downloaded and kept. The browser's storage:
+a second tab plays without saving over the first's; an entry that cannot be loaded is set aside; a
+file the game moves aside is moved there too; a clear saved as the page is left is kept.
 
 usage: web_test.py BUILD_WEB DRIFTLE_REPLAY ASSETS [TEST]
 Runs every test, or the one named (its name after test_); exits 77, skipped, without a web build.
@@ -40,6 +42,23 @@ PIXELS_APART = 1024 * 875 // 500
 # One level, walked from its start on a flat floor to the wall under its flag.
 TINY_PACK = "\n".join(["################"] + ["#              #"] * 8 +
                       ["#  x          y#", "################", "################"]) + "\n"
+
+# Every file under /profile in the page's memory, by path, as text.
+LISTING = ("(() => { const out = {}; const walk = (dir) => { for (const name of FS.readdir(dir)) {"
+           " if (name === '.' || name === '..') continue; const path = dir + '/' + name;"
+           " if (FS.isDir(FS.stat(path).mode)) walk(path);"
+           " else out[path] = FS.readFile(path, {encoding: 'utf8'}); } }; walk('/profile');"
+           " return JSON.stringify(out); })()")
+
+# What a tab says when another keeps the player's files, and once that one is closed.
+ELSEWHERE = "The game is open in another tab: this one plays without saving."
+LEFT = "The game was closed in the other tab: reload this one to save again."
+
+# An entry of the browser's storage as the page keeps a file, with the JavaScript of its bytes.
+FILE = "{timestamp: new Date(0), mode: 0o100644, contents: %s}"
+
+# A browser without Web Locks, from the next page loaded on.
+NO_WEB_LOCKS = 'Object.defineProperty(Navigator.prototype, "locks", {get: () => undefined, configurable: true});'
 
 COLUMNS = "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score"
 
@@ -88,17 +107,74 @@ class WebTest(unittest.TestCase):
         self.assertLessEqual(apart, PIXELS_APART, "%s differs from %s in %d pixels"
                              % (shown, " and ".join(expected_files), apart))
 
-    def trace(self):
-        return rows(self.browser.read_file("/tmp/run.csv") or "")
+    def trace(self, tab=None):
+        return rows((tab or self.browser).read_file("/tmp/run.csv") or "")
 
-    def wait_for_pass(self, what, test, seconds=30):
+    def wait_for_pass(self, what, test, seconds=30, tab=None):
         deadline = time.time() + seconds
         while time.time() < deadline:
-            passes = self.trace()
+            passes = self.trace(tab)
             if passes and test(passes[-1]):
                 return passes
             time.sleep(0.05)
-        self.fail("the trace never showed %s; last pass: %s" % (what, self.trace()[-1:]))
+        self.fail("the trace never showed %s; last pass: %s" % (what, self.trace(tab)[-1:]))
+
+    def pick_tiny_pack(self, tab):
+        """The tiny pack picked with the file picker of tab's page (opened ?record), which then
+        plays it: back at its main menu."""
+        pack = self.path("tiny.txt")
+        with open(pack, "w") as out:
+            out.write(TINY_PACK)
+        document = tab.call("DOM.getDocument")
+        picker = tab.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#pack")
+        tab.call("DOM.setFileInputFiles", nodeId=picker["nodeId"], files=[pack])
+        tab.wait_for("location.search.includes('pack=tiny.txt') && window.driftleStarted === true",
+                     what="the page to play the pack picked")
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0", tab=tab)
+
+    def clear_the_tiny_level(self, tab, detour=False):
+        """The tiny pack's level played from the main menu to the end screen: walked right to the
+        flag, or first a few steps left, which makes a slower clear."""
+        tab.tap("Enter")
+        begun = self.wait_for_pass("the level begun", lambda p: p["state"] != "0" and p["loaded"] == "1",
+                                   tab=tab)
+        if detour:
+            start = float(begun[-1]["x"])
+            tab.key("A", True)
+            self.wait_for_pass("the character walking left", lambda p: float(p["x"]) < start - 20, tab=tab)
+            tab.key("A", False)
+        tab.key("D", True)
+        self.wait_for_pass("the flag reached", lambda p: p["score"] != "", tab=tab)
+        tab.key("D", False)
+
+    @staticmethod
+    def wait_for_writes(tab, before, what):
+        """Until the page has dealt with a write more than before (its count then) and has none
+        under way."""
+        tab.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % before, seconds=20, what=what)
+
+    @staticmethod
+    def plant(tab, entries):
+        """Entries put into the storage of tab's page (loaded once already) behind its back: each a
+        JavaScript expression of its value, by key."""
+        tab.evaluate("""new Promise((resolve, reject) => {
+            const request = indexedDB.open("/profile");
+            request.onsuccess = () => {
+                const transaction = request.result.transaction("FILE_DATA", "readwrite");
+                const store = transaction.objectStore("FILE_DATA");
+                %s
+                transaction.oncomplete = () => { request.result.close(); resolve(); };
+                transaction.onabort = () => reject(transaction.error);
+            };
+        })""" % "\n".join("store.put(%s, %s);" % (value, json.dumps(key)) for key, value in entries.items()),
+            await_promise=True)
+
+    @staticmethod
+    def reload(tab):
+        tab.evaluate("window.driftleLoadedBefore = true")
+        tab.call("Page.reload")
+        tab.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true && Module.calledRun",
+                     what="the page loaded again")
 
     def first_frame(self, query, name):
         self.browser.open(self.server.url(query))
@@ -186,41 +262,157 @@ class WebTest(unittest.TestCase):
         self.browser.pad(axes=[0, 0, 0, 0])
 
     def test_a_picked_pack_is_played_and_its_progress_kept_across_a_reload(self):
-        pack = self.path("tiny.txt")
-        with open(pack, "w") as out:
-            out.write(TINY_PACK)
         browser = self.browser
         browser.open(self.server.url("?record"))
-        document = browser.call("DOM.getDocument")
-        picker = browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#pack")
-        browser.call("DOM.setFileInputFiles", nodeId=picker["nodeId"], files=[pack])
-        browser.wait_for("location.search.includes('pack=tiny.txt') && window.driftleStarted === true",
-                         what="the page to play the pack picked")
-        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
-        browser.tap("Enter")
-        self.wait_for_pass("the level begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        self.pick_tiny_pack(browser)
         syncs = browser.evaluate("window.driftleSyncs")
-        browser.key("D", True)
         # The pack's one level cleared: the end screen shows the score.
-        self.wait_for_pass("the flag reached", lambda p: p["score"] != "")
-        browser.key("D", False)
-        listing = ("(() => { const out = {}; const walk = (dir) => { for (const name of FS.readdir(dir)) {"
-                   " if (name === '.' || name === '..') continue; const path = dir + '/' + name;"
-                   " if (FS.isDir(FS.stat(path).mode)) walk(path);"
-                   " else out[path] = FS.readFile(path, {encoding: 'utf8'}); } }; walk('/profile');"
-                   " return JSON.stringify(out); })()")
+        self.clear_the_tiny_level(browser)
         # What the game kept of the clear is handed to the browser's storage as it is written,
         # not only as the page goes (which a browser closed or a tab killed never gets to).
-        browser.wait_for("window.driftleSyncs > %d && !window.driftleSyncing" % syncs, seconds=20,
-                         what="the profile synced after the clear")
-        kept = json.loads(browser.evaluate(listing))
+        self.wait_for_writes(browser, syncs, "the profile synced after the clear")
+        kept = json.loads(browser.evaluate(LISTING))
         self.assertEqual(kept.get("/profile/packs/tiny.txt"), TINY_PACK)
         self.assertGreater(len(kept), 1, "the game kept no progress in /profile: %s" % sorted(kept))
-        browser.evaluate("window.driftleLoadedBefore = true")
-        browser.call("Page.reload")
-        browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
-                         what="the page loaded again")
-        self.assertEqual(json.loads(browser.evaluate(listing)), kept)
+        self.reload(browser)
+        self.assertEqual(json.loads(browser.evaluate(LISTING)), kept)
+
+    def test_a_second_tab_plays_without_saving(self):
+        # With Web Locks, and with the channel the page asks on without them.
+        for locks in (True, False):
+            with self.subTest(web_locks=locks):
+                self.browser.close()
+                self.browser = first = Browser()
+                second = first.new_tab()
+                if not locks:
+                    for tab in (first, second):
+                        tab.call("Page.addScriptToEvaluateOnNewDocument", source=NO_WEB_LOCKS)
+                first.open(self.server.url("?record"))
+                self.pick_tiny_pack(first)
+                second.open(self.server.url("?pack=tiny.txt&record"))
+                second.wait_for_message(ELSEWHERE, "the second tab told the game is open in the first")
+                self.assertNotIn(ELSEWHERE, first.message())
+                # The first saves a clear; the second, opened before it, then plays a slower one,
+                # which would write over the first's were it kept.
+                syncs = first.evaluate("window.driftleSyncs")
+                self.clear_the_tiny_level(first)
+                self.wait_for_writes(first, syncs, "the first tab's clear kept")
+                kept = first.stored()
+                self.assertIn("level1 = cleared", kept.get("/profile/profile.ini", ""))
+                syncs = second.evaluate("window.driftleSyncs")
+                self.clear_the_tiny_level(second, detour=True)
+                self.wait_for_writes(second, syncs, "the second tab's clear written")
+                played = second.read_file("/profile/profile.ini")
+                self.assertIn("level1 = cleared", played)
+                self.assertNotEqual(played, kept["/profile/profile.ini"], "the two clears were the same")
+                self.assertEqual(first.stored(), kept)
+                # The first closed, the second says a reload saves again; reloaded, it loads the
+                # first's progress and saves.
+                first.close_tab()
+                second.wait_for_message(LEFT, "the second tab told the first is closed")
+                self.reload(second)
+                self.assertEqual(second.read_file("/profile/profile.ini"), kept["/profile/profile.ini"])
+                self.assertNotIn(ELSEWHERE, second.message())
+
+    def test_a_damaged_entry_is_kept_aside_and_the_rest_loads(self):
+        browser = self.browser
+        browser.open(self.server.url())
+        # Entries the page cannot load, planted beside a pack it can: not an entry at all, a file
+        # without bytes, one with words for bytes, a socket, a file under a file, a file outside
+        # the profile. One was set aside before, under the name the next would take.
+        damaged = {
+            "/profile/packs/text.txt": '"a string, not an entry"',
+            "/profile/packs/no-bytes.txt": "{timestamp: new Date(0), mode: 0o100644}",
+            "/profile/packs/words.txt": FILE % "'words'",
+            "/profile/packs/socket": "{timestamp: new Date(0), mode: 0o140755}",
+            "/profile/packs/tiny.txt/under.txt": FILE % "new Uint8Array([65])",
+            "/elsewhere.txt": FILE % "new Uint8Array([66])",
+        }
+        # What loads: a pack, and a folder and a file as an earlier page kept them (emscripten's
+        # IDBFS, whose files' bytes may be an Int8Array).
+        planted = dict(damaged)
+        planted["/profile/packs/tiny.txt"] = FILE % ("new TextEncoder().encode(%s)" % json.dumps(TINY_PACK))
+        planted["/profile/old"] = "{timestamp: new Date(0), mode: 0o40755}"
+        planted["/profile/old/kept.txt"] = FILE % "new Int8Array([107, 101, 112, 116])"
+        planted["/profile/packs/no-bytes.txt.unloadable"] = "{timestamp: new Date(0), mode: 0o100644}"
+        self.plant(browser, planted)
+        before = browser.stored()
+        self.reload(browser)
+        browser.wait_for_message("could not be loaded", "the page saying what it set aside")
+        self.assertEqual(browser.read_file("/profile/packs/tiny.txt"), TINY_PACK)
+        self.assertEqual(browser.read_file("/profile/old/kept.txt"), "kept")
+        after = browser.stored()
+        for key in damaged:
+            aside = key + (".unloadable-2" if key == "/profile/packs/no-bytes.txt" else ".unloadable")
+            self.assertNotIn(key, after)
+            self.assertEqual(after.get(aside), before[key], "%s was not kept aside as %s" % (key, aside))
+            self.assertIn(aside.replace("/profile/", ""), browser.message())
+        earlier = "/profile/packs/no-bytes.txt.unloadable"
+        self.assertEqual(after[earlier], before[earlier])
+        # Said once: loaded again, the page says nothing of them, and leaves them as they are.
+        self.reload(browser)
+        browser.wait_for("document.getElementById('message').textContent === ''",
+                         what="the page saying nothing")
+        again = browser.stored()
+        self.assertEqual({key: again.get(key) for key in after if "unloadable" in key},
+                         {key: value for key, value in after.items() if "unloadable" in key})
+        self.assertEqual(len([key for key in again if "unloadable" in key]), len(damaged) + 1)
+
+    def test_a_file_the_game_moves_aside_is_moved_in_the_storage(self):
+        browser = self.browser
+        browser.open(self.server.url())
+        # A damaged settings file, and one the game kept aside before: the game, which loads both,
+        # keeps the damaged one aside under the next free name when the settings are saved.
+        settings = "/profile/config/driftle/settings.ini"
+        text = "new TextEncoder().encode(%s)"
+        self.plant(browser, {settings: FILE % (text % json.dumps("not a setting\n")),
+                             settings + ".damaged": FILE % (text % json.dumps("kept aside before\n"))})
+        self.reload(browser)
+        menu = browser.wait_for_picture("the main menu")
+        syncs = browser.evaluate("window.driftleSyncs")
+        browser.tap("O")
+        settings_shown = browser.wait_for_picture("the settings after O", before=menu)
+        browser.tap("D")
+        browser.wait_for_picture("the music's volume up a step after D", before=settings_shown)
+        browser.tap("Escape")
+        self.wait_for_writes(browser, syncs, "the settings saved")
+        stored = browser.stored()
+        self.assertEqual(stored[settings + ".damaged"], "kept aside before\n")
+        self.assertEqual(stored.get(settings + ".damaged.2"), "not a setting\n")
+        self.assertIn("music volume", stored[settings])
+        self.assertEqual(stored[settings], browser.read_file(settings))
+        self.assertEqual([key for key in stored if "saving" in key], [], "a file written to be renamed stayed")
+
+    def test_a_clear_saved_just_before_the_page_is_left_is_kept(self):
+        # The page left the moment the game has saved a clear into its memory: by going elsewhere
+        # in its tab, by closing the tab, and by the tab's page being killed (nothing of it runs
+        # after, and only what it handed the browser is kept).
+        for leave in ("navigate", "close", "crash"):
+            with self.subTest(leave=leave):
+                self.browser.close()
+                self.browser = Browser()
+                game = self.browser if leave == "navigate" else self.browser.new_tab()
+                game.open(self.server.url("?record"))
+                self.pick_tiny_pack(game)
+                game.tap("Enter")
+                self.wait_for_pass("the level begun", lambda p: p["state"] != "0" and p["loaded"] == "1",
+                                   tab=game)
+                # The profile's files as they are the moment the game puts its new profile.ini in
+                # place, told to the test as soon as the game's pass hands the page back.
+                game.evaluate("window.driftleSaved = new Promise((resolve) => { const rename = FS.rename;"
+                              " FS.rename = function (from, to) {"
+                              " const result = rename.apply(this, arguments);"
+                              " if (to === '/profile/profile.ini') resolve(%s); return result; }; })" % LISTING)
+                game.key("D", True)
+                saved = json.loads(game.evaluate("window.driftleSaved", await_promise=True))
+                if leave == "navigate":
+                    game.call("Page.navigate", url="about:blank")
+                elif leave == "crash":
+                    game.crash()
+                else:
+                    game.close_tab()
+                self.browser.open(self.server.url("?pack=tiny.txt&record"))
+                self.assertEqual(json.loads(self.browser.evaluate(LISTING)), saved)
 
     def test_the_settings_are_kept_across_a_reload(self):
         browser = self.browser

@@ -19,7 +19,7 @@ target_link_options(driftle PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS]" -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]"
   # SDL's sound calls two functions of emscripten's from the page's side, which emscripten's own
   # port of SDL would bring in; a file names them, as a $ would not pass CMake and make unharmed.
   @${CMAKE_CURRENT_LIST_DIR}/library_funcs.rsp
