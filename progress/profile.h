@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "game/rule_set.h"
@@ -75,7 +76,11 @@ struct LevelSlot {
     std::string key;
     RuleSet rules = RuleSet::Rules1030;
     int index = 0;
-    auto operator<=>(const LevelSlot&) const = default;
+    // Spelled out: the browser build's standard library has no three-way comparison of strings.
+    bool operator<(const LevelSlot& other) const {
+        return std::tie(key, rules, index) < std::tie(other.key, other.rules, other.index);
+    }
+    bool operator==(const LevelSlot&) const = default;
 };
 using RunSeals = std::map<LevelSlot, RunSeal>;
 

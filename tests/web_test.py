@@ -397,12 +397,14 @@ class WebTest(unittest.TestCase):
                 game.tap("Enter")
                 self.wait_for_pass("the level begun", lambda p: p["state"] != "0" and p["loaded"] == "1",
                                    tab=game)
-                # The profile's files as they are the moment the game puts its new profile.ini in
-                # place, told to the test as soon as the game's pass hands the page back.
+                # The profile's files as the pass that puts the new profile.ini in place leaves them
+                # (its best run is moved into its own name after), told to the test as soon as the
+                # game's pass hands the page back.
                 game.evaluate("window.driftleSaved = new Promise((resolve) => { const rename = FS.rename;"
                               " FS.rename = function (from, to) {"
                               " const result = rename.apply(this, arguments);"
-                              " if (to === '/profile/profile.ini') resolve(%s); return result; }; })" % LISTING)
+                              " if (to === '/profile/profile.ini') setTimeout(() => resolve(%s), 0);"
+                              " return result; }; })" % LISTING)
                 game.key("D", True)
                 saved = json.loads(game.evaluate("window.driftleSaved", await_promise=True))
                 if leave == "navigate":
