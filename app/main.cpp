@@ -155,6 +155,14 @@ void PrintStats(const platform::PassStats& stats) {
                  static_cast<long long>(stats.passes), stats.seconds,
                  stats.seconds > 0 ? static_cast<double>(stats.passes - 1) / stats.seconds : 0.0,
                  stats.framesDrawn, stats.framesSkipped, stats.p50, stats.p99, stats.max);
+    // Which renderer drew at the end, and why that one.
+    const platform::RendererInUse renderer = platform::Renderer();
+    if (renderer.kind != platform::RendererKind::Automatic) {
+        const bool accelerated = renderer.kind == platform::RendererKind::Accelerated;
+        std::fprintf(stderr, "driftle: renderer: %s%s%s (%s)\n", accelerated ? "accelerated" : "software",
+                     accelerated ? ", " : "", accelerated ? renderer.device.c_str() : "",
+                     renderer.why.c_str());
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/asset_directory.h"
 #include "game/game_screen.h"
 #include "platform/key_names.h"
+#include "platform/platform.h"
 #include "ui/counted.h"
 
 namespace {
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuAtStart;
     const double xCpu = ProcessCpuSeconds(xServer) - xAtStart;
     const platform::PassStats after = platform::Stats();
+    const platform::RendererInUse drew = platform::Renderer();
     CloseGameWindow();
     if (intervals.size() < 2) {
         return 1;
@@ -152,6 +154,9 @@ int main(int argc, char** argv) {
     if (xServer > 0) {
         std::printf(", X server %.1f %%", 100.0 * xCpu / elapsed);
     }
-    std::printf("\n");
+    // The renderer that drew at the end, and why: the automatic choice's may have changed on the way.
+    const bool accelerated = drew.kind == platform::RendererKind::Accelerated;
+    std::printf("\n  drawn by: %s%s (%s)\n", accelerated ? "accelerated, " : "software",
+                accelerated ? drew.device.c_str() : "", drew.why.c_str());
     return 0;
 }

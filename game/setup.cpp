@@ -21,10 +21,11 @@ bool CreateGameWindow(const std::string& title, int x, int y, int width, int hei
 
 bool InitializeDevice(const WindowOptions& options) {
     using platform::RendererKind;
-    const bool accelerated =
-        options.renderer != RendererChoice::Software &&
-        platform::CreateRenderer(RendererKind::Accelerated, options.renderer == RendererChoice::Accelerated);
-    if (accelerated || platform::CreateRenderer(RendererKind::Software)) {
+    const RendererKind kind = options.renderer == RendererChoice::Software      ? RendererKind::Software
+                              : options.renderer == RendererChoice::Accelerated ? RendererKind::Accelerated
+                                                                                : RendererKind::Automatic;
+    // An accelerated renderer asked for that cannot be made leaves the software one.
+    if (platform::CreateRenderer(kind) || platform::CreateRenderer(RendererKind::Software)) {
         return true;
     }
     platform::ShowError("InitializeDevice()", "Failed to create even the reference device!");

@@ -12,8 +12,8 @@ inline constexpr int WINDOW_Y = 0;
 inline constexpr int PICTURE_WIDTH = 1024;
 inline constexpr int PICTURE_HEIGHT = 875;
 
-// Which renderer to ask for: by default the GPU's, unless it is a software rasteriser, else SDL's
-// own software renderer.
+// Which renderer to ask for: by default the GPU's, unless it is a software rasteriser or falls
+// behind, else SDL's own software renderer; or the one the player names, kept whatever it does.
 enum class RendererChoice { Automatic, Accelerated, Software };
 
 // How the window opens, from the command line.

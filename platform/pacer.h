@@ -29,9 +29,11 @@ public:
 
     explicit Pacer(Clock& clock) : clock_(clock) { Start(); }
 
-    // The first pass starts now: its frame is due one period on.
+    // The first pass starts now: its frame is due one period on. What frames cost is learnt afresh:
+    // a new renderer's cost nothing like those of the one it replaced.
     void Start() {
         deadline_ = clock_.Seconds() + 1.0 / PASSES_PER_SECOND;
+        drawCost_ = 0;
         skippedInARow_ = 0;
         drawing_ = false;
     }

@@ -107,13 +107,24 @@ void SetIntegerScaling(bool on);
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();
 
-// Draws into the window: accelerated, or in software. False when that kind cannot be made.
-// Asking again while a renderer exists keeps the one there is.
-// An accelerated renderer that turns out to be a software rasteriser behind OpenGL (a machine
-// without a GPU) costs several times what the software renderer does: it is refused unless
-// acceptEmulated.
-enum class RendererKind { Accelerated, Software };
-bool CreateRenderer(RendererKind kind, bool acceptEmulated = false);
+// Draws into the window: accelerated, or in software, as the player asked; or the one that suits the
+// machine (Automatic), which is the software renderer unless the accelerated one keeps up. False
+// when that kind cannot be made (Automatic: neither). Asking again while a renderer exists keeps the
+// one there is.
+// Automatic takes no accelerated renderer that is a software rasteriser behind OpenGL (a machine
+// without a GPU): it costs several times what the software renderer does. On the desktop it then
+// judges the accelerated one by its first frames at each size of the window, and should it fall
+// behind (one frame in five skipped) puts the software one in its place between two frames, every
+// image with it. The browser takes its WebGL as it is.
+enum class RendererKind { Automatic, Accelerated, Software };
+bool CreateRenderer(RendererKind kind);
+// Which renderer draws now, and why that one, as --stats says it.
+struct RendererInUse {
+    RendererKind kind = RendererKind::Automatic;  // Accelerated or Software; Automatic before any
+    std::string device;                           // what draws: "opengl: llvmpipe (LLVM 15.0.6)"
+    std::string why;  // "asked for", "the accelerated one is a software GL, llvmpipe ...", ...
+};
+RendererInUse Renderer();
 // Frees the renderer and with it every image's pixels; images left over draw nothing.
 void DestroyRenderer();
 

@@ -213,4 +213,26 @@ TEST(Pacer, APassBehindItsTimeSkipsItsFrameNeverItsUpdate) {
     }
 }
 
+// A renderer put in the place of a slow one: what its frames cost is learnt afresh, so the first
+// passes after it draw their frames rather than skip them for what the old one's cost.
+TEST(Pacer, ANewStartForgetsWhatFramesCost) {
+    FakeClock clock;
+    platform::Pacer pacer(clock);
+    const auto passes = [&](int count, double draw) {
+        std::vector<bool> drawn;
+        for (int pass = 0; pass < count; ++pass) {
+            clock.now += 0.001;
+            drawn.push_back(pacer.FrameWanted());
+            clock.now += drawn.back() ? draw : 0;
+            pacer.AfterPresent();
+        }
+        return drawn;
+    };
+    const std::vector<bool> slow = passes(300, 0.080);
+    ASSERT_GT(std::count(slow.begin(), slow.end(), false), 200) << "frames of five passes";
+    pacer.Start();
+    const std::vector<bool> fast = passes(60, 0.005);
+    EXPECT_EQ(std::count(fast.begin(), fast.end(), false), 0) << "frames skipped after the new start";
+}
+
 }  // namespace

@@ -166,13 +166,24 @@ Modifiers ModifiersHeld(const KeyboardState& held);
 // The character a US keyboard has on the key (see KeyPress), 0 for none: the headless keyboard's.
 char UsKeyCharacter(int code);
 
+// The renderer drawing now, and why: the backend says what became of an accelerated one it judges.
+RendererInUse& RendererNow();
+// Puts the software renderer in the accelerated one's place, between two frames: every image of the
+// one that goes is loaded again for the new one, and whatever else it drew (layers, text, turned
+// copies) is drawn again as it is next needed.
+void ReplaceWithSoftware(const std::string& why);
+// Loads again, for the renderer there is now, every image loaded for the renderer of generation.
+void LoadImagesAgain(std::uint32_t generation);
+
 namespace backend {
 
 // False, with the reason on standard error, when no window can be shown.
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath);
 void HideWindow();
 void DestroyWindow();
-RendererPtr CreateRenderer(bool accelerated, bool acceptEmulated);  // none on failure
+// A renderer of the kind asked, with what draws in device; none, with why in refused, when it cannot
+// be made or is an accelerated one the game took by itself (not forced) that cannot keep up.
+RendererPtr CreateRenderer(bool accelerated, bool forced, std::string& device, std::string& refused);
 void RendererDestroyed();
 // A frame begins: the backend chooses where it is drawn (screen.frameTarget).
 void FrameBegins();

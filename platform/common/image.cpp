@@ -15,6 +15,7 @@ namespace platform {
 
 int liveImages = 0;
 std::uint64_t nextImageSerial = 1;
+constinit Image::Data* newestImage = nullptr;
 
 namespace {
 
@@ -183,42 +184,75 @@ DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& er
     return pixels;
 }
 
-Image LoadImage(const std::string& path) {
-    if (screen.renderer == nullptr) {
-        return Image();
-    }
-    std::string error;
+namespace {
+
+// Fills d from the file at d.path for the renderer there is: its size, the part of it that shows and
+// that part's texture. False, with why in error, when it cannot.
+bool Load(Image::Data& d, std::string& error) {
     PngHeader header;
-    const DecodedPng pixels = DecodePng(path, MAX_IMAGE_FILE_BYTES, error, &header);
+    const DecodedPng pixels = DecodePng(d.path, MAX_IMAGE_FILE_BYTES, error, &header);
     if (!pixels) {
-        return Refused(path, error);
+        return false;
     }
-    auto data = std::make_unique<Image::Data>();
-    data->path = path;
     // A file cut down to what shows (tools/make_assets.py cuts the game's own) draws as the whole
     // picture it was cut from would: it is that picture's size, its pixels at their place on it.
-    data->width = static_cast<int>(header.canvasWidth);
-    data->height = static_cast<int>(header.canvasHeight);
+    d.width = static_cast<int>(header.canvasWidth);
+    d.height = static_cast<int>(header.canvasHeight);
+    d.generation = screen.generation;
     // Only the part that shows is kept: a full-window button costs what its face costs.
     const SDL_Rect box = VisibleBox(pixels.get());
-    data->opaque = IsOpaque(pixels.get(), box);
+    d.opaque = IsOpaque(pixels.get(), box);
     if (box.w > 0) {
-        data->visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
-                                 box.y + static_cast<int>(header.offsetY), box.w, box.h};
+        d.visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
+                             box.y + static_cast<int>(header.offsetY), box.w, box.h};
         // A view into the decoded pixels, not a copy of them.
         const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(box.y) * pixels->pitch +
                 static_cast<std::ptrdiff_t>(box.x) * 4,
             box.w, box.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
-        data->texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
+        d.texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {
-        data->texture = Texture(
+        d.visible = SDL_Rect{};
+        d.texture = Texture(
             SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
     }
-    if (!data->texture) {
-        return Refused(path, std::string("cannot be made a texture (") + SDL_GetError() + ")");
+    if (!d.texture) {
+        error = std::string("cannot be made a texture (") + SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Image LoadImage(const std::string& path) {
+    if (screen.renderer == nullptr) {
+        return Image();
+    }
+    auto data = std::make_unique<Image::Data>();
+    data->path = path;
+    if (std::string error; !Load(*data, error)) {
+        return Refused(path, error);
     }
     return Image(std::move(data));
+}
+
+// From the files again, not from the old renderer's textures, which many renderers cannot read
+// back: the game's two dozen files decode in about 10 ms, within the pass the renderer changes in.
+// A file that went bad meanwhile leaves its image drawing nothing, as one refused at first does.
+void LoadImagesAgain(std::uint32_t generation) {
+    for (Image::Data* d = newestImage; d != nullptr; d = d->older) {
+        if (d->generation != generation || !d->texture) {
+            continue;  // of an earlier renderer: left over, it draws nothing
+        }
+        d->turned = TurnedCopies();
+        d->serial = nextImageSerial++;  // drawn before by the old renderer only
+        if (std::string error; !Load(*d, error)) {
+            d->texture = Texture();
+            std::fprintf(stderr, "driftle: warning: the image %s %s; it is no longer drawn\n",
+                         d->path.c_str(), error.c_str());
+        }
+    }
 }
 
 void BeginFrame(Argb colour) {

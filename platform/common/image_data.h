@@ -15,6 +15,9 @@ namespace platform {
 // Images alive right now, and the serial the next one loaded takes.
 extern int liveImages;
 extern std::uint64_t nextImageSerial;
+// The images alive, newest first, so that a renderer put in another's place can load them again.
+// A plain pointer: still there while the game's globals give their images back at exit.
+extern constinit Image::Data* newestImage;
 
 struct Image::Data {
     Texture texture;
@@ -28,10 +31,25 @@ struct Image::Data {
     // The image turned by each angle it is drawn at: a fan's angle never changes.
     TurnedCopies turned;
 
-    Data() { ++liveImages; }
+    Data* older = nullptr;  // the images alive, newest first
+    Data* newer = nullptr;
+
+    Data() : older(newestImage) {
+        ++liveImages;
+        if (older != nullptr) {
+            older->newer = this;
+        }
+        newestImage = this;
+    }
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
-    ~Data() { --liveImages; }
+    ~Data() {
+        --liveImages;
+        (newer != nullptr ? newer->older : newestImage) = older;
+        if (older != nullptr) {
+            older->newer = newer;
+        }
+    }
     bool Usable() const { return texture && generation == screen.generation; }
 };
 

@@ -1,6 +1,7 @@
 // The window, the renderer, the event queue and the keys: the parts both backends share.
 #include "platform/common/backend.h"
 
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -38,17 +39,76 @@ void CloseWindow() {
     }
 }
 
-bool CreateRenderer(RendererKind kind, bool acceptEmulated) {
+RendererInUse& RendererNow() {
+    static RendererInUse now;
+    return now;
+}
+
+RendererInUse Renderer() {
+    return RendererNow();
+}
+
+namespace {
+
+// Why the last accelerated renderer asked for was not made: a software one made next stands in for
+// it, and says so.
+std::string& Refused() {
+    static std::string refused;
+    return refused;
+}
+
+// Takes the renderer the backend makes, as kind, for why.
+bool Take(RendererKind kind, bool forced, const std::string& why) {
+    std::string device;
+    std::string refused;
+    // The screen holds it from here on: it must stay trivially destructible, for the images.
+    screen.renderer =
+        backend::CreateRenderer(kind == RendererKind::Accelerated, forced, device, refused).release();
+    ++screen.pictureNumber;  // a new renderer shows nothing of the old one's
+    if (screen.renderer == nullptr) {
+        if (kind == RendererKind::Accelerated) {
+            Refused() = refused;
+        }
+        return false;
+    }
+    RendererNow() = RendererInUse{kind, device, why.empty() ? Refused() : why};
+    Refused().clear();
+    return true;
+}
+
+}  // namespace
+
+bool CreateRenderer(RendererKind kind) {
     if (screen.renderer != nullptr) {
         return true;
     }
     if (!screen.windowOpen) {
         return false;
     }
-    // The screen holds it from here on: it must stay trivially destructible, for the images.
-    screen.renderer = backend::CreateRenderer(kind == RendererKind::Accelerated, acceptEmulated).release();
-    ++screen.pictureNumber;  // a new renderer shows nothing of the old one's
-    return screen.renderer != nullptr;
+    switch (kind) {
+        case RendererKind::Automatic:
+            // Taken as kept up until the backend, which may judge it, says otherwise.
+            return Take(RendererKind::Accelerated, false, "taken by itself") ||
+                   Take(RendererKind::Software, true, "");
+        case RendererKind::Accelerated:
+            return Take(kind, true, "asked for");
+        case RendererKind::Software:
+            // After a refused accelerated one, why that was.
+            return Take(kind, true, Refused().empty() ? "asked for" : "");
+    }
+    return false;
+}
+
+void ReplaceWithSoftware(const std::string& why) {
+    const std::uint32_t gone = screen.generation;
+    DestroyRenderer();
+    // Should even the software renderer fail here, the accelerated one again: a slow picture is
+    // better than none.
+    if (!Take(RendererKind::Software, true, why) &&
+        !Take(RendererKind::Accelerated, true, why + "; no software renderer could be made")) {
+        return;
+    }
+    LoadImagesAgain(gone);
 }
 
 void DestroyRenderer() {

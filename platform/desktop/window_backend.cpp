@@ -1,10 +1,12 @@
 // The real-window backend, on the desktop and in the browser: the SDL window itself, and a present
 // that holds the loop at 60 passes per second on the side's own clock.
 #include <cstdio>
+#include <string>
 
 #include "platform/desktop/window_backend.h"
 #include "platform/desktop/window_passes.h"
 #include "platform/pacer.h"
+#include "platform/renderer_trial.h"
 
 namespace {
 
@@ -14,6 +16,38 @@ platform::OutlivesRenderer<SDL_Window, SDL_DestroyWindow> window;
 platform::Pacer& ThePacer() {
     static platform::Pacer pacer(platform::windowed::Clock());
     return pacer;
+}
+
+// The accelerated renderer the game took by itself, on trial: should it fall behind, the software
+// one takes its place. Not some whole multiple of the picture on the accelerated one instead: the
+// software renderer shows that very picture (see Letterbox, window_scaling.cpp), and it is known to
+// hold 60 a second at 3840x2160 on a CPU alone, where a GPU that falls behind drawing the game's
+// picture may fall behind copying a smaller one too.
+bool judged = false;
+platform::RendererTrial trial;
+platform::RendererTrial::Verdict verdict = platform::RendererTrial::Verdict::Judging;
+
+void JudgeRenderer() {
+    using Verdict = platform::RendererTrial::Verdict;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(platform::screen.renderer, &width, &height);
+    const Verdict now = trial.After(ThePacer().FramesDrawn(), ThePacer().FramesSkipped(), width, height);
+    if (now == verdict) {
+        return;
+    }
+    verdict = now;
+    const std::string skipped =
+        std::to_string(trial.Skipped()) + " of " + std::to_string(trial.Judged()) + " frames skipped";
+    if (now == Verdict::KeptUp) {
+        platform::RendererNow().why = "taken by itself; it kept up: " + skipped;
+    } else if (now == Verdict::FellBehind) {
+        judged = false;
+        // Between two frames: the next is the software renderer's, and its images are loaded again
+        // within the pass.
+        platform::ReplaceWithSoftware("the accelerated one, " + platform::RendererNow().device +
+                                      ", fell behind: " + skipped);
+    }
 }
 
 }  // namespace
@@ -26,6 +60,12 @@ SDL_Window* Window() {
 
 void PacerStartsAtNextPass() {
     windowed::PacerWaits();
+}
+
+void JudgeFrames(bool judge) {
+    judged = judge;
+    trial = RendererTrial(ThePacer().FramesDrawn() + ThePacer().FramesSkipped());
+    verdict = RendererTrial::Verdict::Judging;
 }
 
 bool ShownAgain() {
@@ -120,6 +160,9 @@ void EndFrame() {
     // Minimised, the game still runs at its own speed: only the drawing stops.
     if (screen.renderer != nullptr && screen.windowOpen) {
         ThePacer().AfterPresent();
+        if (judged) {
+            JudgeRenderer();
+        }
     }
     windowed::Clock().PassEnds();
 }

@@ -36,6 +36,13 @@ bool StartVideo();
 bool MakeWindow(const std::string& title, int x, int y, int width, int height, Uint32 flags);
 // A renderer of the window, accelerated or software; none if SDL cannot make one.
 RendererPtr MakeRenderer(bool accelerated);
+// Whether the renderer just made is judged by its first frames, and replaced by the software one
+// should it fall behind: an accelerated one the game took by itself.
+void JudgeFrames(bool judged);
+// From now on an accelerated renderer the game takes by itself is taken whatever it is, a software
+// GL or one without a graphics device, and judged by its frames alone: for the test of that
+// judgement, on a display whose OpenGL is a software one.
+void TakeAnyAcceleratedRenderer();
 
 // A click in window points as a game pixel; false on the bars around a scaled picture.
 bool GamePixel(Sint32 x, Sint32 y, int& gameX, int& gameY);

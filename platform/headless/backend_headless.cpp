@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include "platform/common/backend.h"
@@ -61,11 +62,13 @@ bool OpenWindow(const std::string&, int, int, int, int, const std::string&) {
 void HideWindow() {}
 void DestroyWindow() {}
 
-RendererPtr CreateRenderer(bool accelerated, bool) {
+RendererPtr CreateRenderer(bool accelerated, bool, std::string& device, std::string& refused) {
     Headless& self = Self();
     if (accelerated ? self.failAccelerated : self.failSoftware) {
+        refused = std::string("no ") + (accelerated ? "accelerated" : "software") + " renderer could be made";
         return nullptr;
     }
+    device = "headless";
     self.target.Reset(
         SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!self.target) {
@@ -277,6 +280,9 @@ std::int64_t StartSeconds() {
 void FailRenderers(bool accelerated, bool software) {
     Self().failAccelerated = accelerated;
     Self().failSoftware = software;
+}
+void FallBehind(const std::string& why) {
+    platform::ReplaceWithSoftware(why);
 }
 void FailKeyboard(bool fail) {
     Self().failKeyboard = fail;

@@ -68,6 +68,9 @@ std::int64_t StartSeconds();
 
 // Makes the next renderers of that kind fail, and the keyboard fail to open.
 void FailRenderers(bool accelerated, bool software);
+// The renderer falls behind, as the real window finds an accelerated one it judges does: the
+// software one takes its place, every image with it, and says why.
+void FallBehind(const std::string& why);
 void FailKeyboard(bool fail);
 // Makes every layer refuse to be drawn into, as on a renderer that cannot draw into a picture of
 // its own: what would be drawn into one is drawn straight into the frame.
