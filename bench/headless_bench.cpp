@@ -1,7 +1,9 @@
 // The cost of one headless pass (update and software render, picture capture off) in a level with
 // 0, 2, 100, 1,000 and 5,000 aimed fans and with 2,000 fans each at an angle of its own, in the
 // main menu, of one physics step with 1 and 5,000 fans, and of mixing one pass of sound as
-// driftle-replay --audio does: the music and a loop, with no effect or the most at once.
+// driftle-replay --audio does (the music and a loop, with no effect, the limiter at rest, or the most
+// at once, far past full scale and held down) and as the window's sound device pulls it; each sound
+// case also as its cost per second of sound ("per_sound_second").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include "game/asset_directory.h"
 #include "game/game_screen.h"
+#include "platform/common/sound_feed.h"
 #include "platform/common/sound_mix.h"
 #include "platform/headless/headless.h"
 #include "tests/game_probe.h"
@@ -134,9 +137,8 @@ void PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStep)->Arg(1)->Arg(5000);
 
-void MixPass(benchmark::State& state) {
-    platform::SoundMix mix;
-    // A minute of music, a second of loop and of each effect, none of them silent.
+// A minute of music, a second of loop and of each effect, none of them silent.
+std::vector<platform::Samples> MixBank() {
     auto sound = [](std::size_t seconds) {
         platform::Samples samples(seconds * platform::SOUND_RATE * 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -144,11 +146,29 @@ void MixPass(benchmark::State& state) {
         }
         return samples;
     };
-    mix.bank = {sound(60), sound(1), sound(1)};
+    return {sound(60), sound(1), sound(1)};
+}
+
+platform::PassSound MixedPass() {
     platform::PassSound pass;
     pass.music = 0;
     pass.loops = {platform::SoundCue{1, 80}};
+    return pass;
+}
+
+// What mixing a second of sound costs, as a counter beside the time of a pass.
+void PerSoundSecond(benchmark::State& state, std::int64_t passes) {
+    state.counters["per_sound_second"] =
+        benchmark::Counter(static_cast<double>(passes) / PASSES_PER_SECOND,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void MixPass(benchmark::State& state) {
+    platform::SoundMix mix;
+    mix.bank = MixBank();
+    platform::PassSound pass = MixedPass();
     platform::Samples out;
+    std::int64_t passes = 0;
     for (auto _ : state) {
         pass.effects.assign(mix.effects.size() < static_cast<std::size_t>(state.range(0)) ? 1 : 0,
                             platform::SoundCue{2, 90});
@@ -156,9 +176,50 @@ void MixPass(benchmark::State& state) {
         if (out.size() > (1u << 22)) {
             out.clear();
         }
+        ++passes;
     }
+    PerSoundSecond(state, passes);
 }
 BENCHMARK(MixPass)->Arg(0)->Arg(static_cast<int>(platform::MAX_EFFECTS))->Unit(benchmark::kMicrosecond);
+
+// The limiter alone over a second of sums: quiet, at rest, or ten times full scale, held down.
+void LimitSecond(benchmark::State& state) {
+    std::vector<std::int32_t> sums(static_cast<std::size_t>(platform::SOUND_RATE) * 2);
+    const std::int32_t loudness = state.range(0) > 0 ? 330000 : 10000;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i] = static_cast<std::int32_t>((i / 2 * 37) % 2000) * loudness / 1000 - loudness;
+    }
+    platform::Limiter limiter;
+    platform::Samples out;
+    for (auto _ : state) {
+        out.clear();
+        limiter.Apply(sums, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(LimitSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same passes through the sound device's feed: told each pass, pulled a pass of samples at a
+// time, as the audio thread of the window and the browser takes them.
+void DeviceFeedPass(benchmark::State& state) {
+    platform::SoundFeed feed(MixBank());
+    platform::PassSound pass = MixedPass();
+    std::vector<unsigned char> stream(static_cast<std::size_t>(platform::SAMPLES_PER_PASS) * 4);
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        // One more effect each pass, each a second long: from the eleventh on, the most play at once.
+        pass.effects.assign(state.range(0) > 0 ? 1 : 0, platform::SoundCue{2, 90});
+        feed.Play(pass, true);
+        feed.Fill(stream.data(), stream.size());
+        benchmark::DoNotOptimize(stream.data());
+        ++passes;
+    }
+    PerSoundSecond(state, passes);
+}
+BENCHMARK(DeviceFeedPass)
+    ->Arg(0)
+    ->Arg(static_cast<int>(platform::MAX_EFFECTS))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // What the game asks of the machine's sound: the sounds loaded from their files, and what each pass
 // sounds like, handed over once as the pass ends. The real window plays it through the sound device;
-// the headless backend can mix it, sample for sample, into a recording of the whole run.
+// the headless backend can mix it, sample for sample, into a recording of the whole run; both with
+// the same mixer, whose limiter keeps every sample under full scale.
 #pragma once
 
 #include <string>

@@ -29,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::AtHeadroom;
 using platform::PassSound;
 using platform::Samples;
 using platform::SAMPLES_PER_PASS;
@@ -66,7 +67,8 @@ constexpr double kHeard = 300;
 
 // ---------------------------------------------------------------------------------------------
 // The mixer, on sounds of our own making: a sound of constant value shows where it starts and at
-// what volume it is mixed.
+// what volume it is mixed. Under the ceiling the limiter is at rest: each sum comes out at the
+// headroom (mix_peak_test.cpp has the limiter at work).
 
 Samples Constant(std::int16_t value, std::size_t passes) {
     return Samples(passes * kPass * 2, value);
@@ -85,10 +87,11 @@ TEST(SoundMix, EachPassMixesItsSamplesWithEffectsFromItsFirstSample) {
     mix.Pass(PassSound{}, true, out);
     mix.Pass(PassSound{}, true, out);
     ASSERT_EQ(out.size(), 4 * kPass * 2);
-    EXPECT_EQ(PassOf(out, 1).front(), 1000 - 2000)
+    EXPECT_EQ(PassOf(out, 1).front(), AtHeadroom(1000 - 2000))
         << "both, from the pass's first sample, the second at half";
-    EXPECT_EQ(PassOf(out, 1).back(), -1000);
-    EXPECT_EQ(PassOf(out, 2).front(), 1000) << "the one-pass sound has ended; the two-pass one goes on";
+    EXPECT_EQ(PassOf(out, 1).back(), AtHeadroom(-1000));
+    EXPECT_EQ(PassOf(out, 2).front(), AtHeadroom(1000))
+        << "the one-pass sound has ended; the two-pass one goes on";
     EXPECT_TRUE(Silent(PassOf(out, 3))) << "both ended";
 }
 
@@ -116,15 +119,15 @@ TEST(SoundMix, VolumesMuteLoopsMusicAndAHiddenWindowAreMixedAsAsked) {
     std::fill(music0.begin() + static_cast<std::ptrdiff_t>(kPass * 2), music0.end(), 2000);
     mix.bank = {music0, Constant(10, 1), Constant(7, 3), Constant(20000, 1)};
     const Step steps[] = {
-        {music, true, 1000},         // starts from its start
-        {quietMusic, true, 500},     // a quarter of 2000: the volume of this pass
-        {music, true, 1000},         // round again, from its start
-        {loopAndMusic, true, 2010},  // the loop joins it
-        {mutedLoop, true, 1000},     // effects' volume 0: the loop unheard, the music goes on
-        {loopAndMusic, false, 0},    // minimised: silence, and nothing moves on
-        {loopAndMusic, true, 2010},  // back where they were
-        {otherMusic, true, 7},       // another piece, from its start; the loop no longer listed stops
-        {tooLoud, true, 32767},      // clipped, not wrapped round
+        {music, true, AtHeadroom(1000)},         // starts from its start
+        {quietMusic, true, AtHeadroom(500)},     // a quarter of 2000: the volume of this pass
+        {music, true, AtHeadroom(1000)},         // round again, from its start
+        {loopAndMusic, true, AtHeadroom(2010)},  // the loop joins it
+        {mutedLoop, true, AtHeadroom(1000)},     // effects' volume 0: the loop unheard, the music goes on
+        {loopAndMusic, false, 0},                // minimised: silence, and nothing moves on
+        {loopAndMusic, true, AtHeadroom(2010)},  // back where they were
+        {otherMusic, true, AtHeadroom(7)},  // another piece, from its start; the loop no longer listed stops
+        {tooLoud, true, platform::MIX_CEILING},  // 60,000 held at the ceiling, not clipped nor wrapped round
     };
     Samples out;
     for (const Step& step : steps) {
@@ -145,7 +148,8 @@ TEST(SoundMix, AtMostElevenEffectsAndFourLoopsAtOnce) {
     mix.Pass(crowd, true, out);
     EXPECT_EQ(mix.effects.size(), platform::MAX_EFFECTS);
     EXPECT_EQ(mix.loops.size(), platform::MAX_LOOPS);
-    EXPECT_EQ(out.front(), static_cast<std::int16_t>(platform::MAX_EFFECTS + platform::MAX_LOOPS));
+    EXPECT_EQ(out.front(),
+              AtHeadroom(static_cast<std::int32_t>(platform::MAX_EFFECTS + platform::MAX_LOOPS)));
     PassSound unknown;
     unknown.effects = {SoundCue{7, 100}, SoundCue{platform::NO_SOUND, 100}};
     unknown.music = 9;
@@ -577,14 +581,15 @@ TEST(ReplayAudio, TheMenuThemeLoopsWithoutAClick) {
 
 // The sound goes to its file as the run goes, a second or so at a time, its sizes written in at the
 // end: the file is byte for byte the one the run's whole recording, kept in memory and saved at its
-// end, made before. The hashes are of those files, for two committed runs (the whole game's is many
-// writes long and ends part-way through one); the folder holds nothing else afterwards.
+// end, makes of the same mix. The hashes are of those files, for two committed runs (the whole
+// game's is many writes long and ends part-way through one); the folder holds nothing else
+// afterwards.
 TEST(ReplayAudio, WrittenAsTheRunGoesTheFileIsTheOneSavedWholeBefore) {
     const struct {
         const char* script;
         std::uint64_t passes;
         std::uint64_t hash;
-    } cases[] = {{"level1.txt", 283, 0x37bd91e8478f7fe6u}, {"whole_game.txt", 1651, 0x23d21a732b2a1c76u}};
+    } cases[] = {{"level1.txt", 283, 0x143c2e720e157e3eu}, {"whole_game.txt", 1651, 0x033b680e925472a2u}};
     for (const auto& c : cases) {
         const fs::path folder =
             fs::path(testing_support::WriteTempFile(std::string("streamed/") + c.script + "/.keep", ""))

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game's sound in a real window under Xvfb, on SDL's disk driver, which writes what the device
 # would play to a file: the main menu's music is heard, M silences everything and brings it back
-# (and says so on the screen), a minimised window is silent, --mute starts silent; and with no sound
-# device at all the game says so once and plays in silence.
+# (and says so on the screen), a minimised window is silent, --mute starts silent; what the device
+# plays is our own mixer's, sample for sample as driftle-replay records it; and with no sound device
+# at all the game says so once and plays in silence.
 set -euo pipefail
 game=$1
 closer=$2
+replay=$3
 
 test_name="sound test"
 # shellcheck source=tests/under_xvfb.sh
@@ -77,6 +79,32 @@ wait_near 424 430 D02828 || fail "the main menu did not show"
 level=$(next_second)
 heard "$level" || fail "the main menu's music is not heard (loudness $level)"
 ! grep -q warning "$work/stderr" || fail "a warning with a sound device there"
+
+# From the theme's first sound on, the device was given the main menu's sound as driftle-replay
+# records it at the same volumes: one mixer, limiter and all, for the window and the recording.
+printf '300 end\n' >"$work/menu.txt"
+"$replay" --audio "$work/menu.wav" "$work/menu.txt" 2>"$work/replay.err" ||
+  fail "driftle-replay did not record the menu: $(cat "$work/replay.err")"
+same=$(python3 - "$sound" "$work/menu.wav" "$second" <<'PY'
+import array, sys
+def frames(path, skip):
+    with open(path, "rb") as f:
+        f.seek(skip)
+        data = f.read()
+    samples = array.array("h", data[: len(data) // 4 * 4])
+    pairs = list(zip(samples[0::2], samples[1::2]))
+    first = next((i for i, p in enumerate(pairs) if p != (0, 0)), len(pairs))
+    return pairs[first:]
+device, recording = frames(sys.argv[1], 0), frames(sys.argv[2], 44)
+wanted = int(sys.argv[3]) // 4
+if min(len(device), len(recording)) < wanted:
+    print("only %d frames of the device's and %d of the recording's" % (len(device), len(recording)))
+else:
+    diff = next((i for i in range(wanted) if device[i] != recording[i]), -1)
+    print("same" if diff < 0 else "frame %d: the device's %s, the recording's %s" % (diff, device[diff], recording[diff]))
+PY
+)
+[ "$same" = same ] || fail "the device did not play the recording's mix: $same"
 
 # M, taken once the corner shows it: silent; M again, once the corner shows that: heard again.
 before=$(corner)

@@ -1,6 +1,10 @@
 // Opening SDL_mixer at the game's sound format, and decoding the sound files.
 #include "platform/common/sound_files.h"
 
+#include <cstdint>
+#include <memory>
+
+#include "platform/common/sdl_owners.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -27,7 +31,7 @@ bool OpenMixer(const char* driver, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(MIXER_CHANNELS);
+    Mix_AllocateChannels(0);  // our own mixer plays everything
     return true;
 }
 
@@ -38,23 +42,25 @@ void CloseMixer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool DecodeFiles(const std::vector<std::string>& files, std::vector<ChunkPtr>& chunks, std::string& error) {
-    chunks.clear();
+bool DecodeFiles(const std::vector<std::string>& files, std::vector<Samples>& bank, std::string& error) {
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, FreedBy<Mix_FreeChunk>>;
+    bank.clear();
     for (const std::string& file : files) {
         // Opened apart, so that a file missing is said as such, not as a stream the mixer was not given.
         SDL_RWops* const stream = SDL_RWFromFile(file.c_str(), "rb");
         if (stream == nullptr) {
             error = file + " cannot be read (" + SDL_GetError() + ")";
-            chunks.clear();
+            bank.clear();
             return false;
         }
         ChunkPtr chunk(Mix_LoadWAV_RW(stream, 1));  // which closes the stream, whatever comes of it
         if (!chunk) {
             error = file + " cannot be decoded (" + Mix_GetError() + ")";
-            chunks.clear();
+            bank.clear();
             return false;
         }
-        chunks.push_back(std::move(chunk));
+        const auto* first = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        bank.emplace_back(first, first + chunk->alen / sizeof(std::int16_t));
     }
     return true;
 }

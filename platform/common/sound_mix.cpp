@@ -1,4 +1,4 @@
-// The headless backend's mixer: whole numbers only, so every machine mixes the same samples.
+// The game's mixer: whole numbers only, so every machine mixes the same samples.
 #include "platform/common/sound_mix.h"
 
 #include <algorithm>
@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kFullGain = 100 * 100;
 
-// Adds a voice's next pass to the mix at gain (0..kFullGain); looping voices wrap round, others end.
-// False once it has ended.
-bool Mix(const Samples& samples, SoundMix::Voice& voice, int gain, bool loop,
-         std::vector<std::int32_t>& mix) {
+// Adds a voice's next samples to the mix at gain (0..kFullGain); looping voices wrap round, others
+// end. False once it has ended.
+bool MixVoice(const Samples& samples, SoundMix::Voice& voice, int gain, bool loop,
+              std::vector<std::int32_t>& mix) {
     if (samples.empty()) {
         return false;
     }
@@ -44,44 +44,62 @@ bool SoundMix::Known(SoundId sound) const {
     return sound >= 0 && static_cast<std::size_t>(sound) < bank.size();
 }
 
+void SoundMix::Start(const PassSound& sound) {
+    if (sound.music != music.sound) {
+        music = Voice{Known(sound.music) ? sound.music : NO_SOUND, 0, 100};
+    }
+    // A loop listed again goes on where it was, at the volume of this pass.
+    std::vector<Voice> playing;
+    for (const SoundCue& cue : sound.loops) {
+        if (!Known(cue.sound) || playing.size() == MAX_LOOPS) {
+            continue;
+        }
+        const auto was = std::find_if(loops.begin(), loops.end(),
+                                      [&cue](const Voice& voice) { return voice.sound == cue.sound; });
+        playing.push_back(Voice{cue.sound, was == loops.end() ? 0 : was->at, Clamped(cue.volume)});
+    }
+    loops = std::move(playing);
+    for (const SoundCue& cue : sound.effects) {
+        if (Known(cue.sound) && effects.size() < MAX_EFFECTS) {
+            effects.push_back(Voice{cue.sound, 0, Clamped(cue.volume)});
+        }
+    }
+    musicVolume = Clamped(sound.musicVolume);
+    effectsVolume = Clamped(sound.effectsVolume);
+}
+
+void SoundMix::Mix(std::size_t frames, bool heard, Samples& out) {
+    if (!heard) {
+        out.resize(out.size() + frames * 2, 0);
+        return;
+    }
+    sums_.assign(frames * 2, 0);
+    if (music.sound != NO_SOUND) {
+        MixVoice(bank[static_cast<std::size_t>(music.sound)], music, musicVolume * 100, true, sums_);
+    }
+    for (Voice& voice : loops) {
+        MixVoice(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume, true,
+                 sums_);
+    }
+    std::erase_if(effects, [&](Voice& voice) {
+        return !MixVoice(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume,
+                         false, sums_);
+    });
+    limiter.Apply(sums_, out);
+}
+
 void SoundMix::Pass(const PassSound& sound, bool heard, Samples& out) {
-    std::vector<std::int32_t> mix(static_cast<std::size_t>(SAMPLES_PER_PASS) * 2, 0);
     if (heard) {
-        if (sound.music != music.sound) {
-            music = Voice{Known(sound.music) ? sound.music : NO_SOUND, 0, 100};
-        }
-        // A loop listed again goes on where it was, at the volume of this pass.
-        std::vector<Voice> playing;
-        for (const SoundCue& cue : sound.loops) {
-            if (!Known(cue.sound) || playing.size() == MAX_LOOPS) {
-                continue;
-            }
-            const auto was = std::find_if(loops.begin(), loops.end(),
-                                          [&cue](const Voice& voice) { return voice.sound == cue.sound; });
-            playing.push_back(Voice{cue.sound, was == loops.end() ? 0 : was->at, Clamped(cue.volume)});
-        }
-        loops = std::move(playing);
-        for (const SoundCue& cue : sound.effects) {
-            if (Known(cue.sound) && effects.size() < MAX_EFFECTS) {
-                effects.push_back(Voice{cue.sound, 0, Clamped(cue.volume)});
-            }
-        }
-        const int musicGain = Clamped(sound.musicVolume) * 100;
-        const int effectsVolume = Clamped(sound.effectsVolume);
-        if (music.sound != NO_SOUND) {
-            Mix(bank[static_cast<std::size_t>(music.sound)], music, musicGain, true, mix);
-        }
-        for (Voice& voice : loops) {
-            Mix(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume, true, mix);
-        }
-        std::erase_if(effects, [&](Voice& voice) {
-            return !Mix(bank[static_cast<std::size_t>(voice.sound)], voice, voice.volume * effectsVolume,
-                        false, mix);
-        });
+        Start(sound);
     }
-    for (const std::int32_t sum : mix) {
-        out.push_back(static_cast<std::int16_t>(std::clamp<std::int32_t>(sum, -32768, 32767)));
-    }
+    Mix(static_cast<std::size_t>(SAMPLES_PER_PASS), heard, out);
+}
+
+void SoundMix::Stop() {
+    effects.clear();
+    loops.clear();
+    music = Voice{};
+    limiter = Limiter{};
 }
 
 std::string WavHeader(std::size_t samples) {

@@ -1,6 +1,7 @@
-// Our own mixer, over sounds decoded whole: the headless backend's, so that a run's sound is the
-// same on every machine, every effect starting at the first sample of the pass that asked for it.
-// Also what the device plays, at most: as many effects at once.
+// Our own mixer, over sounds decoded whole, with its limiter: one mix for the window's and the
+// browser's sound device (through SoundFeed) and for the headless backend's recording, whose samples
+// are the same on every machine, every effect starting at the first sample of the pass that asked
+// for it.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/sound_limiter.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -32,13 +34,25 @@ public:
     std::vector<Voice> effects;
     std::vector<Voice> loops;
     Voice music;
+    // Of the pass last started, 0..100.
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    Limiter limiter;
 
-    // Starts and stops what the pass asks, then adds its SAMPLES_PER_PASS samples to the end of
-    // out. Not heard (the window minimised): silence, and nothing starts, stops or moves on.
+    // Starts and stops what the pass asks, and takes its volumes.
+    void Start(const PassSound& sound);
+    // Adds the next frames (a sample left and one right apiece) to the end of out. Not heard (the
+    // window minimised): silence, and nothing moves on.
+    void Mix(std::size_t frames, bool heard, Samples& out);
+    // A pass as a recording hears it: what it asks started, unless not heard, then its
+    // SAMPLES_PER_PASS frames.
     void Pass(const PassSound& sound, bool heard, Samples& out);
+    // Nothing playing, the limiter at rest; the bank stays.
+    void Stop();
 
 private:
     bool Known(SoundId sound) const;
+    std::vector<std::int32_t> sums_;  // the frames being mixed, kept for its room
 };
 
 // A WAV file of samples: 16-bit stereo at SOUND_RATE.

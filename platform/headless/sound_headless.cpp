@@ -52,14 +52,7 @@ bool Decode(const std::vector<std::string>& files, std::vector<platform::Samples
     if (!platform::OpenMixer("dummy", error)) {
         return false;
     }
-    std::vector<platform::ChunkPtr> chunks;
-    const bool decoded = platform::DecodeFiles(files, chunks, error);
-    bank.clear();
-    for (const platform::ChunkPtr& chunk : chunks) {
-        const auto* first = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        bank.emplace_back(first, first + chunk->alen / sizeof(std::int16_t));
-    }
-    chunks.clear();
+    const bool decoded = platform::DecodeFiles(files, bank, error);
     platform::CloseMixer();
     return decoded;
 }
@@ -83,9 +76,7 @@ bool OpenSound(const std::vector<std::string>& files) {
             self.decoded = files;
         }
     }
-    self.mix.effects.clear();
-    self.mix.loops.clear();
-    self.mix.music = SoundMix::Voice{};
+    self.mix.Stop();
     // Without its sounds the recording is silence, as long as the run.
     self.open = true;
     return !self.mix.bank.empty();
