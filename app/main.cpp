@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
         // stands over both.
         watched->rules = options.shared.rules.value_or(watched->rules);
         const int status =
-            RunWatch(*watched, WatchedRun{game.mapsPath, game.firstLevel}, options.window,
+            RunWatch(*watched, WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel), options.window,
                      &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
         if (options.stats) {
             PrintStats(platform::Stats());

@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/asset_directory.h"
 #include "progress/level_select_screen.h"
-#include "replay/watch_screen.h"
 #include "settings/settings_screen.h"
 
 namespace {
 
 void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const SoundSettings* sound) {
     auto watch = [&game, &progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
-        WatchedRun run;
-        run.mapsPath = pack.path;
-        run.firstLevel = static_cast<std::int16_t>(level);
+        const WatchedRun run = WatchedRunOf(pack, level);
         std::string error;
         // Where the run its record names was found: it may still wait beside its place.
         const auto best = progress.profile.FindBestRun(pack.key, level, progress.NextRules(game));
@@ -33,6 +31,20 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
 }
 
 }  // namespace
+
+PackEntry PlayedPack(const std::string& path) {
+    const char* name = path == DefaultMapsPath() ? OWN_PACK_NAME : "";
+    PackEntry pack;
+    std::string error;
+    if (!DescribePack(path, name, pack, error)) {
+        pack = ListedPack(path, name);  // watching it says what is wrong with it
+    }
+    return pack;
+}
+
+WatchedRun WatchedRunOf(const PackEntry& pack, int first) {
+    return WatchedRun{pack.path, static_cast<std::int16_t>(first), pack.name, pack.levelNames};
+}
 
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
                                            Progress* progress, SettingsSession* settings,

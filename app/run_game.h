@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "game/game_screen.h"
+#include "progress/pack_catalog.h"
 #include "progress/progress.h"
 #include "replay/recorder.h"
+#include "replay/watch_screen.h"
 #include "settings/settings_file.h"
 
 // What a run writes besides playing: the recording (a replay script) and the trace, each given to
@@ -26,6 +28,11 @@ struct RunOutputs {
     // the starting ones.
     Bindings* bindings = nullptr;
 };
+
+// The pack of the level file at path, named as play names it: the game's own levels by the game's name.
+PackEntry PlayedPack(const std::string& path);
+// A run of pack watched from level first, with the names play shows.
+WatchedRun WatchedRunOf(const PackEntry& pack, int first);
 
 // The game's screen with the progress (its level select on L while levelSelectOpen: a recording has
 // no word for a level chosen in the list) and the settings (on O while the session's screen is open),

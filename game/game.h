@@ -44,11 +44,17 @@ struct PlayInfo {
     bool columnsShown = false;
     // What the banner of the last level cleared says while it shows; empty: no banner.
     std::string banner;
+    // A recorded run is watched: each level's best is that run's clear of it (its time and its fans),
+    // and the strip's line of keys is left to the watching, whose keys are not the game's.
+    bool watching = false;
     bool operator==(const PlayInfo&) const = default;
 };
 
 // Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// The strip's line of keys, its last, in the strip's font.
+inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
+inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
 
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
@@ -152,6 +158,8 @@ public:
     void ToggleColumns();
     // Empty: the banner goes.
     void ShowBanner(std::string banner);
+    // A recorded run is watched (PlayInfo::watching), or the player plays.
+    void ShowWatching(bool watching);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }

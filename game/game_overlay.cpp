@@ -65,6 +65,10 @@ void Game::ShowBanner(std::string banner) {
     info_.banner = std::move(banner);
 }
 
+void Game::ShowWatching(bool watching) {
+    info_.watching = watching;
+}
+
 void Game::DrawStrip() const {
     platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
     const std::size_t index = static_cast<std::size_t>(currentLevel_);
@@ -75,7 +79,10 @@ void Game::DrawStrip() const {
     platform::DrawText(stripFont_, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
 
     std::string line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
-    if (level != nullptr && level->bestPasses > 0) {
+    if (level != nullptr && level->bestPasses > 0 && info_.watching) {
+        line += "      Cleared in " + PassesAsTime(level->bestPasses) + " with " +
+                Plural(level->fewestFans, "fan");
+    } else if (level != nullptr && level->bestPasses > 0) {
         line += "      Best: " + PassesAsTime(level->bestPasses) +
                 "      Fewest fans: " + std::to_string(level->fewestFans);
     } else {
@@ -86,7 +93,9 @@ void Game::DrawStrip() const {
                            ? std::string()
                            : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
     keys += std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
-    platform::DrawText(stripFont_, keys.c_str(), Rect{16, STRIP_TOP + 76, 820, STRIP_TOP + 102}, STRIP_DIM);
+    if (!info_.watching) {
+        platform::DrawText(stripFont_, keys.c_str(), STRIP_KEYS_BOX, STRIP_DIM);
+    }
 
     // The countdown again, large enough to read at a glance on a small screen.
     const int width = platform::TextWidth(largeFont_, gameTimer_.text);

@@ -8,13 +8,16 @@
 #include "game/game_screen.h"
 #include "game/trace.h"
 #include "platform/files.h"
+#include "ui/pass_time.h"
 
 namespace {
 
 // A kept run is a few minutes of play at most; a larger file is not one the game wrote.
 constexpr std::size_t KEPT_RUN_LIMIT = 8u << 20;
-constexpr const char* kOverText = "The run is over.  R watches it again, Escape leaves.";
 constexpr Argb kBoxColour = 0xC0101820;
+constexpr Argb kKeysColour = 0xFF9AA6B8;  // as the strip's own keys
+// A banner shows for as many passes of play as it does in the game.
+constexpr int kBannerPasses = 3 * PASSES_PER_SECOND;
 
 // The speeds in order, slowest first, with the digit that chooses each.
 constexpr WatchSpeed kSpeeds[] = {WatchSpeed::Half, WatchSpeed::Normal, WatchSpeed::Double,
@@ -29,13 +32,18 @@ WatchSpeed Faster(WatchSpeed speed) {
     return speed == WatchSpeed::Quadruple ? speed : kSpeeds[static_cast<int>(speed) + 1];
 }
 
-// text on a dark box whose top-left corner is at (left, top).
-void DrawBoxedText(const platform::Font& font, const std::string& text, int left, int top) {
-    const int width = platform::TextWidth(font, text);
-    const int height = font.Empty() ? 20 : font.CellHeight();
-    const Rect box{left, top, left + width + 20, top + height + 10};
-    platform::FillRect(box, kBoxColour);
-    platform::DrawText(font, text.c_str(), Rect{box.left + 10, box.top + 5, box.right, box.bottom}, WHITE);
+// The levels of run, named, none cleared yet.
+std::vector<LevelInfo> NamedLevels(const WatchedRun& run, int count) {
+    std::vector<LevelInfo> levels(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < levels.size() && i < run.levelNames.size(); ++i) {
+        levels[i].name = run.levelNames[i];
+    }
+    return levels;
+}
+
+std::string StatusOf(WatchSpeed speed, std::int64_t pass, std::int64_t passes, const char* state) {
+    return std::string(SpeedName(speed)) + "   pass " + std::to_string(pass) + " / " +
+           std::to_string(passes) + state;
 }
 
 }  // namespace
@@ -87,12 +95,18 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
       run_(std::move(run)),
       input_(std::in_place, script),
       controls_(controls),
-      font_(platform::OpenFont("Arial", 20, true)) {
+      font_(platform::OpenFont("Arial", 20, true)),
+      levels_(NamedLevels(run_, game->LevelCount())) {
     // The run plays by the rules it names, whatever the player's own game plays by.
     game->UseRules(script_.rules);
+    Tell(*game);
     if (sound != nullptr) {
         sounds_.emplace(*sound);
     }
+    // Its widest, ending where the strip's keys may: the numbers do not move it as they grow.
+    const std::int64_t passes = script_.lastFrame + 1;
+    statusLeft_ = STRIP_KEYS_BOX.right -
+                  platform::TextWidth(font_, StatusOf(WatchSpeed::Half, passes, passes, "   paused"));
 }
 
 void WatchScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
@@ -151,13 +165,14 @@ FramePicture WatchScreen::Picture() const {
     if (leaving_) {
         return FramePicture::None();
     }
-    // Nothing moves while no game pass runs: the picture is drawn again only for a new status line
-    // or a picture the window lost.
-    return drawnPass_ ? FramePicture::Changed(Status()) : FramePicture::Still(Status());
+    // Nothing moves while no game pass runs: the picture is drawn again only for a new status line,
+    // a clear held, or a picture the window lost.
+    auto shows = std::make_pair(Status(), heldPass_);
+    return drawnPass_ ? FramePicture::Changed(std::move(shows)) : FramePicture::Still(std::move(shows));
 }
 
 void WatchScreen::Draw() const {
-    game->Draw([this] { DrawOver(); });
+    Shown().Draw([this] { DrawOver(); });
 }
 
 void WatchScreen::AfterFrame(ScreenStack& /*screens*/) {
@@ -189,6 +204,24 @@ bool WatchScreen::RunGamePass() {
 }
 
 void WatchScreen::GamePassDone(std::int64_t pass, const PassEvents& events) {
+    // A new game of the run has cleared nothing yet.
+    if (events.backToMainMenu) {
+        levels_ = NamedLevels(run_, game->LevelCount());
+        Tell(*game);
+    }
+    if (events.cleared) {
+        Cleared(pass, *events.cleared);
+    }
+    // The banner counts down in play, as in the game; the end screen tells of the last level instead.
+    const bool bannerShown = bannerPasses_ > 0;
+    if (game->State() == STATE_PLAYING && bannerPasses_ > 0) {
+        --bannerPasses_;
+    } else if (game->State() == STATE_END_SCREEN || game->State() == STATE_MAIN_MENU) {
+        bannerPasses_ = 0;
+    }
+    if (bannerShown && bannerPasses_ == 0) {
+        game->ShowBanner({});
+    }
     if (sounds_) {
         sounds_->Pass(*game, std::exchange(mutes_, 0), events);  // M is the watcher's
     }
@@ -207,6 +240,11 @@ void WatchScreen::Restart() {
     game = std::move(fresh);
     input_.emplace(script_);
     nextPass = 0;
+    held_.reset();
+    heldPass_ = -1;
+    bannerPasses_ = 0;
+    levels_ = NamedLevels(run_, game->LevelCount());
+    Tell(*game);
     if (sounds_) {
         const SoundSettings settings = sounds_->settings;  // M's choice stays
         sounds_.emplace(settings);
@@ -218,26 +256,83 @@ bool WatchScreen::Over() const {
 }
 
 std::string WatchScreen::Status() const {
-    std::string status = std::string(SpeedName(speed)) + "   pass " + std::to_string(nextPass) + " / " +
-                         std::to_string(script_.lastFrame + 1);
+    return StatusOf(speed, nextPass, script_.lastFrame + 1, Over() ? "   over" : paused ? "   paused" : "");
+}
+
+std::string WatchScreen::Keys() const {
     if (Over()) {
-        status += "   over";
-    } else if (paused) {
-        status += "   paused (Space plays, Right arrow steps)";
+        return "The run is over.    R: watch it again    Escape: back";
     }
-    return status;
+    if (paused) {
+        return "Space: play    Right: one pass    1-4: speed    R: start again    Escape: back";
+    }
+    return "Space: pause    1-4: speed    R: start again    Escape: back";
 }
 
 void WatchScreen::DrawOver() const {
-    const std::string status = Status();
-    DrawBoxedText(font_, status, 10, PICTURE_HEIGHT - 44);
-    if (Over()) {
-        const int width = platform::TextWidth(font_, kOverText) + 20;
-        DrawBoxedText(font_, kOverText, (PICTURE_WIDTH - width) / 2, PICTURE_HEIGHT / 2 - 20);
+    const Game& shown = Shown();
+    // Where no strip is drawn (a menu, the end screen), the line has a band of its own.
+    if (shown.State() != STATE_PLAYING && shown.State() != STATE_PAUSED) {
+        platform::FillRect(Rect{0, STRIP_KEYS_BOX.top - 6, PICTURE_WIDTH, PICTURE_HEIGHT}, kBoxColour);
     }
+    const Rect keys = STRIP_KEYS_BOX;
+    platform::DrawText(font_, Keys().c_str(), Rect{keys.left, keys.top, statusLeft_, keys.bottom},
+                       kKeysColour);
+    platform::DrawText(font_, Status().c_str(), Rect{statusLeft_, keys.top, keys.right, keys.bottom}, WHITE);
     if (sounds_) {
         sounds_->DrawNotice();
     }
+}
+
+void WatchScreen::Tell(Game& told) const {
+    told.ShowPack(run_.packName, levels_);
+    told.ShowWatching(true);
+}
+
+void WatchScreen::Cleared(std::int64_t pass, const LevelResult& result) {
+    const auto at = static_cast<std::size_t>(result.level);
+    if (at < levels_.size()) {
+        levels_[at].bestPasses = result.passes;
+        levels_[at].fewestFans = result.fans;
+    }
+    Tell(*game);
+    // As play words it, the profile's bests aside.
+    game->ShowBanner(LevelName(game->Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
+                     "  \u00b7  " + std::to_string(result.points) + " points");
+    bannerPasses_ = kBannerPasses;
+    if (script_.lastFrame - pass < kBannerPasses) {
+        HoldClear(pass);
+    }
+}
+
+void WatchScreen::HoldClear(std::int64_t pass) {
+    std::unique_ptr<Game> held = NewWatchedGame(run_);
+    if (held) {
+        held->LoadGame();
+        held->UseRules(script_.rules);
+        replay::ScriptInput input(script_);
+        for (std::int64_t at = 0; at <= pass; ++at) {
+            std::optional<platform::PassInput> scripted = input.Next(at);
+            if (!scripted) {
+                held.reset();
+                break;
+            }
+            platform::SetClockPass(at);
+            if (at < pass) {
+                held->PassUnseen(*scripted);
+            } else {
+                held->BeforeFrame(*scripted);
+            }
+        }
+    }
+    platform::SetClockPass(pass);
+    if (!held) {
+        return;  // the map file is gone: the watched game stays in view
+    }
+    Tell(*held);
+    held->ShowBanner(game->Info().banner);
+    held_ = std::move(held);
+    heldPass_ = pass;
 }
 
 int RunWatch(const replay::Script& script, const WatchedRun& run, const WindowOptions& options,

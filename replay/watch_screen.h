@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/bindings.h"
 #include "game/game.h"
@@ -27,6 +28,10 @@ const char* SpeedName(WatchSpeed speed);
 struct WatchedRun {
     std::string mapsPath;  // empty: the asset folder's
     std::int16_t firstLevel = 0;
+    // What the strip calls the pack and its levels, as play names them (an empty or missing name:
+    // the level's number).
+    std::string packName{};
+    std::vector<std::string> levelNames{};
 };
 
 // A game as a recording of it starts: built with the clock at pass 0, as the replay program builds
@@ -36,7 +41,9 @@ std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run);
 
 // Plays a script's passes in the game's own rules, the set the script names, as many a window pass
 // as the speed says, only the last of them drawn. The window's keys steer the watching (see the README)
-// through controls; the game reads the script's alone.
+// through controls; the game reads the script's alone. The strip names the pack and the level as in
+// play, and tells of the run's clears, each with its banner; the watcher's keys and the status take
+// the strip's line of keys. A run that ends within a banner's time of a clear ends on its picture.
 class WatchScreen : public Screen {
 public:
     // game has its images loaded; heard, when given what to hear.
@@ -57,8 +64,12 @@ public:
     void Restart();
     // The run is over: the script's last pass ran, or the game ended its loop.
     bool Over() const;
-    // The status line: the speed, the pass shown of all, and whether paused.
+    // The status line: the speed, the pass shown of all, and whether paused or over.
     std::string Status() const;
+    // What the watcher's keys do now, as the strip's line of keys shows it.
+    std::string Keys() const;
+    // The game whose picture is shown: the watched one, or the pass of the clear the run ended on.
+    const Game& Shown() const { return held_ ? *held_ : *game; }
 
     std::unique_ptr<Game> game;
     WatchSpeed speed = WatchSpeed::Normal;
@@ -68,8 +79,15 @@ public:
     std::function<void(std::int64_t pass, const Game& game)> afterGamePass;
 
 private:
-    // The status line, and the end's word once over, over the game's picture.
+    // The watcher's keys and the status line, over the game's picture.
     void DrawOver() const;
+    // What the strip shows of the run: the pack's and the levels' names, its clears so far.
+    void Tell(Game& told) const;
+    // A level cleared in pass: its banner, and its time and fans on the strip.
+    void Cleared(std::int64_t pass, const LevelResult& result);
+    // The picture of pass, the clear the run ends on: a fresh game played to that pass's frame,
+    // the rules' own level-finished step not yet taken.
+    void HoldClear(std::int64_t pass);
     // The next game pass of the script, its clock set; none once the run is over.
     std::optional<std::pair<std::int64_t, platform::PassInput>> NextGamePass();
     // What follows a game pass that did events: its sound and the observer.
@@ -85,6 +103,11 @@ private:
     platform::Font font_;
     bool leaving_ = false;                   // the watcher left in this pass: no frame
     std::optional<std::int64_t> drawnPass_;  // the game pass of this window pass's frame
+    std::vector<LevelInfo> levels_;          // the names, and the run's clears so far
+    int bannerPasses_ = 0;                   // game passes of play the banner has yet to show
+    std::unique_ptr<Game> held_;             // the clear the run ends on, shown in place of game
+    std::int64_t heldPass_ = -1;
+    int statusLeft_ = 0;  // where the status line starts: its widest fits before the strip's end
 };
 
 // A run the game kept (a level's best run) watched from inside the game, whose window is open: this

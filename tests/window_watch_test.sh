@@ -16,8 +16,9 @@ source "$(dirname "$0")/window_helpers.sh"
 rows() { tail -n +2 "$work/watched.csv" | grep -c . || true; }
 rows_are() { [ "$(rows)" -eq "$1" ]; }
 rows_past() { [ "$(rows)" -gt "$1" ]; }
-# The status line below the level says the run is paused: white words right of the pass number.
-says_paused() { has_colour 340 835 200 24 FFFFFF; }
+# The watcher's line of keys offers a step while paused only, which makes it longer: its words
+# (in the colour of the strip's keys) reach past where those of play end.
+says_paused() { has_colour 530 846 110 22 9AA6B8; }
 
 "$replay" --trace "$work/replayed.csv" "$run" 2>"$work/stderr" || fail "driftle-replay could not play $run"
 "$game" --watch "$run" --trace "$work/watched.csv" 2>"$work/stderr" &
