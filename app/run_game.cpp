@@ -43,12 +43,11 @@ PackEntry PlayedPack(const std::string& path) {
 }
 
 WatchedRun WatchedRunOf(const PackEntry& pack, int first) {
-    return WatchedRun{pack.path, static_cast<std::int16_t>(first), pack.name, pack.levelNames};
+    return WatchedRun{pack.path, static_cast<std::int16_t>(first), TitleAndAuthor(pack), pack.levelNames};
 }
 
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
-                                           Progress* progress, SettingsSession* settings,
-                                           bool levelSelectOpen) {
+                                           Progress* progress, SettingsSession* settings, bool recording) {
     game.UseBindings(bindings);
     GameScreenParts parts;
     if (progress != nullptr) {
@@ -56,7 +55,7 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
                                      const PassEvents& events) {
             progress->AfterPass(played, input, events);
         };
-        if (levelSelectOpen) {
+        if (!recording) {
             parts.openLevelSelect = [&game, progress](ScreenStack& screens, const SoundSettings* heard) {
                 OpenLevelSelect(game, *progress, screens, heard);
             };
@@ -69,6 +68,9 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
                 screens.Push(std::make_unique<SettingsScreen>(game, *settings, bindings, heard));
             }
         };
+    }
+    if (recording) {
+        parts.menuNote = CLOSED_WHILE_RECORDING;
     }
     return std::make_unique<GameScreen>(game, sound, std::move(parts));
 }
@@ -90,7 +92,7 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     }
     std::unique_ptr<GameScreen> screen =
         MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
-                       outputs.progress, outputs.settings, outputs.recorder == nullptr);
+                       outputs.progress, outputs.settings, outputs.recorder != nullptr);
     if (outputs.settings != nullptr) {
         outputs.settings->screenOpen = outputs.recorder == nullptr;
     }

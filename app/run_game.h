@@ -34,12 +34,17 @@ PackEntry PlayedPack(const std::string& path);
 // A run of pack watched from level first, with the names play shows.
 WatchedRun WatchedRunOf(const PackEntry& pack, int first);
 
-// The game's screen with the progress (its level select on L while levelSelectOpen: a recording has
-// no word for a level chosen in the list) and the settings (on O while the session's screen is open),
-// each where given. The game and every screen over it read bindings, which must outlive them.
+// The game's screen with the progress (its level select on L) and the settings (on O while the
+// session's screen is open), each where given. While a run is recorded the level select is closed,
+// as a replay script has no word for a level chosen in it nor for a setting changed, and the main
+// menu says so where it offers L and O. The game and every screen over it read bindings, which must
+// outlive them.
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
                                            Progress* progress, SettingsSession* settings,
-                                           bool levelSelectOpen = true);
+                                           bool recording = false);
+
+// What the main menu says of L and O while a run is recorded.
+inline constexpr const char* CLOSED_WHILE_RECORDING = "Level select and settings are closed while recording";
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no
 // more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could

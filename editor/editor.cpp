@@ -96,6 +96,7 @@ bool Editor::Paint(int column, int row, char tile) {
     edited.insert(level);
     unsaved = true;
     warned = {};
+    message.clear();
     if (stepLevel < 0) {
         stepLevel = level;
     }

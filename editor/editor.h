@@ -78,7 +78,8 @@ public:
 
     // Puts tile at (column, row) of the level shown; the start and the flag are one each, so
     // placing one turns the old one into air. False when nothing changed. Each paint is a step of
-    // the history of its own, but those of one stroke.
+    // the history of its own, but those of one stroke. A change ends the message: what the last
+    // action said ("Back from test play", "Saved ...") is past once the level is edited.
     bool Paint(int column, int row, char tile);
     // Ends the stroke: what it painted becomes one step of the history.
     void EndStroke();

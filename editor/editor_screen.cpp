@@ -11,6 +11,7 @@
 #include "editor/trial_run.h"
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "level/level.h"
 #include "platform/key_names.h"
 #include "ui/counted.h"
 
@@ -374,6 +375,25 @@ void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) cons
     }
 }
 
+std::optional<Vector2> StartPlace(const LevelRows& rows) {
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const std::string& row) { return row.find(TILE_START) != std::string::npos; })) {
+        return std::nullopt;
+    }
+    Level level;
+    level.LoadCells(rows);
+    level.Update(KeySet{});
+    return level.player.GetPosition();
+}
+
+std::optional<Vector2> EditorScreen::ShownStart() const {
+    if (startRows_ != editor_.rows) {
+        startRows_ = editor_.rows;
+        startPlace_ = StartPlace(startRows_);
+    }
+    return startPlace_;
+}
+
 void EditorScreen::RenderLevel() const {
     platform::DrawImage(images_[TEXTURE_BACKGROUND], Vector2(0, 0));
     for (int r = 0; r < GRID_ROWS; ++r) {
@@ -381,15 +401,9 @@ void EditorScreen::RenderLevel() const {
             DrawTile(editor_.rows[r][c], CellRect(c, r), false);
         }
     }
-    // The player where the game draws it at the start: its image's top middle on the start cell's
-    // corner, as the level places it.
-    for (int r = 0; r < GRID_ROWS; ++r) {
-        const std::size_t c = editor_.rows[r].find(TILE_START);
-        if (c != std::string::npos) {
-            platform::DrawImage(
-                playerImage_, Vector2(static_cast<float>(static_cast<int>(c) * TILE_SIZE - PLAYER_HALF_WIDTH),
-                                      static_cast<float>(r * TILE_SIZE)));
-        }
+    // The character where the game shows it as the level starts, drawn as the game draws it.
+    if (const std::optional<Vector2> start = ShownStart()) {
+        platform::DrawImage(playerImage_, *start - Vector2(static_cast<float>(PLAYER_HALF_WIDTH), 0.0f));
     }
     for (int c = 1; c < GRID_COLUMNS; ++c) {
         platform::FillRect({c * TILE_SIZE, 0, c * TILE_SIZE + 1, EDITOR_PLAY_HEIGHT}, kGridColour);

@@ -29,6 +29,11 @@ inline constexpr int EDITOR_BAR_LINES = 3;
 
 struct TrialReport;
 
+// Where the game's character stands, the top middle of its image, once a level of these rows starts:
+// where the level's own first step from the start tile, with no key held, puts it (a wall beside the
+// start pushes it clear). None for rows without a start.
+std::optional<Vector2> StartPlace(const LevelRows& rows);
+
 // A line of the bar's messages, and its colour.
 struct BarLine {
     std::string text;
@@ -107,6 +112,10 @@ private:
     void RenderPalette() const;
     // A tile in box as the grid draws it; the start as the character itself where startAsPlayer.
     void DrawTile(char tile, const Rect& box, bool startAsPlayer) const;
+    // StartPlace of the rows shown, worked out again only when they change.
+    std::optional<Vector2> ShownStart() const;
+    mutable LevelRows startRows_;
+    mutable std::optional<Vector2> startPlace_;
 
     const Bindings& bindings_;
 };

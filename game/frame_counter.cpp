@@ -25,9 +25,14 @@ void FrameCounter::Pass() {
     last_ = now;
 }
 
-void FrameCounter::Draw() const {
+Rect FrameCounter::Box() const {
     const int width = platform::TextWidth(font_, text) + 16;
-    const Rect box{8, 8, 8 + width, 34};
+    return Rect{FRAME_COUNTER_RIGHT - width, FRAME_COUNTER_BOTTOM - 22, FRAME_COUNTER_RIGHT,
+                FRAME_COUNTER_BOTTOM};
+}
+
+void FrameCounter::Draw() const {
+    const Rect box = Box();
     platform::FillRect(box, 0xC0101820);
-    platform::DrawText(font_, text.c_str(), Rect{box.left + 8, box.top + 4, box.right, box.bottom}, WHITE);
+    platform::DrawText(font_, text.c_str(), Rect{box.left + 8, box.top + 3, box.right, box.bottom}, WHITE);
 }

@@ -15,6 +15,9 @@ GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts p
     if (sound != nullptr) {
         sounds_.emplace(*sound);
     }
+    if (!parts_.menuNote.empty()) {
+        noteFont_ = platform::OpenFont("Arial", 22, true);
+    }
 }
 
 void GameScreen::Update(const platform::PassInput& input, ScreenStack& /*screens*/) {
@@ -41,7 +44,8 @@ FramePicture GameScreen::Picture() const {
 }
 
 void GameScreen::Draw() const {
-    if (overlaid_) {
+    // The note never changes in a run: the main menu's still picture holds it as it is.
+    if (overlaid_ || (!parts_.menuNote.empty() && game_.State() == STATE_MAIN_MENU)) {
         game_.Draw([this] { DrawOver(); });
     } else {
         game_.Draw();
@@ -49,6 +53,18 @@ void GameScreen::Draw() const {
 }
 
 void GameScreen::DrawOver() const {
+    if (!parts_.menuNote.empty() && game_.State() == STATE_MAIN_MENU) {
+        // Over the keys' line of the menu's picture, in the colours of its box of how to play.
+        platform::FillRect(MENU_NOTE_BOX, 0xFF8090A8);
+        const Rect inside{MENU_NOTE_BOX.left + 1, MENU_NOTE_BOX.top + 1, MENU_NOTE_BOX.right - 1,
+                          MENU_NOTE_BOX.bottom - 1};
+        platform::FillRect(inside, 0xFF16233C);
+        const int width = platform::TextWidth(noteFont_, parts_.menuNote);
+        const int left = (MENU_NOTE_BOX.left + MENU_NOTE_BOX.right - width) / 2;
+        platform::DrawText(noteFont_, parts_.menuNote.c_str(),
+                           Rect{left, MENU_NOTE_BOX.top + 8, MENU_NOTE_BOX.right, MENU_NOTE_BOX.bottom},
+                           0xFFE8ECF2);
+    }
     if (sounds_) {
         sounds_->DrawNotice();
     }

@@ -28,7 +28,12 @@ struct GameScreenParts {
     std::function<void(ScreenStack& screens, SoundSettings* sound)> openSettings;
     // Whether the frame counter is drawn over the game.
     std::function<bool()> frameCounterShown;
+    // Why the main menu's L and O are closed, drawn over its line of those keys; empty while they work.
+    std::string menuNote;
 };
+
+// Where the main menu's line of keys (L, O) is, which menuNote covers.
+inline constexpr Rect MENU_NOTE_BOX{192, 292, PICTURE_WIDTH - 192, 334};
 
 // Plays the game a pass at a time until its main loop ends; heard, when given what to hear; the
 // ghost and the air columns turned off and on with G and C; with what parts adds.
@@ -41,7 +46,7 @@ public:
     void AfterFrame(ScreenStack& screens) override;
 
 private:
-    // The mute notice and the frame counter, drawn over the game.
+    // The mute notice, the frame counter and the main menu's note, drawn over the game.
     void DrawOver() const;
     platform::PassInput input_;   // the pass's, for what follows its frame
     std::vector<Press> presses_;  // the pass's presses, with what each does over the game
@@ -53,6 +58,7 @@ private:
     bool noticeDrawn_ = false;  // the mute notice was in the last frame drawn
     FrameCounter counter_;
     bool counterDrawn_ = false;
+    platform::Font noteFont_;  // opened with a note to show
 };
 
 // The map file the game plays (the asset folder's, unless one is set) judged and its levels counted,

@@ -1,9 +1,17 @@
-// The files beside a level pack: the names it gives its levels, a file "NAME.names" beside
-// "NAME.txt", one name a line in level order (the level file itself stays as it always was, so every
-// reader of it still reads it); and the lock of its saves.
+// The files beside a level pack: the names it gives itself and its levels, a file "NAME.names" beside
+// "NAME.txt", and the lock of its saves. The level file itself stays as it always was, so every
+// reader of it still reads it.
+//
+// A names file holds one level name a line, in level order. Its first line may instead name the
+// pack: "# title: Windy Ways by Ana" (the "by" and the author may be left out; blanks around the
+// words, and the case of "title", are free). Only a first line that starts so is taken for the
+// title; any other, "#" or not, names level 1 as it always has. A file whose level 1 is itself
+// called "# title: ..." keeps it by starting with a title line of its own, if an empty one
+// ("# title:"), as the level names then follow it.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the names of the pack at path are kept: its name with ".names" in place of ".txt" (or added).
@@ -14,10 +22,21 @@ std::string PackNamesPath(const std::string& packPath);
 // share one lock.
 std::string PackLockPath(const std::string& packPath);
 
-// The names of the pack at path's levels, in order; an empty line leaves its level unnamed. None
-// when there is no such file or it cannot be read. Names are cut to a length a screen can show,
-// and characters below a space are dropped.
-std::vector<std::string> ReadPackNames(const std::string& packPath);
+// What a names file says. Every name is cut to a length a screen can show, with the characters below
+// a space dropped.
+struct PackNames {
+    std::string title;                // empty: the file gives none (its first line names a level, or none)
+    std::string author;               // empty: the title line names none
+    std::vector<std::string> levels;  // by level; an empty line leaves its level unnamed
+};
 
-// What a pack is called: its file's name without the folder and ".txt".
+// The bytes of a names file read; ReadPackNames reads the one beside the pack at path (none when
+// there is no such file or it cannot be read).
+PackNames ParsePackNames(std::string_view bytes);
+PackNames ReadPackNames(const std::string& packPath);
+// Only the title line of the names file beside the pack at path, read from its start alone: the
+// level select names a pack so before it reads it whole. levels stays empty.
+PackNames ReadPackTitle(const std::string& packPath);
+
+// What a pack is called by its file: its file's name without the folder and ".txt".
 std::string PackTitle(const std::string& packPath);

@@ -2,6 +2,7 @@
 #include "progress/level_select_screen.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/setup.h"
 #include "platform/file_identity.h"
@@ -21,6 +22,8 @@ constexpr int STRIP_SLOTS = 5;
 constexpr int STRIP_LEFT = 60;
 constexpr int STRIP_TOP = 86;
 constexpr int SLOT_WIDTH = (PICTURE_WIDTH - 2 * STRIP_LEFT) / STRIP_SLOTS;
+// A pack's title, its author and its levels, each a line; the line of what is not kept goes under.
+constexpr int STRIP_HEIGHT = 64;
 // A pass's share of counting: a pack of all the levels the game plays is counted from its first
 // few hundred kilobytes, one of fewer from its whole file (MAP_FILE_LIMIT at most), so a pass counts
 // a few large packs at most, or one, whatever the folder holds.
@@ -73,6 +76,7 @@ LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector
       progress_(progress),
       watch_(std::move(watch)),
       font_(platform::OpenFont("Arial", 20, true)),
+      smallFont_(platform::OpenFont("Arial", 16, true)),
       titleFont_(platform::OpenFont("Arial", 34, true)) {
     // It opens on the pack the game plays, at its first level not yet cleared.
     const std::string& played = progress.pack.path;
@@ -83,15 +87,44 @@ LevelSelectScreen::LevelSelectScreen(Game& game, Progress& progress, std::vector
     }
     packIndex = at == packs.end() ? 0 : static_cast<int>(at - packs.begin());
     ReadShown();
-    if (!packs.empty() && Pack().problem.empty()) {
-        while (levelIndex + 1 < Pack().levels) {
-            const auto record = progress.profile.Find(Pack().key, levelIndex, progress.NextRules(game));
-            if (!record || !record->cleared) {
-                break;
-            }
-            ++levelIndex;
-        }
+    ChooseFirstToPlay();
+    keys_ = KeysNow();
+    keysFor_ = {packIndex, levelIndex};
+}
+
+void LevelSelectScreen::ChooseFirstToPlay() {
+    levelIndex = 0;
+    if (packs.empty() || !Pack().problem.empty()) {
+        return;
     }
+    while (levelIndex + 1 < Pack().levels) {
+        const auto record = progress_.profile.Find(Pack().key, levelIndex, progress_.NextRules(game_));
+        if (!record || !record->cleared) {
+            break;
+        }
+        ++levelIndex;
+    }
+}
+
+std::string LevelSelectScreen::KeysNow() const {
+    std::string keys;
+    auto add = [&keys](const char* key) { keys += keys.empty() ? key : std::string("    ") + key; };
+    const bool playable = !packs.empty() && Pack().problem.empty() && Pack().known == PackEntry::Known::Read;
+    if (playable && Pack().levels > 1) {
+        add("W S: choose");
+    }
+    if (packs.size() > 1) {
+        add("A D: pack");
+    }
+    if (playable && LevelOpen(progress_.profile, Pack().key, levelIndex, progress_.allLevelsOpen)) {
+        add("Enter: play from here");
+    }
+    if (playable && watch_ &&
+        progress_.profile.FindBestRun(Pack().key, levelIndex, progress_.NextRules(game_))) {
+        add("V: watch the best run");
+    }
+    add("Escape: back");
+    return keys;
 }
 
 void LevelSelectScreen::ReadShown() {
@@ -178,6 +211,7 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
         const int count = static_cast<int>(packs.size());
         packIndex = (packIndex + step + count) % count;
         ReadShown();
+        ChooseFirstToPlay();
         message.clear();
     } else if (acts.Has(Act::Confirm)) {
         return Choose(screens);
@@ -211,11 +245,16 @@ void LevelSelectScreen::Update(const platform::PassInput& input, ScreenStack& sc
             }
         }
         CountSome();
+        // A best run is looked for on disk: once for each choice, not at every pass.
+        if (keysFor_ != std::array<int, 2>{packIndex, levelIndex}) {
+            keys_ = KeysNow();
+            keysFor_ = {packIndex, levelIndex};
+        }
     }
 }
 
 FramePicture LevelSelectScreen::Picture() const {
-    return FramePicture::Still(Shown{packIndex, levelIndex, counted_, message, progress_.NotKept()});
+    return FramePicture::Still(Shown{packIndex, levelIndex, counted_, message, progress_.NotKept(), keys_});
 }
 
 Argb LevelSelectScreen::Background() const {
@@ -263,12 +302,7 @@ void LevelSelectScreen::Draw() const {
     if (!message.empty()) {
         platform::DrawText(font_, message.c_str(), Rect{60, 760, PICTURE_WIDTH, 790}, RED);
     }
-    platform::DrawText(font_,
-                       watch_
-                           ? "W S: choose    A D: pack    Enter: play from here    V: watch the best run    "
-                             "Escape: back"
-                           : "W S: choose    A D: pack    Enter: play from here    Escape: back",
-                       Rect{60, 820, PICTURE_WIDTH, 850}, DIM);
+    platform::DrawText(font_, keys_.c_str(), LEVEL_SELECT_KEYS_BOX, DIM);
 }
 
 void LevelSelectScreen::DrawStrip() const {
@@ -276,24 +310,31 @@ void LevelSelectScreen::DrawStrip() const {
     if (count > 1) {
         const std::string place = "pack " + std::to_string(packIndex + 1) + " of " + std::to_string(count);
         platform::DrawText(font_, place.c_str(), Rect{PICTURE_WIDTH - 260, 44, PICTURE_WIDTH - 60, 80}, DIM);
-        platform::DrawText(font_, "<", Rect{STRIP_LEFT - 26, STRIP_TOP + 12, STRIP_LEFT, 140}, DIM);
-        platform::DrawText(font_, ">",
-                           Rect{PICTURE_WIDTH - STRIP_LEFT + 12, STRIP_TOP + 12, PICTURE_WIDTH, 140}, DIM);
+        platform::DrawText(font_, "<",
+                           Rect{STRIP_LEFT - 26, STRIP_TOP + 20, STRIP_LEFT, STRIP_TOP + STRIP_HEIGHT}, DIM);
+        platform::DrawText(
+            font_, ">",
+            Rect{PICTURE_WIDTH - STRIP_LEFT + 12, STRIP_TOP + 20, PICTURE_WIDTH, STRIP_TOP + STRIP_HEIGHT},
+            DIM);
     }
     const int first = StripFirst();
     for (int i = first; i < std::min(first + STRIP_SLOTS, count); ++i) {
         const PackEntry& pack = packs[static_cast<std::size_t>(i)];
         const int left = STRIP_LEFT + (i - first) * SLOT_WIDTH;
+        const int right = left + SLOT_WIDTH - 8;
         const bool shown = i == packIndex;
         if (shown) {
-            platform::FillRect(Rect{left, STRIP_TOP - 2, left + SLOT_WIDTH - 8, STRIP_TOP + 54}, ROW_LIT);
+            platform::FillRect(Rect{left, STRIP_TOP - 2, right, STRIP_TOP + STRIP_HEIGHT}, ROW_LIT);
         }
         const int width = SLOT_WIDTH - 20;
         platform::DrawText(font_, Fitted(font_, pack.name, width).c_str(),
-                           Rect{left + 6, STRIP_TOP, left + SLOT_WIDTH - 8, STRIP_TOP + 26},
-                           shown ? TEXT : DIM);
-        platform::DrawText(font_, LevelsLabel(pack).c_str(),
-                           Rect{left + 6, STRIP_TOP + 26, left + SLOT_WIDTH - 8, STRIP_TOP + 52},
+                           Rect{left + 6, STRIP_TOP, right, STRIP_TOP + 24}, shown ? TEXT : DIM);
+        if (!pack.author.empty()) {
+            platform::DrawText(smallFont_, Fitted(smallFont_, "by " + pack.author, width).c_str(),
+                               Rect{left + 6, STRIP_TOP + 25, right, STRIP_TOP + 45}, shown ? TEXT : DIM);
+        }
+        platform::DrawText(smallFont_, LevelsLabel(pack).c_str(),
+                           Rect{left + 6, STRIP_TOP + 45, right, STRIP_TOP + STRIP_HEIGHT},
                            pack.problem.empty() ? DIM : RED);
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "game/asset_directory.h"
 #include "level/level_count.h"
@@ -38,15 +39,22 @@ std::string Identity(const std::string& path) {
     return error ? path : canonical.string();
 }
 
+// The pack called as its names file says, or as it was listed when that gives no title.
+void Name(PackEntry& pack, const PackNames& names) {
+    pack.name = names.title.empty() ? pack.listedName : names.title;
+    pack.author = names.author;
+}
+
 }  // namespace
 
 PackEntry ListedPack(const std::string& path, const std::string& name) {
     PackEntry pack;
     pack.path = path;
-    pack.name = name.empty() ? PackTitle(path) : name;
-    if (!pack.name.empty() && pack.name[0] >= 'a' && pack.name[0] <= 'z') {
-        pack.name[0] = static_cast<char>(pack.name[0] - 'a' + 'A');  // "more.txt" is the pack "More"
+    pack.listedName = name.empty() ? PackTitle(path) : name;
+    if (!pack.listedName.empty() && pack.listedName[0] >= 'a' && pack.listedName[0] <= 'z') {
+        pack.listedName[0] = static_cast<char>(pack.listedName[0] - 'a' + 'A');  // "more.txt" is "More"
     }
+    pack.name = pack.listedName;
     return pack;
 }
 
@@ -58,6 +66,7 @@ std::size_t CountPack(PackEntry& pack) {
     pack.known = PackEntry::Known::Counted;
     pack.levels = read ? counter.Levels() : 0;
     pack.problem = !read ? error : pack.levels == 0 ? "has no levels" : "";
+    Name(pack, ReadPackTitle(pack.path));
     return counter.Taken();
 }
 
@@ -69,7 +78,9 @@ void ReadPack(PackEntry& pack) {
     pack.levels = read ? CountPackLevels(bytes) : 0;
     pack.problem = !read ? error : pack.levels == 0 ? "has no levels" : "";
     pack.key = pack.problem.empty() ? PackKey(bytes) : std::string();
-    pack.levelNames = pack.problem.empty() ? ReadPackNames(pack.path) : std::vector<std::string>{};
+    PackNames names = ReadPackNames(pack.path);
+    pack.levelNames = pack.problem.empty() ? std::move(names.levels) : std::vector<std::string>{};
+    Name(pack, names);
 }
 
 bool DescribePack(const std::string& path, const std::string& name, PackEntry& pack, std::string& error) {
@@ -81,6 +92,10 @@ bool DescribePack(const std::string& path, const std::string& name, PackEntry& p
     }
     pack = std::move(described);
     return true;
+}
+
+std::string TitleAndAuthor(const PackEntry& pack) {
+    return pack.author.empty() || pack.name.empty() ? pack.name : pack.name + " by " + pack.author;
 }
 
 std::vector<PackEntry> FindPacks(const std::string& dataFolder, const std::string& mapsFile) {

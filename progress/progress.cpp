@@ -105,7 +105,7 @@ void Progress::Show(Game& game) const {
             level.fewestFans = record->fewestFans;
         }
     }
-    game.ShowPack(pack.name, std::move(levels));
+    game.ShowPack(TitleAndAuthor(pack), std::move(levels));
 }
 
 bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::string& error) {

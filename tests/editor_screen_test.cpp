@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/editor_screen.h"
 #include "editor/trial_run.h"
@@ -512,6 +515,94 @@ TEST_F(EditorScreenTest, TheBarShowsTheLevelsProblemsLiveAndARefusedSaveListsThe
     headless::TurnWheel(3);
     Passes(1);
     EXPECT_EQ(Editor().BarScroll(), 0);
+}
+
+// The editor draws the character where the game shows it once the level starts: StartPlace is where
+// the test play's first pass puts it, and the editor's picture shows the character's own pixels
+// there, as the game's does. A wall left of the start pushes the character onto the start's tile.
+TEST_F(EditorScreenTest, TheStartIsDrawnWhereTheGameShowsTheCharacter) {
+    const struct {
+        const char* label;
+        int row;
+        int column;
+        std::vector<std::pair<int, int>> walls;  // {row, column} of walls added to the walled level
+    } cases[] = {
+        {"on the floor, in the open", 10, 4, {}},
+        {"against the wall on its left", 10, 1, {}},
+        {"against a block on its left", 10, 6, {{10, 5}}},
+        {"in the air", 4, 8, {}},
+        {"on a ledge, a wall on its left", 6, 10, {{7, 10}, {6, 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Lines level = Level(0);
+        level[10][2] = ' ';
+        level[c.row][static_cast<std::size_t>(c.column)] = 'x';
+        for (const auto& [row, column] : c.walls) {
+            level[row][static_cast<std::size_t>(column)] = '#';
+        }
+        Open(WriteTempFile(std::string("editor_screen/start ") + c.label + ".txt", Join({level}, "\n", true)),
+             1);
+        const std::optional<Vector2> start = StartPlace(Editor().Model().rows);
+        ASSERT_TRUE(start.has_value());
+        const headless::Picture editor = headless::PresentedPicture();
+        Press("T");
+        ASSERT_NE(Trial(), nullptr);
+        const Vector2 played = Trial()->Played().CurrentLevel().player.GetPosition();
+        EXPECT_EQ(played.x, start->x);
+        EXPECT_EQ(played.y, start->y);
+        const headless::Picture& game = headless::PresentedPicture();
+        // The character's shirt and face, away from the editor's grid lines.
+        for (const auto& [dx, dy] :
+             {std::pair{8, 36}, std::pair{-8, 36}, std::pair{2, 45}, std::pair{2, 20}}) {
+            const int x = static_cast<int>(start->x) + dx;
+            const int y = static_cast<int>(start->y) + dy;
+            EXPECT_EQ(editor.At(x, y), game.At(x, y)) << "at " << x << ", " << y;
+        }
+        Press("Escape");
+        ASSERT_EQ(Trial(), nullptr);
+    }
+    EXPECT_EQ(StartPlace(LevelRows{}), std::nullopt) << "no start, no character";
+}
+
+// What the bar said of the last action goes with the next edit of the level; a click that changes
+// nothing leaves it.
+TEST_F(EditorScreenTest, AMessageGoesWithTheNextEdit) {
+    const struct {
+        const char* label;
+        std::function<void(EditorScreenTest&)> say;
+        const char* message;  // how it begins
+    } cases[] = {
+        {"back from test play",
+         [](EditorScreenTest& t) {
+             t.Press("T");
+             t.Press("Escape");
+         },
+         "Back from test play"},
+        {"saved", [](EditorScreenTest& t) { t.Press("F2"); }, "Saved "},
+        {"undone",
+         [](EditorScreenTest& t) {
+             t.Click(3, 3);
+             t.PressWith("Left Ctrl", "Z");
+         },
+         "Undone: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(WriteTempFile(std::string("editor_screen/message ") + c.label + ".txt",
+                           Join({Level(0)}, "\n", true)),
+             1);
+        c.say(*this);
+        ASSERT_EQ(Editor().Model().message.rfind(c.message, 0), 0u) << Editor().Model().message;
+        const std::string said = Editor().Model().message;
+        Click(0, 0);  // a wall painted over a wall
+        EXPECT_EQ(Editor().Model().message, said);
+        Click(5, 5);
+        EXPECT_EQ(Editor().Model().message, "");
+        for (const BarLine& line : Editor().BarLines()) {
+            EXPECT_NE(line.text.rfind(c.message, 0), 0u) << "the bar still says " << line.text;
+        }
+    }
 }
 
 }  // namespace

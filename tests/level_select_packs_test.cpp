@@ -49,7 +49,7 @@ protected:
         fs::remove_all(folder);
         const fs::path packs = folder / "packs";
         WriteFile(packs / "named.txt", SoundLevels(2));
-        WriteFile(packs / "named.names", "Up the wall\nOver the top\n");
+        WriteFile(packs / "named.names", "#  Title :  Up  and over  by  Ana \nUp the wall\nOver the top\n");
         WriteFile(packs / "plain.txt", SoundLevels(3, "\r\n") + "\r\n\r\n");
         WriteFile(packs / "empty.txt", "");
         WriteFile(packs / "blank.txt", "\n\r\n\n");
@@ -111,24 +111,26 @@ TEST_F(LevelSelectPacks, ListsEveryPackByNameAndCountsItsLevelsWithoutReadingIt)
     for (std::size_t i = 1; i < select.packs.size(); ++i) {
         EXPECT_EQ(select.packs[i].known, Known::Listed) << select.packs[i].path;
     }
+    EXPECT_EQ(select.packs[At(select, "named.txt")].name, "Named") << "its names file is not looked at yet";
     fs::remove(folder / "packs" / "damaged.txt");
     fs::create_directory(folder / "packs" / "damaged.txt");  // now it can be listed, not read
     CountAll(select);
 
     const struct {
         std::string file;  // in the folder of packs; empty: the game's own, then the installed one
-        std::string name;
+        std::string name;  // its names file's title once counted, else its file's name
+        std::string author;
         int levels;
         std::string problem;
     } expected[] = {
-        {"", OWN_PACK_NAME, 3, ""},
-        {"", "More", 9, ""},
-        {"blank.txt", "Blank", 0, "has no levels"},
-        {"damaged.txt", "Damaged", 0, "is not a regular file"},
-        {"empty.txt", "Empty", 0, "has no levels"},
-        {"huge.txt", "Huge", MAX_LEVELS, ""},
-        {"named.txt", "Named", 2, ""},
-        {"plain.txt", "Plain", 3, ""},
+        {"", OWN_PACK_NAME, "", 3, ""},
+        {"", "Updrafts", "the Driftle team", 9, ""},
+        {"blank.txt", "Blank", "", 0, "has no levels"},
+        {"damaged.txt", "Damaged", "", 0, "is not a regular file"},
+        {"empty.txt", "Empty", "", 0, "has no levels"},
+        {"huge.txt", "Huge", "", MAX_LEVELS, ""},
+        {"named.txt", "Up and over", "Ana", 2, ""},
+        {"plain.txt", "Plain", "", 3, ""},
     };
     ASSERT_EQ(select.packs.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -138,6 +140,7 @@ TEST_F(LevelSelectPacks, ListsEveryPackByNameAndCountsItsLevelsWithoutReadingIt)
             EXPECT_EQ(pack.path, (folder / "packs" / expected[i].file).string());
         }
         EXPECT_EQ(pack.name, expected[i].name);
+        EXPECT_EQ(pack.author, expected[i].author);
         EXPECT_EQ(pack.levels, expected[i].levels);
         EXPECT_EQ(pack.problem, expected[i].problem);
         // Counted only: no key, no names until the pack is shown.
@@ -170,7 +173,7 @@ TEST_F(LevelSelectPacks, APackIsReadWhenItIsShownNotBefore) {
 
     const std::string five = SoundLevels(5);
     WriteFile(folder / "packs" / "plain.txt", five);
-    WriteFile(folder / "packs" / "plain.names", "One\nTwo\n");
+    WriteFile(folder / "packs" / "plain.names", "# title: Plain sailing by Bo\nOne\nTwo\n");
     fs::remove(folder / "packs" / "named.txt");
     // Level 1 of the new bytes cleared: level 2 is open, level 3 not.
     std::string error;
@@ -185,6 +188,8 @@ TEST_F(LevelSelectPacks, APackIsReadWhenItIsShownNotBefore) {
     ShowPack(select, At(select, "plain.txt"));
     EXPECT_EQ(Shown(select).levels, 5);
     EXPECT_EQ(Shown(select).levelNames, (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(Shown(select).name, "Plain sailing");
+    EXPECT_EQ(Shown(select).author, "Bo");
     select.levelIndex = 2;
     EXPECT_FALSE(select.Choose(screens)) << "level 3 is not open";
     select.levelIndex = 1;

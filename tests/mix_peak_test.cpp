@@ -284,6 +284,7 @@ protected:
         platform::CloseSound();
         headless::RecordSound(true);
         EXPECT_TRUE(platform::OpenSound(GameSoundFiles()));
+        headless::SetPass(passCount);  // the game starts on this run's clock, whatever ran before it
         Game game;
         game.UseOneLevel(shell_maps::kWalkLevel);
         game.mapsPath = "walk.txt";

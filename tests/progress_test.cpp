@@ -384,8 +384,8 @@ TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     EXPECT_EQ(game.State(), STATE_PLAYING);
     EXPECT_EQ(game.mapsPath, select.packs[1].path);
     EXPECT_EQ(game.LevelCount(), 9);
-    EXPECT_EQ(game.Info().packName, "More");
-    EXPECT_EQ(game.Info().levels[0].name, "Stepping stones");
+    EXPECT_EQ(game.Info().packName, "Updrafts by the Driftle team") << "as its names file's first line says";
+    EXPECT_EQ(game.Info().levels[0].name, "Stepping stones") << "named by the line after the title";
 }
 
 }  // namespace
