@@ -19,10 +19,36 @@ inline constexpr int FIRST_LOOP_CHANNEL = 1;
 inline constexpr int FIRST_EFFECT_CHANNEL = FIRST_LOOP_CHANNEL + static_cast<int>(MAX_LOOPS);
 inline constexpr int MIXER_CHANNELS = FIRST_EFFECT_CHANNEL + static_cast<int>(MAX_EFFECTS);
 
-using ChunkPtr = std::unique_ptr<Mix_Chunk, FreedBy<Mix_FreeChunk>>;
+// The calls of SDL_mixer the game makes. On the desktop the library is loaded as the sound is
+// first opened, not with the program: it brings a score of libraries of its own (a MIDI synthesiser
+// among them) that start-up, and a run without sound, would load and never use. The browser's
+// build has it linked in.
+struct MixerLibrary {
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannel) playChannel = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+};
+// SDL_mixer's calls, once OpenMixer has opened it.
+const MixerLibrary& Mixer();
+
+struct FreeChunk {
+    void operator()(Mix_Chunk* chunk) const { Mixer().freeChunk(chunk); }
+};
+using ChunkPtr = std::unique_ptr<Mix_Chunk, FreeChunk>;
 
 // Opens the mixer at SOUND_RATE, 16-bit, stereo, with as many channels as the game mixes at once, on
-// the audio driver SDL chooses, or on driver when one is named. False, with why in error.
+// the audio driver SDL chooses, or on driver when one is named, loading SDL_mixer first if need
+// be. False, with why in error.
 bool OpenMixer(const char* driver, std::string& error);
 // Closes the mixer and the audio that OpenMixer opened.
 void CloseMixer();

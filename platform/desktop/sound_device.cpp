@@ -74,8 +74,9 @@ int MixVolume(int volume, int group) {
 // The volume first, so no sample is heard at the one before.
 void Start(int channel, const platform::SoundCue& cue, int group, int loops) {
     Device& self = Self();
-    Mix_Volume(channel, MixVolume(cue.volume, group));
-    if (Mix_PlayChannel(channel, self.chunks[static_cast<std::size_t>(cue.sound)].get(), loops) == channel) {
+    platform::Mixer().volume(channel, MixVolume(cue.volume, group));
+    if (platform::Mixer().playChannel(channel, self.chunks[static_cast<std::size_t>(cue.sound)].get(),
+                                      loops) == channel) {
         self.playing[static_cast<std::size_t>(channel)] = cue;
     }
 }
@@ -83,13 +84,13 @@ void Start(int channel, const platform::SoundCue& cue, int group, int loops) {
 void PlayMusic(const platform::PassSound& sound) {
     Device& self = Self();
     if (sound.music != self.music) {
-        Mix_HaltChannel(kMusicChannel);
+        platform::Mixer().haltChannel(kMusicChannel);
         self.music = Known(sound.music) ? sound.music : platform::NO_SOUND;
         if (self.music != platform::NO_SOUND) {
             Start(kMusicChannel, platform::SoundCue{self.music, 100}, sound.musicVolume, -1);
         }
     }
-    Mix_Volume(kMusicChannel, MixVolume(100, sound.musicVolume));
+    platform::Mixer().volume(kMusicChannel, MixVolume(100, sound.musicVolume));
 }
 
 void PlayLoops(const platform::PassSound& sound) {
@@ -105,11 +106,11 @@ void PlayLoops(const platform::PassSound& sound) {
         }
         const auto still = listed(cue.sound);
         if (still == sound.loops.end()) {
-            Mix_HaltChannel(channel);
+            platform::Mixer().haltChannel(channel);
             cue = platform::SoundCue{};
         } else {
             cue.volume = still->volume;
-            Mix_Volume(channel, MixVolume(cue.volume, sound.effectsVolume));
+            platform::Mixer().volume(channel, MixVolume(cue.volume, sound.effectsVolume));
         }
     }
     for (const platform::SoundCue& cue : sound.loops) {
@@ -131,10 +132,10 @@ void PlayEffects(const platform::PassSound& sound) {
     Device& self = Self();
     for (int channel = kFirstEffect; channel < kChannels; ++channel) {
         platform::SoundCue& cue = self.playing[static_cast<std::size_t>(channel)];
-        if (Mix_Playing(channel) == 0) {
+        if (platform::Mixer().playing(channel) == 0) {
             cue = platform::SoundCue{};
         } else {
-            Mix_Volume(channel, MixVolume(cue.volume, sound.effectsVolume));
+            platform::Mixer().volume(channel, MixVolume(cue.volume, sound.effectsVolume));
         }
     }
     for (const platform::SoundCue& cue : sound.effects) {
@@ -186,13 +187,13 @@ void PlayPass(const PassSound& sound) {
     // Minimised, nothing is heard; everything goes on from where it was once the window is back.
     if (!screen.windowShown) {
         if (!self.paused) {
-            Mix_Pause(-1);
+            platform::Mixer().pause(-1);
             self.paused = true;
         }
         return;
     }
     if (self.paused) {
-        Mix_Resume(-1);
+        platform::Mixer().resume(-1);
         self.paused = false;
     }
     PlayMusic(sound);
@@ -203,7 +204,7 @@ void PlayPass(const PassSound& sound) {
 void CloseSound() {
     Device& self = Self();
     if (self.open) {
-        Mix_HaltChannel(-1);
+        platform::Mixer().haltChannel(-1);
         self.chunks.clear();  // before the mixer they were decoded for
         CloseMixer();
     }
