@@ -13,8 +13,9 @@ BUILD_WEB := build-web
 BUILD_WEB_DEPS := build-web-deps
 WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
+ROUNDS ?= 5
 
-.PHONY: setup build run test test-plain test-sanitize lint bench soak fuzz assets package web web-run clean
+.PHONY: setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run clean
 
 setup:
 	@tools/setup.sh
@@ -61,6 +62,16 @@ bench: setup
 	$(BUILD_BENCH)/bench/driftle-bench-replay-memory
 	$(BUILD_BENCH)/bench/driftle-bench-packs
 	bench/window_bench.sh $(BUILD_BENCH)/bench/driftle-bench-window 5
+
+# The game's costs against a bare-SDL floor program's, in one interleaved run from the same Release
+# build: a level pass at 2 to 5,000 fans, the idle main menu, start-up, and peak memory, each as a
+# ratio to the floor. FLOOR is the floor's source, floor-best.c (its timer and script maker are taken
+# from beside it): make bench-floor FLOOR=../shared/bench/floor-best.c [ROUNDS=5]
+bench-floor: setup
+	@test -n "$(FLOOR)" || { echo "bench-floor: give FLOOR=path/to/floor-best.c" >&2; exit 2; }
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_WERROR=$(WERROR)
+	cmake --build $(BUILD_BENCH) -j$(JOBS) --target driftle-replay
+	/usr/bin/python3 bench/floor_ratios.py $(BUILD_BENCH) $(FLOOR) --rounds $(ROUNDS)
 
 # One simulated hour of play on the headless backend, through every game state again and again:
 # passes per second and peak memory over its first and last minute.

@@ -57,11 +57,15 @@ std::string AssetPath(const std::string& name) {
     return assetDirectory + "/" + name;
 }
 
+platform::Image LoadLevelImage(std::size_t texture) {
+    static constexpr std::array<const char*, 4> names{"Flag.png", "tile.png", "background.png", "Fan.png"};
+    return platform::LoadImage(AssetPath(names.at(texture)));
+}
+
 std::array<platform::Image, 4> LoadLevelImages() {
     std::array<platform::Image, 4> images;
-    images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
-    images[TEXTURE_TILE] = platform::LoadImage(AssetPath("tile.png"));
-    images[TEXTURE_BACKGROUND] = platform::LoadImage(AssetPath("background.png"));
-    images[TEXTURE_FAN] = platform::LoadImage(AssetPath("Fan.png"));
+    for (std::size_t texture = 0; texture < images.size(); ++texture) {
+        images[texture] = LoadLevelImage(texture);
+    }
     return images;
 }

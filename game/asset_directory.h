@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "level/level.h"
@@ -25,3 +26,5 @@ inline std::string DefaultMapsPath() {
 
 // The four images every level draws with, in the level's order (flag, tile, background, fan).
 std::array<platform::Image, 4> LoadLevelImages();
+// One of them, by its place in that order (TEXTURE_FLAG ...).
+platform::Image LoadLevelImage(std::size_t texture);

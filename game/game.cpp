@@ -154,7 +154,6 @@ void Game::LoadGame() {
     gameState_ = STATE_MAIN_MENU;
 
     mainMenu_.Init(AssetPath(MENU_BACKGROUND));
-    menuBackgroundHeld_ = true;
     mainMenu_.buttons.push_back(startButton_);
     InitButton(mainMenu_.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
 
@@ -166,8 +165,7 @@ void Game::LoadGame() {
     playResourcesLoaded_ = false;
     FitMenusToRules();
 
-    levelTextures_ = LoadLevelImages();
-
+    // Pointed at before they are loaded: the levels draw them once they are.
     temp.SetTextures(levelTextures_);
     for (int i = 0; i < levelCount_; ++i) {
         levels_.push_back(temp);
@@ -190,14 +188,27 @@ void Game::LoadPlayResources() {
     endMessage_.CreateFont();
     stripFont_ = platform::OpenFont("Arial", 20, true);
     largeFont_ = platform::OpenFont("Arial", 44, true);
+    for (const std::size_t texture : {TEXTURE_FLAG, TEXTURE_TILE, TEXTURE_FAN}) {
+        levelTextures_[texture] = LoadLevelImage(texture);
+    }
 }
 
-void Game::HoldMenuBackground(bool shown) {
-    if (shown == menuBackgroundHeld_) {
+void Game::HoldBackgrounds() {
+    const bool menu = gameState_ == STATE_MAIN_MENU;
+    platform::Image& levelBackground = levelTextures_[TEXTURE_BACKGROUND];
+    if (menu) {
+        platform::SparePixels(levelBackground);
         return;
     }
-    menuBackgroundHeld_ = shown;
-    mainMenu_.background = shown ? platform::LoadImage(AssetPath(MENU_BACKGROUND)) : platform::Image();
+    platform::SparePixels(mainMenu_.background);
+    for (const Button& button : mainMenu_.buttons) {
+        platform::SparePixels(button.selectedTexture);
+        platform::SparePixels(button.unselectedTexture);
+    }
+    // Loaded as play first begins; a level's still picture gives it back once drawn into it.
+    if (gameState_ != STATE_QUIT && levelBackground.Empty()) {
+        levelBackground = LoadLevelImage(TEXTURE_BACKGROUND);
+    }
 }
 
 PassEvents Game::Pass(const platform::PassInput& input, const std::function<void()>& drawOver) {
@@ -222,13 +233,14 @@ void Game::BeforeFrame(const platform::PassInput& input) {
         LoadCurrentLevel();
     }
     UpdateFrame(input);
-    if (gameState_ != STATE_MAIN_MENU && gameState_ != STATE_QUIT) {
+    HoldBackgrounds();
+    if (gameState_ != STATE_QUIT && (gameState_ != STATE_MAIN_MENU || frameShown_)) {
         LoadPlayResources();
     }
-    HoldMenuBackground(gameState_ == STATE_MAIN_MENU);
 }
 
 PassEvents Game::AfterFrame() {
+    frameShown_ = true;
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }
@@ -436,16 +448,6 @@ void Game::Draw(const std::function<void()>& drawOver) const {
     if (drawOver) {
         drawOver();
     }
-}
-
-void Game::RenderLevelAndTimer() const {
-    CurrentLevel().Render();
-    DrawColumns();
-    DrawAimPreview();
-    DrawGhost();
-    gameTimer_.Render();
-    DrawStrip();
-    DrawBanner();
 }
 
 void Game::LoadCurrentLevel() {

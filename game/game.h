@@ -100,8 +100,8 @@ public:
     // Plays the one level of levelText (its twelve lines) instead of the map file's, unjudged: the
     // editor's test play, whose editor shows the level's problems itself.
     void UseOneLevel(std::string levelText);
-    // Loads the main menu's and the levels' images, fills the menus and builds the levels; the rest
-    // waits for LoadPlayResources.
+    // Loads the main menu's images, fills the menus and builds the levels; the rest waits for
+    // LoadPlayResources and HoldBackgrounds.
     void LoadGame();
 
     // One pass: BeforeFrame, the frame (with drawOver drawn last, over the game's own picture), then
@@ -200,12 +200,14 @@ private:
     void HandleEvent(const platform::PassInput& input);
     // The pass's keys, then the update that belongs to the state.
     void UpdateFrame(const platform::PassInput& input);
-    // The fonts and the pause menu's images, which the main menu does without: loaded once, by the
-    // first pass that shows anything else, so that start-up shows the menu sooner.
+    // The fonts, the pause menu's images and the levels' small ones, which the main menu does
+    // without: loaded once, by the pass after the menu's first frame (or the first pass that shows
+    // anything else), so that start-up shows the menu sooner.
     void LoadPlayResources();
-    // The main menu's background is a whole frame of pixels: it is given back while the menu is
-    // not shown and loaded again as the menu returns (a few milliseconds, once).
-    void HoldMenuBackground(bool shown);
+    // The main menu's pictures (its background a whole frame of pixels) are given back while it is
+    // not shown, and the levels' background while it is, each loaded again as it is next drawn (a
+    // few milliseconds, once): the one goes before the other comes.
+    void HoldBackgrounds();
     // The load step: the current level's resources and map, and a fresh level countdown.
     void LoadCurrentLevel();
     // The level-finished step: books the points, unloads the level and moves on; after the last
@@ -224,7 +226,16 @@ private:
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
-    void DrawStrip() const;
+    // The strip's three lines, which stay still; the strip drawn with them (covering the picture
+    // below the level), and its countdown, which moves.
+    struct StripLines {
+        std::string title;
+        std::string line;
+        std::string keys;
+    };
+    StripLines StripText() const;
+    void DrawStripStill(const StripLines& lines) const;
+    void DrawStripCountdown() const;
     void DrawGhost() const;
     void DrawColumns() const;
     void DrawAimPreview() const;
@@ -281,7 +292,7 @@ private:
     // Where the mouse is, for the preview of a fan's aim: drawn only.
     platform::Pointer pointer_;
     bool playResourcesLoaded_ = false;
-    bool menuBackgroundHeld_ = false;
+    bool frameShown_ = false;  // a pass has gone by with its frame: start-up is over
     // What the rules did since the last pass was told, as they did it.
     PassEvents events_;
 };

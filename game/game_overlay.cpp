@@ -69,34 +69,67 @@ void Game::ShowWatching(bool watching) {
     info_.watching = watching;
 }
 
-void Game::DrawStrip() const {
-    platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
+void Game::RenderLevelAndTimer() const {
+    // The strip's still lines go into the level's still picture, over the level: what moves is then
+    // drawn only above the strip, which would have covered it.
+    const Level& level = CurrentLevel();
+    const StripLines lines = StripText();
+    const StillOver strip{lines.title + '\n' + lines.line + '\n' + lines.keys,
+                          [this, &lines] { DrawStripStill(lines); }};
+    const Level::StillPart still = level.DrawStillPart(&strip);
+    if (still.over) {
+        platform::ClipFrame(Rect{0, 0, PICTURE_WIDTH, STRIP_TOP});
+    }
+    level.DrawMovingPart(still);
+    DrawColumns();
+    DrawAimPreview();
+    DrawGhost();
+    gameTimer_.Render();
+    platform::ClipFrame(std::nullopt);
+    if (!still.over) {
+        DrawStripStill(lines);
+    }
+    DrawStripCountdown();
+    DrawBanner();
+}
+
+Game::StripLines Game::StripText() const {
+    StripLines lines;
     const std::size_t index = static_cast<std::size_t>(currentLevel_);
     const LevelInfo* level = index < info_.levels.size() ? &info_.levels[index] : nullptr;
-    std::string title = info_.packName.empty() ? std::string() : info_.packName + "  \u00b7  ";
-    title += "level " + std::to_string(currentLevel_ + 1) + " of " + std::to_string(levelCount_) + ":  " +
-             LevelName(info_, currentLevel_);
-    platform::DrawText(stripFont_, title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
-
-    std::string line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
+    lines.title = info_.packName.empty() ? std::string() : info_.packName + "  \u00b7  ";
+    lines.title += "level " + std::to_string(currentLevel_ + 1) + " of " + std::to_string(levelCount_) +
+                   ":  " + LevelName(info_, currentLevel_);
+    lines.line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
     if (level != nullptr && level->bestPasses > 0 && info_.watching) {
-        line += "      Cleared in " + PassesAsTime(level->bestPasses) + " with " +
-                Plural(level->fewestFans, "fan");
+        lines.line += "      Cleared in " + PassesAsTime(level->bestPasses) + " with " +
+                      Plural(level->fewestFans, "fan");
     } else if (level != nullptr && level->bestPasses > 0) {
-        line += "      Best: " + PassesAsTime(level->bestPasses) +
-                "      Fewest fans: " + std::to_string(level->fewestFans);
+        lines.line += "      Best: " + PassesAsTime(level->bestPasses) +
+                      "      Fewest fans: " + std::to_string(level->fewestFans);
     } else {
-        line += "      Not cleared yet";
+        lines.line += "      Not cleared yet";
     }
-    platform::DrawText(stripFont_, line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72}, STRIP_TEXT);
-    std::string keys = info_.ghost.empty()
-                           ? std::string()
-                           : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
-    keys += std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
-    if (!info_.watching) {
-        platform::DrawText(stripFont_, keys.c_str(), STRIP_KEYS_BOX, STRIP_DIM);
+    if (info_.watching) {
+        return lines;  // the watcher draws its own keys on that line
     }
+    lines.keys = info_.ghost.empty()
+                     ? std::string()
+                     : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
+    lines.keys +=
+        std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
+    return lines;
+}
 
+void Game::DrawStripStill(const StripLines& lines) const {
+    platform::FillRect(Rect{0, STRIP_TOP, PICTURE_WIDTH, PICTURE_HEIGHT}, STRIP_COLOUR);
+    platform::DrawText(stripFont_, lines.title.c_str(), Rect{16, STRIP_TOP + 14, 820, STRIP_TOP + 40}, GOLD);
+    platform::DrawText(stripFont_, lines.line.c_str(), Rect{16, STRIP_TOP + 46, 820, STRIP_TOP + 72},
+                       STRIP_TEXT);
+    platform::DrawText(stripFont_, lines.keys.c_str(), STRIP_KEYS_BOX, STRIP_DIM);
+}
+
+void Game::DrawStripCountdown() const {
     // The countdown again, large enough to read at a glance on a small screen.
     const int width = platform::TextWidth(largeFont_, gameTimer_.text);
     platform::DrawText(largeFont_, gameTimer_.text,

@@ -72,7 +72,18 @@ public:
     static Vector2 FanForce(const std::vector<Fan>& fans, Vector2 point);
     static Vector2 PushOut(Rect a, Rect b);
 
+    // The whole level: its still part, then what moves.
     void Render() const;
+    // What of the level stays still (from its still picture when it can, with over drawn over it
+    // there), then what moves over it (the fans the still part does not hold, and the player), in
+    // two steps: what moves may be drawn clipped, where over would cover it. DrawStillPart returns
+    // what it drew, for DrawMovingPart.
+    struct StillPart {
+        std::size_t fans = 0;
+        bool over = false;  // over is in it
+    };
+    StillPart DrawStillPart(const StillOver* over = nullptr) const;
+    void DrawMovingPart(const StillPart& still) const;
     // The background and the tiles drawn; then the fans from first to before last, in order.
     void DrawStill() const;
     void DrawFans(std::size_t first, std::size_t last) const;

@@ -56,17 +56,36 @@ bool LevelPicture::StillMatches(const Level& level) const {
     return true;
 }
 
-bool LevelPicture::Compose(const Level& level, std::size_t fans) {
+void LevelPicture::DrawOver(const StillOver* over) {
+    if (over == nullptr) {
+        over_.reset();
+        return;
+    }
+    over->draw();
+    over_ = over->shows;
+}
+
+bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver* over) {
     fans_.clear();
-    if (!platform::BeginLayer(layer_)) {
+    over_.reset();
+    // The background is a frame's worth of pixels that only a composition draws: between two, the
+    // layer holds what it showed. Drawn in the frame, it is given back before the layer takes its
+    // pixels, and the old layer goes before it comes back: no three pictures of the frame's size
+    // are held at once.
+    const TextureTable& table = *level.textures;
+    layer_ = platform::Layer();
+    if (!platform::BeginLayerInFrame(layer_)) {
         return false;
     }
     level.DrawStill();
     level.DrawFans(0, fans);
+    DrawOver(over);
+    if (table[TEXTURE_BACKGROUND] != nullptr) {
+        platform::SparePixels(*table[TEXTURE_BACKGROUND]);
+    }
     platform::EndLayer();
     ++compositions_;
 
-    const TextureTable& table = *level.textures;
     background_ = LookOf(table[TEXTURE_BACKGROUND]);
     fanImage_ = LookOf(table[TEXTURE_FAN]);
     tiles_.clear();
@@ -82,9 +101,11 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans) {
     return true;
 }
 
-std::optional<std::size_t> LevelPicture::Show(const Level& level) {
+std::optional<std::size_t> LevelPicture::Show(const Level& level, const StillOver* over) {
     const std::vector<Fan>& fans = level.placedFans;
-    const bool current = layer_.Ready() && FansMatch(fans) && StillMatches(level);
+    // Once drawn over, the level under over is gone: a layer without it is composed again.
+    const bool current =
+        layer_.Ready() && FansMatch(fans) && StillMatches(level) && (over != nullptr || !over_.has_value());
     // The layer holds the fans before the first one still waiting for its aim: that one is drawn
     // over the layer, and with it every fan after it, so that the fans keep their order.
     std::size_t aimed = current ? fans_.size() : 0;
@@ -92,20 +113,21 @@ std::optional<std::size_t> LevelPicture::Show(const Level& level) {
         ++aimed;
     }
     if (!current) {
-        if (!Compose(level, aimed)) {
+        if (!Compose(level, aimed, over)) {
             return std::nullopt;
         }
-    } else if (aimed > fans_.size()) {
-        // Only fans aimed since were added: they go over the ones the layer holds, as they would be
-        // drawn after them.
+    } else if (aimed > fans_.size() || (over != nullptr && over->shows != over_)) {
+        // Only fans aimed since were added, or over changed: the fans go over the ones the layer
+        // holds, as they would be drawn after them, and over goes over them all again.
         if (!platform::ResumeLayer(layer_)) {
             return std::nullopt;
         }
         level.DrawFans(fans_.size(), aimed);
-        platform::EndLayer();
         for (std::size_t k = fans_.size(); k < aimed; ++k) {
             fans_.push_back(LookOf(fans[k]));
         }
+        DrawOver(over);
+        platform::EndLayer();
     }
     platform::DrawLayer(layer_);
     return fans_.size();

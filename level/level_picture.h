@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gameplay/fan.h"
@@ -15,6 +17,14 @@
 #include "platform/platform.h"
 
 class Level;
+
+// What stays still over the level (the strip below it), drawn into the level's still picture after
+// the level itself. Its drawing begins by covering, opaquely, all it draws on, so that drawing it
+// again over an older one leaves nothing of that one.
+struct StillOver {
+    std::string shows;  // what it shows: when this changes, it is drawn again
+    std::function<void()> draw;
+};
 
 class LevelPicture {
 public:
@@ -30,9 +40,9 @@ public:
     ~LevelPicture() = default;
 
     // Brings the layer up to date with level (composing it again, or adding the fans aimed since)
-    // and copies it into the frame. Returns how many of the level's fans, from the first, it holds;
-    // none when it cannot be shown, and then nothing was drawn.
-    std::optional<std::size_t> Show(const Level& level);
+    // and with over, when given, and copies it into the frame. Returns how many of the level's
+    // fans, from the first, it holds; none when it cannot be shown, and then nothing was drawn.
+    std::optional<std::size_t> Show(const Level& level, const StillOver* over = nullptr);
     // How many times the layer was composed afresh; adding fans to it does not count.
     int Compositions() const { return compositions_; }
 
@@ -65,14 +75,17 @@ private:
     bool FansMatch(const std::vector<Fan>& fans) const;
     // Whether the layer still shows level's background and tiles as they are, and the fan image.
     bool StillMatches(const Level& level) const;
-    // Composes the layer afresh, with the first fans fans.
-    bool Compose(const Level& level, std::size_t fans);
+    // Composes the layer afresh, with the first fans fans and over over them.
+    bool Compose(const Level& level, std::size_t fans, const StillOver* over);
+    // Draws over into the layer being drawn into, and notes what it showed.
+    void DrawOver(const StillOver* over);
 
     platform::Layer layer_;
     ImageLook background_;
     ImageLook fanImage_;
     // Each cell as drawn, row by row; held apart, as an unloaded level has none to draw.
     std::vector<TileLook> tiles_;
-    std::vector<FanLook> fans_;  // the fans in the layer, in the order they were drawn
+    std::vector<FanLook> fans_;        // the fans in the layer, in the order they were drawn
+    std::optional<std::string> over_;  // what the layer shows over the level, when it does
     int compositions_ = 0;
 };

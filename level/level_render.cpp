@@ -27,17 +27,26 @@ void Level::DrawFans(std::size_t first, std::size_t last) const {
     }
 }
 
-void Level::Render() const {
+Level::StillPart Level::DrawStillPart(const StillOver* over) const {
     // A level without its cells or its images is not loaded: nothing of it is drawn.
+    if (!grid || !textures) {
+        return StillPart{};
+    }
+    if (const std::optional<std::size_t> still = picture.Show(*this, over)) {
+        return StillPart{*still, over != nullptr};
+    }
+    DrawStill();  // a renderer that cannot keep a picture: everything is drawn anew
+    return StillPart{};
+}
+
+void Level::DrawMovingPart(const StillPart& still) const {
     if (!grid || !textures) {
         return;
     }
-    std::size_t fansDrawn = 0;
-    if (const std::optional<std::size_t> still = picture.Show(*this)) {
-        fansDrawn = *still;
-    } else {
-        DrawStill();  // a renderer that cannot keep a picture: everything is drawn anew
-    }
-    DrawFans(fansDrawn, placedFans.size());
+    DrawFans(still.fans, placedFans.size());
     player.Render();
+}
+
+void Level::Render() const {
+    DrawMovingPart(DrawStillPart());
 }

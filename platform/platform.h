@@ -28,6 +28,8 @@ public:
     ~Image();
 
     bool Empty() const;
+    // Whether its pixels are in memory now: not given back (SparePixels), and not empty.
+    bool PixelsHeld() const;
     int Width() const;
     int Height() const;
     // The part of the picture that shows (a file may leave its transparent rest out), in the
@@ -62,6 +64,7 @@ public:
 
 private:
     friend bool BeginLayer(Layer& layer);
+    friend bool BeginLayerInFrame(Layer& layer);
     friend bool ResumeLayer(Layer& layer);
     friend void DrawLayer(const Layer& layer);
     std::unique_ptr<Data> data_;
@@ -204,6 +207,11 @@ bool ProgramMayEnd();
 void ShowError(const std::string& caption, const std::string& text);
 
 Image LoadImage(const std::string& path);
+// Gives the image's pixels back, as when a layer holds what was drawn with it, until RestorePixels
+// or the next drawing of it loads them again from its file. It stays the same image, its size, the
+// part of it that shows and its Serial kept.
+void SparePixels(const Image& image);
+void RestorePixels(const Image& image);
 // The face is matched by name (a similar one stands in when it is not installed); cellHeight is
 // the height of a line in pixels.
 Font OpenFont(const std::string& face, int cellHeight, bool bold);
@@ -228,10 +236,13 @@ void DrawImageTurned(const Image& image, Vector2 centre, float angle);
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour);
 // How wide text is drawn on one line, in pixels; 0 with an empty font.
 int TextWidth(const Font& font, const std::string& text);
-// The box filled with colour, alpha-blended.
+// The box filled with colour, alpha-blended (an opaque colour simply covers it).
 void FillRect(const Rect& box, Argb colour);
 // The four-sided shape with these corners, in cyclic order, filled with colour, alpha-blended.
 void FillQuad(const std::array<Vector2, 4>& corners, Argb colour);
+// From here until the frame ends (or this is called again), drawing changes only what lies inside
+// box; none: the whole frame. The frame's clear is never clipped, nor drawing into a layer.
+void ClipFrame(std::optional<Rect> box);
 // Shows the frame begun, if one was (else the window keeps its picture), then holds the loop at 60
 // passes per second.
 void EndFrame();
@@ -256,6 +267,12 @@ PassStats Stats();
 bool BeginLayer(Layer& layer);
 // As BeginLayer, but adds to what layer holds; false also when it is not Ready.
 bool ResumeLayer(Layer& layer);
+// As BeginLayer, but what follows is drawn straight into the frame, which EndLayer then copies into
+// layer: the layer takes its pixels only then, so what was drawn from may be given back first
+// (SparePixels), and the frame, the layer and a picture of their size drawn into them are never
+// all held at once. The frame must have nothing drawn into it yet, and no clip; else it is
+// BeginLayer. Either way DrawLayer shows the layer after it.
+bool BeginLayerInFrame(Layer& layer);
 // Drawing goes into the frame again, as it was before BeginLayer.
 void EndLayer();
 // The layer, over the whole frame, covering whatever the frame held; nothing when it is not Ready.

@@ -116,6 +116,8 @@ TEST(EditorSignals, EachEndsTheEditorAtOnceKeepingTheUnsavedEditsAndNeverTouches
         const ScopedVariable xdg("XDG_STATE_HOME",
                                  c.xdg ? std::optional<std::string>((state / "xdg").string()) : std::nullopt);
         const ScopedVariable home("HOME", (state / "home").string());
+        // The fonts' cache is no file the editor keeps for the player: it goes elsewhere.
+        const ScopedVariable cache("XDG_CACHE_HOME", FreshFolder("signals/cache").string());
         if (c.readOnlyFolder) {
             ::chmod(packs.c_str(), 0555);
         }

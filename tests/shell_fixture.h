@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -185,9 +186,16 @@ struct StartUpRecord {
     bool started = false;
     ShellState afterStartUp;
     LoadedState afterFirstPass;
-    // What the main menu does without, as the first pass left it.
+    // What the main menu's first frame does without, as start-up and the first pass left it.
+    bool levelImagesAtStartUp = true;  // any of the four
+    bool levelImagesAfterFirstPass = true;
     bool pauseImagesAfterFirstPass = true;
     bool fontsAfterFirstPass = true;
+    // What the second pass, the menu shown, loaded: all but the levels' background.
+    bool pauseImagesAfterSecondPass = false;
+    bool fontsAfterSecondPass = false;
+    std::array<bool, 4> levelImagesAfterSecondPass{};  // each loaded
+    bool menuBackgroundAfterSecondPass = false;
 };
 
 // The pause menu's six images, and the three fonts, all loaded.
@@ -197,6 +205,10 @@ inline bool PauseImagesLoaded(const Game& game) {
         loaded = loaded && !button.unselectedTexture.Empty() && !button.selectedTexture.Empty();
     }
     return loaded;
+}
+inline bool AnyLevelImageLoaded(const Game& game) {
+    return std::any_of(game.LevelTextures().begin(), game.LevelTextures().end(),
+                       [](const platform::Image& image) { return !image.Empty(); });
 }
 inline bool FontsLoaded(const Game& game) {
     return !game.Countdown().label.font.Empty() && !game.GameScore().label.font.Empty() &&
@@ -209,11 +221,21 @@ inline void RunStartUp(StartUpRecord& record) {
     ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
     ASSERT_TRUE(StartUp(game, WindowOptions{}));
     record.afterStartUp = CurrentShell();
+    record.levelImagesAtStartUp = AnyLevelImageLoaded(game);
     headless::SetPictureCapture(true);
     RunPass(game);
     record.afterFirstPass = CurrentLoaded();
+    record.levelImagesAfterFirstPass = AnyLevelImageLoaded(game);
     record.pauseImagesAfterFirstPass = PauseImagesLoaded(game);
     record.fontsAfterFirstPass = FontsLoaded(game);
+    ForwardClock();
+    RunPass(game);
+    record.pauseImagesAfterSecondPass = PauseImagesLoaded(game);
+    record.fontsAfterSecondPass = FontsLoaded(game);
+    for (std::size_t i = 0; i < record.levelImagesAfterSecondPass.size(); ++i) {
+        record.levelImagesAfterSecondPass[i] = !game.LevelTextures()[i].Empty();
+    }
+    record.menuBackgroundAfterSecondPass = !game.MainMenu().background.Empty();
     record.started = true;
 }
 

@@ -1,18 +1,31 @@
 // The game shell on the headless backend: start-up, the state machine, the window events, the
 // level changes of the main loop and the reset for a new game, driven pass by pass.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "tests/shell_fixture.h"
 
 namespace {
 
 using namespace shell_fixture;
 
-TEST(ShellStartUp, LoadsEverythingButNoLevel) {
+TEST(ShellStartUp, LoadsTheMainMenuAloneAndTheRestOnceItShows) {
     Game& game = TheGame();
     const StartUpRecord& record = StartGame();
     ASSERT_TRUE(record.started);
-    for (const platform::Image& image : game.LevelTextures()) {
-        EXPECT_FALSE(image.Empty());
-    }
+    // The main menu's first frame needs its own images alone: no level's is loaded before it.
+    EXPECT_FALSE(record.levelImagesAtStartUp);
+    EXPECT_FALSE(record.levelImagesAfterFirstPass);
+    // The pass after it loads the rest, all but the levels' background, which waits for a level
+    // while the menu's own is held.
+    EXPECT_TRUE(record.pauseImagesAfterSecondPass);
+    EXPECT_TRUE(record.fontsAfterSecondPass);
+    EXPECT_TRUE(record.levelImagesAfterSecondPass[TEXTURE_FLAG]);
+    EXPECT_TRUE(record.levelImagesAfterSecondPass[TEXTURE_TILE]);
+    EXPECT_TRUE(record.levelImagesAfterSecondPass[TEXTURE_FAN]);
+    EXPECT_FALSE(record.levelImagesAfterSecondPass[TEXTURE_BACKGROUND]);
+    EXPECT_TRUE(record.menuBackgroundAfterSecondPass);
     ASSERT_EQ(game.MainMenu().buttons.size(), 2u);
     EXPECT_EQ(game.MainMenu().buttons[0].action, STATE_PLAYING);
     EXPECT_EQ(game.MainMenu().buttons[1].action, STATE_QUIT);
@@ -48,7 +61,8 @@ TEST(ShellStartUp, LoadsEverythingButNoLevel) {
 }
 
 // Each state but the main menu may draw the pause menu's images or text: the first pass in one
-// loads them, before its frame, and once for the whole run, however many games it holds.
+// loads them, before its frame (when the main menu has not loaded them yet), and once for the
+// whole run, however many games it holds.
 TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
     for (const GameState state : {STATE_PLAYING, STATE_PAUSED, STATE_END_SCREEN}) {
         GameProbe::PlayResourcesLoaded(game) = false;
@@ -56,8 +70,6 @@ TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
             button.Init("", "");
         }
         GameProbe::Countdown(game).label.font = platform::Font();
-        Passes(1);
-        EXPECT_FALSE(PauseImagesLoaded(game)) << "the main menu loads none of them";
         GameProbe::State(game) = state;
         Passes(1);
         EXPECT_TRUE(PauseImagesLoaded(game)) << state;
@@ -77,6 +89,54 @@ TEST_F(Shell, TheFirstPassOutsideTheMainMenuLoadsTheFontsAndThePauseMenuOnce) {
         EXPECT_EQ(headless::LiveFonts(), fonts) << state;
         game.ResetGame();
     }
+}
+
+// The main menu's background and the levels' are each a frame of pixels: never both held. The
+// menu's pictures go while it is away, the levels' background once a level's still picture holds
+// it, and each comes back as it is drawn again, looking as it did.
+TEST_F(Shell, TheMenuAndTheLevelBackgroundsAreNeverHeldTogether) {
+    const platform::Image& levelBackground = game.LevelTextures()[TEXTURE_BACKGROUND];
+    const platform::Image& menuBackground = game.MainMenu().background;
+    const platform::Image& startButton = game.MainMenu().buttons[0].selectedTexture;
+    const std::vector<std::uint32_t> menu = headless::PresentedPicture().pixels;
+    EXPECT_TRUE(menuBackground.PixelsHeld());
+    EXPECT_FALSE(levelBackground.PixelsHeld());
+    // Rows of open air, tiles and the flag, above the character and below the countdown.
+    auto still = [] {
+        const headless::Picture& picture = headless::PresentedPicture();
+        const std::ptrdiff_t row = picture.width;
+        return std::vector<std::uint32_t>(picture.pixels.begin() + 100 * row,
+                                          picture.pixels.begin() + 600 * row);
+    };
+    Play();
+    const std::vector<std::uint32_t> level = still();
+    EXPECT_FALSE(menuBackground.PixelsHeld());
+    EXPECT_FALSE(startButton.PixelsHeld());
+    EXPECT_FALSE(startButton.Empty()) << "its size and where it shows stay known, for a click";
+    EXPECT_FALSE(levelBackground.PixelsHeld()) << "the level's still picture holds it";
+    EXPECT_FALSE(levelBackground.Empty());
+    Passes(2);
+    EXPECT_FALSE(levelBackground.PixelsHeld()) << "a pass of play draws the still picture only";
+    GameProbe::State(game) = STATE_PAUSED;
+    Passes(1);
+    EXPECT_FALSE(menuBackground.PixelsHeld());
+    EXPECT_FALSE(levelBackground.PixelsHeld());
+    game.ResetGame();
+    Passes(1);
+    EXPECT_TRUE(menuBackground.PixelsHeld());
+    EXPECT_FALSE(levelBackground.PixelsHeld());
+    EXPECT_EQ(headless::PresentedPicture().pixels, menu) << "the menu looks as it did";
+    // A restart with a fan aimed composes the level's picture again, the background with it.
+    Play();
+    headless::PostClick(500, 300);
+    Passes(1);
+    headless::PostClick(560, 300);
+    Passes(1);
+    GameProbe::State(game) = STATE_RESTART;
+    Passes(1);
+    EXPECT_TRUE(game.CurrentLevel().placedFans.empty());
+    EXPECT_FALSE(levelBackground.PixelsHeld());
+    EXPECT_EQ(still(), level) << "the level looks as it did before the menu and the fan";
 }
 
 TEST_F(Shell, ResetGameAfterAGameInProgressPutsBackWhatStartUpLeft) {

@@ -151,15 +151,15 @@ namespace {
 TEST_F(StillFrames, TheMainMenuLooksTheSameAfterItsBackgroundWasGivenBack) {
     Passes(3);
     const std::vector<std::uint32_t> menu = headless::PresentedPicture().pixels;
-    ASSERT_FALSE(game.MainMenu().background.Empty());
+    ASSERT_TRUE(game.MainMenu().background.PixelsHeld());
     Press(KEY_ENTER);  // Start
     Passes(2);
     ASSERT_EQ(game.State(), STATE_PLAYING);
-    EXPECT_TRUE(game.MainMenu().background.Empty()) << "held through play";
+    EXPECT_FALSE(game.MainMenu().background.PixelsHeld()) << "held through play";
     GameProbe::State(game) = STATE_MAIN_MENU;  // as the pause menu's Exit leaves it
     Passes(3);
     ASSERT_EQ(game.State(), STATE_MAIN_MENU);
-    EXPECT_FALSE(game.MainMenu().background.Empty());
+    EXPECT_TRUE(game.MainMenu().background.PixelsHeld());
     EXPECT_EQ(headless::PresentedPicture().pixels, menu);
 }
 

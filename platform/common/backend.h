@@ -37,6 +37,11 @@ struct Screen {
     // Where a frame is drawn: the window itself, or a picture of the game's size that is then
     // scaled to fit a window of another size (the backend owns it).
     SDL_Texture* frameTarget = nullptr;
+    // Where drawing into the frame may change it (ClipFrame): everywhere unless clipped. Never a
+    // layer's while one is drawn into.
+    bool clipped = false;
+    SDL_Rect clip{};
+    std::uint64_t framesBegun = 0;  // how recent a text drawn in some frame is
 };
 extern constinit Screen screen;
 static_assert(std::is_trivially_destructible_v<Screen>, "the screen outlives every image at exit");
@@ -105,6 +110,11 @@ public:
 private:
     T* object_ = nullptr;
 };
+
+// The renderer clips as the frame's drawing does now: to ClipFrame's box, or not at all.
+inline void ApplyClip() {
+    SDL_RenderSetClipRect(screen.renderer, screen.clipped ? &screen.clip : nullptr);
+}
 
 inline void SetColour(SDL_Texture* texture, Argb colour, bool blend) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -107,6 +107,9 @@ Image::~Image() = default;
 bool Image::Empty() const {
     return !data_ || !data_->Usable();
 }
+bool Image::PixelsHeld() const {
+    return data_ && data_->texture && data_->Usable();
+}
 int Image::Width() const {
     return data_ ? data_->width : 0;
 }
@@ -186,37 +189,37 @@ DecodedPng DecodePng(const std::string& path, std::size_t limit, std::string& er
 
 namespace {
 
-// Fills d from the file at d.path for the renderer there is: its size, the part of it that shows and
-// that part's texture. False, with why in error, when it cannot.
-bool Load(Image::Data& d, std::string& error) {
+// Decodes the image's file into its texture, with its size and the part of it that shows. False,
+// with why in error, when it cannot.
+bool MakePixels(Image::Data& data, std::string& error) {
     PngHeader header;
-    const DecodedPng pixels = DecodePng(d.path, MAX_IMAGE_FILE_BYTES, error, &header);
+    const DecodedPng pixels = DecodePng(data.path, MAX_IMAGE_FILE_BYTES, error, &header);
     if (!pixels) {
         return false;
     }
     // A file cut down to what shows (tools/make_assets.py cuts the game's own) draws as the whole
     // picture it was cut from would: it is that picture's size, its pixels at their place on it.
-    d.width = static_cast<int>(header.canvasWidth);
-    d.height = static_cast<int>(header.canvasHeight);
-    d.generation = screen.generation;
+    data.width = static_cast<int>(header.canvasWidth);
+    data.height = static_cast<int>(header.canvasHeight);
+    data.generation = screen.generation;
     // Only the part that shows is kept: a full-window button costs what its face costs.
     const SDL_Rect box = VisibleBox(pixels.get());
-    d.opaque = IsOpaque(pixels.get(), box);
+    data.opaque = IsOpaque(pixels.get(), box);
     if (box.w > 0) {
-        d.visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
-                             box.y + static_cast<int>(header.offsetY), box.w, box.h};
+        data.visible = SDL_Rect{box.x + static_cast<int>(header.offsetX),
+                                box.y + static_cast<int>(header.offsetY), box.w, box.h};
         // A view into the decoded pixels, not a copy of them.
         const SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(box.y) * pixels->pitch +
                 static_cast<std::ptrdiff_t>(box.x) * 4,
             box.w, box.h, 32, pixels->pitch, SDL_PIXELFORMAT_ARGB8888));
-        d.texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
+        data.texture = Texture(part ? SDL_CreateTextureFromSurface(screen.renderer, part.get()) : nullptr);
     } else {
-        d.visible = SDL_Rect{};
-        d.texture = Texture(
+        data.visible = SDL_Rect{};
+        data.texture = Texture(
             SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
     }
-    if (!d.texture) {
+    if (!data.texture) {
         error = std::string("cannot be made a texture (") + SDL_GetError() + ")";
         return false;
     }
@@ -231,10 +234,29 @@ Image LoadImage(const std::string& path) {
     }
     auto data = std::make_unique<Image::Data>();
     data->path = path;
-    if (std::string error; !Load(*data, error)) {
+    if (std::string error; !MakePixels(*data, error)) {
         return Refused(path, error);
     }
     return Image(std::move(data));
+}
+
+void SparePixels(const Image& image) {
+    Image::Data* const d = image.data();
+    if (d != nullptr && d->texture && d->generation == screen.generation) {
+        d->texture = Texture();
+        d->spared = true;
+    }
+}
+
+void RestorePixels(const Image& image) {
+    Image::Data* const d = image.data();
+    if (d == nullptr || !d->spared || d->generation != screen.generation || screen.renderer == nullptr) {
+        return;
+    }
+    d->spared = false;
+    if (std::string error; !MakePixels(*d, error)) {
+        Refused(d->path, error);
+    }
 }
 
 // From the files again, not from the old renderer's textures, which many renderers cannot read
@@ -242,12 +264,16 @@ Image LoadImage(const std::string& path) {
 // A file that went bad meanwhile leaves its image drawing nothing, as one refused at first does.
 void LoadImagesAgain(std::uint32_t generation) {
     for (Image::Data* d = newestImage; d != nullptr; d = d->older) {
-        if (d->generation != generation || !d->texture) {
+        if (d->generation != generation || (!d->texture && !d->spared)) {
             continue;  // of an earlier renderer: left over, it draws nothing
         }
         d->turned = TurnedCopies();
         d->serial = nextImageSerial++;  // drawn before by the old renderer only
-        if (std::string error; !Load(*d, error)) {
+        if (d->spared) {
+            d->generation = screen.generation;  // made for the new renderer when next drawn
+            continue;
+        }
+        if (std::string error; !MakePixels(*d, error)) {
             d->texture = Texture();
             std::fprintf(stderr, "driftle: warning: the image %s %s; it is no longer drawn\n",
                          d->path.c_str(), error.c_str());
@@ -261,17 +287,29 @@ void BeginFrame(Argb colour) {
     }
     backend::FrameBegins();
     screen.frameBegun = true;
+    ++screen.framesBegun;
+    screen.clipped = false;
     SDL_RenderSetClipRect(screen.renderer, nullptr);
     // The clear waits for the first drawing, which may cover most of the frame itself.
     screen.clearPending = true;
     screen.clearColour = colour;
 }
 
-void ClearWhatIsNotCovered(const SDL_Rect* covered) {
-    if (!screen.clearPending) {
-        return;
+void ClipFrame(std::optional<Rect> box) {
+    screen.clipped = box.has_value();
+    if (box) {
+        screen.clip = SDL_Rect{box->left, box->top, std::max(0, box->right - box->left),
+                               std::max(0, box->bottom - box->top)};
     }
-    screen.clearPending = false;
+    if (CanDraw()) {
+        ApplyClip();
+    }
+}
+
+namespace {
+
+// The whole frame but covered, cleared to the frame's colour, past any clip.
+void Clear(const SDL_Rect* covered) {
     const Argb c = screen.clearColour;
     SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
@@ -293,11 +331,33 @@ void ClearWhatIsNotCovered(const SDL_Rect* covered) {
     }
 }
 
+}  // namespace
+
+void ClearWhatIsNotCovered(const SDL_Rect* covered) {
+    if (!screen.clearPending) {
+        return;
+    }
+    screen.clearPending = false;
+    if (!screen.clipped) {
+        Clear(covered);
+        return;
+    }
+    // A clipped drawing covers only what of its box the clip leaves it.
+    SDL_RenderSetClipRect(screen.renderer, nullptr);
+    Clear(nullptr);
+    ApplyClip();
+}
+
 void DrawImage(const Image& image, Vector2 position, Argb tint) {
     if (!CanDraw() || image.Empty()) {
         return;
     }
+    RestorePixels(image);
     const Image::Data& d = *image.data();
+    if (!d.texture) {
+        ClearWhatIsNotCovered(nullptr);
+        return;  // its file could not be read again
+    }
     // An opaque image drawn without a see-through tint needs no blending: a straight copy, which
     // also covers its whole box.
     const bool blend = !(d.opaque && (tint >> 24) == 0xFF);

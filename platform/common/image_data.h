@@ -27,6 +27,7 @@ struct Image::Data {
     int height = 0;
     SDL_Rect visible{};   // the part that shows, which alone is kept as a texture
     bool opaque = false;  // no pixel of that part lets anything through: blending changes nothing
+    bool spared = false;  // its texture given back until it is drawn again (SparePixels)
     std::string path;     // a copy loads the image again from here
     // The image turned by each angle it is drawn at: a fan's angle never changes.
     TurnedCopies turned;
@@ -50,7 +51,7 @@ struct Image::Data {
             older->newer = newer;
         }
     }
-    bool Usable() const { return texture && generation == screen.generation; }
+    bool Usable() const { return (texture || spared) && generation == screen.generation; }
 };
 
 }  // namespace platform

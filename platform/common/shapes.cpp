@@ -10,11 +10,14 @@ void FillRect(const Rect& box, Argb colour) {
     if (!CanDraw() || box.right <= box.left || box.bottom <= box.top) {
         return;
     }
-    ClearWhatIsNotCovered(nullptr);
-    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_BLEND);
+    const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+    // Blending an opaque colour changes nothing but the cost: it is written straight, and covers
+    // its box.
+    const bool opaque = (colour >> 24) == 0xFF;
+    ClearWhatIsNotCovered(opaque ? &rect : nullptr);
+    SDL_SetRenderDrawBlendMode(screen.renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(screen.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
                            (colour >> 24) & 0xFF);
-    const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
     SDL_RenderFillRect(screen.renderer, &rect);
 }
 

@@ -3,13 +3,73 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
-#include "platform/common/sdl_owners.h"
 #include "platform/sound.h"
 
 namespace platform {
 
+namespace {
+
+MixerLibrary mixer;
+
+#ifdef __EMSCRIPTEN__
+bool LoadMixer(std::string&) {
+    mixer = MixerLibrary{
+        &Mix_Init,       &Mix_Quit,      &Mix_OpenAudioDevice, &Mix_CloseAudio, &Mix_AllocateChannels,
+        &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_HaltChannel,     &Mix_HookMusic};
+    return true;
+}
+#else
+// Loaded once, for the rest of the program.
+bool LoadMixer(std::string& error) {
+    if (mixer.init != nullptr) {
+        return true;
+    }
+    void* const library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (library == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    MixerLibrary found;
+    bool all = true;
+    auto take = [library, &all](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)> >(SDL_LoadFunction(library, name));
+        all = all && call != nullptr;
+    };
+    take(found.init, "Mix_Init");
+    take(found.quit, "Mix_Quit");
+    take(found.openAudioDevice, "Mix_OpenAudioDevice");
+    take(found.closeAudio, "Mix_CloseAudio");
+    take(found.allocateChannels, "Mix_AllocateChannels");
+    take(found.loadWavRw, "Mix_LoadWAV_RW");
+    take(found.freeChunk, "Mix_FreeChunk");
+    take(found.haltChannel, "Mix_HaltChannel");
+    take(found.hookMusic, "Mix_HookMusic");
+    if (!all) {
+        error = std::string("SDL_mixer lacks a call the game makes (") + SDL_GetError() + ")";
+        SDL_UnloadObject(library);
+        return false;
+    }
+    mixer = found;
+    return true;
+}
+#endif
+
+struct FreeChunk {
+    void operator()(Mix_Chunk* chunk) const { mixer.freeChunk(chunk); }
+};
+
+}  // namespace
+
+const MixerLibrary& Mixer() {
+    return mixer;
+}
+
 bool OpenMixer(const char* driver, std::string& error) {
+    if (!LoadMixer(error)) {
+        return false;
+    }
     if (driver != nullptr) {
         // Over any driver the environment names: this one is asked for on purpose.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -22,28 +82,28 @@ bool OpenMixer(const char* driver, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
+    mixer.init(MIX_INIT_OGG);
     // No format changes allowed: SDL converts to the device's own, and every chunk is decoded to
     // exactly this format.
-    if (Mix_OpenAudioDevice(SOUND_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (mixer.openAudioDevice(SOUND_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
-        Mix_Quit();
+        mixer.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(0);  // our own mixer plays everything
+    mixer.allocateChannels(0);  // our own mixer plays everything
     return true;
 }
 
 void CloseMixer() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer.haltChannel(-1);
+    mixer.closeAudio();
+    mixer.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool DecodeFiles(const std::vector<std::string>& files, std::vector<Samples>& bank, std::string& error) {
-    using ChunkPtr = std::unique_ptr<Mix_Chunk, FreedBy<Mix_FreeChunk>>;
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, FreeChunk>;
     bank.clear();
     for (const std::string& file : files) {
         // Opened apart, so that a file missing is said as such, not as a stream the mixer was not given.
@@ -53,7 +113,7 @@ bool DecodeFiles(const std::vector<std::string>& files, std::vector<Samples>& ba
             bank.clear();
             return false;
         }
-        ChunkPtr chunk(Mix_LoadWAV_RW(stream, 1));  // which closes the stream, whatever comes of it
+        ChunkPtr chunk(mixer.loadWavRw(stream, 1));  // which closes the stream, whatever comes of it
         if (!chunk) {
             error = file + " cannot be decoded (" + Mix_GetError() + ")";
             bank.clear();

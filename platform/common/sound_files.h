@@ -11,8 +11,26 @@
 
 namespace platform {
 
+// The calls of SDL_mixer the game makes. On the desktop the library is loaded as the sound is
+// first opened, not with the program: it brings a score of libraries of its own (a MIDI synthesiser
+// among them) that start-up, and a run without sound, would load and never use. The browser's
+// build has it linked in.
+struct MixerLibrary {
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_HookMusic) hookMusic = nullptr;
+};
+// SDL_mixer's calls, once OpenMixer has opened it.
+const MixerLibrary& Mixer();
+
 // Opens the mixer at SOUND_RATE, 16-bit, stereo, on the audio driver SDL chooses, or on driver when
-// one is named. False, with why in error.
+// one is named, loading SDL_mixer first if need be. False, with why in error.
 bool OpenMixer(const char* driver, std::string& error);
 // Closes the mixer and the audio that OpenMixer opened.
 void CloseMixer();

@@ -109,8 +109,9 @@ void DrawImageTurned(const Image& image, Vector2 centre, float angle) {
         return;
     }
     ClearWhatIsNotCovered(nullptr);
+    RestorePixels(image);
     Image::Data& d = *image.data();
-    if (d.visible.w == 0) {
+    if (!d.texture || d.visible.w == 0) {
         return;
     }
     const TurnedCopy* turned = layersRefused ? nullptr : d.turned.Find(angle);

@@ -4,6 +4,10 @@
 #include <string>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 constinit Screen screen;
@@ -13,11 +17,26 @@ std::deque<WindowEvent>& PendingEvents() {
     return pending;
 }
 
+namespace {
+
+// Pictures of a whole frame come and go (an image decoded before it is made a texture, a background
+// given back while its screen is away): each is given its own pages, handed back to the system as
+// it goes. Left to itself, glibc's allocator would take every such size, once freed, for one to
+// keep in its heap, where what is freed stays the process's.
+void PicturesOnTheirOwnPages() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
 bool OpenWindow(const std::string& title, int x, int y, int width, int height, const std::string& iconPath) {
     // One window for the whole run: asking again keeps it.
     if (screen.windowOpen) {
         return true;
     }
+    PicturesOnTheirOwnPages();
     if (!backend::OpenWindow(title, x, y, width, height, iconPath)) {
         return false;
     }

@@ -86,7 +86,7 @@ bool OpenSound(const std::vector<std::string>& files) {
         return false;
     }
     self.feed = std::make_unique<SoundFeed>(std::move(bank));
-    Mix_HookMusic(Fill, self.feed.get());
+    Mixer().hookMusic(Fill, self.feed.get());
     return true;
 }
 
@@ -101,7 +101,7 @@ void PlayPass(const PassSound& sound) {
 void CloseSound() {
     Device& self = Self();
     if (self.feed) {
-        Mix_HookMusic(nullptr, nullptr);  // which waits for the device's thread to leave the hook
+        Mixer().hookMusic(nullptr, nullptr);  // which waits for the device's thread to leave the hook
         CloseMixer();
     }
     self = Device{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/platform.h"
 
 namespace headless {
 
@@ -114,5 +115,8 @@ const std::vector<std::string>& ErrorsShown();
 // How many images and fonts are alive right now (an image whose renderer went still counts).
 int LiveImages();
 int LiveFonts();
+// The lines of text kept drawn with font's face (every font of that face and height shares them),
+// ready to be copied again.
+int TextLinesHeld(const platform::Font& font);
 
 }  // namespace headless

@@ -1,0 +1,103 @@
+// The strip below the level drawn into the level's still picture: every frame looks as drawing it
+// all anew draws it, whatever moves under the strip, and a change of the strip's lines draws the
+// strip again without composing the level's picture afresh.
+#include <cstdint>
+#include <vector>
+
+#include "tests/shell_fixture.h"
+
+namespace {
+
+using namespace shell_fixture;
+
+class Strip : public Shell {
+protected:
+    void TearDown() override {
+        headless::RefuseLayers(false);
+        headless::SetPointer(0, 0, false, false);
+        game.ShowBanner("");
+        game.SetGhost({});
+        game.ShowPack("", {});
+        if (game.Info().columnsShown) {
+            game.ToggleColumns();
+        }
+    }
+    // The frame of the game as it stands, drawn with the still picture and drawn all anew.
+    void ExpectAsDrawnAnew(const char* scene) {
+        SCOPED_TRACE(scene);
+        const std::vector<std::uint32_t> layered = testing_support::DrawFrame([this] { game.Draw(); }).pixels;
+        headless::RefuseLayers(true);
+        const std::vector<std::uint32_t> anew = testing_support::DrawFrame([this] { game.Draw(); }).pixels;
+        headless::RefuseLayers(false);
+        EXPECT_EQ(layered, anew);
+    }
+    void Click(int x, int y) {
+        headless::PostClick(x, y);
+        Passes(1);
+    }
+};
+
+// Fans, the aim, the air columns, the ghost and the character reach under the strip, which the
+// strip covers as it did when it was drawn last of all.
+TEST_F(Strip, EveryFrameIsWhatDrawingItAllAnewDraws) {
+    Play();
+    ExpectAsDrawnAnew("a level just begun");
+    Click(300, 740);  // a fan whose air reaches under the strip
+    Click(380, 700);
+    Click(700, 760);  // one waiting for its aim, half under the strip
+    ExpectAsDrawnAnew("fans low");
+    headless::SetPointer(760, 800, false, true);
+    Passes(1);
+    ExpectAsDrawnAnew("the aim drawn under the strip");
+    headless::SetPointer(0, 0, false, false);
+    Click(760, 800);
+    game.ToggleColumns();
+    GameProbe::CurrentLevel(game).player.SetPosition(Vector2(500, 730));
+    std::vector<Vector2> ghost(200, Vector2(600, 740));
+    game.SetGhost(ghost);
+    game.ShowPack("A pack", {LevelInfo{"First", 4321, 3}});
+    game.ShowBanner("First cleared in 0:04.53\nA best");
+    Passes(1);
+    ExpectAsDrawnAnew("the columns, the ghost, the character low, the banner");
+    GameProbe::Countdown(game).Reset(20);
+    Passes(61);
+    ExpectAsDrawnAnew("the countdown red");
+    GameProbe::State(game) = STATE_PAUSED;
+    Passes(1);
+    ExpectAsDrawnAnew("paused");
+}
+
+// The strip's rows change with its lines; the level's picture is only added to.
+TEST_F(Strip, ItsLinesChangingDrawTheStripAgainNotTheLevel) {
+    Play();
+    Click(400, 300);
+    Click(460, 300);
+    const LevelPicture& picture = GameProbe::CurrentLevel(game).picture;
+    const int compositions = picture.Compositions();
+    // The strip's lines, left of its countdown.
+    auto stripRows = [] {
+        const headless::Picture& shown = headless::PresentedPicture();
+        std::vector<std::uint32_t> lines;
+        for (int y = 768; y < shown.height; ++y) {
+            for (int x = 0; x < 820; ++x) {
+                lines.push_back(shown.At(x, y));
+            }
+        }
+        return lines;
+    };
+    std::vector<std::uint32_t> before = stripRows();
+    Click(600, 300);  // Fans placed: 2
+    EXPECT_NE(stripRows(), before);
+    before = stripRows();
+    game.ToggleColumns();
+    Passes(1);
+    EXPECT_NE(stripRows(), before);
+    game.ToggleColumns();
+    Passes(1);
+    before = stripRows();
+    Passes(3);
+    EXPECT_EQ(stripRows(), before) << "nothing of the lines moves";
+    EXPECT_EQ(picture.Compositions(), compositions);
+}
+
+}  // namespace
