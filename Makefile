@@ -51,16 +51,20 @@ lint: setup
 # From a Release build of its own (what a player runs, not the developers' build with its debugging
 # information): the cost of a headless pass and of a physics step, start-up to the first frame with
 # its peak memory, the replay program's peak memory on long runs (ten minutes of sound, a gigabyte of
-# script), the longest pass of opening the level select over 500 large packs, then the real window's
+# script), the longest pass of opening the level select over 500 large packs, booking a clear in a
+# profile of 200 packs and an undo in the editor on files up to 4 MiB, then the real window's
 # pace on three sizes of screen, each an Xvfb of its own.
 bench: setup
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_WERROR=$(WERROR)
 	cmake --build $(BUILD_BENCH) -j$(JOBS) --target driftle-bench driftle-bench-startup \
-	  driftle-bench-replay-memory driftle-bench-packs driftle-bench-window
+	  driftle-bench-replay-memory driftle-bench-packs driftle-bench-window driftle-bench-booking \
+	  driftle-bench-undo
 	$(BUILD_BENCH)/bench/driftle-bench
 	$(BUILD_BENCH)/bench/driftle-bench-startup
 	$(BUILD_BENCH)/bench/driftle-bench-replay-memory
 	$(BUILD_BENCH)/bench/driftle-bench-packs
+	$(BUILD_BENCH)/bench/driftle-bench-booking
+	$(BUILD_BENCH)/bench/driftle-bench-undo
 	bench/window_bench.sh $(BUILD_BENCH)/bench/driftle-bench-window 5
 
 # The game's costs against a bare-SDL floor program's, in one interleaved run from the same Release

@@ -1,6 +1,7 @@
 // The level editor's model.
 #include "editor/editor.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -29,8 +30,13 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         return false;
     }
     error.clear();
+    // Nothing of the pack before is a step of this one's history, nor an edit under way.
+    stroke = false;
+    stepLevel = -1;
+    history.Start();
     pack = LevelPack::FromBytes(bytes);
     file = pack;
+    mayDiffer_.clear();
     stamp = found;
     const int count = pack.Count();
     if (number < 1 || number > count + 1) {
@@ -53,7 +59,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     // The level added for a new file is where the history begins: no undo leaves no level.
     stroke = false;
     stepLevel = -1;
-    history.Start(pack);
+    history.Start();
     // Said at once, as the save that would write over it asks first.
     if (stamp.exists && !platform::Writable(path)) {
         message = Name() + " is read-only: saving asks first";
@@ -92,6 +98,7 @@ bool Editor::Paint(int column, int row, char tile) {
     if (edited.count(level) == 0 && level < fileLevels) {
         originals[level] = LinesOf(pack, level);
     }
+    history.TouchLevel(pack, level);
     pack.SetLevel(level, rows);
     edited.insert(level);
     unsaved = true;
@@ -113,8 +120,14 @@ void Editor::EndStroke() {
 
 void Editor::Commit() {
     if (stepLevel >= 0) {
-        history.Record(pack, stepLevel, level, "painting level " + std::to_string(stepLevel + 1));
+        RecordStep(stepLevel, level, "painting level " + std::to_string(stepLevel + 1));
         stepLevel = -1;
+    }
+}
+
+void Editor::RecordStep(int levelBefore, int levelAfter, const std::string& what) {
+    if (const EditHistory::Step* step = history.Record(pack, levelBefore, levelAfter, what)) {
+        MarkStep(*step);
     }
 }
 
@@ -123,11 +136,12 @@ void Editor::AddLevel() {
     const int before = level;
     level = pack.Count();
     rows = WalledLevel();
+    history.TouchLevel(pack, level);
     pack.SetLevel(level, rows);
     edited.insert(level);
     unsaved = true;
     warned = {};
-    history.Record(pack, before, level, "adding level " + std::to_string(level + 1));
+    RecordStep(before, level, "adding level " + std::to_string(level + 1));
 }
 
 void Editor::GoTo(int index) {
@@ -217,6 +231,7 @@ bool Editor::Save() {
     edited.clear();
     originals.clear();
     unsaved = false;
+    mayDiffer_.clear();
     message = "Saved " + path;
     // The edits a recovery kept are in the file now.
     if (!recovered.empty()) {
@@ -241,10 +256,17 @@ std::string Editor::Name() const {
 }
 
 std::string LinesOf(const LevelPack& pack, int index) {
-    std::string text;
     const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
-    for (std::size_t i = first; i < first + GRID_ROWS && i < pack.lines.size(); ++i) {
-        text += pack.lines[i].text + "\n";
+    const std::size_t end = std::min(first + GRID_ROWS, std::max(first, pack.lines.size()));
+    std::size_t size = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        size += pack.lines[i].text.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = first; i < end; ++i) {
+        text += pack.lines[i].text;
+        text += '\n';
     }
     return text;
 }

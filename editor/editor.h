@@ -139,10 +139,26 @@ public:
 
     // Makes what changed since the last step one step of the history, named what.
     void Commit();
-    // edited, originals and unsaved as they follow from the pack against the file as last saved.
+    // edited, originals and unsaved as they follow from the pack against the file as last saved:
+    // found by comparing the levels an edit since may have changed, and those edited, not all.
     void CompareWithFile();
     // The level an edit not yet made a step of began on; none when every edit is a step.
     int stepLevel = -1;
+
+private:
+    // The levels (of GRID_ROWS lines each, counted on past the last to the end of the longer of pack
+    // and file) where the pack may differ from the file as last read or saved, in a line's text, its
+    // end or its being there at all: every other is as the file has it. Each step adds those it
+    // changed; CompareWithFile keeps those that do differ.
+    std::set<int> mayDiffer_;
+
+    // history.Record, and the levels of the step made added to mayDiffer_.
+    void RecordStep(int levelBefore, int levelAfter, const std::string& what);
+    // Adds the levels step's lines lie in to mayDiffer_: every level from its first on when it
+    // changed how many lines there are.
+    void MarkStep(const EditHistory::Step& step);
+    // mayDiffer_ found by comparing every level: after the pack and the file were read anew.
+    void FindDifferences();
 };
 
 // "level 3", "levels 1, 2 and 5": level indices from 0, numbered from 1.

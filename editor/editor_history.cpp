@@ -2,70 +2,133 @@
 #include "editor/editor_history.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "level/tile.h"
 
 namespace {
+
+using Lines = std::vector<LevelPack::Line>;
 
 bool Same(const LevelPack::Line& a, const LevelPack::Line& b) {
     return a.text == b.text && a.end == b.end;
 }
 
-// Replaces count lines of pack from at with lines.
-void Replace(LevelPack& pack, std::size_t at, std::size_t count, const std::vector<LevelPack::Line>& lines) {
-    const auto first = pack.lines.begin() + static_cast<std::ptrdiff_t>(at);
-    pack.lines.erase(first, first + static_cast<std::ptrdiff_t>(count));
-    pack.lines.insert(pack.lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
+std::ptrdiff_t Offset(std::size_t at) {
+    return static_cast<std::ptrdiff_t>(at);
+}
+
+// Puts the step's lines in the place of the inPack lines from its line at, and keeps those instead:
+// done becomes undone, or undone done.
+void Trade(LevelPack& pack, EditHistory::Step& step) {
+    const std::size_t inPack = step.inPack;
+    const std::size_t out = step.lines.size();
+    const std::size_t both = std::min(inPack, out);
+    const auto at = pack.lines.begin() + Offset(step.at);
+    std::swap_ranges(at, at + Offset(both), step.lines.begin());
+    if (out > inPack) {
+        pack.lines.insert(at + Offset(both), std::make_move_iterator(step.lines.begin() + Offset(both)),
+                          std::make_move_iterator(step.lines.end()));
+        step.lines.resize(both);
+    } else if (inPack > out) {
+        step.lines.insert(step.lines.end(), std::make_move_iterator(at + Offset(both)),
+                          std::make_move_iterator(at + Offset(inPack)));
+        pack.lines.erase(at + Offset(both), at + Offset(inPack));
+    }
+    step.inPack = out;
 }
 
 }  // namespace
 
-void EditHistory::Start(const LevelPack& pack) {
+void EditHistory::Start() {
     steps_.clear();
     done_ = 0;
-    last_ = pack;
+    touched_ = false;
+    was_.clear();
 }
 
-bool EditHistory::Record(const LevelPack& pack, int levelBefore, int levelAfter, const std::string& what) {
-    const std::vector<LevelPack::Line>& was = last_.lines;
-    const std::vector<LevelPack::Line>& now = pack.lines;
-    // The lines the edit changed lie between those it kept at either end.
-    const std::size_t shorter = std::min(was.size(), now.size());
+void EditHistory::Touch(const LevelPack& pack, std::size_t first, std::size_t keptAtEnd) {
+    const Lines& lines = pack.lines;
+    first = std::min(first, lines.size());
+    keptAtEnd = std::min(keptAtEnd, lines.size() - first);
+    if (!touched_) {
+        touched_ = true;
+        touchedAt_ = first;
+        keptAtEnd_ = keptAtEnd;
+        was_.assign(lines.begin() + Offset(first), lines.end() - Offset(keptAtEnd));
+        return;
+    }
+    // Outside what was touched before, the lines are still as they were.
+    if (first < touchedAt_) {
+        was_.insert(was_.begin(), lines.begin() + Offset(first), lines.begin() + Offset(touchedAt_));
+        touchedAt_ = first;
+    }
+    if (keptAtEnd < keptAtEnd_) {
+        was_.insert(was_.end(), lines.end() - Offset(keptAtEnd_), lines.end() - Offset(keptAtEnd));
+        keptAtEnd_ = keptAtEnd;
+    }
+}
+
+void EditHistory::TouchLevel(const LevelPack& pack, int index) {
+    const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+    const std::size_t body = pack.BodyLines();
+    if (first + GRID_ROWS <= body) {
+        Touch(pack, first, pack.lines.size() - first - GRID_ROWS);
+    } else {
+        // Lines added at the end of the body, and the line end of the line that was last.
+        const std::size_t from = std::min(first, body);
+        Touch(pack, from > 0 ? from - 1 : 0, 0);
+    }
+}
+
+const EditHistory::Step* EditHistory::Record(const LevelPack& pack, int levelBefore, int levelAfter,
+                                             const std::string& what) {
+    if (!touched_) {
+        return nullptr;
+    }
+    touched_ = false;
+    const Lines& lines = pack.lines;
+    const std::size_t end = lines.size() - keptAtEnd_;
+    const std::size_t now = end - touchedAt_;
+    // The lines the edit changed lie between those it kept at either end of what it touched.
+    const std::size_t shorter = std::min(was_.size(), now);
     std::size_t head = 0;
-    while (head < shorter && Same(was[head], now[head])) {
+    while (head < shorter && Same(was_[head], lines[touchedAt_ + head])) {
         ++head;
     }
     std::size_t tail = 0;
-    while (tail < shorter - head && Same(was[was.size() - 1 - tail], now[now.size() - 1 - tail])) {
+    while (tail < shorter - head && Same(was_[was_.size() - 1 - tail], lines[end - 1 - tail])) {
         ++tail;
     }
-    if (head == was.size() && head == now.size()) {
-        return false;
+    if (head == was_.size() && head == now) {
+        was_.clear();
+        return nullptr;
     }
     Step step;
-    step.at = head;
-    step.before.assign(was.begin() + static_cast<std::ptrdiff_t>(head),
-                       was.end() - static_cast<std::ptrdiff_t>(tail));
-    step.after.assign(now.begin() + static_cast<std::ptrdiff_t>(head),
-                      now.end() - static_cast<std::ptrdiff_t>(tail));
+    step.at = touchedAt_ + head;
+    step.inPack = now - head - tail;
+    step.lines.assign(std::make_move_iterator(was_.begin() + Offset(head)),
+                      std::make_move_iterator(was_.end() - Offset(tail)));
+    was_.clear();
     step.levelBefore = levelBefore;
     step.levelAfter = levelAfter;
     step.what = what;
-    Replace(last_, step.at, step.before.size(), step.after);
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+    steps_.erase(steps_.begin() + Offset(done_), steps_.end());
     steps_.push_back(std::move(step));
     if (steps_.size() > LIMIT) {
         steps_.pop_front();
     }
     done_ = steps_.size();
-    return true;
+    return &steps_.back();
 }
 
 const EditHistory::Step* EditHistory::Undo(LevelPack& pack) {
     if (done_ == 0) {
         return nullptr;
     }
-    const Step& step = steps_[--done_];
-    Replace(last_, step.at, step.after.size(), step.before);
-    Replace(pack, step.at, step.after.size(), step.before);
+    Step& step = steps_[--done_];
+    Trade(pack, step);
     return &step;
 }
 
@@ -73,8 +136,7 @@ const EditHistory::Step* EditHistory::Redo(LevelPack& pack) {
     if (done_ == steps_.size()) {
         return nullptr;
     }
-    const Step& step = steps_[done_++];
-    Replace(last_, step.at, step.before.size(), step.after);
-    Replace(pack, step.at, step.before.size(), step.after);
+    Step& step = steps_[done_++];
+    Trade(pack, step);
     return &step;
 }

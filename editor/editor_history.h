@@ -1,6 +1,8 @@
-// The level editor's undo history: each edit kept as the lines it changed, before and after, each
-// with its line end, so that undoing and redoing it give back the file's exact bytes. (No edit
-// changes the end a new line takes, LevelPack::lineEnd.)
+// The level editor's undo history: each edit kept as the lines it changed, each with its line end,
+// so that undoing and redoing it give back the file's exact bytes. (No edit changes the end a new
+// line takes, LevelPack::lineEnd.) A step keeps one side of its edit, the lines not in the pack
+// now, and an undo or redo trades them with those in its place: it touches the lines of its step
+// and no others, whatever the size of the file.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +17,29 @@ public:
     // The oldest steps go past this many: a long session keeps its last thousand edits.
     static constexpr std::size_t LIMIT = 1000;
 
-    // One edit: the lines from line at that it replaced, and what it put there.
+    // One edit: from line at, the inPack lines it put there (or took back, undone), and the lines
+    // it took out in their place (or put back).
     struct Step {
         std::size_t at = 0;
-        std::vector<LevelPack::Line> before;
-        std::vector<LevelPack::Line> after;
+        std::size_t inPack = 0;
+        std::vector<LevelPack::Line> lines;
         int levelBefore = 0;  // the level shown as the edit began, shown again when it is undone
         int levelAfter = 0;   // and as it ended, shown again when it is redone
         std::string what;     // "painting level 2", as the bar names it
     };
 
-    // Forgets every step: pack is where the history begins.
-    void Start(const LevelPack& pack);
-    // What changed from the pack as the last step left it to pack, as one more step (forgetting the
-    // steps undone, and the oldest past LIMIT); false, and no step, when nothing did.
-    bool Record(const LevelPack& pack, int levelBefore, int levelAfter, const std::string& what);
+    // Forgets every step: the pack as it is now is where the history begins.
+    void Start();
+    // Says, before pack's lines are changed, where they may change: from line first on, all but the
+    // last keptAtEnd. What they are now is kept for the next step; an edit of several changes says
+    // so before each (a stroke of paint), as nothing outside is compared.
+    void Touch(const LevelPack& pack, std::size_t first, std::size_t keptAtEnd);
+    // The same for the lines LevelPack::SetLevel(index) may change: those of the level, and when it
+    // reaches past the lines there are, every line from the one before it to the end.
+    void TouchLevel(const LevelPack& pack, int index);
+    // The lines touched since the last step, as pack now has them against what they were, as one
+    // more step (forgetting the steps undone, and the oldest past LIMIT); none when nothing changed.
+    const Step* Record(const LevelPack& pack, int levelBefore, int levelAfter, const std::string& what);
     // Puts pack back as it was before the last step done (pack being as that step left it); the step,
     // or none when there is nothing to undo. Redo does the step undone last again.
     const Step* Undo(LevelPack& pack);
@@ -41,5 +51,10 @@ public:
 private:
     std::deque<Step> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest undone
-    LevelPack last_;        // the pack as the steps done leave it
+    // What was touched since the last step: the lines from touchedAt_ on, all but the last keptAtEnd_,
+    // as they were before.
+    bool touched_ = false;
+    std::size_t touchedAt_ = 0;
+    std::size_t keptAtEnd_ = 0;
+    std::vector<LevelPack::Line> was_;
 };

@@ -2,7 +2,9 @@
 // what the bar says of the level shown.
 #include <algorithm>
 #include <cstddef>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "editor/editor.h"
 
@@ -27,13 +29,14 @@ bool Editor::DeleteLevel() {
     const std::size_t end = std::min(first + GRID_ROWS, pack.BodyLines());
     // A file that ended without a line feed still does: the line now last takes that end.
     const bool lastLine = end == pack.lines.size() && pack.lines.back().end.empty();
+    history.Touch(pack, first > 0 ? first - 1 : 0, pack.lines.size() - end);
     pack.lines.erase(pack.lines.begin() + static_cast<std::ptrdiff_t>(first),
                      pack.lines.begin() + static_cast<std::ptrdiff_t>(end));
     if (lastLine) {
         pack.lines.back().end.clear();
     }
     GoTo(std::min(level, count - 2));
-    history.Record(pack, before, level, "deleting " + Numbered(before));
+    RecordStep(before, level, "deleting " + Numbered(before));
     CompareWithFile();
     warned = {};
     message = "Deleted " + Numbered(before) + ": Ctrl+Z brings it back";
@@ -57,17 +60,19 @@ bool Editor::MoveLevel(int by) {
             whole[r] = first + r < pack.BodyLines() ? pack.lines[first + r].text
                                                     : std::string(GRID_COLUMNS, TILE_AIR);
         }
+        history.TouchLevel(pack, last);
         pack.SetLevel(last, whole);
     }
     // The lines trade their text; each place keeps its line end, so the file's ends stay as they were.
     const std::size_t a = static_cast<std::size_t>(level) * GRID_ROWS;
     const std::size_t b = static_cast<std::size_t>(to) * GRID_ROWS;
+    history.Touch(pack, std::min(a, b), pack.lines.size() - std::max(a, b) - GRID_ROWS);
     for (std::size_t r = 0; r < GRID_ROWS; ++r) {
         std::swap(pack.lines[a + r].text, pack.lines[b + r].text);
     }
     const int before = level;
     GoTo(to);
-    history.Record(pack, before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1));
+    RecordStep(before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1));
     CompareWithFile();
     warned = {};
     message = "Moved " + Numbered(before) + " to " + std::to_string(to + 1);
@@ -81,6 +86,7 @@ bool Editor::Undo() {
         message = "Nothing to undo";
         return false;
     }
+    MarkStep(*step);
     GoTo(step->levelBefore);
     CompareWithFile();
     warned = {};
@@ -95,6 +101,7 @@ bool Editor::Redo() {
         message = "Nothing to redo";
         return false;
     }
+    MarkStep(*step);
     GoTo(step->levelAfter);
     CompareWithFile();
     warned = {};
@@ -102,34 +109,90 @@ bool Editor::Redo() {
     return true;
 }
 
-void Editor::CompareWithFile() {
-    // Line by line, without copying: on a file of megabytes an undo stays quick.
-    auto sameText = [this](int index) {
-        const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
-        for (std::size_t i = first; i < first + GRID_ROWS; ++i) {
-            const bool inPack = i < pack.lines.size();
-            const bool inFile = i < file.lines.size();
-            if (inPack != inFile || (inPack && pack.lines[i].text != file.lines[i].text)) {
-                return false;
-            }
+namespace {
+
+// How level index of pack compares with the file's lines in the same place: whether their texts are
+// the same (what edited tells), and whether their ends and their being there are too (what unsaved
+// tells). Line by line, without copying.
+struct Likeness {
+    bool text = true;
+    bool lines = true;
+};
+
+Likeness Compared(const LevelPack& pack, const LevelPack& file, int index) {
+    Likeness like;
+    const std::size_t first = static_cast<std::size_t>(index) * GRID_ROWS;
+    for (std::size_t i = first; i < first + GRID_ROWS; ++i) {
+        const bool inPack = i < pack.lines.size();
+        const bool inFile = i < file.lines.size();
+        if (inPack != inFile || (inPack && pack.lines[i].text != file.lines[i].text)) {
+            return {false, false};
         }
-        return true;
-    };
-    edited.clear();
-    originals.clear();
-    for (int index = 0; index < pack.Count(); ++index) {
-        if (index >= fileLevels) {
-            edited.insert(index);  // added here
-        } else if (!sameText(index)) {
+        like.lines = like.lines && (!inPack || pack.lines[i].end == file.lines[i].end);
+    }
+    return like;
+}
+
+// Levels, counted on past the last to the end of the longer of pack and file.
+int LevelsSpanned(const LevelPack& pack, const LevelPack& file) {
+    return static_cast<int>((std::max(pack.lines.size(), file.lines.size()) + GRID_ROWS - 1) / GRID_ROWS);
+}
+
+}  // namespace
+
+// Only the levels that may differ, and those held edited: every other level is as the file has it.
+void Editor::CompareWithFile() {
+    std::set<int> looked = std::move(mayDiffer_);
+    mayDiffer_.clear();
+    looked.insert(edited.begin(), edited.end());
+    for (const auto& original : originals) {
+        looked.insert(original.first);
+    }
+    const int count = pack.Count();
+    for (int index = fileLevels; index < count; ++index) {
+        looked.insert(index);  // added here
+    }
+    for (const int index : looked) {
+        const Likeness like = Compared(pack, file, index);
+        if (!like.lines) {
+            mayDiffer_.insert(index);
+        }
+        if (index < count && (index >= fileLevels || !like.text)) {
             edited.insert(index);
+        } else {
+            edited.erase(index);
+        }
+        if (index < count && index < fileLevels && !like.text) {
             originals[index] = LinesOf(file, index);
+        } else {
+            originals.erase(index);
         }
     }
-    unsaved = pack.lines.size() != file.lines.size() ||
-              !std::equal(pack.lines.begin(), pack.lines.end(), file.lines.begin(),
-                          [](const LevelPack::Line& a, const LevelPack::Line& b) {
-                              return a.text == b.text && a.end == b.end;
-                          });
+    unsaved = !mayDiffer_.empty();
+}
+
+void Editor::MarkStep(const EditHistory::Step& step) {
+    const std::size_t lines = std::max(step.inPack, step.lines.size());
+    if (lines == 0) {
+        return;
+    }
+    const int first = static_cast<int>(step.at / GRID_ROWS);
+    // A step that changed how many lines there are moved every line after it.
+    const int last = step.inPack == step.lines.size() ? static_cast<int>((step.at + lines - 1) / GRID_ROWS)
+                                                      : LevelsSpanned(pack, file) - 1;
+    for (int index = first; index <= last; ++index) {
+        mayDiffer_.insert(mayDiffer_.end(), index);
+    }
+}
+
+void Editor::FindDifferences() {
+    mayDiffer_.clear();
+    const int levels = LevelsSpanned(pack, file);
+    for (int index = 0; index < levels; ++index) {
+        if (!Compared(pack, file, index).lines) {
+            mayDiffer_.insert(mayDiffer_.end(), index);
+        }
+    }
 }
 
 std::vector<LevelProblem> Editor::Problems() const {

@@ -110,6 +110,7 @@ bool Editor::Recover() {
         return false;
     }
     const LevelPack kept = LevelPack::FromBytes(bytes);
+    Commit();
     pack = LevelPack::FromBytes(fileBytes);
     file = pack;
     stamp = found;
@@ -131,7 +132,8 @@ bool Editor::Recover() {
     }
     unsaved = !edited.empty();
     GoTo(level);
-    history.Start(pack);
+    history.Start();
+    FindDifferences();
     if (loaded.empty()) {
         // Nothing in it that the file does not hold: nothing is lost with it.
         std::error_code ignored;

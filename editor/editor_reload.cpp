@@ -66,7 +66,8 @@ bool Editor::Reload() {
     unsaved = !edited.empty();
     GoTo(shown);
     // The steps before are of a file that is no more: undoing them would write over the new one.
-    history.Start(pack);
+    history.Start();
+    FindDifferences();
 
     message = "Reloaded " + Name();
     if (!kept.empty()) {

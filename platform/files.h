@@ -18,12 +18,17 @@ namespace platform {
 std::string CannotRead(int errorNumber);
 
 // A file as it was read or written, to tell later whether anyone changed it: whether a file was
-// there, and its size, modification time and a hash of its bytes.
+// there, and its size, modification time and a hash of its bytes; and which file it was (its device
+// and inode) and when its inode last changed, which tell it from another without reading it (see
+// HeldFile).
 struct FileStamp {
     bool exists = false;
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // nanoseconds since 1970
     std::uint64_t hash = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0;  // nanoseconds since 1970: a write, a rename, new times or owner
     // The same bytes, or no file both times. A new modification time over the same bytes is no
     // change: writing over them loses nothing.
     bool SameBytes(const FileStamp& other) const;

@@ -42,6 +42,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "progress/ghost.h"
@@ -58,14 +59,13 @@ std::string GhostPath(const std::string& scriptPath) {
     return scriptPath.substr(0, scriptPath.size() - std::string_view(".txt").size()) + ".ghost";
 }
 
-// What the profile file on disk is.
-enum class OnDisk { Nothing, Sound, Unreadable, Damaged };
+// What the profile file on disk is; AsKept: as this game last read or wrote it, so not read again.
+enum class OnDisk { Nothing, Sound, Unreadable, Damaged, AsKept };
 
 OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord>& packs, RunSeals& seals,
-                       std::string& why) {
+                       std::string& why, platform::FileStamp& stamp) {
     std::string bytes;
     bool cut = false;
-    platform::FileStamp stamp;
     if (!platform::ReadRegularFile(path, PROFILE_FILE_LIMIT, bytes, why, cut, &stamp)) {
         return stamp.exists ? OnDisk::Unreadable : OnDisk::Nothing;
     }
@@ -229,6 +229,7 @@ void Profile::Load(std::string& warning) {
     seals.clear();
     booked_.clear();
     cannotSave.clear();
+    kept_.LetGo();
     if (folder.empty()) {
         return;
     }
@@ -237,12 +238,16 @@ void Profile::Load(std::string& warning) {
     std::map<std::string, PackRecord> read;
     RunSeals readSeals;
     std::string why;
-    switch (ReadProfileFile(path, read, readSeals, why)) {
+    platform::FileStamp stamp;
+    switch (ReadProfileFile(path, read, readSeals, why, stamp)) {
         case OnDisk::Nothing:
+        case OnDisk::AsKept:
             return;
         case OnDisk::Sound:
             packs = std::move(read);
             seals = std::move(readSeals);
+            kept_.Hold(path, stamp);
+            settleAll_ = true;
             return;
         case OnDisk::Unreadable:
             cannotSave = path + " " + why;
@@ -302,22 +307,34 @@ bool Profile::Commit(std::string& error) {
     RunSeals diskSeals;
     std::string why;
     std::string note;
+    // The runs the file on disk names, which a failed save leaves in place. None when it was found as
+    // kept: it names no run booked since, each being faster than the one it names.
     const auto fail = [this, &diskSeals](const std::string& what, std::string& error) {
         error = "progress not saved: " + what;
         SettleBookedRuns(false, diskSeals);
         return false;
     };
-    switch (ReadProfileFile(path, disk, diskSeals, why)) {
+    // As this game last read or wrote it, the file holds nothing it has not taken in already: what it
+    // held then is merged in, and this game's figures have only grown since.
+    platform::FileStamp read;
+    const OnDisk found =
+        kept_.Unchanged(path) ? OnDisk::AsKept : ReadProfileFile(path, disk, diskSeals, why, read);
+    switch (found) {
         case OnDisk::Nothing:
+        case OnDisk::AsKept:
             break;
         case OnDisk::Sound:
             for (const auto& [key, pack] : disk) {
                 MergeInto(key, packs[key], seals, pack, diskSeals);
             }
+            kept_.Hold(path, read);
+            settleAll_ = true;  // another game's runs, some perhaps still waiting to take their places
             break;
         case OnDisk::Unreadable:
+            kept_.LetGo();
             return fail(path + " " + why + ", and is not written over", error);
         case OnDisk::Damaged: {
+            kept_.LetGo();
             diskSeals.clear();
             std::string where;
             std::string moveWhy;
@@ -337,10 +354,14 @@ bool Profile::Commit(std::string& error) {
                         " MiB, which the game does not read back",
                     error);
     }
-    if (!platform::MakeFolders(folder, kFolderMode, error) ||
-        !platform::WriteFileAtomically(path, text, error)) {
+    // As WriteFileAtomically writes it, but for the hash of its bytes, which the file kept is not told by.
+    platform::AtomicFileWriter file;
+    platform::FileStamp written;
+    if (!platform::MakeFolders(folder, kFolderMode, error) || !file.Open(path, error) ||
+        !file.Append(text, error) || !file.Commit(error, &written)) {
         return fail(path + ": " + error, error);
     }
+    kept_.Hold(path, written);
     SettleBookedRuns(true, seals);
     error = note;
     return true;
@@ -348,10 +369,12 @@ bool Profile::Commit(std::string& error) {
 
 // Saved: a run booked and still named takes its place; a run booked and then beaten by another
 // game's goes; a best time booked with no run takes the run it beat away. Then every run named
-// that still waits (a game was stopped before it took its place) takes it. Not saved: the runs
-// booked go again, unless the file on disk names them, and their levels have none; the runs they
-// beat stay, still named by the file on disk, until a save goes through.
+// that still waits (a game was stopped before it took its place) takes it: after a save that took
+// in what another game named, every one; else the ones booked here, as all the others took theirs
+// before. Not saved: the runs booked go again, unless the file on disk names them, and their levels
+// have none; the runs they beat stay, still named by the file on disk, until a save goes through.
 void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
+    std::vector<LevelSlot> settled;
     for (auto booked = booked_.begin(); booked != booked_.end();) {
         const auto& [slot, seal] = *booked;
         const std::string scriptPath = BestRunPath(slot.key, slot.index, slot.rules);
@@ -372,6 +395,7 @@ void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
                 std::remove(scriptPath.c_str());
                 std::remove(ghostPath.c_str());
             }
+            settled.push_back(slot);
             booked = booked_.erase(booked);
         } else {
             if (const auto mine = seals.find(slot);
@@ -385,15 +409,32 @@ void Profile::SettleBookedRuns(bool saved, const RunSeals& onDisk) {
     if (!saved) {
         return;
     }
-    for (const auto& [slot, seal] : seals) {
+    // False when a run could not take its place: it is read where it waits, and tried again.
+    const auto takePlace = [this](const LevelSlot& slot, const RunSeal& seal) {
         const std::string scriptPath = BestRunPath(slot.key, slot.index, slot.rules);
+        bool moved = true;
         for (const auto& [path, hash] :
              {std::pair{scriptPath, seal.script}, std::pair{GhostPath(scriptPath), seal.ghost}}) {
             const std::string waiting = WaitingPath(path, hash);
             std::error_code failed;
             if (fs::is_regular_file(fs::symlink_status(waiting, failed))) {
-                fs::rename(waiting, path, failed);  // else the run is read where it waits
+                fs::rename(waiting, path, failed);
+                moved = moved && !failed;
             }
+        }
+        return moved;
+    };
+    if (settleAll_) {
+        bool all = true;
+        for (const auto& [slot, seal] : seals) {
+            all = takePlace(slot, seal) && all;
+        }
+        settleAll_ = !all;
+        return;
+    }
+    for (const LevelSlot& slot : settled) {
+        if (const auto named = seals.find(slot); named != seals.end() && !takePlace(slot, named->second)) {
+            settleAll_ = true;
         }
     }
 }
@@ -441,10 +482,17 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     std::map<std::string, PackRecord> disk;
     RunSeals diskSeals;
     std::string ignored;
-    if (mayWrite && ReadProfileFile(Path(), disk, diskSeals, ignored) == OnDisk::Sound) {
-        if (const auto theirs = disk.find(key);
-            theirs != disk.end() && slot < theirs->second.LevelsUnder(rules).size()) {
-            MergeLevel(where, levels[slot], seals, theirs->second.LevelsUnder(rules)[slot], diskSeals);
+    platform::FileStamp read;
+    // As kept, it holds nothing new. Else all of it is merged in now, as the save after would: the
+    // save then finds it as read here, and need not read it again.
+    if (mayWrite && !kept_.Unchanged(Path())) {
+        kept_.LetGo();
+        if (ReadProfileFile(Path(), disk, diskSeals, ignored, read) == OnDisk::Sound) {
+            for (const auto& [diskKey, theirs] : disk) {
+                MergeInto(diskKey, packs[diskKey], seals, theirs, diskSeals);
+            }
+            kept_.Hold(Path(), read);
+            settleAll_ = true;
         }
     }
     if (!name.empty()) {

@@ -16,6 +16,7 @@
 
 #include "game/rule_set.h"
 #include "platform/core.h"
+#include "platform/file_identity.h"
 
 namespace platform {
 class FileLock;
@@ -136,13 +137,13 @@ public:
     // Writes the profile atomically, making its folder if need be, under the folder's lock
     // (profile.ini.lock): when another game holds it past lockWait, nothing is written. What another game
     // wrote there since is kept: the file is read again and the better of each figure saved (packs then holds
-    // them too). False, with why in error, when it cannot be written or cannotSave is set. True with
-    // a note in error when a damaged file found there was first moved aside.
-    // The file's rename is the one step that makes this game's best runs the kept ones: each was
-    // written beside its place under a name of its own hash (RecordClear), and takes its place only
-    // once the file naming it is in; a run the file does not name is never raced. When nothing
-    // could be written, the runs booked since the last save are taken away again, so the runs on
-    // disk are still the ones the file on disk names.
+    // them too). A file found just as this game last read or wrote it (platform::HeldFile) holds nothing
+    // new, and is not read again. False, with why in error, when it cannot be written or cannotSave is set.
+    // True with a note in error when a damaged file found there was first moved aside. The file's rename is
+    // the one step that makes this game's best runs the kept ones: each was written beside its place under a
+    // name of its own hash (RecordClear), and takes its place only once the file naming it is in; a run the
+    // file does not name is never raced. When nothing could be written, the runs booked since the last save
+    // are taken away again, so the runs on disk are still the ones the file on disk names.
     bool Save(std::string& error);
     // The profile file: folder's profile.ini; empty with no folder.
     std::string Path() const;
@@ -154,8 +155,9 @@ public:
     // record as this profile holds it, and as the file holds it when another game saved a better one
     // meanwhile. A first clear beats nothing; later ones each figure on its own. A first clear or a
     // new best time also writes run beside its place (see Save), to be the level's best run once the
-    // profile is saved. Does not save the profile itself. Why anything could not be booked or
-    // written is in error: the best run is not kept when the folder's lock cannot be had.
+    // profile is saved. Does not save the profile itself, but takes in what another game saved in the
+    // file, as Save would (packs then holds it). Why anything could not be booked or written is in
+    // error: the best run is not kept when the folder's lock cannot be had.
     NewBests RecordClear(const std::string& key, const std::string& name, int index, RuleSet rules,
                          const LevelClear& clear, const BestRun* run, std::string& error);
     // The best run kept of level index of pack key under rules, the one its record vouches for;
@@ -182,6 +184,12 @@ private:
     // their places or taken away again.
     void SettleBookedRuns(bool saved, const RunSeals& onDisk);
 
+    // The profile file as this game last read (and merged in whole) or wrote it, held open: while it
+    // is found so, a save neither reads nor merges it again.
+    platform::HeldFile kept_;
+    // Whether every run named is to be looked for where it may wait, not only those booked here: after
+    // runs named by another game were taken in (or one could not be moved into its place).
+    bool settleAll_ = false;
     bool locked_ = false;    // a ProfileLock holds the folder's lock
     std::string lockError_;  // why a ProfileLock alive could not take it
     // The levels whose seal RecordClear changed since the last save went through, with that seal.

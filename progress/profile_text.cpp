@@ -119,7 +119,7 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-// label and 16 lowercase hexadecimal digits, as HashText writes them.
+// label and 16 lowercase hexadecimal digits, as AppendHash writes them.
 bool ReadHash(std::string_view word, std::string_view label, std::uint64_t& value) {
     if (word.substr(0, label.size()) != label || word.size() != label.size() + 16) {
         return false;
@@ -134,10 +134,13 @@ bool ReadHash(std::string_view word, std::string_view label, std::uint64_t& valu
     return true;
 }
 
-std::string HashText(std::uint64_t hash) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+// A save writes two of these for each level: without a format to parse each time.
+void AppendHash(std::string& text, std::uint64_t hash) {
+    char digits[16];
+    for (int i = 15; i >= 0; --i, hash >>= 4) {
+        digits[i] = "0123456789abcdef"[hash & 0xf];
+    }
+    text.append(digits, sizeof digits);
 }
 
 template <typename Number>
@@ -358,10 +361,19 @@ int OnValue(void* user, const char* section, const char* name, const char* value
     return static_cast<Reading*>(user)->Value(section, name, value);
 }
 
-// A line for each level cleared, its key after prefix, and one for its run's seal after it.
+void AppendNumber(std::string& text, std::int64_t number) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
+}
+
+// A line for each level cleared, its key after prefix, and one for its run's seal after it. The
+// seals of a pack's levels under one set lie together, by level: they are walked beside the levels,
+// not looked up one by one.
 bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRecord>& levels,
                 const RunSeals& seals, std::string& text, std::string& error) {
-    const std::string prefix = rules == RuleSet::Mended ? std::string(kMendedPrefix) : std::string();
+    const std::string_view prefix = rules == RuleSet::Mended ? kMendedPrefix : std::string_view();
+    auto seal = seals.lower_bound(LevelSlot{key, rules, 0});
     for (std::size_t index = 0; index < levels.size(); ++index) {
         const LevelRecord& level = levels[index];
         if (!level.cleared) {
@@ -373,17 +385,36 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
                     std::to_string(MAX_PROFILE_LEVELS) + " is the last, and no figure is below 0)";
             return false;
         }
-        const std::string levelKey = prefix + "level" + std::to_string(index + 1);
-        text += levelKey + " = cleared passes=" + std::to_string(level.bestPasses) +
-                " fans=" + std::to_string(level.fewestFans) + " points=" + std::to_string(level.bestPoints) +
-                "\n";
-        const auto seal = seals.find(LevelSlot{key, rules, static_cast<int>(index)});
-        if (seal != seals.end()) {
-            text += std::string(kRunPrefix) + levelKey + " = " +
-                    (seal->second.None() ? std::string(kNoRun)
-                                         : "script=" + HashText(seal->second.script) +
-                                               " ghost=" + HashText(seal->second.ghost)) +
-                    "\n";
+        const auto line = [&](std::string_view before) {
+            text += before;
+            text += prefix;
+            text += kLevelKey;
+            AppendNumber(text, static_cast<std::int64_t>(index + 1));
+        };
+        line({});
+        text += " = cleared passes=";
+        AppendNumber(text, level.bestPasses);
+        text += " fans=";
+        AppendNumber(text, level.fewestFans);
+        text += " points=";
+        AppendNumber(text, level.bestPoints);
+        text += '\n';
+        const LevelSlot slot{key, rules, static_cast<int>(index)};
+        while (seal != seals.end() && seal->first < slot) {
+            ++seal;
+        }
+        if (seal != seals.end() && seal->first == slot) {
+            line(kRunPrefix);
+            text += " = ";
+            if (seal->second.None()) {
+                text += kNoRun;
+            } else {
+                text += "script=";
+                AppendHash(text, seal->second.script);
+                text += " ghost=";
+                AppendHash(text, seal->second.ghost);
+            }
+            text += '\n';
         }
     }
     return true;

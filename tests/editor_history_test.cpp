@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,138 @@ TEST(EditHistory, EachSequenceIsUndoneAndRedoneToTheExactBytesOfEachStepInEachLi
             }
             EXPECT_FALSE(editor.Redo());
             EXPECT_TRUE(editor.unsaved);
+        }
+    }
+}
+
+// What comparing every level of the pack with the file tells: what the editor must tell after an undo
+// or a redo, which compares only the levels the step changed.
+void ExpectToldAsEveryLevelCompared(const Editor& editor) {
+    std::set<int> edited;
+    std::map<int, std::string> originals;
+    for (int index = 0; index < editor.pack.Count(); ++index) {
+        if (index >= editor.fileLevels) {
+            edited.insert(index);
+        } else if (LinesOf(editor.pack, index) != LinesOf(editor.file, index)) {
+            edited.insert(index);
+            originals[index] = LinesOf(editor.file, index);
+        }
+    }
+    EXPECT_EQ(editor.edited, edited);
+    EXPECT_EQ(editor.originals, originals);
+    EXPECT_EQ(editor.unsaved, editor.pack.Bytes() != editor.file.Bytes());
+}
+
+// Edits of every kind, each one step, on a pack of three levels and on one of three thousand, with a
+// save among them: every step undone and redone gives back the pack exactly as it was then, and the
+// editor tells the levels edited and unsaved as comparing every level would.
+TEST(EditHistory, EveryKindOfEditIsUndoneAndRedoneToItsSnapshotOnATinyAndABigPack) {
+    const struct {
+        const char* label;
+        std::function<void(Editor&)> edit;
+    } edits[] = {
+        {"a paint", [](Editor& e) { e.Paint(3, 3, TILE_WALL); }},
+        {"a stroke",
+         [](Editor& e) {
+             e.stroke = true;
+             for (int column = 1; column < 12; ++column) {
+                 e.Paint(column, 5, TILE_PASSABLE);
+             }
+             e.EndStroke();
+         }},
+        {"the start placed anew", [](Editor& e) { e.Paint(6, 10, TILE_START); }},
+        {"the last level painted",
+         [](Editor& e) {
+             e.GoTo(e.pack.Count() - 1);
+             e.Paint(8, 8, TILE_WALL);
+         }},
+        {"a level added", [](Editor& e) { e.AddLevel(); }},
+        {"the added level painted", [](Editor& e) { e.Paint(4, 4, TILE_WALL); }},
+        {"a level in the middle moved down",
+         [](Editor& e) {
+             e.GoTo(e.pack.Count() / 2);
+             e.MoveLevel(1);
+         }},
+        {"the first level moved down",
+         [](Editor& e) {
+             e.GoTo(0);
+             e.MoveLevel(1);
+         }},
+        {"the last level moved up",
+         [](Editor& e) {
+             e.GoTo(e.pack.Count() - 1);
+             e.MoveLevel(-1);
+         }},
+        {"a level in the middle deleted",
+         [](Editor& e) {
+             e.GoTo(e.pack.Count() / 2);
+             e.DeleteLevel();
+         }},
+        {"the last level deleted",
+         [](Editor& e) {
+             e.GoTo(e.pack.Count() - 1);
+             e.DeleteLevel();
+         }},
+        {"the first level deleted",
+         [](Editor& e) {
+             e.GoTo(0);
+             e.DeleteLevel();
+         }},
+        {"a paint of the level left", [](Editor& e) { e.Paint(2, 2, TILE_WALL); }},
+        {"that paint put back as it was before", [](Editor& e) { e.Paint(2, 2, TILE_AIR); }},
+    };
+    constexpr std::size_t kSavedAfter = 3;  // the steps before it are past the save
+    for (const int levels : {3, 3000}) {
+        for (const Style& style : {kStyles[0], kStyles[3]}) {
+            SCOPED_TRACE(std::to_string(levels) + " levels, " + style.name);
+            std::vector<Lines> pack;
+            for (int level = 0; level < levels; ++level) {
+                pack.push_back(Level(level % 14));
+            }
+            const std::string path =
+                WriteTempFile("editor_history/every_kind.txt", Join(pack, style.end, style.finalFeed));
+            Editor editor = OpenOn(path, 2);
+            std::vector<std::string> states = {editor.pack.Bytes()};
+            for (std::size_t i = 0; i < std::size(edits); ++i) {
+                SCOPED_TRACE(edits[i].label);
+                edits[i].edit(editor);
+                states.push_back(editor.pack.Bytes());
+                ASSERT_NE(states.back(), states[states.size() - 2]) << "each edit changes the pack";
+                if (i + 1 == kSavedAfter) {
+                    ASSERT_TRUE(editor.Save()) << editor.message;
+                }
+            }
+            ASSERT_EQ(editor.history.Done(), std::size(edits));
+            // Back and forth twice over the same steps: a step undone and redone is the step still.
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i = states.size() - 1; i > 0; --i) {
+                    SCOPED_TRACE("undoing " + std::string(edits[i - 1].label));
+                    ASSERT_TRUE(editor.Undo()) << editor.message;
+                    ASSERT_EQ(editor.pack.Bytes(), states[i - 1]);
+                    EXPECT_EQ(editor.rows, editor.pack.Rows(editor.level));
+                    ExpectToldAsEveryLevelCompared(editor);
+                }
+                for (std::size_t i = 1; i < states.size(); ++i) {
+                    SCOPED_TRACE("redoing " + std::string(edits[i - 1].label));
+                    ASSERT_TRUE(editor.Redo()) << editor.message;
+                    ASSERT_EQ(editor.pack.Bytes(), states[i]);
+                    ExpectToldAsEveryLevelCompared(editor);
+                }
+            }
+            // Undone halfway, then another edit: the steps undone are gone, and those before it stay.
+            for (std::size_t i = 0; i < 5; ++i) {
+                ASSERT_TRUE(editor.Undo());
+            }
+            editor.GoTo(1);
+            editor.Paint(9, 9, TILE_WALL);
+            const std::string branched = editor.pack.Bytes();
+            EXPECT_FALSE(editor.Redo());
+            ASSERT_TRUE(editor.Undo());
+            EXPECT_EQ(editor.pack.Bytes(), states[states.size() - 6]);
+            ExpectToldAsEveryLevelCompared(editor);
+            ASSERT_TRUE(editor.Redo());
+            EXPECT_EQ(editor.pack.Bytes(), branched);
+            ExpectToldAsEveryLevelCompared(editor);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The file routines under what a player's folder may hold: links of every kind, a loop of links,
-// files of other modes and owners, read-only files and folders, and stamps that tell a change.
+// files of other modes and owners, read-only files and folders, stamps that tell a change, and files
+// held that tell one without being read.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "tests/test_support.h"
 
@@ -25,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
+using testing_support::SetModified;
+using testing_support::WaitForTheClockToPass;
+using testing_support::WriteInPlace;
 using testing_support::WriteTempFile;
 
 // An empty folder of its own for each use.
@@ -430,6 +435,90 @@ TEST(FileStamp, TellsNewBytesAndAFileMadeOrGoneButNotATouchOverTheSameBytes) {
     platform::FileStamp directory;
     EXPECT_FALSE(platform::ReadRegularFile(folder.string(), 100, bytes, error, &directory));
     EXPECT_TRUE(directory.exists);
+}
+
+// A file held as it was read is unchanged only while nothing at all was done to it: another
+// file saved in its place, even of the same bytes and times, or a write into it, even of the same
+// size with its time set back, shows.
+TEST(HeldFile, IsUnchangedOnlyWhileNothingWasDoneToTheFile) {
+    const std::string bytes = "level1 = cleared passes=500\n";
+    const std::string other = "level1 = cleared passes=400\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, const platform::FileStamp& held)> change;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"left as it was", [](const std::string&, const platform::FileStamp&) {}, true},
+        {"read again", [](const std::string& path, const platform::FileStamp&) { ReadAll(path); }, true},
+        {"the same bytes saved over it",
+         [&](const std::string& path, const platform::FileStamp&) {
+             std::string error;
+             ASSERT_TRUE(platform::WriteFileAtomically(path, bytes, error)) << error;
+         },
+         false},
+        {"other bytes of its size saved over it, its time set back",
+         [&](const std::string& path, const platform::FileStamp& held) {
+             std::string error;
+             ASSERT_TRUE(platform::WriteFileAtomically(path, other, error)) << error;
+             SetModified(path, held.modified);
+         },
+         false},
+        {"written into, its size the same, its time set back",
+         [&](const std::string& path, const platform::FileStamp& held) {
+             WaitForTheClockToPass(held.changed);
+             WriteInPlace(path, other);
+             SetModified(path, held.modified);
+         },
+         false},
+        {"touched",
+         [](const std::string& path, const platform::FileStamp& held) {
+             SetModified(path, held.modified + 1000);
+         },
+         false},
+        {"deleted", [](const std::string& path, const platform::FileStamp&) { fs::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (FreshFolder("held") / "profile.ini").string();
+        testing_support::WriteFile(path, bytes);
+        std::string read;
+        std::string error;
+        platform::FileStamp stamp;
+        ASSERT_TRUE(platform::ReadRegularFile(path, 100, read, error, &stamp)) << error;
+        platform::HeldFile held;
+        held.Hold(path, stamp);
+        ASSERT_TRUE(held.Held());
+        const platform::HeldFile copy = held;
+        c.change(path, held.Stamp());
+        EXPECT_EQ(held.Unchanged(path), c.unchanged);
+        EXPECT_EQ(copy.Unchanged(path), c.unchanged) << "a copy holds it too";
+    }
+}
+
+// What is held is the file that was read, or none: a file moved in between is not taken for it; and
+// times kept only to the second are never taken at their word.
+TEST(HeldFile, HoldsOnlyTheFileItWasToldOfAndTrustsNoTimesOfWholeSeconds) {
+    const std::string path = (FreshFolder("held_other") / "profile.ini").string();
+    testing_support::WriteFile(path, "the first");
+    std::string read;
+    std::string error;
+    platform::FileStamp first;
+    ASSERT_TRUE(platform::ReadRegularFile(path, 100, read, error, &first)) << error;
+    ASSERT_TRUE(platform::WriteFileAtomically(path, "the other", error)) << error;
+    platform::HeldFile held;
+    held.Hold(path, first);
+    EXPECT_FALSE(held.Held());
+    EXPECT_FALSE(held.Unchanged(path));
+
+    SetModified(path, std::int64_t{1700000000} * 1000000000);
+    platform::FileStamp whole;
+    ASSERT_TRUE(platform::ReadRegularFile(path, 100, read, error, &whole)) << error;
+    held.Hold(path, whole);
+    EXPECT_TRUE(held.Held());
+    EXPECT_FALSE(held.Unchanged(path)) << "a file system that keeps whole seconds hides a write within one";
+    held.LetGo();
+    EXPECT_FALSE(held.Held());
 }
 
 TEST(Writable, AFileOrFolderWithoutAnyWritePermissionIsReadOnlyEvenToRoot) {

@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -294,6 +296,142 @@ TEST(Profile, SaveMergesWhatAnotherGameSavedMeanwhile) {
     EXPECT_EQ(LoadedFrom(folder, warning).packs, again);
 }
 
+// The file's modification and change times, as stat gives them, in nanoseconds since 1970.
+std::pair<std::int64_t, std::int64_t> TimesOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    const auto nanoseconds = [](const struct timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// Another game's save between two of this one's is merged, however like this one's the file it
+// leaves: of the same size, its modification time set back to this one's to the nanosecond, even
+// written into the same file.
+TEST(Profile, AnotherGamesSaveBetweenTwoOfThisOnesIsMergedHoweverLikeTheFileItLeaves) {
+    enum class Way { Saved, SavedTimeSetBack, WrittenInPlaceTimeSetBack };
+    const struct {
+        const char* label;
+        Way way;
+    } cases[] = {
+        {"saved as a game saves", Way::Saved},
+        {"saved, its time set back to this game's", Way::SavedTimeSetBack},
+        {"written into this game's file, its time set back", Way::WrittenInPlaceTimeSetBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = FreshFolder("between");
+        const fs::path path = folder / "profile.ini";
+        std::string warning;
+        std::string error;
+        Profile mine = LoadedFrom(folder, warning);
+        mine.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100}, nullptr, error);
+        mine.RecordClear(kPackA, "more", 2, kClassic, {800, 1, 10}, nullptr, error);
+        ASSERT_TRUE(mine.Save(error)) << error;
+        const std::string text = ReadAll(path);
+        const auto [modified, changed] = TimesOf(path);
+        std::string theirs = text;
+        theirs.replace(theirs.find("passes=500"), 10, "passes=400");
+        theirs.replace(theirs.find("passes=800 fans=1"), 17, "passes=800 fans=0");
+        if (c.way == Way::WrittenInPlaceTimeSetBack) {
+            testing_support::WaitForTheClockToPass(changed);
+            testing_support::WriteInPlace(path.string(), theirs);
+        } else {
+            Profile other = LoadedFrom(folder, warning);
+            other.RecordClear(kPackA, "more", 0, kClassic, {400, 3, 100}, nullptr, error);
+            other.RecordClear(kPackA, "more", 2, kClassic, {800, 0, 10}, nullptr, error);
+            ASSERT_TRUE(other.Save(error)) << error;
+        }
+        if (c.way != Way::Saved) {
+            testing_support::SetModified(path.string(), modified);
+            EXPECT_EQ(TimesOf(path).first, modified);
+        }
+        ASSERT_EQ(ReadAll(path), theirs) << "the other game's file, of the same size";
+
+        EXPECT_EQ(mine.RecordClear(kPackA, "more", 0, kClassic, {450, 3, 100}, nullptr, error), NewBests{})
+            << "measured against the other game's 400";
+        ASSERT_TRUE(mine.Save(error)) << error;
+        for (const Profile& kept : {mine, LoadedFrom(folder, warning)}) {
+            EXPECT_EQ(kept.Find(kPackA, 0, kClassic), (LevelRecord{true, 400, 3, 100}));
+            EXPECT_EQ(kept.Find(kPackA, 2, kClassic), (LevelRecord{true, 800, 0, 10}))
+                << "a level not booked";
+        }
+    }
+}
+
+// Every file under folder, by its path there, with its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code missing;
+    for (auto entry = fs::recursive_directory_iterator(folder, missing);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        if (entry->is_regular_file()) {
+            files[entry->path().lexically_relative(folder).string()] = ReadAll(entry->path());
+        }
+    }
+    return files;
+}
+
+// A file found as this game last read or wrote it is not read again, and the save is the one a
+// save that read it would make: the same bytes, records and runs, clear after clear of every kind.
+TEST(Profile, AFileFoundAsItWasKeptIsSavedAsAReadingOfItWouldSaveIt) {
+    const BestRun fast{"the fast run\n", {{1, 1}}};
+    const BestRun faster{"the faster run\n", {{2, 2}, {3, 3}}};
+    const struct {
+        const char* label;
+        std::string key;
+        int index;
+        RuleSet rules;
+        LevelClear clear;
+        const BestRun* run;
+    } clears[] = {
+        {"a first clear with its run", kPackA, 0, kClassic, {500, 3, 100}, &fast},
+        {"another level's", kPackA, 4, kClassic, {900, 1, 10}, &fast},
+        {"under the mended rules", kPackA, 0, RuleSet::Mended, {480, 2, 90}, &fast},
+        {"slower, its run not kept", kPackA, 0, kClassic, {700, 3, 100}, &faster},
+        {"fewer fans only", kPackA, 0, kClassic, {600, 1, 100}, nullptr},
+        {"a new best time and its run", kPackA, 0, kClassic, {400, 4, 50}, &faster},
+        {"faster with no run, which takes the run away", kPackA, 0, kClassic, {300, 4, 50}, nullptr},
+        {"another pack's", kPackB, 2, kClassic, {20, 0, 5}, &fast},
+    };
+    const fs::path kept = FreshFolder("as_kept");
+    const fs::path read = FreshFolder("read_again");
+    std::string warning;
+    Profile keeping = LoadedFrom(kept, warning);
+    Profile reading = LoadedFrom(read, warning);
+    // Its time moved on, the file is read again whole at each step, as it always was before.
+    const auto touch = [&read] {
+        if (fs::exists(read / "profile.ini")) {
+            testing_support::SetModified((read / "profile.ini").string(),
+                                         TimesOf(read / "profile.ini").first + 1000000000);
+        }
+    };
+    for (const auto& c : clears) {
+        SCOPED_TRACE(c.label);
+        std::vector<NewBests> bests;
+        for (Profile* profile : {&keeping, &reading}) {
+            std::string error;
+            const ProfileLock lock(*profile, error);
+            if (profile == &reading) {
+                touch();
+            }
+            bests.push_back(profile->RecordClear(c.key, "pack", c.index, c.rules, c.clear, c.run, error));
+            EXPECT_EQ(error, "");
+            if (profile == &reading) {
+                touch();
+            }
+            ASSERT_TRUE(profile->Save(error)) << error;
+        }
+        EXPECT_EQ(bests[0], bests[1]);
+        EXPECT_EQ(ReadAll(kept / "profile.ini"), ReadAll(read / "profile.ini"));
+        EXPECT_EQ(keeping.packs, reading.packs);
+        EXPECT_EQ(keeping.seals, reading.seals);
+        EXPECT_EQ(FilesIn(kept / "runs"), FilesIn(read / "runs"));
+    }
+    EXPECT_EQ(LoadedFrom(kept, warning).packs, keeping.packs);
+}
+
 TEST(Profile, ClearsAreMeasuredAgainstWhatAnotherGameSaved) {
     const fs::path folder = FreshFolder("clear_after_other");
     std::string warning;
@@ -312,7 +450,6 @@ TEST(Profile, ClearsAreMeasuredAgainstWhatAnotherGameSaved) {
     EXPECT_EQ(second.FindBestRun(kPackA, 0, kClassic)->script, "the fast run\n");
 }
 
-// Another game holding the folder's lock past the wait: nothing of this one is written, neither its
 // Games saving into one profile at once, each clear booked by a game of its own that loads, books
 // and saves: every record any of them made is kept, none written over by another's save.
 TEST(Profile, GamesSavingAtOnceKeepEveryRecord) {
@@ -358,6 +495,7 @@ TEST(Profile, GamesSavingAtOnceKeepEveryRecord) {
     EXPECT_EQ(lost, "") << "the clears (game:clear) not kept as booked";
 }
 
+// Another game holding the folder's lock past the wait: nothing of this one is written, neither its
 // record nor its best run, and it says why; once the lock is let go, the same save goes through.
 TEST(Profile, NothingIsWrittenWhileAnotherGameHoldsTheFoldersLock) {
     const fs::path folder = FreshFolder("locked");

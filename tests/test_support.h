@@ -44,6 +44,14 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Sets the file's modification time to nanoseconds since 1970 (its access time to now).
+void SetModified(const std::string& path, std::int64_t nanoseconds);
+// Writes bytes over the start of the file itself, its inode kept, as an editor saving in place does.
+void WriteInPlace(const std::string& path, const std::string& bytes);
+// Returns once the clock the file system stamps changes with has moved past nanoseconds (since
+// 1970): a change made then cannot share the time of one made before.
+void WaitForTheClockToPass(std::int64_t nanoseconds);
+
 // Sets an environment variable for as long as it lives, or unsets it (nullopt).
 class ScopedVariable {
 public:
