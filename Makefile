@@ -15,7 +15,8 @@ WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 5
 
-.PHONY: setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run clean
+.PHONY: setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run web-zip \
+  clean
 
 setup:
 	@tools/setup.sh
@@ -105,6 +106,12 @@ package: setup
 web:
 	@tools/setup.sh --web
 	web/build.sh $(BUILD_WEB) $(BUILD_WEB_DEPS) $(JOBS) $(WERROR)
+
+# The page as a game site takes it: build-web/driftle-web.zip, index.html at its root with all the
+# page loads and its service worker; the same bytes from the same build.
+web-zip: web
+	/usr/bin/python3 web/page_files.py zip $(BUILD_WEB) $(BUILD_WEB)/driftle-web.zip
+	@echo "web: $(BUILD_WEB)/driftle-web.zip"
 
 # Serves build-web/ on this machine only.
 web-run: web

@@ -202,6 +202,9 @@ int TerminateSignal();
 // Whether the program may end from its own menu: not in a browser's page, which the player leaves by
 // closing it (a program ended there leaves a dead page). The headless backend is a desktop's.
 bool ProgramMayEnd();
+// Whether the player may choose the renderer (RendererKind): not in a browser's page, which draws with
+// the WebGL the browser gives it. The headless backend is a desktop's, unless a test says otherwise.
+bool RendererMayBeChosen();
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);

@@ -7,6 +7,7 @@
 #include "game/game_sounds.h"
 #include "game/setup.h"
 #include "platform/key_names.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,6 +29,30 @@ Action ActionOf(int row) {
 
 bool IsKeyRow(int row) {
     return row >= SettingsScreen::ROW_FIRST_KEY && row < SettingsScreen::ROW_PAD_JUMP;
+}
+
+// Whether the row is shown and can be chosen: the renderer's only where a renderer can be chosen.
+bool Offered(int row) {
+    return row != SettingsScreen::ROW_RENDERER || platform::RendererMayBeChosen();
+}
+
+// The nearest row offered from row on, step -1 up or +1 down; row itself at the top or the bottom.
+int NextRow(int row, int step) {
+    for (int next = row + step; next >= 0 && next < SettingsScreen::ROW_COUNT; next += step) {
+        if (Offered(next)) {
+            return next;
+        }
+    }
+    return row;
+}
+
+// Where the row is drawn, in rows from the top: one not offered takes no place.
+int SlotOf(int row) {
+    int slot = 0;
+    for (int i = 0; i < row; ++i) {
+        slot += Offered(i) ? 1 : 0;
+    }
+    return slot;
 }
 
 PadControl& PadButtonOf(Settings& settings, int row) {
@@ -260,10 +285,10 @@ void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& s
     } else if (acts.Has(Act::Back)) {
         left = Leave(held, screens);
     } else if (acts.Has(Act::Down)) {
-        row = std::min(row + 1, ROW_COUNT - 1);
+        row = NextRow(row, 1);
         message.clear();
     } else if (acts.Has(Act::Up)) {
-        row = std::max(row - 1, 0);
+        row = NextRow(row, -1);
         message.clear();
     } else if (acts.Has(Act::Right) || acts.Has(Act::Left)) {
         message.clear();
@@ -342,7 +367,7 @@ void SettingsScreen::PlaySound(bool moved) const {
 std::string SettingsScreen::Shows() const {
     std::string picture = std::to_string(row) + (waitingForKey ? "w" : "") + "\n" + message;
     for (int i = 0; i < ROW_COUNT; ++i) {
-        picture += "\n" + RowValue(i);
+        picture += Offered(i) ? "\n" + RowValue(i) : "\n";
     }
     return picture;
 }
@@ -350,7 +375,10 @@ std::string SettingsScreen::Shows() const {
 void SettingsScreen::Draw() const {
     platform::DrawText(titleFont_, "Settings", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     for (int i = 0; i < ROW_COUNT; ++i) {
-        const int top = LIST_TOP + i * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? GROUP_GAP : 0) +
+        if (!Offered(i)) {
+            continue;
+        }
+        const int top = LIST_TOP + SlotOf(i) * ROW_HEIGHT + (i >= ROW_FIRST_KEY ? GROUP_GAP : 0) +
                         (i >= ROW_PAD_JUMP ? GROUP_GAP : 0);
         if (i == row) {
             platform::FillRect(Rect{50, top - 4, PICTURE_WIDTH - 50, top + ROW_HEIGHT - 6}, ROW_LIT);

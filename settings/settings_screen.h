@@ -13,7 +13,8 @@
 class SettingsScreen : public Screen {
 public:
     // The rows, top to bottom: the values, then one per Action, the pad's three buttons, then the
-    // reset of the keys and buttons.
+    // reset of the keys and buttons. The renderer's is left out where no renderer can be chosen (a
+    // browser's page): the rows below it move up, and W and S pass over it.
     enum Row : int {
         ROW_MUSIC,
         ROW_EFFECTS,

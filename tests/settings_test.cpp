@@ -15,6 +15,7 @@
 #include "game/asset_directory.h"
 #include "game/game.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/key_names.h"
 #include "replay/recorder.h"
 #include "settings/settings.h"
@@ -442,6 +443,50 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.sound.muted);
     EXPECT_FALSE(read.saved.ghostShown);
     EXPECT_TRUE(read.saved.frameCounter);
+}
+
+// Where no renderer can be chosen (a browser's page) its row is left out: S and W pass over it, the
+// rows below it are drawn a row higher, and A and D change the row the player sees chosen.
+TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
+    struct OfferedAgain {
+        ~OfferedAgain() { headless::OfferRendererChoice(true); }
+    } offeredAgain;
+    // A row's place from the top, where the chosen one is lit.
+    const auto lit = [](int slot) {
+        return (headless::PresentedPicture().At(55, 100 + slot * 32 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+    };
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "offered" : "left out");
+        headless::OfferRendererChoice(offered);
+        ScreenStack stack;
+        SettingsSession fresh = session;
+        SettingsScreen screen(game, fresh, bindings, nullptr);
+        screen.row = SettingsScreen::ROW_INTEGER_SCALE;
+        RunPass(screen, testing_support::Pressing({"S"}), stack);
+        EXPECT_EQ(screen.row, offered ? SettingsScreen::ROW_RENDERER : SettingsScreen::ROW_GHOST);
+        if (offered) {
+            RunPass(screen, testing_support::Pressing({"S"}), stack);
+        }
+        RunPass(screen, platform::PassInput{}, stack);
+        ASSERT_EQ(screen.row, SettingsScreen::ROW_GHOST);
+        const int slot = offered ? SettingsScreen::ROW_GHOST : SettingsScreen::ROW_GHOST - 1;
+        EXPECT_TRUE(lit(slot)) << "the ghost's row is drawn lit in its place";
+        EXPECT_FALSE(lit(offered ? slot - 1 : slot + 1));
+        const bool ghostShown = fresh.live.ghostShown;
+        RunPass(screen, testing_support::Pressing({"D"}), stack);
+        EXPECT_NE(fresh.live.ghostShown, ghostShown);
+        EXPECT_EQ(fresh.live.renderer, RendererChoice::Automatic);
+        RunPass(screen, testing_support::Pressing({"W"}), stack);
+        EXPECT_EQ(screen.row, offered ? SettingsScreen::ROW_RENDERER : SettingsScreen::ROW_INTEGER_SCALE);
+        for (int i = 0; i < 30; ++i) {
+            RunPass(screen, testing_support::Pressing({"W"}), stack);
+        }
+        EXPECT_EQ(screen.row, SettingsScreen::ROW_MUSIC);
+        for (int i = 0; i < 40; ++i) {
+            RunPass(screen, testing_support::Pressing({"S"}), stack);
+        }
+        EXPECT_EQ(screen.row, SettingsScreen::ROW_COUNT - 1);
+    }
 }
 
 // The rules' row says which set the next game plays, and changes the settings only: the game under

@@ -2,7 +2,6 @@
 for build-web/, the browser, the page's keys, mouse and screenshots, and pictures compared."""
 
 import base64
-import functools
 import http.server
 import json
 import os
@@ -23,15 +22,25 @@ WIDTH, HEIGHT = 1024, 875
 
 
 class Server:
-    """build-web/ on 127.0.0.1 at a port of its own, as make web-run serves it."""
+    """build-web/ on 127.0.0.1 at a port of its own, as make web-run serves it. folder may be
+    changed at any time, as a site puts a new build up: each request is answered from the folder
+    of its moment."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), _QuietHandler)
+        self.httpd.folder = folder
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    @property
+    def folder(self):
+        return self.httpd.folder
+
+    @folder.setter
+    def folder(self, folder):
+        self.httpd.folder = folder
 
     def url(self, query=""):
         return "http://127.0.0.1:%d/index.html%s" % (self.port, query)
@@ -43,6 +52,12 @@ class Server:
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def translate_path(self, path):
+        # The server's folder as the request comes: the browser opens connections ahead of its
+        # requests, and one may have been taken before the folder changed.
+        self.directory = self.server.folder
+        return super().translate_path(path)
 
     def log_message(self, *args):
         pass
@@ -145,7 +160,7 @@ class Tab:
     KEYS = {"Enter": ("Enter", 13, "\r"), "D": ("KeyD", 68, "d"), "A": ("KeyA", 65, "a"),
             "W": ("KeyW", 87, "w"), "L": ("KeyL", 76, "l"), "Escape": ("Escape", 27, ""),
             "F2": ("F2", 113, ""), "Right": ("ArrowRight", 39, ""), "4": ("Digit4", 52, "4"),
-            "5": ("Digit5", 53, "5"), "O": ("KeyO", 79, "o")}
+            "5": ("Digit5", 53, "5"), "O": ("KeyO", 79, "o"), "S": ("KeyS", 83, "s")}
 
     def key(self, name, down):
         code, key_code, text = self.KEYS[name]
@@ -234,9 +249,15 @@ class Tab:
 
     def crash(self):
         """The tab's page killed, as a browser short of memory kills one: nothing of it runs after.
-        Its connection has no answer to wait for."""
+        Its connection has no answer to wait for; returns once the browser has seen the page's
+        process gone, as it has by the time a player could load the page again (the page's service
+        worker, which ran in that process, goes with it: a page loaded in the very moment after
+        would wait on a worker the browser does not yet know is gone)."""
+        self.call("Inspector.enable")
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": "Page.crash", "params": {}}))
+        while json.loads(self.socket.recv()).get("method") != "Inspector.targetCrashed":
+            pass
 
     def close_tab(self):
         """The tab closed, as a player closes it."""

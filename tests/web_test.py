@@ -4,7 +4,10 @@ the mouse sent through the DevTools protocol play the game as a replay of what w
 they did, and a gamepad plays too; a level pack picked with the page's file picker is played and its progress is still
 there after the page is loaded again; the editor's save is downloaded and kept. The browser's storage:
 a second tab plays without saving over the first's; an entry that cannot be loaded is set aside; a
-file the game moves aside is moved there too; a clear saved as the page is left is kept.
+file the game moves aside is moved there too; a clear saved as the page is left is kept. Off the
+network: a page visited once plays with the server gone; a newer build is said and taken on a
+reload, and one put up only half-way is never taken; the zip for game sites plays from its root; the
+page can be installed; the renderer, which a browser does not let the player choose, is not offered.
 
 usage: web_test.py BUILD_WEB DRIFTLE_REPLAY ASSETS [TEST]
 Runs every test, or the one named (its name after test_); exits 77, skipped, without a web build.
@@ -13,11 +16,13 @@ Runs every test, or the one named (its name after test_); exits 77, skipped, wit
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -61,6 +66,39 @@ FILE = "{timestamp: new Date(0), mode: 0o100644, contents: %s}"
 NO_WEB_LOCKS = 'Object.defineProperty(Navigator.prototype, "locks", {get: () => undefined, configurable: true});'
 
 COLUMNS = "frame,state,level,loaded,x,y,vy,on_ground,jump_counter,seconds,finished,fans,aiming,score"
+
+# What stamps the page's service worker and makes the zip a game site takes (make web-zip).
+PAGE_FILES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "web", "page_files.py")
+sys.path.insert(0, os.path.dirname(PAGE_FILES))
+import page_files  # noqa: E402
+NEWER = "A newer version is ready: reload to play it."
+
+# Until the page's service worker keeps every file of the page (it is then activated).
+WORKER_READY = """navigator.serviceWorker.ready.then((registration) => new Promise((resolve) => {
+    const worker = registration.active;
+    const look = () => { if (worker.state === "activated") resolve(true); };
+    worker.addEventListener("statechange", look);
+    look();
+}))"""
+
+# The server looked at for a newer worker: what became of the one it gave ("installed", waiting
+# for the page to be loaded again; "redundant", not taken), or "none" when it gave the same one.
+UPDATED = """navigator.serviceWorker.getRegistration().then(async (registration) => {
+    await registration.update();
+    const worker = registration.installing;
+    if (!worker) return registration.waiting ? registration.waiting.state : "none";
+    return new Promise((resolve) => {
+        const look = () => { if (worker.state !== "installing") resolve(worker.state); };
+        worker.addEventListener("statechange", look);
+        look();
+    });
+})"""
+
+# What tells the newer build's page (see page_copy) from the build's own.
+BUILD_MARK = "(document.querySelector('meta[name=build]') || {}).content || null"
+
+# The caches the page's origin holds, by name.
+CACHES = "caches.keys().then((names) => JSON.stringify(names))"
 
 
 def rows(trace):
@@ -176,8 +214,8 @@ class WebTest(unittest.TestCase):
         tab.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true && Module.calledRun",
                      what="the page loaded again")
 
-    def first_frame(self, query, name):
-        self.browser.open(self.server.url(query))
+    def first_frame(self, query, name, server=None):
+        self.browser.open((server or self.server).url(query))
         self.browser.wait_for("Module.calledRun && document.getElementById('message').textContent === ''",
                               what="the page's first frame")
         # The menu stands still: the picture of any pass from the first on is that of the first.
@@ -185,12 +223,43 @@ class WebTest(unittest.TestCase):
             out.write(self.browser.wait_for_picture("the main menu"))
         return self.path(name)
 
+    def menu_pictures(self):
+        """The replay's main menu under the classic rules, as its first two passes show it."""
+        if not os.path.exists(self.path("menu1.png")):
+            self.replay("3 end\n", "--screenshot", "0=" + self.path("menu0.png"),
+                        "--screenshot", "1=" + self.path("menu1.png"))
+        return [self.path("menu0.png"), self.path("menu1.png")]
+
+    def page_copy(self, name, mark=None):
+        """The web build's page in a folder of its own; with mark, the page of a newer build, which
+        a <meta name="build"> of that content tells apart, its worker stamped anew."""
+        folder = self.path(name)
+        for entry in page_files.KEPT + [page_files.WORKER]:
+            os.makedirs(os.path.dirname(os.path.join(folder, entry)), exist_ok=True)
+            shutil.copy2(os.path.join(BUILD_WEB, entry), os.path.join(folder, entry))
+        if mark is not None:
+            page = os.path.join(folder, "index.html")
+            with open(page) as text:
+                html = text.read()
+            with open(page, "w") as out:
+                out.write(html.replace("</head>", '<meta name="build" content="%s">\n</head>' % mark, 1))
+            subprocess.run([sys.executable, PAGE_FILES, "worker", folder], check=True)
+        return folder
+
+    def play_a_level(self, tab):
+        """From the main menu of tab's page (opened ?record): Enter begins level 1, and D walks
+        the character right."""
+        tab.tap("Enter")
+        begun = self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1", tab=tab)
+        start = float(begun[-1]["x"])
+        tab.key("D", True)
+        self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20, tab=tab)
+        tab.key("D", False)
+
     def test_first_frame_is_the_replays_main_menu(self):
-        self.replay("3 end\n", "--screenshot", "0=" + self.path("menu0.png"),
-                    "--screenshot", "1=" + self.path("menu1.png"))
         # Under the classic rules the page's menu is the replay's.
         shown = self.first_frame("?rules=1030", "shown.png")
-        self.assert_same_picture(shown, [self.path("menu0.png"), self.path("menu1.png")])
+        self.assert_same_picture(shown, self.menu_pictures())
         # Under the mended rules, the page's own, a page is left by closing it: its menu offers no
         # Exit, and differs from the replay's there alone.
         self.browser.close()
@@ -473,6 +542,134 @@ class WebTest(unittest.TestCase):
         browser.wait_for("!window.driftleLoadedBefore && window.driftleStarted === true",
                          what="the page loaded again")
         self.assertEqual(browser.read_file("/profile/packs/mine.txt"), saved)
+
+    def test_a_page_visited_once_plays_with_the_server_gone(self):
+        browser = self.browser
+        server = Server(BUILD_WEB)
+        try:
+            browser.open(server.url("?rules=1030&record"))
+            self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+            browser.evaluate(WORKER_READY, await_promise=True)
+        finally:
+            server.close()
+        # Nothing answers at the page's address now: the page, its game and the files it names
+        # come from what the first visit kept.
+        self.reload(browser)
+        self.assertTrue(browser.evaluate("!!navigator.serviceWorker.controller"))
+        browser.wait_for("Module.calledRun && document.getElementById('message').textContent === ''",
+                         what="the page's first frame")
+        with open(self.path("offline.png"), "wb") as out:
+            out.write(browser.wait_for_picture("the main menu"))
+        self.assert_same_picture(self.path("offline.png"), self.menu_pictures())
+        for name in ("favicon.ico", "manifest.webmanifest", "icons/driftle-192.png", "icons/driftle-512.png"):
+            self.assertEqual(browser.evaluate("fetch(%s).then((r) => r.status)" % json.dumps(name), await_promise=True),
+                             200, name)
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        self.play_a_level(browser)
+
+    def test_a_newer_build_is_said_and_played_after_a_reload(self):
+        browser = self.browser
+        newer = self.page_copy("newer", mark="newer")
+        # What a server caught half-way through putting the newer build up gives: its worker, and
+        # the page of the build before.
+        halfway = self.page_copy("halfway")
+        shutil.copy2(os.path.join(newer, "sw.js"), os.path.join(halfway, "sw.js"))
+        server = Server(BUILD_WEB)
+        try:
+            browser.open(server.url("?record"))
+            browser.evaluate(WORKER_READY, await_promise=True)
+            self.reload(browser)
+            kept = json.loads(browser.evaluate(CACHES, await_promise=True))
+            self.assertEqual(len(kept), 1, kept)
+            server.folder = halfway
+            self.assertEqual(browser.evaluate(UPDATED, await_promise=True), "redundant",
+                             "a worker whose files are of two builds was taken")
+            self.assertEqual(json.loads(browser.evaluate(CACHES, await_promise=True)), kept)
+            server.folder = newer
+            self.assertEqual(browser.evaluate(UPDATED, await_promise=True), "installed")
+            browser.wait_for_message(NEWER, "the page saying a newer build waits")
+            self.assertEqual(browser.evaluate(BUILD_MARK), None, "the page changed under the player")
+            self.reload(browser)
+            self.assertEqual(browser.evaluate(BUILD_MARK), "newer")
+            self.assertNotIn(NEWER, browser.message())
+            now = json.loads(browser.evaluate(CACHES, await_promise=True))
+            self.assertEqual(len(now), 1, now)
+            self.assertNotEqual(now, kept, "the newer build's files are not the ones kept")
+            self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+            self.play_a_level(browser)
+        finally:
+            server.close()
+
+    def test_the_zip_holds_the_page_at_its_root_and_plays(self):
+        made = []
+        # Twice, from the build and from a copy whose files bear other dates: the same bytes.
+        copy = self.page_copy("copy")
+        for root, _, names in os.walk(copy):
+            for name in names:
+                os.utime(os.path.join(root, name), (1e9, 1e9))
+        for folder, name in ((BUILD_WEB, "page.zip"), (copy, "again.zip")):
+            subprocess.run([sys.executable, PAGE_FILES, "zip", folder, self.path(name)], check=True)
+            with open(self.path(name), "rb") as bytes_made:
+                made.append(bytes_made.read())
+        self.assertEqual(made[0], made[1], "two zips of the same files differ")
+        with zipfile.ZipFile(self.path("page.zip")) as archive:
+            names = archive.namelist()
+            self.assertEqual(names, sorted(names))
+            for needed in ("index.html", "index.js", "index.wasm", "index.data", "sw.js", "favicon.ico",
+                           "manifest.webmanifest"):
+                self.assertIn(needed, names)
+            self.assertEqual({info.date_time for info in archive.infolist()}, {(1980, 1, 1, 0, 0, 0)})
+            manifest = json.loads(archive.read("manifest.webmanifest"))
+            self.assertEqual(sorted(icon["sizes"] for icon in manifest["icons"]), ["192x192", "512x512"])
+            for icon in manifest["icons"]:
+                self.assertIn(icon["src"], names)
+            unpacked = self.path("unpacked")
+            archive.extractall(unpacked)
+        server = Server(unpacked)
+        try:
+            shown = self.first_frame("?rules=1030", "unzipped.png", server=server)
+            self.assert_same_picture(shown, self.menu_pictures())
+            # The zip's worker was stamped with the zip's files: it takes them.
+            self.browser.evaluate(WORKER_READY, await_promise=True)
+            self.assertEqual(len(json.loads(self.browser.evaluate(CACHES, await_promise=True))), 1)
+        finally:
+            server.close()
+
+    def test_the_page_can_be_installed(self):
+        self.browser.open(self.server.url())
+        self.browser.evaluate(WORKER_READY, await_promise=True)
+        manifest = self.browser.call("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        self.assertTrue(manifest["url"].endswith("/manifest.webmanifest"), manifest["url"])
+        self.assertEqual(self.browser.call("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        # The icons are the sizes they say, and the favicon is one.
+        for icon in json.loads(manifest["data"])["icons"]:
+            size = subprocess.run(["identify", "-format", "%wx%h", os.path.join(BUILD_WEB, icon["src"])],
+                                  check=True, capture_output=True, text=True).stdout
+            self.assertEqual(size, icon["sizes"], icon["src"])
+        self.assertEqual(self.browser.evaluate(
+            "fetch('/favicon.ico').then((r) => r.ok && r.headers.get('Content-Type'))", await_promise=True),
+            "image/vnd.microsoft.icon")
+
+    def test_the_renderer_is_not_offered_in_the_browser(self):
+        browser = self.browser
+        browser.open(self.server.url())
+        shown = browser.wait_for_picture("the main menu")
+        syncs = browser.evaluate("window.driftleSyncs")
+        # Down from the music's row, five rows: on the desktop the renderer's; here the ghost's,
+        # which D changes.
+        browser.tap("O")
+        shown = browser.wait_for_picture("the settings after O", before=shown)
+        for step in range(5):
+            browser.tap("S")
+            shown = browser.wait_for_picture("the settings a row lower (%d)" % (step + 1), before=shown)
+        browser.tap("D")
+        browser.wait_for_picture("the row's value changed after D", before=shown)
+        browser.tap("Escape")
+        self.wait_for_writes(browser, syncs, "the settings saved")
+        saved = browser.read_file("/profile/config/driftle/settings.ini")
+        self.assertIn("ghost shown = no\n", saved)
+        self.assertIn("renderer = automatic\n", saved)
 
 
 if __name__ == "__main__":

@@ -65,6 +65,10 @@ bool ProgramMayEnd() {
     return true;
 }
 
+bool RendererMayBeChosen() {
+    return true;
+}
+
 }  // namespace platform
 
 namespace platform::backend {

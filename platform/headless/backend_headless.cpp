@@ -23,6 +23,7 @@ struct Headless {
     bool failAccelerated = false;
     bool failSoftware = false;
     bool failKeyboard = false;
+    bool rendererOffered = true;  // the player may choose the renderer, as on the desktop
     platform::OutlivesRenderer<SDL_Surface, SDL_FreeSurface> target;  // what the renderer draws into
     headless::Picture picture;
     bool capture = true;
@@ -194,6 +195,10 @@ bool ProgramMayEnd() {
     return true;  // as the desktop's, which the replay program stands for
 }
 
+bool RendererMayBeChosen() {
+    return Self().rendererOffered;
+}
+
 void ShowError(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     Self().shown.push_back(caption + ": " + text);
@@ -286,6 +291,9 @@ void FallBehind(const std::string& why) {
 }
 void FailKeyboard(bool fail) {
     Self().failKeyboard = fail;
+}
+void OfferRendererChoice(bool offered) {
+    Self().rendererOffered = offered;
 }
 
 const Picture& PresentedPicture() {

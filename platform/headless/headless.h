@@ -73,6 +73,9 @@ void FailRenderers(bool accelerated, bool software);
 // software one takes its place, every image with it, and says why.
 void FallBehind(const std::string& why);
 void FailKeyboard(bool fail);
+// Whether platform::RendererMayBeChosen says yes (as the desktop does, by default) or no (as the
+// browser does).
+void OfferRendererChoice(bool offered);
 // Makes every layer refuse to be drawn into, as on a renderer that cannot draw into a picture of
 // its own: what would be drawn into one is drawn straight into the frame.
 void RefuseLayers(bool refuse);

@@ -45,6 +45,10 @@ bool ProgramMayEnd() {
     return false;
 }
 
+bool RendererMayBeChosen() {
+    return false;
+}
+
 }  // namespace platform
 
 namespace platform::backend {
