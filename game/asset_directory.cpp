@@ -57,6 +57,21 @@ std::string AssetPath(const std::string& name) {
     return assetDirectory + "/" + name;
 }
 
+std::string WindowIconIn(const std::string& assetDirectory) {
+    const std::filesystem::path icon = "icons/hicolor/64x64/apps/driftle.png";
+    std::error_code error;
+    std::filesystem::path assets = std::filesystem::absolute(assetDirectory, error).lexically_normal();
+    if (!assets.has_filename()) {
+        assets = assets.parent_path();  // "share/driftle/" names share/driftle
+    }
+    for (const std::filesystem::path& candidate : {assets / icon, assets.parent_path() / icon}) {
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return (assets / icon).string();
+}
+
 std::array<platform::Image, 4> LoadLevelImages() {
     std::array<platform::Image, 4> images;
     images[TEXTURE_FLAG] = platform::LoadImage(AssetPath("Flag.png"));
