@@ -92,11 +92,17 @@ fuzz:
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target driftle_fuzzers
 	fuzz/run_fuzzers.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
-# The .deb in build-package/, from a Release build of its own without tests or benchmarks:
-# apt-get install ./build-package/driftle_*.deb installs it.
+# The .deb in build-package/, from a Release build of its own without tests or benchmarks, with the
+# flags Debian builds its own packages with (dpkg-buildflags: fortified functions, a stack
+# protector, relocations read-only and bound at start): apt-get install ./build-package/driftle_*.deb
+# installs it, and lintian build-package/driftle_*.deb finds nothing to warn of.
+DEB_FLAG = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: setup
 	cmake -S . -B $(BUILD_PACKAGE) -DCMAKE_BUILD_TYPE=Release -DDRIFTLE_TESTS=OFF -DDRIFTLE_BENCH=OFF \
-	  -DDRIFTLE_WERROR=$(WERROR)
+	  -DDRIFTLE_WERROR=$(WERROR) \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAG) CFLAGS) $$($(DEB_FLAG) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAG) CXXFLAGS) $$($(DEB_FLAG) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAG) LDFLAGS)"
 	cmake --build $(BUILD_PACKAGE) -j$(JOBS)
 	cd $(BUILD_PACKAGE) && cpack -G DEB
 

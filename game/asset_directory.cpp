@@ -62,6 +62,21 @@ platform::Image LoadLevelImage(std::size_t texture) {
     return platform::LoadImage(AssetPath(names.at(texture)));
 }
 
+std::string WindowIconIn(const std::string& assetDirectory) {
+    const std::filesystem::path icon = "icons/hicolor/64x64/apps/driftle.png";
+    std::error_code error;
+    std::filesystem::path assets = std::filesystem::absolute(assetDirectory, error).lexically_normal();
+    if (!assets.has_filename()) {
+        assets = assets.parent_path();  // "share/driftle/" names share/driftle
+    }
+    for (const std::filesystem::path& candidate : {assets / icon, assets.parent_path() / icon}) {
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return (assets / icon).string();
+}
+
 std::array<platform::Image, 4> LoadLevelImages() {
     std::array<platform::Image, 4> images;
     for (std::size_t texture = 0; texture < images.size(); ++texture) {

@@ -19,6 +19,15 @@ bool UseAssetDirectory(const std::string& directory);
 // The asset directory + "/" + name.
 std::string AssetPath(const std::string& name);
 
+// The window's icon, the hicolor theme's 64-pixel one: among the assets in the build tree, and where
+// desktops look once installed, share/icons beside share/driftle. Where the assets would hold it
+// when neither does, so that the warning of a missing icon names a place.
+std::string WindowIconIn(const std::string& assetDirectory);
+// The window's icon of the asset directory in use.
+inline std::string WindowIconPath() {
+    return WindowIconIn(AssetPath(""));
+}
+
 // The game's own levels: "maps.txt" in the asset directory.
 inline std::string DefaultMapsPath() {
     return AssetPath("maps.txt");

@@ -8,8 +8,7 @@ bool CreateGameWindow(const std::string& title, int x, int y, int width, int hei
                       const WindowOptions& options) {
     // The game's picture keeps its size whatever the window's: a window of another size shows it
     // scaled to fit.
-    if (!platform::OpenWindow(title, x, y, width, height,
-                              AssetPath("icons/hicolor/64x64/apps/driftle.png"))) {
+    if (!platform::OpenWindow(title, x, y, width, height, WindowIconPath())) {
         return false;
     }
     platform::SetIntegerScaling(options.integerScale);

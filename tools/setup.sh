@@ -7,8 +7,9 @@ set -euo pipefail
 
 # xfonts-base: the core fonts an X server draws message boxes with; Xvfb has none of its own.
 # dpkg-dev: dpkg-shlibdeps, which finds the .deb's dependencies; desktop-file-utils and appstream
-# check the desktop entry and the metainfo that the package installs. openbox: a light window
-# manager that keeps to the EWMH, so the window tests can go fullscreen and minimise under Xvfb.
+# check the desktop entry and the metainfo that the package installs, and lintian the .deb itself.
+# openbox: a light window manager that keeps to the EWMH, so the window tests can go fullscreen and
+# minimise under Xvfb.
 # clang-format and clang-tidy (14 on Debian 12): make lint. libinih-dev: the reader of the player's
 # profile and settings.
 packages=(
@@ -17,7 +18,7 @@ packages=(
   libinih-dev
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick openbox
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream lintian
 )
 for option in "$@"; do
   case "$option" in
