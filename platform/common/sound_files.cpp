@@ -1,6 +1,9 @@
 // Opening SDL_mixer at the game's sound format, and decoding the sound files.
 #include "platform/common/sound_files.h"
 
+#include <SDL.h>
+#include <SDL_loadso.h>
+
 #include <cstdint>
 #include <memory>
 #include <type_traits>
