@@ -560,7 +560,13 @@ class WebTest(unittest.TestCase):
                          what="the page's first frame")
         with open(self.path("offline.png"), "wb") as out:
             out.write(browser.wait_for_picture("the main menu"))
-        self.assert_same_picture(self.path("offline.png"), self.menu_pictures())
+        # The run is recorded (for its trace), so the menu says where it offered L and O that they
+        # are closed: there alone it differs from the replay's.
+        self.menu_pictures()
+        note_box = (192, 292, 832, 334)
+        _, outside = differing_pixels(self.path("offline.png"), self.path("menu0.png"), PIXEL_LEVELS,
+                                      inside=note_box)
+        self.assertLessEqual(outside, PIXELS_APART, "the menu kept offline differs from the replay's")
         for name in ("favicon.ico", "manifest.webmanifest", "icons/driftle-192.png", "icons/driftle-512.png"):
             self.assertEqual(browser.evaluate("fetch(%s).then((r) => r.status)" % json.dumps(name), await_promise=True),
                              200, name)
