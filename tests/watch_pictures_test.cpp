@@ -195,7 +195,8 @@ TEST_F(WatchPictures, TheStripIsPlaysAndTheWatchersLineIsItsOwn) {
         EXPECT_EQ(Differences(watched, own, Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT}, kKeysBand), 0);
         EXPECT_GT(Differences(watched, own, kKeysBand), 0) << "the watcher's line is play's";
         if (played.Own().State() == STATE_PLAYING) {
-            EXPECT_EQ(screen->Shown().Info().packName, c.run.ownPack ? "Driftle" : "Updrafts by the Driftle team");
+            EXPECT_EQ(screen->Shown().Info().packName,
+                      c.run.ownPack ? "Driftle" : "Updrafts by the Driftle team");
             EXPECT_EQ(screen->Shown().Info().levels, played.Own().Info().levels) << "names and bests";
             // Under the watcher's line the strip draws none of its own keys ("Escape: pause").
             const headless::Picture strip = testing_support::DrawFrame([this] { screen->Shown().Draw(); });
