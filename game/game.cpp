@@ -244,6 +244,11 @@ PassEvents Game::AfterFrame() {
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }
+    // Told whoever runs the game, with progress or without (a replay), once nothing of the pass
+    // can take the time out back.
+    if (events_.timeOut) {
+        timeUpPasses_ = TIME_UP_PASSES;
+    }
     return std::exchange(events_, PassEvents{});
 }
 
@@ -344,6 +349,9 @@ MenuStep Game::MenuPass(Menu& menu, const platform::PassInput& input) {
 }
 
 void Game::UpdatePlaying() {
+    if (timeUpPasses_ > 0) {
+        --timeUpPasses_;
+    }
     if (gameTimer_.GetSeconds() <= 0) {
         gameState_ = STATE_RESTART;
         events_.timeOut = true;
@@ -402,6 +410,7 @@ std::optional<StillPicture> Game::Still() const {
                 still.pointer = pointer_;
             }
             still.banner = info_.banner;
+            still.timeUp = TimeUpShown();
             break;
         }
         case STATE_END_SCREEN:
@@ -477,6 +486,7 @@ void Game::FinishCurrentLevel() {
     }
     currentLevel_ = static_cast<std::int16_t>(currentLevel_ + 1);
     levelLoaded_ = false;
+    timeUpPasses_ = 0;
     if (currentLevel_ == levelCount_) {
         currentLevel_ = firstLevel;
         gameState_ = STATE_END_SCREEN;
@@ -509,5 +519,6 @@ void Game::ResetGame() {
     currentLevel_ = firstLevel;
     levelLoaded_ = false;
     results_.clear();
+    timeUpPasses_ = 0;
     events_.backToMainMenu = true;
 }

@@ -23,6 +23,8 @@
 #include "ui/text_label.h"
 
 inline constexpr int END_SCREEN_SECONDS = 10;
+// How long the banner that tells of the time running out stays over the level started again.
+inline constexpr int TIME_UP_PASSES = 2 * PASSES_PER_SECOND;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
@@ -77,6 +79,7 @@ struct StillPicture {
     LevelInfo levelInfo;
     std::optional<Vector2> ghost;
     std::string banner;
+    bool timeUp = false;
     bool columnsShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
@@ -190,6 +193,17 @@ public:
     std::int64_t LevelPasses() const { return levelPasses_; }
     const std::vector<LevelResult>& Results() const { return results_; }
     const PlayInfo& Info() const { return info_; }
+    // The strip's three lines as they are drawn, which stay still: drawn only.
+    struct StripLines {
+        std::string title;
+        std::string line;
+        std::string keys;
+    };
+    StripLines StripText() const;
+    // What the banner says this pass: that the time ran out, for a while after it did, else what it
+    // was last shown (ShowBanner); empty: no banner. Drawn only.
+    std::string BannerText() const;
+    bool TimeUpShown() const { return timeUpPasses_ > 0; }
 
 private:
     // The tests' and the benchmarks' way in, to set up what play would take long to reach.
@@ -226,14 +240,8 @@ private:
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
-    // The strip's three lines, which stay still; the strip drawn with them (covering the picture
-    // below the level), and its countdown, which moves.
-    struct StripLines {
-        std::string title;
-        std::string line;
-        std::string keys;
-    };
-    StripLines StripText() const;
+    // The strip drawn with its lines (covering the picture below the level), and its countdown,
+    // which moves.
     void DrawStripStill(const StripLines& lines) const;
     void DrawStripCountdown() const;
     void DrawGhost() const;
@@ -286,6 +294,8 @@ private:
     std::int64_t levelPasses_ = 0;
     std::vector<LevelResult> results_;
     PlayInfo info_;
+    // For how many more passes of play the banner says the time ran out: drawn only.
+    int timeUpPasses_ = 0;
     // The strip's, the banner's and the end table's faces, loaded with the play resources.
     platform::Font stripFont_;
     platform::Font largeFont_;

@@ -113,11 +113,12 @@ Game::StripLines Game::StripText() const {
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line
     }
+    // Each key is named with what pressing it will do, not with what is shown now.
     lines.keys = info_.ghost.empty()
                      ? std::string()
-                     : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
+                     : std::string("G: ") + (info_.ghostShown ? "hide" : "show") + " the ghost      ";
     lines.keys +=
-        std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
+        std::string("C: ") + (info_.columnsShown ? "hide" : "show") + " air columns      Escape: pause";
     return lines;
 }
 
@@ -186,15 +187,23 @@ void Game::DrawAimPreview() const {
                        Rect{pointer_.x + 14, pointer_.y + 10, pointer_.x + 200, pointer_.y + 36}, WHITE);
 }
 
+std::string Game::BannerText() const {
+    if (TimeUpShown()) {
+        return "Time's up!  " + LevelName(info_, currentLevel_) + " starts again";
+    }
+    return info_.banner;
+}
+
 void Game::DrawBanner() const {
-    if (info_.banner.empty()) {
+    const std::string banner = BannerText();
+    if (banner.empty()) {
         return;
     }
     const Rect box{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
                    BANNER_TEXT_BOX.bottom};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
-    platform::DrawText(stripFont_, info_.banner.c_str(), BANNER_TEXT_BOX, WHITE);
+    platform::DrawText(stripFont_, banner.c_str(), BANNER_TEXT_BOX, WHITE);
 }
 
 void Game::DrawEndTable() const {

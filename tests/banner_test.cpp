@@ -1,0 +1,60 @@
+// The banner over the level, read from the game's own pictures: the time running out told by the
+// game itself (with no progress attached, as in driftle-replay), and a box that fits its lines.
+#include <string>
+
+#include "tests/shell_fixture.h"
+
+namespace {
+
+using namespace shell_fixture;
+
+// Where the banner stands, over the level's top.
+constexpr Rect kBannerBand{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
+                           BANNER_TEXT_BOX.bottom + 2};
+
+class Banner : public Shell {
+protected:
+    void TearDown() override { game.ShowBanner(""); }
+    headless::Picture Frame() {
+        return testing_support::DrawFrame([this] { game.Draw(); });
+    }
+};
+
+// The pass the countdown runs out starts the level again; from then the banner says so for a while,
+// and then goes, whatever it showed before.
+TEST_F(Banner, TheTimeRunningOutIsToldAsTheLevelStartsAgain) {
+    Play();
+    const headless::Picture before = Frame();
+    GameProbe::Countdown(game).Reset(0);
+    Passes(1);  // the time out
+    Passes(1);  // the restart
+    ASSERT_EQ(game.State(), STATE_PLAYING);
+    EXPECT_EQ(game.BannerText(), "Time's up!  Level 1 starts again");
+    const headless::Picture told = Frame();
+    int differ = 0;
+    for (int y = kBannerBand.top; y < kBannerBand.bottom; ++y) {
+        for (int x = kBannerBand.left; x < kBannerBand.right; ++x) {
+            differ += told.At(x, y) != before.At(x, y);
+        }
+    }
+    EXPECT_GT(differ, 1000) << "the banner is drawn";
+    // Paused over it, the pause's still picture holds it too.
+    GameProbe::State(game) = STATE_PAUSED;
+    ASSERT_TRUE(game.Still());
+    EXPECT_TRUE(game.Still()->timeUp);
+    GameProbe::State(game) = STATE_PLAYING;
+    Passes(TIME_UP_PASSES - 2);
+    EXPECT_TRUE(game.TimeUpShown());
+    Passes(2);
+    EXPECT_FALSE(game.TimeUpShown());
+    EXPECT_EQ(game.BannerText(), "");
+    // A banner shown before comes back once the time out is told.
+    game.ShowBanner("Level 1 cleared in 0:04.00");
+    GameProbe::Countdown(game).Reset(0);
+    Passes(2);
+    EXPECT_EQ(game.BannerText().rfind("Time's up!", 0), 0u);
+    Passes(TIME_UP_PASSES);
+    EXPECT_EQ(game.BannerText(), "Level 1 cleared in 0:04.00");
+}
+
+}  // namespace
