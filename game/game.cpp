@@ -411,6 +411,7 @@ std::optional<StillPicture> Game::Still() const {
             }
             still.banner = info_.banner;
             still.timeUp = TimeUpShown();
+            still.pauseKeys = info_.pauseKeys;
             break;
         }
         case STATE_END_SCREEN:
@@ -443,6 +444,7 @@ void Game::Draw(const std::function<void()>& drawOver) const {
             break;
         case STATE_PAUSED:
             RenderLevelAndTimer();
+            DrawPause();
             pauseMenu_.Render();
             break;
         case STATE_END_SCREEN:

@@ -49,6 +49,9 @@ struct PlayInfo {
     // A recorded run is watched: each level's best is that run's clear of it (its time and its fans),
     // and the strip's line of keys is left to the watching, whose keys are not the game's.
     bool watching = false;
+    // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
+    // the game, such as "O: settings"; empty: none.
+    std::string pauseKeys;
     bool operator==(const PlayInfo&) const = default;
 };
 
@@ -80,6 +83,7 @@ struct StillPicture {
     std::optional<Vector2> ghost;
     std::string banner;
     bool timeUp = false;
+    std::string pauseKeys;
     bool columnsShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
@@ -163,6 +167,7 @@ public:
     void ShowBanner(std::string banner);
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
+    void ShowPauseKeys(std::string keys);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
@@ -250,6 +255,8 @@ private:
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
     void DrawBanner() const;
+    // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.
+    void DrawPause() const;
     void DrawEndTable() const;
 
     // Built in this order, and torn down in the reverse: the end screen's timer is built with the

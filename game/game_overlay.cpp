@@ -21,6 +21,8 @@ constexpr Argb STRIP_DIM = 0xFF9AA6B8;
 constexpr Argb GHOST_TINT = 0x70A0C8FF;
 constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
 constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
+// The paused level, dimmed to well under half its light behind the pause menu.
+constexpr Argb PAUSE_DIM = 0xA8000000;
 // The end screen's table: its left edge, its top and the height of a row.
 constexpr int TABLE_LEFT = 140;
 constexpr int TABLE_TOP = 250;
@@ -67,6 +69,10 @@ void Game::ShowBanner(std::string banner) {
 
 void Game::ShowWatching(bool watching) {
     info_.watching = watching;
+}
+
+void Game::ShowPauseKeys(std::string keys) {
+    info_.pauseKeys = std::move(keys);
 }
 
 void Game::RenderLevelAndTimer() const {
@@ -167,7 +173,9 @@ void Game::DrawColumns() const {
 
 void Game::DrawAimPreview() const {
     const Level& level = CurrentLevel();
-    if (!aimingFan_ || level.placedFans.empty() || !pointer_.inside || !level.textures) {
+    // Paused, the aim waits under the dimmed level with nothing of it beside the menu's buttons.
+    if (gameState_ == STATE_PAUSED || !aimingFan_ || level.placedFans.empty() || !pointer_.inside ||
+        !level.textures) {
         return;
     }
     // The fan as a click here would aim it, by the rule that aims it.
@@ -204,6 +212,36 @@ void Game::DrawBanner() const {
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
     platform::DrawText(stripFont_, banner.c_str(), BANNER_TEXT_BOX, WHITE);
+}
+
+void Game::DrawPause() const {
+    platform::FillRect(Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT}, PAUSE_DIM);
+    // Around the buttons wherever their pictures stand; the middle of the frame before they load.
+    int top = PICTURE_HEIGHT / 2;
+    int bottom = PICTURE_HEIGHT / 2;
+    bool first = true;
+    for (const Button& button : pauseMenu_.buttons) {
+        const Rect box = button.unselectedTexture.Shown();
+        if (box.bottom <= box.top) {
+            continue;
+        }
+        const int y = static_cast<int>(button.position.y);
+        top = first ? y + box.top : std::min(top, y + box.top);
+        bottom = first ? y + box.bottom : std::max(bottom, y + box.bottom);
+        first = false;
+    }
+    const char* title = "Paused";
+    const int titleWidth = platform::TextWidth(largeFont_, title);
+    platform::DrawText(largeFont_, title,
+                       Rect{(PICTURE_WIDTH - titleWidth) / 2, top - 80, PICTURE_WIDTH, top - 20}, GOLD);
+    std::string keys = "Escape: resume";
+    if (!info_.pauseKeys.empty()) {
+        keys += "      " + info_.pauseKeys;
+    }
+    const int keysWidth = platform::TextWidth(stripFont_, keys.c_str());
+    platform::DrawText(stripFont_, keys.c_str(),
+                       Rect{(PICTURE_WIDTH - keysWidth) / 2, bottom + 24, PICTURE_WIDTH, bottom + 52},
+                       STRIP_TEXT);
 }
 
 void Game::DrawEndTable() const {
