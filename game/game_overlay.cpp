@@ -207,8 +207,11 @@ void Game::DrawBanner() const {
     if (banner.empty()) {
         return;
     }
+    // As tall as its lines, each a half of the text's box.
+    const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
+    const int lineHeight = (BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top) / 2;
     const Rect box{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
-                   BANNER_TEXT_BOX.bottom};
+                   std::min(BANNER_TEXT_BOX.bottom, BANNER_TEXT_BOX.top + lines * lineHeight)};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
     platform::DrawText(stripFont_, banner.c_str(), BANNER_TEXT_BOX, WHITE);

@@ -154,6 +154,9 @@ void Progress::RaceBestRun(Game& game) const {
 }
 
 void Progress::Book(Game& game, const LevelResult& result) {
+    const std::size_t index = static_cast<std::size_t>(result.level);
+    const std::int64_t bestBefore =
+        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
@@ -213,6 +216,11 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += bests.fans ? (bests.time ? ", fewest fans" : " fewest fans") : "";
             banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
             banner += "!";
+        }
+        // The time still to beat, as the strip showed it before this clear.
+        if (!bests.firstClear && !bests.time && bestBefore > 0) {
+            banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
+                      PassesAsTime(bestBefore);
         }
     }
     bannerPasses_ = BANNER_PASSES;

@@ -1,5 +1,6 @@
 // The banner over the level, read from the game's own pictures: the time running out told by the
 // game itself (with no progress attached, as in driftle-replay), and a box that fits its lines.
+#include <algorithm>
 #include <string>
 
 #include "tests/shell_fixture.h"
@@ -55,6 +56,38 @@ TEST_F(Banner, TheTimeRunningOutIsToldAsTheLevelStartsAgain) {
     EXPECT_EQ(game.BannerText().rfind("Time's up!", 0), 0u);
     Passes(TIME_UP_PASSES);
     EXPECT_EQ(game.BannerText(), "Level 1 cleared in 0:04.00");
+}
+
+// The banner's box is as tall as its lines: one line is half the box of two, with no empty half.
+TEST_F(Banner, ItsBoxFitsItsLines) {
+    Play();
+    const headless::Picture none = Frame();
+    const int half = (BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top) / 2;
+    const struct {
+        const char* banner;
+        int rows;  // of the box, its gold edge among them
+    } cases[] = {
+        {"Level 1 cleared in 0:04.53", 14 + half},
+        {"Level 1 cleared in 0:04.53\nBest: 0:03.80", 14 + 2 * half},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.banner);
+        game.ShowBanner(c.banner);
+        Passes(1);
+        const headless::Picture shown = Frame();
+        // Down a column right of any text: the rows the box covers.
+        const int x = kBannerBand.right - 4;
+        int top = kBannerBand.bottom;
+        int bottom = kBannerBand.top;
+        for (int y = 0; y < GRID_ROWS * TILE_SIZE; ++y) {
+            if (shown.At(x, y) != none.At(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+        EXPECT_EQ(top, BANNER_TEXT_BOX.top - 14);
+        EXPECT_EQ(bottom - top, c.rows);
+    }
 }
 
 }  // namespace
