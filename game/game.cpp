@@ -418,6 +418,7 @@ std::optional<StillPicture> Game::Still() const {
             still.score = score_.text;
             still.endText = endMessage_.text;
             still.results = results_.size();
+            still.banner = info_.banner;
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -448,9 +449,7 @@ void Game::Draw(const std::function<void()>& drawOver) const {
             pauseMenu_.Render();
             break;
         case STATE_END_SCREEN:
-            score_.Render();
-            endMessage_.Draw(GOLD);
-            DrawEndTable();
+            DrawEndScreen();
             break;
         case STATE_RESTART:
         case STATE_QUIT:

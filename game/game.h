@@ -254,10 +254,14 @@ private:
     void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
-    void DrawBanner() const;
+    // The banner, shift pixels below its place over the level.
+    void DrawBanner(int shift = 0) const;
     // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.
     void DrawPause() const;
-    void DrawEndTable() const;
+    // The end screen: its figures named, the table of the levels finished, the last one's banner.
+    void DrawEndScreen() const;
+    // The table; returns the first row below it.
+    int DrawEndTable() const;
 
     // Built in this order, and torn down in the reverse: the end screen's timer is built with the
     // game, and so its first update counts a second off at once.

@@ -202,7 +202,7 @@ std::string Game::BannerText() const {
     return info_.banner;
 }
 
-void Game::DrawBanner() const {
+void Game::DrawBanner(int shift) const {
     const std::string banner = BannerText();
     if (banner.empty()) {
         return;
@@ -210,11 +210,13 @@ void Game::DrawBanner() const {
     // As tall as its lines, each a half of the text's box.
     const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
     const int lineHeight = (BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top) / 2;
-    const Rect box{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
-                   std::min(BANNER_TEXT_BOX.bottom, BANNER_TEXT_BOX.top + lines * lineHeight)};
+    const Rect text{BANNER_TEXT_BOX.left, BANNER_TEXT_BOX.top + shift, BANNER_TEXT_BOX.right,
+                    BANNER_TEXT_BOX.bottom + shift};
+    const Rect box{text.left - 20, text.top - 14, text.right + 10,
+                   std::min(text.bottom, text.top + lines * lineHeight)};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
-    platform::DrawText(stripFont_, banner.c_str(), BANNER_TEXT_BOX, WHITE);
+    platform::DrawText(stripFont_, banner.c_str(), text, WHITE);
 }
 
 void Game::DrawPause() const {
@@ -247,9 +249,19 @@ void Game::DrawPause() const {
                        STRIP_TEXT);
 }
 
-void Game::DrawEndTable() const {
+void Game::DrawEndScreen() const {
+    // The points of the level last finished, which the score holds, named as what they are.
+    const std::string points = std::string("Last level: ") + score_.text + " points";
+    platform::DrawText(stripFont_, points.c_str(), Rect{10, 10, 500, 36}, GOLD);
+    endMessage_.Draw(GOLD);
+    const int below = DrawEndTable();
+    // The last level's clear, told where the game ends, below the table.
+    DrawBanner(below + 24 - BANNER_TEXT_BOX.top);
+}
+
+int Game::DrawEndTable() const {
     if (results_.empty()) {
-        return;
+        return TABLE_TOP;
     }
     platform::DrawText(stripFont_, "Level",
                        Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
@@ -286,4 +298,5 @@ void Game::DrawEndTable() const {
     const std::string sum = "Total: " + Plural(total, "point");
     platform::DrawText(stripFont_, sum.c_str(),
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
+    return top + 10 + TABLE_ROW;
 }

@@ -131,11 +131,12 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     if (events.cleared) {
         Book(game, *events.cleared);
     }
-    // The banner counts down in play; the end screen's table tells of the last level instead.
+    // The banner counts down in play; the last level's stays on the end screen, below its table,
+    // and goes with it.
     const bool shown = bannerPasses_ > 0;
     if (game.State() == STATE_PLAYING && bannerPasses_ > 0) {
         --bannerPasses_;
-    } else if (game.State() == STATE_END_SCREEN || game.State() == STATE_MAIN_MENU) {
+    } else if (game.State() == STATE_MAIN_MENU) {
         bannerPasses_ = 0;
     }
     if (shown && bannerPasses_ == 0) {

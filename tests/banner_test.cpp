@@ -90,4 +90,36 @@ TEST_F(Banner, ItsBoxFitsItsLines) {
     }
 }
 
+// The end screen names its figure, and tells the last level's clear in its banner below the table,
+// clear of the message above it.
+TEST_F(Banner, TheEndScreenTellsTheLastClearBelowItsTable) {
+    GameProbe::State(game) = STATE_END_SCREEN;
+    Passes(1);
+    const headless::Picture without = Frame();
+    game.ShowBanner("Level 3 cleared in 0:12.00  \u00b7  900 points\nFirst clear!");
+    ASSERT_TRUE(game.Still());
+    EXPECT_EQ(game.Still()->banner, game.Info().banner) << "the still picture holds the banner";
+    const headless::Picture with = Frame();
+    int above = 0;
+    int below = 0;
+    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+        for (int x = 0; x < PICTURE_WIDTH; ++x) {
+            const bool differ = with.At(x, y) != without.At(x, y);
+            (y < 250 ? above : below) += differ;
+        }
+    }
+    EXPECT_EQ(above, 0) << "the banner over the message";
+    EXPECT_GT(below, 1000) << "no banner";
+    // "Last level: N points", wider than the bare number was.
+    int right = 0;
+    for (int y = 10; y < 36; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            if (testing_support::Red(without.At(x, y)) > 200) {
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GT(right, 150) << "the points are not named";
+}
+
 }  // namespace

@@ -475,7 +475,8 @@ TEST(WholeGameReplay, PlaysThreeLevelsShowsTheEndScreenAndStartsANewGame) {
                  "level 1");
     EXPECT_NE(Rgb(level, 518, 703), kFanMotor) << "the fan is drawn unturned";
 
-    // The end screen: gold text in the score box and in the message box, black everywhere else.
+    // The end screen: gold text in the score's box (its label, a line of the strip's font) and in
+    // the message box, black everywhere else.
     EXPECT_EQ(RowAt(run, kEndShot).state, STATE_END_SCREEN);
     const headless::Picture end = LoadShot(run.Shot(kEndShot));
     int scoreGold = 0;
@@ -484,7 +485,7 @@ TEST(WholeGameReplay, PlaysThreeLevelsShowsTheEndScreenAndStartsANewGame) {
     for (int y = 0; y < end.height; ++y) {
         for (int x = 0; x < end.width; ++x) {
             const std::uint32_t rgb = Rgb(end, x, y);
-            const bool inScore = x >= 10 && x < 500 && y >= 10 && y < 30;
+            const bool inScore = x >= 10 && x < 500 && y >= 10 && y < 36;
             const bool inMessage = x >= 100 && x < 1000 && y >= 50 && y < 600;
             scoreGold += inScore && rgb == kGold;
             messageGold += inMessage && rgb == kGold;
