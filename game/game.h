@@ -57,6 +57,9 @@ struct PlayInfo {
 
 // Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// The strip's font's lines, one under the other, and the banner's box below its last.
+inline constexpr int BANNER_LINE_HEIGHT = 20;
+inline constexpr int BANNER_BELOW_TEXT = 12;
 // The strip's line of keys, its last, in the strip's font.
 inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};

@@ -207,13 +207,12 @@ void Game::DrawBanner(int shift) const {
     if (banner.empty()) {
         return;
     }
-    // As tall as its lines, each a half of the text's box.
+    // As tall as its lines.
     const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
-    const int lineHeight = (BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top) / 2;
     const Rect text{BANNER_TEXT_BOX.left, BANNER_TEXT_BOX.top + shift, BANNER_TEXT_BOX.right,
                     BANNER_TEXT_BOX.bottom + shift};
     const Rect box{text.left - 20, text.top - 14, text.right + 10,
-                   std::min(text.bottom, text.top + lines * lineHeight)};
+                   std::min(text.bottom, text.top + lines * BANNER_LINE_HEIGHT + BANNER_BELOW_TEXT)};
     platform::FillRect(box, 0xD0101820);
     platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
     platform::DrawText(stripFont_, banner.c_str(), text, WHITE);

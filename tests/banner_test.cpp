@@ -58,17 +58,16 @@ TEST_F(Banner, TheTimeRunningOutIsToldAsTheLevelStartsAgain) {
     EXPECT_EQ(game.BannerText(), "Level 1 cleared in 0:04.00");
 }
 
-// The banner's box is as tall as its lines: one line is half the box of two, with no empty half.
+// The banner's box is as tall as its lines, with no empty line below the last.
 TEST_F(Banner, ItsBoxFitsItsLines) {
     Play();
     const headless::Picture none = Frame();
-    const int half = (BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top) / 2;
     const struct {
         const char* banner;
         int rows;  // of the box, its gold edge among them
     } cases[] = {
-        {"Level 1 cleared in 0:04.53", 14 + half},
-        {"Level 1 cleared in 0:04.53\nBest: 0:03.80", 14 + 2 * half},
+        {"Level 1 cleared in 0:04.53", 14 + BANNER_LINE_HEIGHT + BANNER_BELOW_TEXT},
+        {"Level 1 cleared in 0:04.53\nBest: 0:03.80", 14 + 2 * BANNER_LINE_HEIGHT + BANNER_BELOW_TEXT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.banner);
