@@ -72,6 +72,8 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
     if (recording) {
         parts.menuNote = CLOSED_WHILE_RECORDING;
     }
+    // The pause menu names O only where it opens the settings.
+    game.ShowPauseKeys(settings != nullptr && settings->screenOpen ? "O: settings" : "");
     return std::make_unique<GameScreen>(game, sound, std::move(parts));
 }
 
@@ -90,12 +92,12 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     if (outputs.progress != nullptr) {
         outputs.progress->Start(game);
     }
-    std::unique_ptr<GameScreen> screen =
-        MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
-                       outputs.progress, outputs.settings, outputs.recorder != nullptr);
     if (outputs.settings != nullptr) {
         outputs.settings->screenOpen = outputs.recorder == nullptr;
     }
+    std::unique_ptr<GameScreen> screen =
+        MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
+                       outputs.progress, outputs.settings, outputs.recorder != nullptr);
     screens.Push(std::move(screen));
     const std::int64_t passes =
         RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {

@@ -244,6 +244,11 @@ PassEvents Game::AfterFrame() {
     if (CurrentLevel().IsFinished()) {
         FinishCurrentLevel();
     }
+    // Told whoever runs the game, with progress or without (a replay), once nothing of the pass
+    // can take the time out back.
+    if (events_.timeOut) {
+        timeUpPasses_ = TIME_UP_PASSES;
+    }
     return std::exchange(events_, PassEvents{});
 }
 
@@ -344,6 +349,9 @@ MenuStep Game::MenuPass(Menu& menu, const platform::PassInput& input) {
 }
 
 void Game::UpdatePlaying() {
+    if (timeUpPasses_ > 0) {
+        --timeUpPasses_;
+    }
     if (gameTimer_.GetSeconds() <= 0) {
         gameState_ = STATE_RESTART;
         events_.timeOut = true;
@@ -402,12 +410,15 @@ std::optional<StillPicture> Game::Still() const {
                 still.pointer = pointer_;
             }
             still.banner = info_.banner;
+            still.timeUp = TimeUpShown();
+            still.pauseKeys = info_.pauseKeys;
             break;
         }
         case STATE_END_SCREEN:
             still.score = score_.text;
             still.endText = endMessage_.text;
             still.results = results_.size();
+            still.banner = info_.banner;
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -434,12 +445,11 @@ void Game::Draw(const std::function<void()>& drawOver) const {
             break;
         case STATE_PAUSED:
             RenderLevelAndTimer();
+            DrawPause();
             pauseMenu_.Render();
             break;
         case STATE_END_SCREEN:
-            score_.Render();
-            endMessage_.Draw(GOLD);
-            DrawEndTable();
+            DrawEndScreen();
             break;
         case STATE_RESTART:
         case STATE_QUIT:
@@ -477,6 +487,7 @@ void Game::FinishCurrentLevel() {
     }
     currentLevel_ = static_cast<std::int16_t>(currentLevel_ + 1);
     levelLoaded_ = false;
+    timeUpPasses_ = 0;
     if (currentLevel_ == levelCount_) {
         currentLevel_ = firstLevel;
         gameState_ = STATE_END_SCREEN;
@@ -509,5 +520,6 @@ void Game::ResetGame() {
     currentLevel_ = firstLevel;
     levelLoaded_ = false;
     results_.clear();
+    timeUpPasses_ = 0;
     events_.backToMainMenu = true;
 }

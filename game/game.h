@@ -23,6 +23,8 @@
 #include "ui/text_label.h"
 
 inline constexpr int END_SCREEN_SECONDS = 10;
+// How long the banner that tells of the time running out stays over the level started again.
+inline constexpr int TIME_UP_PASSES = 2 * PASSES_PER_SECOND;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
@@ -47,11 +49,17 @@ struct PlayInfo {
     // A recorded run is watched: each level's best is that run's clear of it (its time and its fans),
     // and the strip's line of keys is left to the watching, whose keys are not the game's.
     bool watching = false;
+    // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
+    // the game, such as "O: settings"; empty: none.
+    std::string pauseKeys;
     bool operator==(const PlayInfo&) const = default;
 };
 
 // Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// The strip's font's lines, one under the other, and the banner's box below its last.
+inline constexpr int BANNER_LINE_HEIGHT = 20;
+inline constexpr int BANNER_BELOW_TEXT = 12;
 // The strip's line of keys, its last, in the strip's font.
 inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
@@ -77,6 +85,8 @@ struct StillPicture {
     LevelInfo levelInfo;
     std::optional<Vector2> ghost;
     std::string banner;
+    bool timeUp = false;
+    std::string pauseKeys;
     bool columnsShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
@@ -160,6 +170,7 @@ public:
     void ShowBanner(std::string banner);
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
+    void ShowPauseKeys(std::string keys);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
@@ -190,6 +201,17 @@ public:
     std::int64_t LevelPasses() const { return levelPasses_; }
     const std::vector<LevelResult>& Results() const { return results_; }
     const PlayInfo& Info() const { return info_; }
+    // The strip's three lines as they are drawn, which stay still: drawn only.
+    struct StripLines {
+        std::string title;
+        std::string line;
+        std::string keys;
+    };
+    StripLines StripText() const;
+    // What the banner says this pass: that the time ran out, for a while after it did, else what it
+    // was last shown (ShowBanner); empty: no banner. Drawn only.
+    std::string BannerText() const;
+    bool TimeUpShown() const { return timeUpPasses_ > 0; }
 
 private:
     // The tests' and the benchmarks' way in, to set up what play would take long to reach.
@@ -226,14 +248,8 @@ private:
     void UpdatePlaying();
     void UpdateEndScreen();
     void RenderLevelAndTimer() const;
-    // The strip's three lines, which stay still; the strip drawn with them (covering the picture
-    // below the level), and its countdown, which moves.
-    struct StripLines {
-        std::string title;
-        std::string line;
-        std::string keys;
-    };
-    StripLines StripText() const;
+    // The strip drawn with its lines (covering the picture below the level), and its countdown,
+    // which moves.
     void DrawStripStill(const StripLines& lines) const;
     void DrawStripCountdown() const;
     void DrawGhost() const;
@@ -241,8 +257,14 @@ private:
     void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
-    void DrawBanner() const;
-    void DrawEndTable() const;
+    // The banner, shift pixels below its place over the level.
+    void DrawBanner(int shift = 0) const;
+    // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.
+    void DrawPause() const;
+    // The end screen: its figures named, the table of the levels finished, the last one's banner.
+    void DrawEndScreen() const;
+    // The table; returns the first row below it.
+    int DrawEndTable() const;
 
     // Built in this order, and torn down in the reverse: the end screen's timer is built with the
     // game, and so its first update counts a second off at once.
@@ -286,6 +308,8 @@ private:
     std::int64_t levelPasses_ = 0;
     std::vector<LevelResult> results_;
     PlayInfo info_;
+    // For how many more passes of play the banner says the time ran out: drawn only.
+    int timeUpPasses_ = 0;
     // The strip's, the banner's and the end table's faces, loaded with the play resources.
     platform::Font stripFont_;
     platform::Font largeFont_;

@@ -21,6 +21,8 @@ constexpr Argb STRIP_DIM = 0xFF9AA6B8;
 constexpr Argb GHOST_TINT = 0x70A0C8FF;
 constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
 constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
+// The paused level, dimmed to well under half its light behind the pause menu.
+constexpr Argb PAUSE_DIM = 0xA8000000;
 // The end screen's table: its left edge, its top and the height of a row.
 constexpr int TABLE_LEFT = 140;
 constexpr int TABLE_TOP = 250;
@@ -69,6 +71,10 @@ void Game::ShowWatching(bool watching) {
     info_.watching = watching;
 }
 
+void Game::ShowPauseKeys(std::string keys) {
+    info_.pauseKeys = std::move(keys);
+}
+
 void Game::RenderLevelAndTimer() const {
     // The strip's still lines go into the level's still picture, over the level: what moves is then
     // drawn only above the strip, which would have covered it.
@@ -113,11 +119,12 @@ Game::StripLines Game::StripText() const {
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line
     }
+    // Each key is named with what pressing it will do, not with what is shown now.
     lines.keys = info_.ghost.empty()
                      ? std::string()
-                     : std::string("G: ghost ") + (info_.ghostShown ? "off" : "on") + "      ";
+                     : std::string("G: ") + (info_.ghostShown ? "hide" : "show") + " the ghost      ";
     lines.keys +=
-        std::string("C: air columns ") + (info_.columnsShown ? "off" : "on") + "      Escape: pause";
+        std::string("C: ") + (info_.columnsShown ? "hide" : "show") + " air columns      Escape: pause";
     return lines;
 }
 
@@ -166,7 +173,9 @@ void Game::DrawColumns() const {
 
 void Game::DrawAimPreview() const {
     const Level& level = CurrentLevel();
-    if (!aimingFan_ || level.placedFans.empty() || !pointer_.inside || !level.textures) {
+    // Paused, the aim waits under the dimmed level with nothing of it beside the menu's buttons.
+    if (gameState_ == STATE_PAUSED || !aimingFan_ || level.placedFans.empty() || !pointer_.inside ||
+        !level.textures) {
         return;
     }
     // The fan as a click here would aim it, by the rule that aims it.
@@ -186,20 +195,72 @@ void Game::DrawAimPreview() const {
                        Rect{pointer_.x + 14, pointer_.y + 10, pointer_.x + 200, pointer_.y + 36}, WHITE);
 }
 
-void Game::DrawBanner() const {
-    if (info_.banner.empty()) {
-        return;
+std::string Game::BannerText() const {
+    if (TimeUpShown()) {
+        return "Time's up!  " + LevelName(info_, currentLevel_) + " starts again";
     }
-    const Rect box{BANNER_TEXT_BOX.left - 20, BANNER_TEXT_BOX.top - 14, BANNER_TEXT_BOX.right + 10,
-                   BANNER_TEXT_BOX.bottom};
-    platform::FillRect(box, 0xD0101820);
-    platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
-    platform::DrawText(stripFont_, info_.banner.c_str(), BANNER_TEXT_BOX, WHITE);
+    return info_.banner;
 }
 
-void Game::DrawEndTable() const {
-    if (results_.empty()) {
+void Game::DrawBanner(int shift) const {
+    const std::string banner = BannerText();
+    if (banner.empty()) {
         return;
+    }
+    // As tall as its lines.
+    const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
+    const Rect text{BANNER_TEXT_BOX.left, BANNER_TEXT_BOX.top + shift, BANNER_TEXT_BOX.right,
+                    BANNER_TEXT_BOX.bottom + shift};
+    const Rect box{text.left - 20, text.top - 14, text.right + 10,
+                   std::min(text.bottom, text.top + lines * BANNER_LINE_HEIGHT + BANNER_BELOW_TEXT)};
+    platform::FillRect(box, 0xD0101820);
+    platform::FillRect(Rect{box.left, box.top, box.right, box.top + 3}, GOLD);
+    platform::DrawText(stripFont_, banner.c_str(), text, WHITE);
+}
+
+void Game::DrawPause() const {
+    platform::FillRect(Rect{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT}, PAUSE_DIM);
+    // Around the buttons wherever their pictures stand; the middle of the frame before they load.
+    int top = PICTURE_HEIGHT / 2;
+    int bottom = PICTURE_HEIGHT / 2;
+    bool first = true;
+    for (const Button& button : pauseMenu_.buttons) {
+        const Rect box = button.unselectedTexture.Shown();
+        if (box.bottom <= box.top) {
+            continue;
+        }
+        const int y = static_cast<int>(button.position.y);
+        top = first ? y + box.top : std::min(top, y + box.top);
+        bottom = first ? y + box.bottom : std::max(bottom, y + box.bottom);
+        first = false;
+    }
+    const char* title = "Paused";
+    const int titleWidth = platform::TextWidth(largeFont_, title);
+    platform::DrawText(largeFont_, title,
+                       Rect{(PICTURE_WIDTH - titleWidth) / 2, top - 80, PICTURE_WIDTH, top - 20}, GOLD);
+    std::string keys = "Escape: resume";
+    if (!info_.pauseKeys.empty()) {
+        keys += "      " + info_.pauseKeys;
+    }
+    const int keysWidth = platform::TextWidth(stripFont_, keys.c_str());
+    platform::DrawText(stripFont_, keys.c_str(),
+                       Rect{(PICTURE_WIDTH - keysWidth) / 2, bottom + 24, PICTURE_WIDTH, bottom + 52},
+                       STRIP_TEXT);
+}
+
+void Game::DrawEndScreen() const {
+    // The points of the level last finished, which the score holds, named as what they are.
+    const std::string points = std::string("Last level: ") + score_.text + " points";
+    platform::DrawText(stripFont_, points.c_str(), Rect{10, 10, 500, 36}, GOLD);
+    endMessage_.Draw(GOLD);
+    const int below = DrawEndTable();
+    // The last level's clear, told where the game ends, below the table.
+    DrawBanner(below + 24 - BANNER_TEXT_BOX.top);
+}
+
+int Game::DrawEndTable() const {
+    if (results_.empty()) {
+        return TABLE_TOP;
     }
     platform::DrawText(stripFont_, "Level",
                        Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
@@ -236,4 +297,5 @@ void Game::DrawEndTable() const {
     const std::string sum = "Total: " + Plural(total, "point");
     platform::DrawText(stripFont_, sum.c_str(),
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
+    return top + 10 + TABLE_ROW;
 }

@@ -131,11 +131,12 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     if (events.cleared) {
         Book(game, *events.cleared);
     }
-    // The banner counts down in play; the end screen's table tells of the last level instead.
+    // The banner counts down in play; the last level's stays on the end screen, below its table,
+    // and goes with it.
     const bool shown = bannerPasses_ > 0;
     if (game.State() == STATE_PLAYING && bannerPasses_ > 0) {
         --bannerPasses_;
-    } else if (game.State() == STATE_END_SCREEN || game.State() == STATE_MAIN_MENU) {
+    } else if (game.State() == STATE_MAIN_MENU) {
         bannerPasses_ = 0;
     }
     if (shown && bannerPasses_ == 0) {
@@ -154,6 +155,9 @@ void Progress::RaceBestRun(Game& game) const {
 }
 
 void Progress::Book(Game& game, const LevelResult& result) {
+    const std::size_t index = static_cast<std::size_t>(result.level);
+    const std::int64_t bestBefore =
+        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
@@ -213,6 +217,11 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += bests.fans ? (bests.time ? ", fewest fans" : " fewest fans") : "";
             banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
             banner += "!";
+        }
+        // The time still to beat, as the strip showed it before this clear.
+        if (!bests.firstClear && !bests.time && bestBefore > 0) {
+            banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
+                      PassesAsTime(bestBefore);
         }
     }
     bannerPasses_ = BANNER_PASSES;

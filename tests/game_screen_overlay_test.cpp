@@ -184,4 +184,71 @@ TEST_F(GameScreenOverlay, WhileRecordingTheMenuSaysLevelSelectAndSettingsAreClos
     }
 }
 
+// The mean light of box, over its red, green and blue.
+double Light(const headless::Picture& picture, const Rect& box) {
+    double sum = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const std::uint32_t p = picture.At(x, y);
+            sum += testing_support::Red(p) + testing_support::Green(p) + testing_support::Blue(p);
+        }
+    }
+    return sum / (3.0 * (box.right - box.left) * (box.bottom - box.top));
+}
+
+// Paused, the level is dimmed behind the menu, the title and the keys stand above and below its
+// buttons (O named only where it opens the settings), and the aim of a waiting fan, its strength's
+// label with it, shows nowhere: the pointer moving changes nothing.
+TEST_F(GameScreenOverlay, ThePauseDimsTheLevelAndSaysWhatItIs) {
+    for (const bool settingsOpen : {true, false}) {
+        SCOPED_TRACE(settingsOpen ? "the settings open" : "the settings closed");
+        session.screenOpen = settingsOpen;
+        ScreenStack stack;
+        GameScreen& screen = Open(stack, &progress, false);
+        game.StartPlaying();
+        Shown(screen, stack);
+        platform::PassInput click;
+        click.click = platform::Click{200, 300};
+        RunPass(screen, click, stack);  // a fan waiting for its aim
+        ASSERT_TRUE(game.AimingFan());
+        platform::PassInput pointing;
+        pointing.pointer = platform::Pointer{true, 500, 420, false, false};
+        const headless::Picture playing = [&] {
+            RunPass(screen, pointing, stack);
+            return headless::PresentedPicture();
+        }();
+        EXPECT_EQ(game.Info().pauseKeys, settingsOpen ? "O: settings" : "");
+        GameProbe::State(game) = STATE_PAUSED;
+        RunPass(screen, pointing, stack);
+        const headless::Picture paused = headless::PresentedPicture();
+        EXPECT_LT(Light(paused, Rect{0, 0, 150, 150}), Light(playing, Rect{0, 0, 150, 150}) * 0.5);
+        EXPECT_LT(Light(paused, Rect{700, 500, 1000, 700}), Light(playing, Rect{700, 500, 1000, 700}) * 0.5);
+        // The title, in gold above the buttons; the keys' line below them.
+        int top = PICTURE_HEIGHT;
+        int bottom = 0;
+        for (const Button& button : GameProbe::PauseMenu(game).buttons) {
+            const Rect box = button.unselectedTexture.Shown();
+            top = std::min(top, static_cast<int>(button.position.y) + box.top);
+            bottom = std::max(bottom, static_cast<int>(button.position.y) + box.bottom);
+        }
+        ASSERT_LT(top, bottom);
+        EXPECT_GT(MenuGold(paused, Rect{0, top - 80, PICTURE_WIDTH, top}), 200)
+            << "no title above the buttons";
+        const Rect keysLine{0, bottom + 20, PICTURE_WIDTH, bottom + 56};
+        const int keys = Bright(paused, keysLine);
+        EXPECT_GT(keys, 100) << "no line of keys below the buttons";
+        platform::PassInput elsewhere;
+        elsewhere.pointer = platform::Pointer{true, 300, 200, false, false};
+        RunPass(screen, elsewhere, stack);
+        EXPECT_EQ(Differences(paused, headless::PresentedPicture()).right, 0) << "the aim shows through";
+        static int keysWithO = 0;
+        if (settingsOpen) {
+            keysWithO = keys;
+        } else {
+            EXPECT_LT(keys, keysWithO) << "O is named where it opens nothing";
+        }
+        game.ResetGame();
+    }
+}
+
 }  // namespace

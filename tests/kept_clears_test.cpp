@@ -31,6 +31,7 @@
 #include "progress/progress.h"
 #include "replay/replay_script.h"
 #include "tests/test_support.h"
+#include "ui/pass_time.h"
 
 namespace {
 
@@ -489,6 +490,48 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
         EXPECT_EQ(ReadAll(script), c.stop == Stop::Written ? kOldRun.script : newRun.script);
         EXPECT_EQ(fs::exists(Profile::WaitingPath(script, newSeal.script)), c.stop == Stop::Written);
         EXPECT_EQ(Disagreement(folder, c.stop == Stop::Written), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The banner of a clear that beats no best time tells the time still to beat; one that sets it, or a
+// first clear, has none to tell.
+TEST(KeptClears, TheBannerTellsTheBestTimeStillToBeat) {
+    const fs::path played = FreshFolder("best to beat");
+    {
+        Game game;
+        Progress progress;
+        StartGame(game, progress, played);
+        EXPECT_EQ(SecondLine(PlayLevel1(game, progress)), "First clear!");
+    }
+    const std::string kept = ReadAll((played / "profile.ini").string());
+    ASSERT_NE(kept.find("passes=272"), std::string::npos) << kept;
+    const struct {
+        const char* label;
+        const char* passes;  // the best time kept before the run
+        std::string secondLine;
+    } cases[] = {
+        {"the same time again", "passes=272", "Best: " + PassesAsTime(kLevel1Passes)},
+        {"slower than the best", "passes=200", "Best: " + PassesAsTime(200)},
+        {"faster than the best", "passes=300", "New best time!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = FreshFolder("best to beat");
+        std::string text = kept;
+        const std::size_t record = text.find("passes=272");
+        text.replace(record, 10, c.passes);
+        // Points no run of the level reaches, so that only its time is raced.
+        const std::size_t points = text.find("points=", record) + 7;
+        text.replace(points, text.find_first_not_of("0123456789", points) - points, "999999");
+        WriteFile(folder / "profile.ini", text);
+        Game game;
+        Progress progress;
+        StartGame(game, progress, folder);
+        EXPECT_EQ(SecondLine(PlayLevel1(game, progress)), c.secondLine);
     }
 }
 

@@ -197,9 +197,10 @@ void ExpectProbes(const headless::Picture& picture, const std::vector<Probe>& pr
 // Main-menu button fills: Start red when selected, Exit slate when not.
 const std::vector<Probe> kMainMenuStartSelected = {{424, 430, 0xD02828, "Start button, selected"},
                                                    {424, 510, 0x2F3B4C, "Exit button, not selected"}};
-constexpr std::uint32_t kSky = 0x8BB3D5;     // background.png at (512, 384)
-constexpr std::uint32_t kBrick = 0x8A6E4B;   // tile.png at (20, 8)
-constexpr std::uint32_t kFanHub = 0xE0502A;  // Fan.png at (32, 32)
+constexpr std::uint32_t kSky = 0x8BB3D5;          // background.png at (512, 384)
+constexpr std::uint32_t kBrick = 0x8A6E4B;        // tile.png at (20, 8)
+constexpr std::uint32_t kBrickPaused = 0x2F2519;  // the same, dimmed to a third behind the pause menu
+constexpr std::uint32_t kFanHub = 0xE0502A;       // Fan.png at (32, 32)
 constexpr std::uint32_t kFanMotor = 0x5C6670;
 constexpr std::uint32_t kShirt = 0x2E6BD9;  // player.png at (32, 32)
 constexpr std::uint32_t kGold = 0xFFD700;
@@ -474,7 +475,8 @@ TEST(WholeGameReplay, PlaysThreeLevelsShowsTheEndScreenAndStartsANewGame) {
                  "level 1");
     EXPECT_NE(Rgb(level, 518, 703), kFanMotor) << "the fan is drawn unturned";
 
-    // The end screen: gold text in the score box and in the message box, black everywhere else.
+    // The end screen: gold text in the score's box (its label, a line of the strip's font) and in
+    // the message box, black everywhere else.
     EXPECT_EQ(RowAt(run, kEndShot).state, STATE_END_SCREEN);
     const headless::Picture end = LoadShot(run.Shot(kEndShot));
     int scoreGold = 0;
@@ -483,7 +485,7 @@ TEST(WholeGameReplay, PlaysThreeLevelsShowsTheEndScreenAndStartsANewGame) {
     for (int y = 0; y < end.height; ++y) {
         for (int x = 0; x < end.width; ++x) {
             const std::uint32_t rgb = Rgb(end, x, y);
-            const bool inScore = x >= 10 && x < 500 && y >= 10 && y < 30;
+            const bool inScore = x >= 10 && x < 500 && y >= 10 && y < 36;
             const bool inMessage = x >= 100 && x < 1000 && y >= 50 && y < 600;
             scoreGold += inScore && rgb == kGold;
             messageGold += inMessage && rgb == kGold;
@@ -548,7 +550,7 @@ TEST(Replay, ClickWhilePausedAimsTheWaitingFan) {
                  {{424, 330, 0xF0C030, "Resume button, selected"},
                   {424, 410, 0x2F3B4C, "Restart button, not selected"},
                   {424, 490, 0x2F3B4C, "Exit button, not selected"},
-                  {20, 712, kBrick, "floor tile of the level below"}},
+                  {20, 712, kBrickPaused, "floor tile of the level below, dimmed"}},
                  "pause menu");
 }
 

@@ -61,7 +61,8 @@ TEST_F(StillFrames, WhatChangesTheScreenDrawsItAgain) {
              headless::PostClick(320, 192);
              RunPass(TheGame());
          },
-         [](StillFrames& t) { return t.At(320, 192) == 0xE0502A; }},  // its hub, on the click
+         // its hub on the click, 0xE0502A dimmed to a third under the pause
+         [](StillFrames& t) { return t.At(320, 192) == 0x4C1B0E; }},
         {"the score on the end screen", STATE_END_SCREEN,
          [](StillFrames& t) {
              // Points of their own: the score keeps its text from game to game.

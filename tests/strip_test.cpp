@@ -100,4 +100,34 @@ TEST_F(Strip, ItsLinesChangingDrawTheStripAgainNotTheLevel) {
     EXPECT_EQ(picture.Compositions(), compositions);
 }
 
+// The line of keys names what each key will do as things stand, and what is drawn follows it: the
+// strip's pixels change with each toggle and come back with it.
+TEST_F(Strip, EachHintNamesWhatItsKeyWillDo) {
+    Play();
+    const struct {
+        bool ghost;  // a best run to race, so that G is offered
+        bool ghostShown;
+        bool columnsShown;
+        const char* keys;
+    } cases[] = {
+        {false, true, false, "C: show air columns      Escape: pause"},
+        {false, true, true, "C: hide air columns      Escape: pause"},
+        {true, true, false, "G: hide the ghost      C: show air columns      Escape: pause"},
+        {true, false, false, "G: show the ghost      C: show air columns      Escape: pause"},
+        {true, false, true, "G: show the ghost      C: hide air columns      Escape: pause"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        game.SetGhost(c.ghost ? std::vector<Vector2>(50, Vector2(300, 300)) : std::vector<Vector2>{});
+        game.ShowGhost(c.ghostShown);
+        if (game.Info().columnsShown != c.columnsShown) {
+            game.ToggleColumns();
+        }
+        EXPECT_EQ(game.StripText().keys, c.keys);
+        Passes(1);
+        ExpectAsDrawnAnew("the line of keys as cached");
+    }
+    game.ShowGhost(true);
+}
+
 }  // namespace

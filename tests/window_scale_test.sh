@@ -77,10 +77,12 @@ done
 # window must show what a whole redraw shows, pixel for pixel: the redraw comes with a resize away
 # and back (a new window surface, drawn whole).
 if [ "$variant" != smooth ]; then
-  at_size() {  # W H: the picture drawn where the letterbox of that size puts the level's left wall
+  # W H [WALL]: the picture drawn where the letterbox of that size puts the level's left wall, of
+  # its brick colour (dimmed to a third behind the pause menu: 2F2519).
+  at_size() {
     local x y
     read -r x y < <(to_window "$1" "$2" 4 400)
-    shot 2>/dev/null && near "$x" "$y" 8A6E4B && { [ "$1" -ne 2200 ] || near 30 500 000000; }
+    shot 2>/dev/null && near "$x" "$y" "${3:-8A6E4B}" && { [ "$1" -ne 2200 ] || near 30 500 000000; }
   }
   xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800
   eventually at_size 2100 1800 || fail "the picture did not come back at 2100x1800"
@@ -99,9 +101,9 @@ if [ "$variant" != smooth ]; then
   wait_still || fail "the paused picture did not settle"
   cp "$work/shot.png" "$work/before.png"
   xdotool windowsize --sync "$id" 2200 1800 || xdotool windowsize "$id" 2200 1800
-  eventually at_size 2200 1800 || fail "the picture was not redrawn at 2200x1800"
+  eventually at_size 2200 1800 2F2519 || fail "the picture was not redrawn at 2200x1800"
   xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800
-  eventually at_size 2100 1800 || fail "the picture was not redrawn at 2100x1800"
+  eventually at_size 2100 1800 2F2519 || fail "the picture was not redrawn at 2100x1800"
   whole() { shot 2>/dev/null && [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" = 0 ]; }
   eventually whole || fail "the picture scaled part by part differs from the one drawn whole in \
 $(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1) pixels"
