@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -230,6 +231,7 @@ void Profile::Load(std::string& warning) {
     booked_.clear();
     cannotSave.clear();
     kept_.LetGo();
+    keptText_.reset();
     if (folder.empty()) {
         return;
     }
@@ -247,6 +249,7 @@ void Profile::Load(std::string& warning) {
             packs = std::move(read);
             seals = std::move(readSeals);
             kept_.Hold(path, stamp);
+            keptText_.reset();
             settleAll_ = true;
             return;
         case OnDisk::Unreadable:
@@ -328,13 +331,16 @@ bool Profile::Commit(std::string& error) {
                 MergeInto(key, packs[key], seals, pack, diskSeals);
             }
             kept_.Hold(path, read);
+            keptText_.reset();
             settleAll_ = true;  // another game's runs, some perhaps still waiting to take their places
             break;
         case OnDisk::Unreadable:
             kept_.LetGo();
+            keptText_.reset();
             return fail(path + " " + why + ", and is not written over", error);
         case OnDisk::Damaged: {
             kept_.LetGo();
+            keptText_.reset();
             diskSeals.clear();
             std::string where;
             std::string moveWhy;
@@ -354,6 +360,13 @@ bool Profile::Commit(std::string& error) {
                         " MiB, which the game does not read back",
                     error);
     }
+    // The file just as this game wrote it, and these the very bytes: writing them again changes nothing.
+    const std::size_t textHash = std::hash<std::string>{}(text);
+    if (found == OnDisk::AsKept && keptText_ == std::make_pair(text.size(), textHash)) {
+        SettleBookedRuns(true, seals);
+        error = note;
+        return true;
+    }
     // As WriteFileAtomically writes it, but for the hash of its bytes, which the file kept is not told by.
     platform::AtomicFileWriter file;
     platform::FileStamp written;
@@ -362,6 +375,7 @@ bool Profile::Commit(std::string& error) {
         return fail(path + ": " + error, error);
     }
     kept_.Hold(path, written);
+    keptText_ = std::make_pair(text.size(), textHash);
     SettleBookedRuns(true, seals);
     error = note;
     return true;
@@ -487,11 +501,13 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     // save then finds it as read here, and need not read it again.
     if (mayWrite && !kept_.Unchanged(Path())) {
         kept_.LetGo();
+        keptText_.reset();
         if (ReadProfileFile(Path(), disk, diskSeals, ignored, read) == OnDisk::Sound) {
             for (const auto& [diskKey, theirs] : disk) {
                 MergeInto(diskKey, packs[diskKey], seals, theirs, diskSeals);
             }
             kept_.Hold(Path(), read);
+            keptText_.reset();
             settleAll_ = true;
         }
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/rule_set.h"
@@ -187,6 +188,8 @@ private:
     // The profile file as this game last read (and merged in whole) or wrote it, held open: while it
     // is found so, a save neither reads nor merges it again.
     platform::HeldFile kept_;
+    // The size and hash of the text this game last wrote there, while kept_ holds that file.
+    std::optional<std::pair<std::size_t, std::size_t>> keptText_;
     // Whether every run named is to be looked for where it may wait, not only those booked here: after
     // runs named by another game were taken in (or one could not be moved into its place).
     bool settleAll_ = false;
