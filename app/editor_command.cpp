@@ -14,14 +14,15 @@
 #include "game/game_sounds.h"
 #include "game/screens.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "progress/profile.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-constexpr const char* kEditorUsage =
+constexpr const char* kEditorUsage = platform::TrLater(
     "usage: driftle --edit FILE [--level N] [--renderer software|accelerated] [--assets DIR]\n"
-    "                           [--mute] [--music-volume N] [--effects-volume N]\n"
+    "                           [--mute] [--music-volume N] [--effects-volume N] [--language CODE]\n"
     "  --edit FILE   edit the levels of FILE (a file that does not exist yet is a new one)\n"
     "  --level N     start at level N, from 1 (default 1); one past the last adds a new level\n"
     "In the editor: the left button paints, the right one paints air; 1 wall, 2 or Z passable wall,\n"
@@ -31,10 +32,10 @@ constexpr const char* kEditorUsage =
     "(Escape returns); F2 or Ctrl+S saves (pressed again to save over a file changed on disk or\n"
     "read-only); R reads a file changed on disk again, keeping the edits; Escape or closing the window\n"
     "quits (twice with unsaved changes). The bar shows what the level needs and the checker's problems.\n"
-    "The test play is heard as the game is: M turns its sound off and on.\n";
+    "The test play is heard as the game is: M turns its sound off and on.\n");
 
 int Bad(const std::string& what) {
-    std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), kEditorUsage);
+    std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), platform::Tr(kEditorUsage));
     return 2;
 }
 
@@ -55,14 +56,15 @@ int RunEditorCommand(int argc, char** argv) {
     // Anywhere, even where a value would go: "driftle --edit --help" asks how to use the editor.
     for (int i = 1; i < argc; ++i) {
         if (const std::string word = argv[i]; word == "--help" || word == "-h") {
-            std::fputs(kEditorUsage, stdout);
+            std::fputs(platform::Tr(kEditorUsage), stdout);
             return 0;
         }
     }
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(argc, argv, i, OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND,
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND | OPTION_LANGUAGE,
                              shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
@@ -70,11 +72,12 @@ int RunEditorCommand(int argc, char** argv) {
         } else if (word == "--edit" && i + 1 < argc) {
             path = argv[++i];
         } else {
-            return Bad(word == "--edit" ? word + " needs a value" : "unknown option " + word);
+            return Bad(word == "--edit" ? platform::Fill(platform::Tr("{1} needs a value"), {word})
+                                        : platform::Fill(platform::Tr("unknown option {1}"), {word}));
         }
     }
     if (path.empty()) {
-        return Bad("--edit FILE is needed");
+        return Bad(platform::Tr("--edit FILE is needed"));
     }
     // A save must not write over what the game keeps: the packs are the editor's, not the rest.
     const std::string assets = shared.assets.empty() ? FindAssetDirectory() : shared.assets;

@@ -13,17 +13,19 @@
 #include "game/asset_directory.h"
 #include "level/map_file.h"
 #include "platform/files.h"
+#include "platform/language.h"
+#include "platform/translate.h"
 #include "progress/profile.h"
 #include "replay/watch_screen.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = platform::TrLater(
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
-    "               [--rules 1030|mended]\n"
+    "               [--rules 1030|mended] [--language CODE]\n"
     "               [--help | -h] [--version]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
@@ -50,17 +52,19 @@ constexpr const char* kUsage =
     "                    restart or a new level lets go of a fan waiting for its aim, and the\n"
     "                    pause menu's third button leads to the main menu; or 1030, those every\n"
     "                    older run was made under\n"
+    "  --language CODE   speak en (English), fr (French) or de (German), whatever the settings and\n"
+    "                    the machine ask for\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
-    "  --edit FILE       edit the levels of FILE (--level N: from level N; --edit --help for more)\n";
+    "  --edit FILE       edit the levels of FILE (--level N: from level N; --edit --help for more)\n");
 
 // What the command line asks for; no option changes the rules of the game.
 enum class Outcome { Play, Done, Bad, Check };
 
 // A misused option also shows how to use them; a file that cannot be read only says why.
 Outcome Bad(const std::string& what, bool usage = true) {
-    std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), usage ? kUsage : "");
+    std::fprintf(stderr, "driftle: %s\n%s", what.c_str(), usage ? platform::Tr(kUsage) : "");
     return Outcome::Bad;
 }
 
@@ -82,7 +86,7 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         std::string error;
         if (TakeSharedOption(argc, argv, i,
                              OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND |
-                                 OPTION_PROFILE | OPTION_RULES,
+                                 OPTION_PROFILE | OPTION_RULES | OPTION_LANGUAGE,
                              options.shared, error)) {
             if (!error.empty()) {
                 return Bad(error);
@@ -96,7 +100,7 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
                 }
             }
         } else if (word == "--help" || word == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(platform::Tr(kUsage), stdout);
             return Outcome::Done;
         } else if (word == "--version") {
             std::printf("%s\n", GAME_TITLE);
@@ -120,8 +124,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             }
         } else {
             return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch"
-                           ? word + " needs a value"
-                           : "unknown option " + word);
+                           ? platform::Fill(platform::Tr("{1} needs a value"), {word})
+                           : platform::Fill(platform::Tr("unknown option {1}"), {word}));
         }
     }
     if (!options.watch.empty() && !options.record.empty()) {
@@ -165,11 +169,22 @@ void PrintStats(const platform::PassStats& stats) {
     }
 }
 
+// The language --language names, looked for before anything is said: --help speaks it too.
+std::string LanguageGiven(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--language" && platform::LanguageKnown(argv[i + 1])) {
+            return argv[i + 1];
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Built first, as the game's clock starts: the end screen's timer counts from here.
     Game game;
+    SpeakLanguage("driftle", LanguageGiven(argc, argv), "", true, FindAssetDirectory());
     // The level editor reads options of its own.
     if (WantsEditor(argc, argv)) {
         return RunEditorCommand(argc, argv);
@@ -193,6 +208,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driftle: warning: %s\n", warning.c_str());
     }
     settings.live = WithCommandLine(settings.file.saved, options.shared, options.window);
+    const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
+    SpeakLanguage("driftle", options.shared.language, settings.live.language, true, assets);
     options.window.fullscreen = settings.live.fullscreen;
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
@@ -203,7 +220,6 @@ int main(int argc, char** argv) {
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read
     // them, and the settings screen changes them.
     Bindings bindings(KeyBindingsOf(settings.live), PadButtonsOf(settings.live));
-    const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
     if (!UseAssetDirectory(assets)) {
         return 1;
     }

@@ -2,16 +2,22 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/language.h"
+#include "platform/translate.h"
 
 namespace {
 
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {
-    {"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},       {"--level", OPTION_LEVEL},
-    {"--renderer", OPTION_RENDERER},    {"--mute", OPTION_SOUND},      {"--music-volume", OPTION_SOUND},
-    {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE}, {"--rules", OPTION_RULES}};
+} kOptions[] = {{"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},
+                {"--level", OPTION_LEVEL},          {"--renderer", OPTION_RENDERER},
+                {"--mute", OPTION_SOUND},           {"--music-volume", OPTION_SOUND},
+                {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE},
+                {"--rules", OPTION_RULES},          {"--language", OPTION_LANGUAGE}};
 
 // A volume from 0 to 100 into volume; false for anything else.
 bool ReadVolume(const std::string& value, int& volume) {
@@ -47,7 +53,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
         return true;
     }
     if (i + 1 >= argc) {
-        error = word + " needs a value";
+        error = platform::Fill(platform::Tr("{1} needs a value"), {word});
         return true;
     }
     const std::string value = argv[++i];
@@ -60,7 +66,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             break;
         case OPTION_PROFILE:
             if (value.empty()) {
-                error = "--profile needs a folder";
+                error = platform::Tr("--profile needs a folder");
             }
             options.profile = value;
             break;
@@ -69,7 +75,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
             const char* last = value.data() + value.size();
             const auto [end, status] = std::from_chars(value.data(), last, number);
             if (value.empty() || status != std::errc() || end != last) {
-                error = "--level takes a level number, not \"" + value + "\"";
+                error = platform::Fill(platform::Tr("--level takes a level number, not \"{1}\""), {value});
             } else {
                 options.level = number;
             }
@@ -78,7 +84,7 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
         case OPTION_RULES:
             options.rules = RuleSetNamed(value);
             if (!options.rules) {
-                error = "--rules takes 1030 or mended, not \"" + value + "\"";
+                error = platform::Fill(platform::Tr("--rules takes 1030 or mended, not \"{1}\""), {value});
             }
             break;
         case OPTION_RENDERER:
@@ -87,15 +93,23 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
                     value == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
                 options.rendererGiven = true;
             } else {
-                error = "--renderer takes software or accelerated, not \"" + value + "\"";
+                error = platform::Fill(platform::Tr("--renderer takes software or accelerated, not \"{1}\""),
+                                       {value});
             }
             break;
         case OPTION_SOUND:
             if (!ReadVolume(value, word == "--music-volume" ? options.sound.musicVolume
                                                             : options.sound.effectsVolume)) {
-                error = word + " takes a volume from 0 to 100, not \"" + value + "\"";
+                error = platform::Fill(platform::Tr("{1} takes a volume from 0 to 100, not \"{2}\""),
+                                       {word, value});
             }
             (word == "--music-volume" ? options.musicVolumeGiven : options.effectsVolumeGiven) = true;
+            break;
+        case OPTION_LANGUAGE:
+            if (!platform::LanguageKnown(value)) {
+                error = platform::Fill(platform::Tr("--language takes en, fr or de, not \"{1}\""), {value});
+            }
+            options.language = value;
             break;
     }
     return true;
@@ -120,4 +134,20 @@ Settings WithCommandLine(Settings settings, const SharedOptions& shared, const W
         settings.rules = *shared.rules;
     }
     return settings;
+}
+
+std::string CatalogueFolderOf(const std::string& assets) {
+    return (std::filesystem::path(assets) / ".." / "locale").lexically_normal().string();
+}
+
+void SpeakLanguage(const char* program, const std::string& given, const std::string& chosen,
+                   bool machineAsked, const std::string& assets) {
+    const std::string code = !given.empty()    ? given
+                             : !chosen.empty() ? chosen
+                             : machineAsked    ? platform::LanguageAsked()
+                                               : "en";
+    if (!platform::UseLanguage(code, CatalogueFolderOf(assets))) {
+        std::fprintf(stderr, "%s: warning: no catalogue of the language \"%s\" in %s: English it is\n",
+                     program, code.c_str(), CatalogueFolderOf(assets).c_str());
+    }
 }

@@ -18,6 +18,7 @@ struct SharedOptions {
     SoundSettings sound;                                  // --mute, --music-volume N, --effects-volume N
     std::string profile;                                  // --profile DIR; empty: the program's own choice
     std::optional<RuleSet> rules;                         // --rules 1030|mended; none: the program's own
+    std::string language;                                 // --language CODE; empty: the player's own
     // Which of the player's settings the command line gave, to stand over the saved ones for the run.
     bool rendererGiven = false;
     bool muteGiven = false;
@@ -34,6 +35,7 @@ enum SharedOption : unsigned {
     OPTION_SOUND = 1u << 4,  // --mute (no value), --music-volume, --effects-volume
     OPTION_PROFILE = 1u << 5,
     OPTION_RULES = 1u << 6,
+    OPTION_LANGUAGE = 1u << 7,
 };
 
 // When argv[i] is one of the shared options in accepted: takes it with its value (i moves on to the
@@ -44,3 +46,12 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
 
 // The settings for this run: the saved ones, with what the command line gave standing over them.
 Settings WithCommandLine(Settings settings, const SharedOptions& shared, const WindowOptions& window);
+
+// The folder of the language catalogues beside the assets folder: the build tree's locale/ beside
+// its assets/, or share/locale beside share/driftle once installed.
+std::string CatalogueFolderOf(const std::string& assets);
+// Speaks, for this run, the language given (--language), else the one the settings chose, else
+// (when machineAsked) the one the machine asks for, else English; said on standard error, as
+// program, when its catalogue cannot be read.
+void SpeakLanguage(const char* program, const std::string& given, const std::string& chosen,
+                   bool machineAsked, const std::string& assets);

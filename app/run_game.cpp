@@ -70,10 +70,10 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
         };
     }
     if (recording) {
-        parts.menuNote = CLOSED_WHILE_RECORDING;
+        parts.menuNote = platform::Tr(CLOSED_WHILE_RECORDING);
     }
     // The pause menu names O only where it opens the settings.
-    game.ShowPauseKeys(settings != nullptr && settings->screenOpen ? "O: settings" : "");
+    game.ShowPauseKeys(settings != nullptr && settings->screenOpen ? platform::Tr("O: settings") : "");
     return std::make_unique<GameScreen>(game, sound, std::move(parts));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/game_screen.h"
+#include "platform/translate.h"
 #include "progress/pack_catalog.h"
 #include "progress/progress.h"
 #include "replay/recorder.h"
@@ -44,7 +45,8 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
                                            bool recording = false);
 
 // What the main menu says of L and O while a run is recorded.
-inline constexpr const char* CLOSED_WHILE_RECORDING = "Level select and settings are closed while recording";
+inline constexpr const char* CLOSED_WHILE_RECORDING =
+    platform::TrLater("Level select and settings are closed while recording");
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no
 // more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could

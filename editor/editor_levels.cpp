@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/editor.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -205,14 +206,14 @@ std::string Editor::Hint() const {
                            [tile](const std::string& row) { return row.find(tile) != std::string::npos; });
     };
     if (!holds(TILE_START)) {
-        return "place the start (4 or X)";
+        return platform::Tr("place the start (4 or X)");
     }
     if (!holds(TILE_FLAG)) {
-        return "place the flag (5 or Y)";
+        return platform::Tr("place the flag (5 or Y)");
     }
     const std::vector<LevelProblem> problems = Problems();
     if (std::any_of(problems.begin(), problems.end(), [](const LevelProblem& p) { return !p.warning; })) {
-        return "mend the problems below";
+        return platform::Tr("mend the problems below");
     }
-    return "ready to test (T)";
+    return platform::Tr("ready to test (T)");
 }

@@ -13,7 +13,7 @@
 #include "game/setup.h"
 #include "level/level.h"
 #include "platform/key_names.h"
-#include "ui/counted.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -36,12 +36,14 @@ constexpr int kBarRight = 1020;
 // The text begins right of the palette.
 constexpr int kTextLeft = 8 + static_cast<int>(EDITOR_PALETTE.size()) * (TILE_SIZE + 4) + 8;
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = platform::TrLater(
     "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level\n"
     "Alt+PgUp/PgDn move level   Ctrl+Del delete level   Ctrl+Z undo   Ctrl+Y redo   T test   F2 save   R "
-    "reload";
-constexpr const char* kTrialHelp =
-    "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
+    "reload");
+constexpr const char* kTrialHelp = platform::TrLater(
+    "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.");
+constexpr const char* kUnsavedWarning =
+    platform::TrLater("Unsaved changes: close or Escape again to quit without them, or F2 to save");
 
 Rect CellRect(int column, int row) {
     return Rect{column * TILE_SIZE, row * TILE_SIZE, (column + 1) * TILE_SIZE, (row + 1) * TILE_SIZE};
@@ -194,12 +196,15 @@ void EditorScreen::TakeTrialReport(const TrialReport& report, ScreenStack& scree
             }
             return;
         case TrialReport::Ending::FlagReached:
-            editor_.message = "Test play: the flag was reached with " +
-                              Counted(std::max(report.secondsLeft, 0), "second") + " left";
+            editor_.message =
+                platform::Fill(platform::TrCount("Test play: the flag was reached with {1} second left",
+                                                 "Test play: the flag was reached with {1} seconds left",
+                                                 std::max(report.secondsLeft, 0)),
+                               {std::to_string(std::max(report.secondsLeft, 0))});
             screens.Pop();
             break;
         case TrialReport::Ending::Left:
-            editor_.message = "Back from test play";
+            editor_.message = platform::Tr("Back from test play");
             screens.Pop();
             break;
         case TrialReport::Ending::None:
@@ -214,7 +219,7 @@ bool EditorScreen::MayClose() {
         return true;
     }
     closeWarned_ = true;
-    editor_.message = "Unsaved changes: close or Escape again to quit without them, or F2 to save";
+    editor_.message = platform::Tr(kUnsavedWarning);
     return false;
 }
 
@@ -236,7 +241,8 @@ bool EditorScreen::HandleKey(const Press& press, ScreenStack& screens) {
     auto changed = [this](bool done) { closeWarned_ = closeWarned_ && !done; };
     if (acts.Has(Act::AddLevel)) {
         editor_.AddLevel();
-        editor_.message = "Added level " + std::to_string(editor_.level + 1);
+        editor_.message =
+            platform::Fill(platform::Tr("Added level {1}"), {std::to_string(editor_.level + 1)});
         changed(true);
     }
     if (acts.Has(Act::MoveLevelUp) || acts.Has(Act::MoveLevelDown)) {
@@ -425,12 +431,15 @@ std::vector<BarLine> EditorScreen::BarLines() const {
         const bool problem = !editor_.recovery.empty() || editor_.warned.changedOnDisk ||
                              editor_.warned.readOnly || editor_.message.rfind("Not ", 0) == 0 ||
                              editor_.message.rfind("Unsaved", 0) == 0 ||
+                             editor_.message == platform::Tr(kUnsavedWarning) ||
                              editor_.message.find(" is read-only") != std::string::npos;
         WrapLines(lineFont_, editor_.message, width, problem ? kProblemColour : WHITE, lines);
     }
     // The checker's word on the level as it is now, changing as it is painted.
     for (const LevelProblem& found : editor_.Problems()) {
-        const std::string text = (found.warning ? "Warning: " : "") + DescribeProblem(found);
+        const std::string text = found.warning
+                                     ? platform::Fill(platform::Tr("Warning: {1}"), {DescribeProblem(found)})
+                                     : DescribeProblem(found);
         WrapLines(lineFont_, text, width, found.warning ? kWarningColour : kProblemColour, lines);
     }
     return lines;
@@ -455,17 +464,21 @@ void EditorScreen::RenderBar(bool trial) const {
     const int top = EDITOR_PLAY_HEIGHT;
     platform::FillRect({0, top, PICTURE_WIDTH, PICTURE_HEIGHT}, kBarColour);
     if (trial) {
-        platform::DrawText(statusFont_, kTrialHelp, {12, top + 40, kBarRight, top + 70}, WHITE);
+        platform::DrawText(statusFont_, platform::Tr(kTrialHelp), {12, top + 40, kBarRight, top + 70}, WHITE);
         return;
     }
     RenderPalette();
-    platform::DrawText(helpFont_, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
+    platform::DrawText(helpFont_, platform::Tr(kHelp), {kTextLeft, kHelpTop, kBarRight, kStatusTop},
+                       kHelpColour);
     const std::vector<BarLine> lines = BarLines();
     const int shown = std::min(static_cast<int>(lines.size()) - barScroll_, EDITOR_BAR_LINES);
     // The tile chosen shows in the palette; the status says where the player is and what next.
-    const std::string status = "Level " + std::to_string(editor_.level + 1) + " of " +
-                               std::to_string(editor_.pack.Count()) + " of " + editor_.Name() +
-                               (editor_.unsaved ? " (unsaved)" : "") + "   " + editor_.Hint();
+    const std::string status =
+        platform::Fill(
+            editor_.unsaved ? platform::Tr("Level {1} of {2} of {3} (unsaved)")
+                            : platform::Tr("Level {1} of {2} of {3}"),
+            {std::to_string(editor_.level + 1), std::to_string(editor_.pack.Count()), editor_.Name()}) +
+        "   " + editor_.Hint();
     platform::DrawText(statusFont_, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
     for (int i = 0; i < shown; ++i) {
         const BarLine& line = lines[static_cast<std::size_t>(barScroll_) + static_cast<std::size_t>(i)];
@@ -475,8 +488,10 @@ void EditorScreen::RenderBar(bool trial) const {
     }
     // More lines than show: which are shown, at the right of the first, over whatever it holds there.
     if (static_cast<int>(lines.size()) > EDITOR_BAR_LINES) {
-        const std::string more = std::to_string(barScroll_ + 1) + "-" + std::to_string(barScroll_ + shown) +
-                                 " of " + std::to_string(lines.size()) + ", wheel scrolls";
+        const std::string more =
+            platform::Fill(platform::Tr("{1}-{2} of {3}, wheel scrolls"),
+                           {std::to_string(barScroll_ + 1), std::to_string(barScroll_ + shown),
+                            std::to_string(lines.size())});
         const int left = kBarRight - platform::TextWidth(helpFont_, more) - 6;
         platform::FillRect({left - 6, kLinesTop, kBarRight, kLinesTop + kLineHeight}, kBarColour);
         platform::DrawText(helpFont_, more.c_str(), {left, kLinesTop, kBarRight, kLinesTop + kLineHeight},

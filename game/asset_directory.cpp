@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace {
@@ -55,6 +56,18 @@ bool UseAssetDirectory(const std::string& directory) {
 
 std::string AssetPath(const std::string& name) {
     return assetDirectory + "/" + name;
+}
+
+std::string SpokenAssetPath(const std::string& name) {
+    const std::string language = platform::LanguageInUse();
+    if (language != "en") {
+        const std::string spoken = AssetPath("lang/" + language + "/" + name);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(spoken, error)) {
+            return spoken;
+        }
+    }
+    return AssetPath(name);
 }
 
 platform::Image LoadLevelImage(std::size_t texture) {

@@ -19,6 +19,10 @@ bool UseAssetDirectory(const std::string& directory);
 // The asset directory + "/" + name.
 std::string AssetPath(const std::string& name);
 
+// The picture of name drawn with the words of the language in use: the asset directory's
+// "lang/CODE/" + name where that language has one, else AssetPath(name), the English.
+std::string SpokenAssetPath(const std::string& name);
+
 // The window's icon, the hicolor theme's 64-pixel one: among the assets in the build tree, and where
 // desktops look once installed, share/icons beside share/driftle. Where the assets would hold it
 // when neither does, so that the warning of a missing icon names a place.

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* MENU_BACKGROUND = "menuBackground.png";
 
 void InitButton(Button& button, const char* unselected, const char* selected) {
-    button.Init(AssetPath(unselected), AssetPath(selected));
+    button.Init(SpokenAssetPath(unselected), SpokenAssetPath(selected));
 }
 
 // The menu shows its first button, lit by its next update, as on the first visit.
@@ -153,7 +153,7 @@ void Game::LoadGame() {
     levelLoaded_ = false;
     gameState_ = STATE_MAIN_MENU;
 
-    mainMenu_.Init(AssetPath(MENU_BACKGROUND));
+    mainMenu_.Init(SpokenAssetPath(MENU_BACKGROUND));
     mainMenu_.buttons.push_back(startButton_);
     InitButton(mainMenu_.buttons[0], "Start_Unselected.png", "Red_Start_Selected.png");
 

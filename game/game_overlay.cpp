@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr int TABLE_LEFT = 140;
 constexpr int TABLE_TOP = 250;
 constexpr int TABLE_ROW = 30;
 
-std::string Plural(int count, const char* one) {
-    return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
-}
-
 }  // namespace
 
 std::string LevelName(const PlayInfo& info, int index) {
@@ -39,7 +36,7 @@ std::string LevelName(const PlayInfo& info, int index) {
     if (index >= 0 && at < info.levels.size() && !info.levels[at].name.empty()) {
         return info.levels[at].name;
     }
-    return "Level " + std::to_string(index + 1);
+    return platform::Fill(platform::Tr("Level {1}"), {std::to_string(index + 1)});
 }
 
 void Game::ShowPack(std::string packName, std::vector<LevelInfo> levels) {
@@ -104,27 +101,33 @@ Game::StripLines Game::StripText() const {
     const std::size_t index = static_cast<std::size_t>(currentLevel_);
     const LevelInfo* level = index < info_.levels.size() ? &info_.levels[index] : nullptr;
     lines.title = info_.packName.empty() ? std::string() : info_.packName + "  \u00b7  ";
-    lines.title += "level " + std::to_string(currentLevel_ + 1) + " of " + std::to_string(levelCount_) +
-                   ":  " + LevelName(info_, currentLevel_);
-    lines.line = "Fans placed: " + std::to_string(CurrentLevel().placedFans.size());
+    lines.title += platform::Fill(
+        platform::Tr("level {1} of {2}:  {3}"),
+        {std::to_string(currentLevel_ + 1), std::to_string(levelCount_), LevelName(info_, currentLevel_)});
+    lines.line =
+        platform::Fill(platform::Tr("Fans placed: {1}"), {std::to_string(CurrentLevel().placedFans.size())});
     if (level != nullptr && level->bestPasses > 0 && info_.watching) {
-        lines.line += "      Cleared in " + PassesAsTime(level->bestPasses) + " with " +
-                      Plural(level->fewestFans, "fan");
+        lines.line +=
+            "      " + platform::Fill(platform::TrCount("Cleared in {1} with {2} fan",
+                                                        "Cleared in {1} with {2} fans", level->fewestFans),
+                                      {PassesAsTime(level->bestPasses), std::to_string(level->fewestFans)});
     } else if (level != nullptr && level->bestPasses > 0) {
-        lines.line += "      Best: " + PassesAsTime(level->bestPasses) +
-                      "      Fewest fans: " + std::to_string(level->fewestFans);
+        lines.line +=
+            "      " + platform::Fill(platform::Tr("Best: {1}      Fewest fans: {2}"),
+                                      {PassesAsTime(level->bestPasses), std::to_string(level->fewestFans)});
     } else {
-        lines.line += "      Not cleared yet";
+        lines.line += "      " + std::string(platform::Tr("Not cleared yet"));
     }
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line
     }
     // Each key is named with what pressing it will do, not with what is shown now.
-    lines.keys = info_.ghost.empty()
-                     ? std::string()
-                     : std::string("G: ") + (info_.ghostShown ? "hide" : "show") + " the ghost      ";
+    lines.keys = info_.ghost.empty() ? std::string()
+                 : info_.ghostShown  ? std::string(platform::Tr("G: hide the ghost")) + "      "
+                                     : std::string(platform::Tr("G: show the ghost")) + "      ";
     lines.keys +=
-        std::string("C: ") + (info_.columnsShown ? "hide" : "show") + " air columns      Escape: pause";
+        info_.columnsShown ? platform::Tr("C: hide air columns") : platform::Tr("C: show air columns");
+    lines.keys += std::string("      ") + platform::Tr("Escape: pause");
     return lines;
 }
 
@@ -190,14 +193,15 @@ void Game::DrawAimPreview() const {
     }
     platform::FillQuad(fan.GetCorners(), COLUMN_PREVIEW);
     platform::DrawImageTurned(*(*level.textures)[TEXTURE_FAN], fan.GetPosition(), fan.GetAngle());
-    const std::string text = "strength " + std::to_string(strength);
+    const std::string text = platform::Fill(platform::Tr("strength {1}"), {std::to_string(strength)});
     platform::DrawText(stripFont_, text.c_str(),
                        Rect{pointer_.x + 14, pointer_.y + 10, pointer_.x + 200, pointer_.y + 36}, WHITE);
 }
 
 std::string Game::BannerText() const {
     if (TimeUpShown()) {
-        return "Time's up!  " + LevelName(info_, currentLevel_) + " starts again";
+        return platform::Fill(platform::Tr("Time's up!  {1} starts again"),
+                              {LevelName(info_, currentLevel_)});
     }
     return info_.banner;
 }
@@ -234,11 +238,11 @@ void Game::DrawPause() const {
         bottom = first ? y + box.bottom : std::max(bottom, y + box.bottom);
         first = false;
     }
-    const char* title = "Paused";
+    const char* title = platform::Tr("Paused");
     const int titleWidth = platform::TextWidth(largeFont_, title);
     platform::DrawText(largeFont_, title,
                        Rect{(PICTURE_WIDTH - titleWidth) / 2, top - 80, PICTURE_WIDTH, top - 20}, GOLD);
-    std::string keys = "Escape: resume";
+    std::string keys = platform::Tr("Escape: resume");
     if (!info_.pauseKeys.empty()) {
         keys += "      " + info_.pauseKeys;
     }
@@ -250,7 +254,7 @@ void Game::DrawPause() const {
 
 void Game::DrawEndScreen() const {
     // The points of the level last finished, which the score holds, named as what they are.
-    const std::string points = std::string("Last level: ") + score_.text + " points";
+    const std::string points = platform::Fill(platform::Tr("Last level: {1} points"), {score_.text});
     platform::DrawText(stripFont_, points.c_str(), Rect{10, 10, 500, 36}, GOLD);
     endMessage_.Draw(GOLD);
     const int below = DrawEndTable();
@@ -262,13 +266,13 @@ int Game::DrawEndTable() const {
     if (results_.empty()) {
         return TABLE_TOP;
     }
-    platform::DrawText(stripFont_, "Level",
+    platform::DrawText(stripFont_, platform::Tr("Level"),
                        Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont_, "Time",
+    platform::DrawText(stripFont_, platform::Tr("Time"),
                        Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont_, "Fans",
+    platform::DrawText(stripFont_, platform::Tr("Fans"),
                        Rect{TABLE_LEFT + 640, TABLE_TOP, TABLE_LEFT + 720, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
-    platform::DrawText(stripFont_, "Points",
+    platform::DrawText(stripFont_, platform::Tr("Points"),
                        Rect{TABLE_LEFT + 740, TABLE_TOP, TABLE_LEFT + 860, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     int top = TABLE_TOP + TABLE_ROW + 6;
     int total = 0;
@@ -294,7 +298,8 @@ int Game::DrawEndTable() const {
                            Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_TEXT);
         top += TABLE_ROW;
     }
-    const std::string sum = "Total: " + Plural(total, "point");
+    const std::string sum = platform::Fill(platform::TrCount("Total: {1} point", "Total: {1} points", total),
+                                           {std::to_string(total)});
     platform::DrawText(stripFont_, sum.c_str(),
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
     return top + 10 + TABLE_ROW;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/asset_directory.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void GameSounds::DrawNotice() const {
     if (noticePasses_ <= 0) {
         return;
     }
-    const char* const text = settings.muted ? "Sound off (M)" : "Sound on (M)";
+    const char* const text = settings.muted ? platform::Tr("Sound off (M)") : platform::Tr("Sound on (M)");
     const Rect box{824, 16, 1008, 52};
     platform::FillRect(box, 0xC0101820);
     platform::DrawText(font_, text, Rect{box.left + 14, box.top + 7, box.right, box.bottom}, WHITE);

@@ -6,6 +6,7 @@
 
 #include "game/setup.h"
 #include "platform/file_identity.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -33,12 +34,13 @@ constexpr int COUNT_PACKS_PER_PASS = 32;
 // What the strip says of a pack's levels: "…" until they are counted.
 std::string LevelsLabel(const PackEntry& pack) {
     if (!pack.problem.empty()) {
-        return "cannot be played";
+        return platform::Tr("cannot be played");
     }
     if (pack.known == PackEntry::Known::Listed) {
-        return "\u2026 levels";
+        return platform::Tr("\u2026 levels");
     }
-    return std::to_string(pack.levels) + (pack.levels == 1 ? " level" : " levels");
+    return platform::Fill(platform::TrCount("{1} level", "{1} levels", pack.levels),
+                          {std::to_string(pack.levels)});
 }
 
 // Why pack cannot be played, naming its file.
@@ -108,7 +110,10 @@ void LevelSelectScreen::ChooseFirstToPlay() {
 
 std::string LevelSelectScreen::KeysNow() const {
     std::string keys;
-    auto add = [&keys](const char* key) { keys += keys.empty() ? key : std::string("    ") + key; };
+    auto add = [&keys](const char* english) {
+        const char* key = platform::Tr(english);
+        keys += keys.empty() ? key : std::string("    ") + key;
+    };
     const bool playable = !packs.empty() && Pack().problem.empty() && Pack().known == PackEntry::Known::Read;
     if (playable && Pack().levels > 1) {
         add("W S: choose");
@@ -178,7 +183,7 @@ bool LevelSelectScreen::Choose(ScreenStack& screens) {
         return false;
     }
     if (!LevelOpen(progress_.profile, Pack().key, levelIndex, progress_.allLevelsOpen)) {
-        message = "Clear the level before it to open this one";
+        message = platform::Tr("Clear the level before it to open this one");
         return false;
     }
     std::string error;
@@ -220,9 +225,9 @@ bool LevelSelectScreen::Take(const Acts& acts, ScreenStack& screens) {
             message = Unplayable(Pack());
         } else if (!watch_ ||
                    !progress_.profile.FindBestRun(Pack().key, levelIndex, progress_.NextRules(game_))) {
-            message = "No best run of this level is kept yet";
+            message = platform::Tr("No best run of this level is kept yet");
         } else if (!watch_(screens, Pack(), levelIndex)) {
-            message = "The best run of this level cannot be watched";
+            message = platform::Tr("The best run of this level cannot be watched");
         } else {
             return true;
         }
@@ -262,11 +267,11 @@ Argb LevelSelectScreen::Background() const {
 }
 
 void LevelSelectScreen::Draw() const {
-    platform::DrawText(titleFont_, "Choose a level", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
+    platform::DrawText(titleFont_, platform::Tr("Choose a level"), Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     platform::DrawText(font_, progress_.NotKept().c_str(), NOT_KEPT_BOX, RED);
     if (packs.empty()) {
-        platform::DrawText(font_, "No level pack could be read.", Rect{60, LIST_TOP, PICTURE_WIDTH, 200},
-                           TEXT);
+        platform::DrawText(font_, platform::Tr("No level pack could be read."),
+                           Rect{60, LIST_TOP, PICTURE_WIDTH, 200}, TEXT);
     } else {
         DrawStrip();
         const bool read = Pack().known == PackEntry::Known::Read;
@@ -284,16 +289,17 @@ void LevelSelectScreen::Draw() const {
             const bool open = LevelOpen(progress_.profile, Pack().key, i, progress_.allLevelsOpen);
             const auto record = progress_.profile.Find(Pack().key, i, progress_.NextRules(game_));
             const std::size_t at = static_cast<std::size_t>(i);
-            const std::string name = std::to_string(i + 1) + ".  " +
-                                     (at < Pack().levelNames.size() && !Pack().levelNames[at].empty()
-                                          ? Pack().levelNames[at]
-                                          : "Level " + std::to_string(i + 1));
+            const std::string name =
+                std::to_string(i + 1) + ".  " +
+                (at < Pack().levelNames.size() && !Pack().levelNames[at].empty()
+                     ? Pack().levelNames[at]
+                     : platform::Fill(platform::Tr("Level {1}"), {std::to_string(i + 1)}));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
-            std::string state = !open ? "locked" : "";
+            std::string state = !open ? platform::Tr("locked") : "";
             if (record && record->cleared) {
-                state = "cleared   best " + PassesAsTime(record->bestPasses) + "   fewest fans " +
-                        std::to_string(record->fewestFans) + "   " + std::to_string(record->bestPoints) +
-                        " points";
+                state = platform::Fill(platform::Tr("cleared   best {1}   fewest fans {2}   {3} points"),
+                                       {PassesAsTime(record->bestPasses), std::to_string(record->fewestFans),
+                                        std::to_string(record->bestPoints)});
             }
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
@@ -308,7 +314,8 @@ void LevelSelectScreen::Draw() const {
 void LevelSelectScreen::DrawStrip() const {
     const int count = static_cast<int>(packs.size());
     if (count > 1) {
-        const std::string place = "pack " + std::to_string(packIndex + 1) + " of " + std::to_string(count);
+        const std::string place = platform::Fill(platform::Tr("pack {1} of {2}"),
+                                                 {std::to_string(packIndex + 1), std::to_string(count)});
         platform::DrawText(font_, place.c_str(), Rect{PICTURE_WIDTH - 260, 44, PICTURE_WIDTH - 60, 80}, DIM);
         platform::DrawText(font_, "<",
                            Rect{STRIP_LEFT - 26, STRIP_TOP + 20, STRIP_LEFT, STRIP_TOP + STRIP_HEIGHT}, DIM);
@@ -330,8 +337,10 @@ void LevelSelectScreen::DrawStrip() const {
         platform::DrawText(font_, Fitted(font_, pack.name, width).c_str(),
                            Rect{left + 6, STRIP_TOP, right, STRIP_TOP + 24}, shown ? TEXT : DIM);
         if (!pack.author.empty()) {
-            platform::DrawText(smallFont_, Fitted(smallFont_, "by " + pack.author, width).c_str(),
-                               Rect{left + 6, STRIP_TOP + 25, right, STRIP_TOP + 45}, shown ? TEXT : DIM);
+            platform::DrawText(
+                smallFont_,
+                Fitted(smallFont_, platform::Fill(platform::Tr("by {1}"), {pack.author}), width).c_str(),
+                Rect{left + 6, STRIP_TOP + 25, right, STRIP_TOP + 45}, shown ? TEXT : DIM);
         }
         platform::DrawText(smallFont_, LevelsLabel(pack).c_str(),
                            Rect{left + 6, STRIP_TOP + 45, right, STRIP_TOP + STRIP_HEIGHT},

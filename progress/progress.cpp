@@ -7,12 +7,13 @@
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
 
 void Warn(const std::string& what) {
-    std::fprintf(stderr, "driftle: warning: %s\n", what.c_str());
+    std::fprintf(stderr, "driftle: %s\n", platform::Fill(platform::Tr("warning: {1}"), {what}).c_str());
 }
 
 // The script's first lines; the level and the file's own name go at the end of the second as the run
@@ -42,10 +43,10 @@ bool LevelOpen(const Profile& profile, const std::string& key, int index, bool a
 // The system's own word for it, which every failed write ends with; else the kind of trouble.
 std::string PlainReason(const std::string& error) {
     if (error.find("held by another game") != std::string::npos) {
-        return "another game is saving";
+        return platform::Tr("another game is saving");
     }
     if (error.find("is not a regular file") != std::string::npos) {
-        return "something else stands where the profile goes";
+        return platform::Tr("something else stands where the profile goes");
     }
     // "... (No space left on device)", or "...: File too large" from a write that failed midway.
     const std::size_t open = error.rfind('(');
@@ -57,13 +58,13 @@ std::string PlainReason(const std::string& error) {
         word = error.substr(colon + 2);
     }
     if (word.empty() || word.size() > 40) {
-        return "it could not be written";
+        return platform::Tr("it could not be written");
     }
     if (word == "Not a directory") {
-        return "a file stands where a folder goes";
+        return platform::Tr("a file stands where a folder goes");
     }
     if (word == "File exists") {
-        return "something is in the way";
+        return platform::Tr("something is in the way");
     }
     if (word[0] >= 'A' && word[0] <= 'Z' && (word.size() < 2 || word[1] > 'Z')) {
         word[0] = static_cast<char>(word[0] - 'A' + 'a');
@@ -77,8 +78,9 @@ void Progress::Start(Game& game) {
     if (!warning.empty()) {
         Warn(warning);
     }
-    notKept_ =
-        profile.cannotSave.empty() ? "" : "Progress is not being kept: " + PlainReason(profile.cannotSave);
+    notKept_ = profile.cannotSave.empty() ? ""
+                                          : platform::Fill(platform::Tr("Progress is not being kept: {1}"),
+                                                           {PlainReason(profile.cannotSave)});
     std::string error;
     const bool own = !game.MapsText() && game.mapsPath == DefaultMapsPath();
     if (game.MapsText()) {
@@ -195,33 +197,46 @@ void Progress::Book(Game& game, const LevelResult& result) {
         const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
         runKept = found && found->script == run->script;
     }
-    std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                         "  \u00b7  " + std::to_string(result.points) + " points";
+    std::string banner = platform::Fill(
+        platform::Tr("{1} cleared in {2}  \u00b7  {3} points"),
+        {LevelName(game.Info(), result.level), PassesAsTime(result.passes), std::to_string(result.points)});
     if (!kept) {
-        const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
-        banner += "\nNot saved: " + reason;
+        const std::string reason =
+            saved ? std::string(platform::Tr("this pack cannot be kept")) : PlainReason(error);
+        banner += "\n" + platform::Fill(platform::Tr("Not saved: {1}"), {reason});
         notKept_ =
-            (profile.cannotSave.empty() ? "The last clear was not saved: " : "Progress is not being kept: ") +
-            reason;
+            platform::Fill(profile.cannotSave.empty() ? platform::Tr("The last clear was not saved: {1}")
+                                                      : platform::Tr("Progress is not being kept: {1}"),
+                           {reason});
     } else if (!runKept) {
         const std::string reason = PlainReason(runError);
-        banner += "\nBest run not kept: " + reason;
-        notKept_ = "The last best run was not kept: " + reason;
+        banner += "\n" + platform::Fill(platform::Tr("Best run not kept: {1}"), {reason});
+        notKept_ = platform::Fill(platform::Tr("The last best run was not kept: {1}"), {reason});
     } else {
         notKept_.clear();
+        // Whole sentences, one for each mix of bests beaten, so that each language words its own.
+        static constexpr const char* NEW_BESTS[] = {
+            "",
+            platform::TrLater("New best time!"),
+            platform::TrLater("New best fewest fans!"),
+            platform::TrLater("New best time, fewest fans!"),
+            platform::TrLater("New best points!"),
+            platform::TrLater("New best time, points!"),
+            platform::TrLater("New best fewest fans, points!"),
+            platform::TrLater("New best time, fewest fans, points!"),
+        };
+        const int beaten = (bests.time ? 1 : 0) + (bests.fans ? 2 : 0) + (bests.points ? 4 : 0);
         if (bests.firstClear) {
-            banner += "\nFirst clear!";
-        } else if (bests.time || bests.fans || bests.points) {
-            banner += "\nNew best";
-            banner += bests.time ? " time" : "";
-            banner += bests.fans ? (bests.time ? ", fewest fans" : " fewest fans") : "";
-            banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
-            banner += "!";
+            banner += "\n" + std::string(platform::Tr("First clear!"));
+        } else if (beaten != 0) {
+            banner += "\n" + std::string(platform::Tr(NEW_BESTS[beaten]));
         }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
-            banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
-                      PassesAsTime(bestBefore);
+            banner += beaten != 0
+                          ? "  \u00b7  " +
+                                platform::Fill(platform::Tr("Best time: {1}"), {PassesAsTime(bestBefore)})
+                          : "\n" + platform::Fill(platform::Tr("Best: {1}"), {PassesAsTime(bestBefore)});
         }
     }
     bannerPasses_ = BANNER_PASSES;

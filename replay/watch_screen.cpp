@@ -8,6 +8,7 @@
 #include "game/game_screen.h"
 #include "game/trace.h"
 #include "platform/files.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -41,9 +42,11 @@ std::vector<LevelInfo> NamedLevels(const WatchedRun& run, int count) {
     return levels;
 }
 
+// state: empty, or the word for paused or over.
 std::string StatusOf(WatchSpeed speed, std::int64_t pass, std::int64_t passes, const char* state) {
-    return std::string(SpeedName(speed)) + "   pass " + std::to_string(pass) + " / " +
-           std::to_string(passes) + state;
+    return platform::Fill(platform::Tr("{1}   pass {2} / {3}"),
+                          {SpeedName(speed), std::to_string(pass), std::to_string(passes)}) +
+           (*state == '\0' ? "" : std::string("   ") + state);
 }
 
 }  // namespace
@@ -105,8 +108,11 @@ WatchScreen::WatchScreen(const replay::Script& script, WatchedRun run, std::uniq
     }
     // Its widest, ending where the strip's keys may: the numbers do not move it as they grow.
     const std::int64_t passes = script_.lastFrame + 1;
-    statusLeft_ = STRIP_KEYS_BOX.right -
-                  platform::TextWidth(font_, StatusOf(WatchSpeed::Half, passes, passes, "   paused"));
+    statusLeft_ =
+        STRIP_KEYS_BOX.right -
+        std::max(
+            platform::TextWidth(font_, StatusOf(WatchSpeed::Half, passes, passes, platform::Tr("paused"))),
+            platform::TextWidth(font_, StatusOf(WatchSpeed::Half, passes, passes, platform::Tr("over"))));
 }
 
 void WatchScreen::Update(const platform::PassInput& input, ScreenStack& screens) {
@@ -256,17 +262,20 @@ bool WatchScreen::Over() const {
 }
 
 std::string WatchScreen::Status() const {
-    return StatusOf(speed, nextPass, script_.lastFrame + 1, Over() ? "   over" : paused ? "   paused" : "");
+    return StatusOf(speed, nextPass, script_.lastFrame + 1,
+                    Over()   ? platform::Tr("over")
+                    : paused ? platform::Tr("paused")
+                             : "");
 }
 
 std::string WatchScreen::Keys() const {
     if (Over()) {
-        return "The run is over.    R: watch it again    Escape: back";
+        return platform::Tr("The run is over.    R: watch it again    Escape: back");
     }
     if (paused) {
-        return "Space: play    Right: one pass    1-4: speed    R: start again    Escape: back";
+        return platform::Tr("Space: play    Right: one pass    1-4: speed    R: start again    Escape: back");
     }
-    return "Space: pause    1-4: speed    R: start again    Escape: back";
+    return platform::Tr("Space: pause    1-4: speed    R: start again    Escape: back");
 }
 
 void WatchScreen::DrawOver() const {
@@ -297,8 +306,9 @@ void WatchScreen::Cleared(std::int64_t pass, const LevelResult& result) {
     }
     Tell(*game);
     // As play words it, the profile's bests aside.
-    game->ShowBanner(LevelName(game->Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                     "  \u00b7  " + std::to_string(result.points) + " points");
+    game->ShowBanner(platform::Fill(
+        platform::Tr("{1} cleared in {2}  \u00b7  {3} points"),
+        {LevelName(game->Info(), result.level), PassesAsTime(result.passes), std::to_string(result.points)}));
     bannerPasses_ = kBannerPasses;
     if (script_.lastFrame - pass < kBannerPasses) {
         HoldClear(pass);

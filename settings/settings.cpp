@@ -1,5 +1,6 @@
 // The settings' text: written by SettingsText, read back with libinih.
 #include "settings/settings.h"
+#include "platform/language.h"
 #include "ui/shown_text.h"
 
 #include <ini.h>
@@ -165,6 +166,13 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
+        if (name == "language") {
+            if (value == "automatic" || platform::LanguageKnown(value)) {
+                s.language = value == "automatic" ? "" : value;
+                return 1;
+            }
+            return reading.Fail(bad + " (automatic, en, fr or de)");
+        }
         if (name == "renderer") {
             for (std::size_t i = 0; i < std::size(kRenderers); ++i) {
                 if (value == kRenderers[i]) {
@@ -328,7 +336,8 @@ std::string SettingsText(const Settings& settings) {
         }
     }
     text += std::string("[screen]\nfullscreen = ") + YesNo(settings.fullscreen) +
-            "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n\n";
+            "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n" +
+            (settings.language.empty() ? "" : "language = " + settings.language + "\n") + "\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
             "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
             "\n\n[keys]\n";

@@ -14,6 +14,7 @@
 #include "game/sound_settings.h"
 #include "platform/core.h"
 #include "platform/key_names.h"
+#include "platform/translate.h"
 #include "ui/pad_keys.h"
 
 // What a player can bind: each action is one key of the game, the key a recording writes. Jump and
@@ -28,13 +29,14 @@ struct ActionInfo {
     const char* shown;     // in the settings screen
     Key key;               // the game's key it stands for
 };
-inline constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{{{"walk left", "Walk left", KEY_A},
-                                                               {"walk right", "Walk right", KEY_D},
-                                                               {"jump", "Jump", KEY_W},
-                                                               {"pause", "Pause", KEY_ESCAPE},
-                                                               {"menu up", "Menu up", KEY_W},
-                                                               {"menu down", "Menu down", KEY_S},
-                                                               {"confirm", "Confirm", KEY_ENTER}}};
+inline constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{
+    {{"walk left", platform::TrLater("Walk left"), KEY_A},
+     {"walk right", platform::TrLater("Walk right"), KEY_D},
+     {"jump", platform::TrLater("Jump"), KEY_W},
+     {"pause", platform::TrLater("Pause"), KEY_ESCAPE},
+     {"menu up", platform::TrLater("Menu up"), KEY_W},
+     {"menu down", platform::TrLater("Menu down"), KEY_S},
+     {"confirm", platform::TrLater("Confirm"), KEY_ENTER}}};
 
 struct Settings {
     SoundSettings sound;
@@ -43,6 +45,8 @@ struct Settings {
     RendererChoice renderer = RendererChoice::Automatic;
     bool ghostShown = true;
     bool frameCounter = false;
+    // The language the game speaks from its next start: "en", "fr" or "de"; empty: the machine's.
+    std::string language;
     // The rules of the games the player starts; a game under way keeps its own.
     RuleSet rules = RuleSet::Mended;
     // By Action: one or two keyboard keys each, by their platform names, the first the main one.

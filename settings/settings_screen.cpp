@@ -8,6 +8,7 @@
 #include "game/setup.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 100;
-constexpr int ROW_HEIGHT = 32;
+// Low enough that every row and the message below them fit above the keys.
+constexpr int ROW_HEIGHT = 30;
 constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
-    return on ? "on" : "off";
+    return on ? platform::Tr("on") : platform::Tr("off");
 }
 
 Action ActionOf(int row) {
@@ -82,33 +84,35 @@ SettingsScreen::SettingsScreen(Game& game, SettingsSession& session, Bindings& b
 std::string SettingsScreen::RowName(int index) const {
     switch (index) {
         case ROW_MUSIC:
-            return "Music volume";
+            return platform::Tr("Music volume");
         case ROW_EFFECTS:
-            return "Effects volume";
+            return platform::Tr("Effects volume");
         case ROW_MUTED:
-            return "Sound";
+            return platform::Tr("Sound");
         case ROW_FULLSCREEN:
-            return "Fullscreen";
+            return platform::Tr("Fullscreen");
         case ROW_INTEGER_SCALE:
-            return "Whole multiples only";
+            return platform::Tr("Whole multiples only");
         case ROW_RENDERER:
-            return "Renderer";
+            return platform::Tr("Renderer");
+        case ROW_LANGUAGE:
+            return platform::Tr("Language");
         case ROW_GHOST:
-            return "Ghost of the best run";
+            return platform::Tr("Ghost of the best run");
         case ROW_FRAME_COUNTER:
-            return "Frame counter";
+            return platform::Tr("Frame counter");
         case ROW_RULES:
-            return "Rules";
+            return platform::Tr("Rules");
         case ROW_PAD_JUMP:
-            return "Pad: jump";
+            return platform::Tr("Pad: jump");
         case ROW_PAD_PAUSE:
-            return "Pad: pause";
+            return platform::Tr("Pad: pause");
         case ROW_PAD_CONFIRM:
-            return "Pad: confirm";
+            return platform::Tr("Pad: confirm");
         case ROW_RESET_KEYS:
-            return "Every key and button as it first was";
+            return platform::Tr("Every key and button as it first was");
         default:
-            return ACTIONS[static_cast<std::size_t>(ActionOf(index))].shown;
+            return platform::Tr(ACTIONS[static_cast<std::size_t>(ActionOf(index))].shown);
     }
 }
 
@@ -120,34 +124,43 @@ std::string SettingsScreen::RowValue(int index) const {
         case ROW_EFFECTS:
             return std::to_string(live.sound.effectsVolume);
         case ROW_MUTED:
-            return live.sound.muted ? "off (muted)" : "on";
+            return live.sound.muted ? platform::Tr("off (muted)") : platform::Tr("on");
         case ROW_FULLSCREEN:
             return OnOff(live.fullscreen);
         case ROW_INTEGER_SCALE:
             return OnOff(live.integerScale);
         case ROW_RENDERER:
-            return std::string(live.renderer == RendererChoice::Automatic     ? "automatic"
-                               : live.renderer == RendererChoice::Accelerated ? "accelerated (GPU)"
-                                                                              : "software") +
-                   "  (from the next start)";
+            return platform::Fill(
+                platform::Tr("{1}  (from the next start)"),
+                {live.renderer == RendererChoice::Automatic     ? platform::Tr("automatic")
+                 : live.renderer == RendererChoice::Accelerated ? platform::Tr("accelerated (GPU)")
+                                                                : platform::Tr("software")});
+        case ROW_LANGUAGE:
+            // Each language by its own name, as a player who cannot read the one shown finds theirs.
+            return platform::Fill(platform::Tr("{1}  (from the next start)"),
+                                  {live.language == "en"   ? "English"
+                                   : live.language == "fr" ? "Fran\u00e7ais"
+                                   : live.language == "de" ? "Deutsch"
+                                                           : platform::Tr("automatic")});
         case ROW_GHOST:
-            return live.ghostShown ? "shown" : "hidden";
+            return live.ghostShown ? platform::Tr("shown") : platform::Tr("hidden");
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
         case ROW_RULES:
-            return std::string(live.rules == RuleSet::Mended ? "mended rules" : "classic rules") +
-                   "  (from the next game)";
+            return platform::Fill(platform::Tr("{1}  (from the next game)"),
+                                  {live.rules == RuleSet::Mended ? platform::Tr("mended rules")
+                                                                 : platform::Tr("classic rules")});
         case ROW_PAD_JUMP:
-            return std::string(PadButtonName(live.padJump)) + " button";
+            return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padJump)});
         case ROW_PAD_PAUSE:
-            return std::string(PadButtonName(live.padPause)) + " button";
+            return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padPause)});
         case ROW_PAD_CONFIRM:
-            return std::string(PadButtonName(live.padConfirm)) + " button";
+            return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padConfirm)});
         case ROW_RESET_KEYS:
             return "Enter";
         default: {
             if (waitingForKey && index == row) {
-                return "press a key  (Escape: keep them)";
+                return platform::Tr("press a key  (Escape: keep them)");
             }
             std::string text;
             for (const std::string& name : live.KeysOf(ActionOf(index))) {
@@ -186,6 +199,13 @@ bool SettingsScreen::Change(int step) {
             const int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), live.renderer) -
                                             std::begin(kOrder));
             saved.renderer = live.renderer = kOrder[(at + step + 3) % 3];
+            break;
+        }
+        case ROW_LANGUAGE: {
+            static const std::string kOrder[] = {"", "en", "fr", "de"};
+            const int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), live.language) -
+                                            std::begin(kOrder));
+            saved.language = live.language = kOrder[(at + step + 4) % 4];
             break;
         }
         case ROW_GHOST:
@@ -242,7 +262,7 @@ void SettingsScreen::Bind(const std::string& key) {
 void SettingsScreen::ClearSecondKey() {
     std::vector<std::string>& keys = session_.live.KeysOf(ActionOf(row));
     if (keys.size() < KEYS_PER_ACTION) {
-        message = "An action keeps at least one key";
+        message = platform::Tr("An action keeps at least one key");
         return;
     }
     keys.pop_back();
@@ -265,7 +285,8 @@ bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
         return true;
     }
     saveFailed_ = true;
-    message = "Not saved: " + error + ". Escape again leaves; the settings last until the game ends.";
+    message = platform::Fill(
+        platform::Tr("Not saved: {1}. Escape again leaves; the settings last until the game ends."), {error});
     return false;
 }
 
@@ -322,7 +343,8 @@ void SettingsScreen::Update(const platform::PassInput& input, ScreenStack& scree
     bool changed = false;
     if (input.close || input.terminate) {
         if (std::string error; !session_.file.Save(error)) {
-            std::fprintf(stderr, "driftle: the settings are not saved: %s\n", error.c_str());
+            std::fprintf(stderr, "driftle: %s\n",
+                         platform::Fill(platform::Tr("the settings are not saved: {1}"), {error}).c_str());
         }
         platform::CloseWindow();
         game_.EndRun();
@@ -373,7 +395,7 @@ std::string SettingsScreen::Shows() const {
 }
 
 void SettingsScreen::Draw() const {
-    platform::DrawText(titleFont_, "Settings", Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
+    platform::DrawText(titleFont_, platform::Tr("Settings"), Rect{60, 30, PICTURE_WIDTH, 80}, GOLD);
     for (int i = 0; i < ROW_COUNT; ++i) {
         if (!Offered(i)) {
             continue;
@@ -392,7 +414,8 @@ void SettingsScreen::Draw() const {
     }
     const char* footer =
         IsKeyRow(row)
-            ? "W S: choose    Enter: bind a key    Backspace: clear the second    Escape: save, back"
-            : "W S: choose    A D: change    Escape: save and go back";
+            ? platform::Tr(
+                  "W S: choose    Enter: bind a key    Backspace: clear the second    Escape: save, back")
+            : platform::Tr("W S: choose    A D: change    Escape: save and go back");
     platform::DrawText(font_, footer, Rect{60, 830, PICTURE_WIDTH, 860}, DIM);
 }

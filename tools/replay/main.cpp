@@ -18,6 +18,8 @@
 #include "game/game_keys.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/language.h"
+#include "platform/translate.h"
 #include "progress/profile.h"
 #include "replay/replay_script.h"
 #include "replay/script_feed.h"
@@ -25,17 +27,18 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = platform::TrLater(
     "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
-    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--rules 1030|mended] [--audio FILE.wav [--mute] "
+    "[--screenshot FRAME=FILE.png]... [--profile DIR] [--rules 1030|mended] [--language CODE] [--audio "
+    "FILE.wav [--mute] "
     "[--music-volume N] "
     "[--effects-volume N]] "
     "SCRIPT\n"
     "       driftle-replay --check FILE\n"
-    "       driftle-replay --help | -h | --version";
+    "       driftle-replay --help | -h | --version");
 
 // What each option does, for --help.
-constexpr const char* kOptions =
+constexpr const char* kOptions = platform::TrLater(
     "Plays SCRIPT, a recording of driftle --record or a script of its own, with the game's rules and\n"
     "no window, as fast as it can; - reads it from standard input, as the passes need it.\n"
     "  --assets DIR            read the images, sounds and the game's own levels from DIR\n"
@@ -50,12 +53,13 @@ constexpr const char* kOptions =
     "                          a click places a fan only in play, the menus take the mouse, a restart\n"
     "                          or a new level lets go of a fan waiting for its aim, and the pause\n"
     "                          menu's third button leads to the main menu)\n"
+    "  --language CODE         speak en (English, unless given), fr (French) or de (German)\n"
     "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
     "  --check FILE            say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h              show this and end\n"
-    "  --version               show the program's version and end\n";
+    "  --version               show the program's version and end\n");
 
 struct Options {
     SharedOptions shared;
@@ -69,7 +73,7 @@ struct Options {
 };
 
 int BadUsage(const std::string& what) {
-    std::fprintf(stderr, "driftle-replay: %s\n%s\n", what.c_str(), kUsage);
+    std::fprintf(stderr, "driftle-replay: %s\n%s\n", what.c_str(), platform::Tr(kUsage));
     return 2;
 }
 
@@ -78,10 +82,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(
-                argc, argv, i,
-                OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE | OPTION_RULES,
-                options.shared, error)) {
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE |
+                                 OPTION_RULES | OPTION_LANGUAGE,
+                             options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
             }
@@ -95,7 +99,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return true;
         };
         if (word == "--help" || word == "-h") {
-            std::printf("%s\n%s", kUsage, kOptions);
+            std::printf("%s\n%s", platform::Tr(kUsage), platform::Tr(kOptions));
             options.done = true;
             return 0;
         }
@@ -188,6 +192,13 @@ int CheckScript(platform::PieceReader& file, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // English unless --language names another, whatever the machine asks for: the pictures of a
+    // run are the same on every machine. Looked for before anything is said, --help included.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--language" && platform::LanguageKnown(argv[i + 1])) {
+            SpeakLanguage("driftle-replay", argv[i + 1], "", false, FindAssetDirectory());
+        }
+    }
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status != 0 || options.done) {
         return status;
@@ -231,6 +242,9 @@ int main(int argc, char** argv) {
     const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
     if (!UseAssetDirectory(assets)) {
         return 1;
+    }
+    if (!options.shared.language.empty()) {
+        SpeakLanguage("driftle-replay", options.shared.language, "", false, assets);
     }
     game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
     if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
