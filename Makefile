@@ -15,11 +15,16 @@ WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 5
 
-.PHONY: setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run web-zip \
+.PHONY: pot setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run web-zip \
   clean
 
 setup:
 	@tools/setup.sh
+
+# po/driftle.pot from every text the game shows, merged into each language's catalogue in po/.
+pot: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD) --target driftle_pot
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRIFTLE_WERROR=$(WERROR)
 

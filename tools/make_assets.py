@@ -9,7 +9,9 @@ exact colours, so the game's tests can probe them.
 """
 
 import math
+import re
 import struct
+import sys
 import zlib
 from pathlib import Path
 
@@ -46,6 +48,46 @@ GOLD = (0xF0, 0xC0, 0x30, 255)
 DARK_TEXT = (0x1E, 0x1E, 0x28, 255)
 WHITE = (0xFF, 0xFF, 0xFF, 255)
 FAN_HUB = (0xE0, 0x50, 0x2A, 255)
+
+
+# The words drawn into the menus' pictures: English unless a language is asked for (--language
+# CODE), when they come from po/CODE.po as the game's other texts do.
+WORDS = {}
+
+
+def _(english):
+    return WORDS.get(english) or english
+
+
+def read_catalogue(path):
+    """msgid -> msgstr of a .po file's plain entries (the pictures' words have no plurals)."""
+    words, entry, key = {}, {}, None
+    for line in path.read_text(encoding="utf-8").splitlines() + [""]:
+        line = line.strip()
+        match = re.match(r'^(msgid|msgstr|msgid_plural|msgstr\[\d+\])\s+"(.*)"$', line)
+        if match:
+            key = match.group(1)
+            entry[key] = entry.get(key, "") + match.group(2)
+        elif line.startswith('"') and key:
+            entry[key] += line[1:-1]
+        elif not line or line.startswith("#"):
+            if entry.get("msgid") and entry.get("msgstr") and not line.startswith("#~"):
+                unescape = lambda t: t.encode("latin-1", "backslashreplace").decode("unicode_escape") if "\\" in t else t
+                words[unescape(entry["msgid"])] = unescape(entry["msgstr"])
+            entry, key = {}, None
+    return words
+
+
+class TooWide(Exception):
+    pass
+
+
+def fitting(d, text, fnt, width, where):
+    """text, after checking that it fits width: a word cut off in a language fails the build of the pictures."""
+    l, _t, r, _b = d.textbbox((0, 0), text, font=fnt)
+    if r - l > width:
+        raise TooWide(f"{where}: \"{text}\" is {r - l} pixels wide, its place {width}")
+    return text
 
 
 def font(size):
@@ -349,7 +391,9 @@ def button_image(ys, label, fill, border, text_colour):
     # tests probe that pixel to tell the selected image from the unselected one.
     # Centred on the button; the label stays within x 445..579, so the bands beside it show the
     # plain fill (tests probe there, for instance at x = 424 on the button's middle row).
-    centred_text(td, (w / 2, h / 2), label, fnt, text_colour)
+    # The label keeps 16 pixels from either side, so the bands beside it show the plain fill (tests
+    # probe there, for instance at x = 424 on the button's middle row).
+    centred_text(td, (w / 2, h / 2), fitting(td, label, fnt, w - 32, "button"), fnt, text_colour)
     btn = Image.alpha_composite(btn, text)
     out = Image.new("RGBA", (CLIENT_W, CLIENT_H), (0, 0, 0, 0))
     out.paste(btn, (x0, y0))
@@ -378,8 +422,11 @@ def make_menu_background(player, fan):
 
     # Title and a line under it.
     centred_text(d, (512, 130), "Driftle", font(140), (0xF0, 0xC0, 0x30, 255), shadow=(0x0C, 0x12, 0x20, 255), shadow_offset=(5, 6))
-    centred_text(d, (512, 232), "Ride the wind to the flag", font(30), (0xDD, 0xE6, 0xF0, 255))
-    centred_text(d, (512, 312), "L: choose a level      O: settings", font(26), (0xF0, 0xC0, 0x30, 255))
+    centred_text(d, (512, 232), fitting(d, _("Ride the wind to the flag"), font(30), 960, "menu"), font(30),
+                 (0xDD, 0xE6, 0xF0, 255))
+    # The note of a recorded run covers this line: MENU_NOTE_BOX in game/setup.h.
+    keys = _("L: choose a level") + "      " + _("O: settings")
+    centred_text(d, (512, 312), fitting(d, keys, font(26), 600, "menu"), font(26), (0xF0, 0xC0, 0x30, 255))
 
     # The hero and a fan blowing toward the buttons, both clear of x 412..612, y 400..540.
     img.alpha_composite(player.resize((128, 128), Image.NEAREST), (230, 384))
@@ -392,10 +439,13 @@ def make_menu_background(player, fan):
     pd.rounded_rectangle([192, 580, 831, 850], 16, fill=(0x0C, 0x14, 0x24, 170), outline=(0x8C, 0xA4, 0xC0, 200), width=2)
     img = Image.alpha_composite(img, panel)
     d = ImageDraw.Draw(img)
-    centred_text(d, (512, 614), "How to play", font(32), (0xF0, 0xC0, 0x30, 255))
-    lines = ["A and D walk, W jumps", "Click to place a fan, click again to aim it", "Escape pauses", "W and S choose, Enter confirms"]
+    centred_text(d, (512, 614), fitting(d, _("How to play"), font(32), 600, "menu"), font(32), (0xF0, 0xC0, 0x30, 255))
+    lines = [_("A and D walk, W jumps"), _("Click to place a fan, click again to aim it"), _("Escape pauses"),
+             _("W and S choose, Enter confirms")]
     for i, line in enumerate(lines):
-        centred_text(d, (512, 666 + i * 46), line, font(28), (0xF4, 0xF6, 0xFA, 255))
+        # Inside the panel's rounded border, 192..831, with a margin.
+        centred_text(d, (512, 666 + i * 46), fitting(d, line, font(28), 600, "how to play"), font(28),
+                     (0xF4, 0xF6, 0xFA, 255))
     return img
 
 
@@ -508,7 +558,29 @@ level 9, for files about 1.7 times larger. The icons are saved the usual way.
 """
 
 
+def make_language(code):
+    """The menus' pictures with their words in the language code, in assets/lang/CODE/."""
+    WORDS.update(read_catalogue(ROOT / "po" / f"{code}.po"))
+    spoken = ASSETS / "lang" / code
+    save_trimmed(make_menu_background(make_player(), make_fan()), spoken / "menuBackground.png")
+    save_trimmed(unselected(MAIN_START_Y, _("Start")), spoken / "Start_Unselected.png")
+    save_trimmed(button_image(MAIN_START_Y, _("Start"), RED, WHITE, WHITE), spoken / "Red_Start_Selected.png")
+    save_trimmed(unselected(MAIN_EXIT_Y, _("Exit")), spoken / "Exit_Unselected.png")
+    save_trimmed(selected_gold(MAIN_EXIT_Y, _("Exit")), spoken / "Exit_Selected.png")
+    for name, ys in (("Resume", PAUSE_RESUME_Y), ("Restart", PAUSE_RESTART_Y), ("Exit", PAUSE_EXIT_Y),
+                     ("MainMenu", PAUSE_EXIT_Y)):
+        label = {"Resume": _("Resume"), "Restart": _("Restart"), "Exit": _("Exit"), "MainMenu": _("Main menu")}[name]
+        save_trimmed(unselected(ys, label), spoken / "PauseMenu" / f"{name}_Unselected.png")
+        save_trimmed(selected_gold(ys, label), spoken / "PauseMenu" / f"{name}_Selected.png")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--language":
+        try:
+            make_language(sys.argv[2])
+        except TooWide as problem:
+            sys.exit(f"make_assets.py: {problem}: shorten the translation")
+        return
     player = make_player()
     fan = make_fan()
     save_trimmed(player, ASSETS / "player.png")

@@ -10,12 +10,13 @@ set -euo pipefail
 # check the desktop entry and the metainfo that the package installs, and lintian the .deb itself.
 # openbox: a light window manager that keeps to the EWMH, so the window tests can go fullscreen and
 # minimise under Xvfb.
+# gettext: msgfmt compiles the catalogues of po/, xgettext and msgmerge make po/driftle.pot (make pot).
 # clang-format and clang-tidy (14 on Debian 12): make lint. libinih-dev: the reader of the player's
 # profile and settings.
 packages=(
   cmake g++ make pkg-config clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev fonts-liberation2
-  libinih-dev
+  libinih-dev gettext
   libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils imagemagick openbox
   dpkg-dev desktop-file-utils appstream lintian

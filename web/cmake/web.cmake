@@ -29,7 +29,11 @@ target_link_options(driftle PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.md"
   "SHELL:--exclude-file *icons*"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/locale@/locale")
+# The page speaks the browser's language from the catalogues built beside it.
+add_dependencies(driftle driftle_catalogues)
+set_property(TARGET driftle APPEND PROPERTY LINK_DEPENDS ${driftle_catalogues})
 # The page and the data are inputs of the link: a change to either links again.
 set_property(TARGET driftle APPEND PROPERTY LINK_DEPENDS ${driftle_web_page})
 file(GLOB_RECURSE driftle_web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
