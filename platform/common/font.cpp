@@ -1,12 +1,14 @@
 // Fonts found by name and opened at a cell height, and text drawn with them.
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/common/backend.h"
 #include "platform/common/font_match.h"
@@ -154,6 +156,13 @@ Font OpenFont(const std::string& face, int cellHeight, bool bold) {
     return Font(std::move(data));
 }
 
+namespace {
+
+// The lines drawn wider than their boxes, each once.
+std::vector<std::string> cutOff;
+
+}  // namespace
+
 void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) {
     OpenFace* self = font.data() != nullptr ? font.data()->open.get() : nullptr;
     SDL_Rect clip{box.left, box.top, box.right - box.left, box.bottom - box.top};
@@ -203,6 +212,11 @@ void DrawText(const Font& font, const char* text, const Rect& box, Argb colour) 
             found = self->cache.emplace(std::move(key), std::move(rendered)).first;
         }
         found->second.frame = screen.framesBegun;
+        // A line wider than its box is cut off there: told, so that a test of every language fails.
+        if (found->second.width > box.right - box.left && cutOff.size() < 64 &&
+            std::find(cutOff.begin(), cutOff.end(), line) == cutOff.end()) {
+            cutOff.emplace_back(line);
+        }
         if (found->second.texture) {
             const SDL_Rect target{box.left, top, found->second.width, found->second.height};
             SDL_RenderCopy(screen.renderer, found->second.texture.get(), nullptr, &target);
@@ -221,6 +235,10 @@ int TextWidth(const Font& font, const std::string& text) {
 }
 
 }  // namespace platform
+
+std::vector<std::string> headless::TextsCutOff() {
+    return platform::cutOff;
+}
 
 int headless::LiveFonts() {
     return platform::liveFonts;

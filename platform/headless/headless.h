@@ -118,6 +118,8 @@ const std::vector<std::string>& ErrorsShown();
 // How many images and fonts are alive right now (an image whose renderer went still counts).
 int LiveImages();
 int LiveFonts();
+// Every line of text drawn so far wider than the box it was drawn in (and so cut off), once each.
+std::vector<std::string> TextsCutOff();
 // The lines of text kept drawn with font's face (every font of that face and height shares them),
 // ready to be copied again.
 int TextLinesHeld(const platform::Font& font);

@@ -359,5 +359,9 @@ int main(int argc, char** argv) {
                      static_cast<long long>(frame));
         status = 1;
     }
+    // A text cut off by its box is said (its language may need a shorter wording); the run stands.
+    for (const std::string& line : headless::TextsCutOff()) {
+        std::fprintf(stderr, "driftle-replay: warning: text wider than its box: \"%s\"\n", line.c_str());
+    }
     return status;
 }
