@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/asset_directory.h"
 #include "platform/language.h"
 #include "platform/translate.h"
 
@@ -146,7 +147,10 @@ void SpeakLanguage(const char* program, const std::string& given, const std::str
                              : !chosen.empty() ? chosen
                              : machineAsked    ? platform::LanguageAsked()
                                                : "en";
-    if (!platform::UseLanguage(code, CatalogueFolderOf(assets))) {
+    // Beside the assets read, else beside those the program would find itself (--assets may name a
+    // folder of images only).
+    if (!platform::UseLanguage(code, CatalogueFolderOf(assets)) &&
+        !platform::UseLanguage(code, CatalogueFolderOf(FindAssetDirectory()))) {
         std::fprintf(stderr, "%s: warning: no catalogue of the language \"%s\" in %s: English it is\n",
                      program, code.c_str(), CatalogueFolderOf(assets).c_str());
     }

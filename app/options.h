@@ -51,7 +51,8 @@ Settings WithCommandLine(Settings settings, const SharedOptions& shared, const W
 // its assets/, or share/locale beside share/driftle once installed.
 std::string CatalogueFolderOf(const std::string& assets);
 // Speaks, for this run, the language given (--language), else the one the settings chose, else
-// (when machineAsked) the one the machine asks for, else English; said on standard error, as
-// program, when its catalogue cannot be read.
+// (when machineAsked) the one the machine asks for, else English; its catalogue beside assets, else
+// beside the assets the program finds itself; said on standard error, as program, when neither
+// holds it.
 void SpeakLanguage(const char* program, const std::string& given, const std::string& chosen,
                    bool machineAsked, const std::string& assets);

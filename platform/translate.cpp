@@ -133,6 +133,8 @@ bool UseLanguage(const std::string& code, const std::string& folder) {
     }
     bindtextdomain(kDomain, folder.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
+    // Naming the domain again tells gettext to forget the translations it looked up before.
+    textdomain(kDomain);
     inUse = code;
     return true;
 }

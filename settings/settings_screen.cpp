@@ -286,7 +286,8 @@ bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
     }
     saveFailed_ = true;
     message = platform::Fill(
-        platform::Tr("Not saved: {1}. Escape again leaves; the settings last until the game ends."), {error});
+        platform::Tr("Not saved: {1}.\nEscape again leaves; the settings last until the game ends."),
+        {error});
     return false;
 }
 
