@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "ui/counted.h"
+#include "platform/translate.h"
 
 int CheckLevelFile(const std::string& path, std::FILE* out) {
     LevelPack pack;
@@ -16,18 +16,27 @@ int CheckLevelFile(const std::string& path, std::FILE* out) {
     long long errors = 0;
     long long warnings = 0;
     for (const LevelProblem& problem : CheckLevelsAndWarnings(pack)) {
-        std::fprintf(out, "%s: %s%s\n", path.c_str(), problem.warning ? "warning: " : "",
-                     DescribeProblem(problem).c_str());
+        const std::string said = DescribeProblem(problem);
+        std::fprintf(
+            out, "%s: %s\n", path.c_str(),
+            problem.warning ? platform::Fill(platform::Tr("warning: {1}"), {said}).c_str() : said.c_str());
         ++(problem.warning ? warnings : errors);
     }
     // Warnings leave the levels playable: they are said, and the status stays 0.
-    const std::string levels = Counted(pack.Count(), "level");
-    const std::string warned = warnings == 0 ? "" : ", " + Counted(warnings, "warning");
+    const std::string levels = platform::Fill(platform::TrCount("{1} level", "{1} levels", pack.Count()),
+                                              {std::to_string(pack.Count())});
+    const std::string warned =
+        warnings == 0 ? ""
+                      : platform::Fill(platform::TrCount(", {1} warning", ", {1} warnings", warnings),
+                                       {std::to_string(warnings)});
     if (errors == 0) {
-        std::fprintf(out, "%s: %s, all sound%s\n", path.c_str(), levels.c_str(), warned.c_str());
+        std::fprintf(out, "%s: %s\n", path.c_str(),
+                     platform::Fill(platform::Tr("{1}, all sound{2}"), {levels, warned}).c_str());
         return 0;
     }
-    std::fprintf(out, "%s: %s%s in %s\n", path.c_str(), Counted(errors, "problem").c_str(), warned.c_str(),
-                 levels.c_str());
+    std::fprintf(out, "%s: %s\n", path.c_str(),
+                 platform::Fill(platform::TrCount("{1} problem{2} in {3}", "{1} problems{2} in {3}", errors),
+                                {std::to_string(errors), warned, levels})
+                     .c_str());
     return 1;
 }

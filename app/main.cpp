@@ -129,7 +129,7 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         }
     }
     if (!options.watch.empty() && !options.record.empty()) {
-        return Bad("--watch plays a recording: it cannot make one (--record)");
+        return Bad(platform::Tr("--watch plays a recording: it cannot make one (--record)"));
     }
     return Outcome::Play;
 }
@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
     SettingsSession settings;
     settings.file.path = DefaultSettingsPath();
     if (std::string warning; settings.file.Load(warning), !warning.empty()) {
-        std::fprintf(stderr, "driftle: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "driftle: %s\n",
+                     platform::Fill(platform::Tr("warning: {1}"), {warning}).c_str());
     }
     settings.live = WithCommandLine(settings.file.saved, options.shared, options.window);
     const std::string assets = options.shared.assets.empty() ? FindAssetDirectory() : options.shared.assets;
@@ -259,7 +260,9 @@ int main(int argc, char** argv) {
             (game.firstLevel > 0 ? "--level " + std::to_string(game.firstLevel + 1) + " " : "") +
             options.record + "\n";
         if (!recorder.Open(options.record, game.Rules(), header, error)) {
-            Bad("cannot write the recording to " + options.record + ": " + error, false);
+            Bad(platform::Fill(platform::Tr("cannot write the recording to {1}: {2}"),
+                               {options.record, error}),
+                false);
             return 2;
         }
         // The opening lines are flushed at once: a file that takes none of them (a full disk) is said
@@ -278,7 +281,8 @@ int main(int argc, char** argv) {
     }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
-        Bad("cannot write the trace to " + options.trace + ": " + error, false);
+        Bad(platform::Fill(platform::Tr("cannot write the trace to {1}: {2}"), {options.trace, error}),
+            false);
         return 2;
     }
     if (watched) {

@@ -20,7 +20,8 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
             best ? best->path : progress.profile.BestRunPath(pack.key, level, progress.NextRules(game)), run,
             sound, game.CurrentBindings(), error);
         if (!screen) {
-            std::fprintf(stderr, "driftle: cannot watch the best run: %s\n", error.c_str());
+            std::fprintf(stderr, "driftle: %s\n",
+                         platform::Fill(platform::Tr("cannot watch the best run: {1}"), {error}).c_str());
             return false;
         }
         stack.Push(std::move(screen));

@@ -11,6 +11,7 @@
 #include "level/map_limits.h"
 #include "level/pack_names.h"
 #include "platform/files.h"
+#include "platform/translate.h"
 
 bool Editor::Open(const std::string& filePath, long number, std::string& error) {
     path = filePath;
@@ -26,7 +27,8 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
         return false;
     }
     if (bytes.size() > MAP_FILE_LIMIT) {
-        error = path + " is larger than the game reads (" + std::to_string(MAP_FILE_LIMIT) + " bytes)";
+        error = platform::Fill(platform::Tr("{1} is larger than the game reads ({2} bytes)"),
+                               {path, std::to_string(MAP_FILE_LIMIT)});
         return false;
     }
     error.clear();
@@ -40,9 +42,10 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     stamp = found;
     const int count = pack.Count();
     if (number < 1 || number > count + 1) {
-        error = path + " has " + std::to_string(count) + " level" + (count == 1 ? "" : "s") +
-                ": --level takes 1 to " + std::to_string(count + 1) + " (" + std::to_string(count + 1) +
-                " adds a new level)";
+        error = platform::Fill(
+            platform::TrCount("{1} has {2} level: --level takes 1 to {3} ({3} adds a new level)",
+                              "{1} has {2} levels: --level takes 1 to {3} ({3} adds a new level)", count),
+            {path, std::to_string(count), std::to_string(count + 1)});
         return false;
     }
     fileLevels = count;
@@ -51,7 +54,8 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     unsaved = false;
     if (number == count + 1) {
         AddLevel();
-        message = count == 0 ? "A new file: place the start and the flag, then save" : "A new level";
+        message = count == 0 ? platform::Tr("A new file: place the start and the flag, then save")
+                             : platform::Tr("A new level");
     } else {
         GoTo(static_cast<int>(number - 1));
         message.clear();
@@ -62,7 +66,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     history.Start();
     // Said at once, as the save that would write over it asks first.
     if (stamp.exists && !platform::Writable(path)) {
-        message = Name() + " is read-only: saving asks first";
+        message = platform::Fill(platform::Tr("{1} is read-only: saving asks first"), {Name()});
     }
     warned = {};
     // Edits a signal kept are offered, never applied unasked; edits older than the file was saved
@@ -71,10 +75,12 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     const Recovery kept = FindRecovery(path);
     recovery = !kept.place.empty() && (!stamp.exists || kept.modified > stamp.modified) ? kept.place : "";
     if (!recovery.empty()) {
-        message = "Unsaved edits of " + Name() + " were kept in " + recovery +
-                  " as the editor was ended: R loads them, Delete discards them";
+        message = platform::Fill(platform::Tr("Unsaved edits of {1} were kept in {2} as the editor was "
+                                              "ended: R loads them, Delete discards them"),
+                                 {Name(), recovery});
     } else if (!kept.place.empty() && message.empty()) {
-        message = "Edits of " + Name() + " kept before it was last saved are in " + kept.place;
+        message = platform::Fill(platform::Tr("Edits of {1} kept before it was last saved are in {2}"),
+                                 {Name(), kept.place});
     }
     return true;
 }
@@ -120,7 +126,8 @@ void Editor::EndStroke() {
 
 void Editor::Commit() {
     if (stepLevel >= 0) {
-        RecordStep(stepLevel, level, "painting level " + std::to_string(stepLevel + 1));
+        RecordStep(stepLevel, level,
+                   platform::Fill(platform::Tr("painting level {1}"), {std::to_string(stepLevel + 1)}));
         stepLevel = -1;
     }
 }
@@ -141,7 +148,7 @@ void Editor::AddLevel() {
     edited.insert(level);
     unsaved = true;
     warned = {};
-    RecordStep(before, level, "adding level " + std::to_string(level + 1));
+    RecordStep(before, level, platform::Fill(platform::Tr("adding level {1}"), {std::to_string(level + 1)}));
 }
 
 void Editor::GoTo(int index) {
@@ -162,7 +169,7 @@ bool Editor::Save() {
     }
     // Every problem, a line each: mending one at a time, the player sees them all at once.
     if (!problems.empty()) {
-        message = "Not saved: " + DescribeProblem(problems.front());
+        message = platform::Fill(platform::Tr("Not saved: {1}"), {DescribeProblem(problems.front())});
         for (std::size_t i = 1; i < problems.size(); ++i) {
             message += "\n" + DescribeProblem(problems[i]);
         }
@@ -172,7 +179,7 @@ bool Editor::Save() {
     // refuses to open, or levels that play otherwise than they are shown.
     const std::string bytes = pack.Bytes();
     if (const std::string past = PastLimits(pack, bytes.size(), edited); !past.empty()) {
-        message = "Not saved: " + past;
+        message = platform::Fill(platform::Tr("Not saved: {1}"), {past});
         return false;
     }
     // From the look at the file to the write, another editor saving it waits for this one, and then
@@ -182,8 +189,9 @@ bool Editor::Save() {
     const std::filesystem::path lockFolder = std::filesystem::path(lockPath).parent_path();
     const platform::FileLock lock(lockPath, lockWait);
     if (!lock.Held() && platform::Writable(lockFolder.empty() ? "." : lockFolder.string())) {
-        message = "Not saved: " + lockPath + " " + lock.Error() + " (waited " +
-                  std::to_string(lockWait.count()) + " ms); your edits are kept, F2 tries again";
+        message = platform::Fill(
+            platform::Tr("Not saved: {1} {2} (waited {3} ms); your edits are kept, F2 tries again"),
+            {lockPath, lock.Error(), std::to_string(lockWait.count())});
         return false;
     }
     // The file as it is now, against what was read: another program may have written it since.
@@ -191,27 +199,33 @@ bool Editor::Save() {
     std::string error;
     platform::FileStamp found;
     if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, now, error, &found) && found.exists) {
-        message = "Not saved: " + path + ": " + error;
+        message = platform::Fill(platform::Tr("Not saved: {1}"), {path + ": " + error});
         return false;
     }
     if (!found.SameBytes(stamp) && !(warned.changedOnDisk && found.SameBytes(warned.changedTo))) {
         warned.changedOnDisk = true;
         warned.changedTo = found;
-        message = found.exists
-                      ? Name() + " changed on disk: R reloads it (your edits kept), F2 again overwrites it"
-                      : Name() + " was deleted on disk: F2 again makes it anew";
+        message =
+            found.exists
+                ? platform::Fill(
+                      platform::Tr(
+                          "{1} changed on disk: R reloads it (your edits kept), F2 again overwrites it"),
+                      {Name()})
+                : platform::Fill(platform::Tr("{1} was deleted on disk: F2 again makes it anew"), {Name()});
         return false;
     }
     if (found.exists && !platform::Writable(path)) {
         std::string folder;
         if (platform::FolderWritten(path, folder, error) && !platform::Writable(folder)) {
-            message = "Not saved: " + Name() + " is read-only, and so is its folder " + folder;
+            message = platform::Fill(platform::Tr("Not saved: {1} is read-only, and so is its folder {2}"),
+                                     {Name(), folder});
             warned = {};
             return false;
         }
         if (!warned.readOnly) {
             warned.readOnly = true;
-            message = Name() + " is read-only: F2 again writes it anyway (it stays read-only)";
+            message = platform::Fill(
+                platform::Tr("{1} is read-only: F2 again writes it anyway (it stays read-only)"), {Name()});
             return false;
         }
     }
@@ -221,7 +235,7 @@ bool Editor::Save() {
     if (!platform::WriteFileAtomically(path, bytes, error, &written)) {
         // Written but not flushed to the folder: the file holds these bytes now all the same.
         stamp = written.exists ? written : stamp;
-        message = "Not saved: " + path + ": " + error;
+        message = platform::Fill(platform::Tr("Not saved: {1}"), {path + ": " + error});
         return false;
     }
     warned = {};
@@ -232,7 +246,7 @@ bool Editor::Save() {
     originals.clear();
     unsaved = false;
     mayDiffer_.clear();
-    message = "Saved " + path;
+    message = platform::Fill(platform::Tr("Saved {1}"), {path});
     // The edits a recovery kept are in the file now.
     if (!recovered.empty()) {
         std::error_code ignored;
@@ -272,9 +286,14 @@ std::string LinesOf(const LevelPack& pack, int index) {
 }
 
 std::string LevelNumbers(const std::vector<int>& indices) {
-    std::string text = indices.size() == 1 ? "level " : "levels ";
+    // "1", "1 and 2", "1, 2 and 3": the list's last pair joined as the language joins two.
+    std::string list;
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
+        const std::string number = std::to_string(indices[i] + 1);
+        list = i == 0                    ? number
+               : i + 1 == indices.size() ? platform::Fill(platform::Tr("{1} and {2}"), {list, number})
+                                         : list + ", " + number;
     }
-    return text;
+    return platform::Fill(indices.size() == 1 ? platform::Tr("level {1}") : platform::Tr("levels {1}"),
+                          {list});
 }

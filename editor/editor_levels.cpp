@@ -12,7 +12,7 @@
 namespace {
 
 std::string Numbered(int index) {
-    return "level " + std::to_string(index + 1);
+    return platform::Fill(platform::Tr("level {1}"), {std::to_string(index + 1)});
 }
 
 }  // namespace
@@ -21,8 +21,9 @@ bool Editor::DeleteLevel() {
     Commit();
     const int count = pack.Count();
     if (count <= 1) {
-        message =
-            "Not deleted: " + Numbered(level) + " is the only level, and a level file holds one at least";
+        message = platform::Fill(
+            platform::Tr("Not deleted: {1} is the only level, and a level file holds one at least"),
+            {Numbered(level)});
         return false;
     }
     const int before = level;
@@ -37,10 +38,10 @@ bool Editor::DeleteLevel() {
         pack.lines.back().end.clear();
     }
     GoTo(std::min(level, count - 2));
-    RecordStep(before, level, "deleting " + Numbered(before));
+    RecordStep(before, level, platform::Fill(platform::Tr("deleting {1}"), {Numbered(before)}));
     CompareWithFile();
     warned = {};
-    message = "Deleted " + Numbered(before) + ": Ctrl+Z brings it back";
+    message = platform::Fill(platform::Tr("Deleted {1}: Ctrl+Z brings it back"), {Numbered(before)});
     return true;
 }
 
@@ -48,7 +49,9 @@ bool Editor::MoveLevel(int by) {
     Commit();
     const int to = level + by;
     if (to < 0 || to >= pack.Count()) {
-        message = "Not moved: " + Numbered(level) + " is the " + (by < 0 ? "first" : "last") + " level";
+        message = platform::Fill(by < 0 ? platform::Tr("Not moved: {1} is the first level")
+                                        : platform::Tr("Not moved: {1} is the last level"),
+                                 {Numbered(level)});
         return false;
     }
     // A last level the file cuts short is first made whole, with lines of air, so that both have
@@ -73,10 +76,11 @@ bool Editor::MoveLevel(int by) {
     }
     const int before = level;
     GoTo(to);
-    RecordStep(before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1));
+    RecordStep(before, level,
+               platform::Fill(platform::Tr("moving {1} to {2}"), {Numbered(before), std::to_string(to + 1)}));
     CompareWithFile();
     warned = {};
-    message = "Moved " + Numbered(before) + " to " + std::to_string(to + 1);
+    message = platform::Fill(platform::Tr("Moved {1} to {2}"), {Numbered(before), std::to_string(to + 1)});
     return true;
 }
 
@@ -84,14 +88,16 @@ bool Editor::Undo() {
     Commit();
     const EditHistory::Step* const step = history.Undo(pack);
     if (step == nullptr) {
-        message = "Nothing to undo";
+        message = platform::Tr("Nothing to undo");
         return false;
     }
     MarkStep(*step);
     GoTo(step->levelBefore);
     CompareWithFile();
     warned = {};
-    message = "Undone: " + step->what + (history.Done() == 0 ? "" : " (Ctrl+Z undoes more)");
+    message = platform::Fill(
+        history.Done() == 0 ? platform::Tr("Undone: {1}") : platform::Tr("Undone: {1} (Ctrl+Z undoes more)"),
+        {step->what});
     return true;
 }
 
@@ -99,14 +105,14 @@ bool Editor::Redo() {
     Commit();
     const EditHistory::Step* const step = history.Redo(pack);
     if (step == nullptr) {
-        message = "Nothing to redo";
+        message = platform::Tr("Nothing to redo");
         return false;
     }
     MarkStep(*step);
     GoTo(step->levelAfter);
     CompareWithFile();
     warned = {};
-    message = "Redone: " + step->what;
+    message = platform::Fill(platform::Tr("Redone: {1}"), {step->what});
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "level/map_limits.h"
 #include "platform/files.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ std::vector<std::string> RecoveryPlaces(const std::string& path) {
 bool WriteRecovery(const std::string& path, const std::string& bytes, std::string& where,
                    std::string& error) {
     const std::vector<std::string> places = RecoveryPlaces(path);
-    error = "the folder " + FolderOf(path) + " is read-only, and there is no state folder ($HOME is not set)";
+    error = platform::Fill(
+        platform::Tr("the folder {1} is read-only, and there is no state folder ($HOME is not set)"),
+        {FolderOf(path)});
     for (std::size_t i = 0; i < places.size(); ++i) {
         const std::string folder = FolderOf(places[i]);
         if (i == 0 && !platform::Writable(folder)) {
@@ -93,11 +96,12 @@ bool Editor::Recover() {
     std::string bytes;
     std::string error;
     if (!platform::ReadRegularFile(recovery, MAP_FILE_LIMIT + 1, bytes, error)) {
-        message = "Not recovered: " + recovery + " " + error;
+        message = platform::Fill(platform::Tr("Not recovered: {1}"), {recovery + " " + error});
         return false;
     }
     if (bytes.size() > MAP_FILE_LIMIT) {
-        message = "Not recovered: " + recovery + " is larger than the game reads";
+        message =
+            platform::Fill(platform::Tr("Not recovered: {1} is larger than the game reads"), {recovery});
         return false;
     }
     // The file as it is now, with each level of the recovery that differs put over it: levels the
@@ -106,7 +110,10 @@ bool Editor::Recover() {
     platform::FileStamp found;
     if ((!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, fileBytes, error, &found) && found.exists) ||
         fileBytes.size() > MAP_FILE_LIMIT) {
-        message = "Not recovered: " + path + " " + (found.exists ? error : "is larger than the game reads");
+        message =
+            found.exists
+                ? platform::Fill(platform::Tr("Not recovered: {1}"), {path + " " + error})
+                : platform::Fill(platform::Tr("Not recovered: {1} is larger than the game reads"), {path});
         return false;
     }
     const LevelPack kept = LevelPack::FromBytes(bytes);
@@ -138,10 +145,12 @@ bool Editor::Recover() {
         // Nothing in it that the file does not hold: nothing is lost with it.
         std::error_code ignored;
         fs::remove(recovery, ignored);
-        message = "The kept edits were all in " + Name() + " already: " + recovery + " removed";
+        message = platform::Fill(platform::Tr("The kept edits were all in {1} already: {2} removed"),
+                                 {Name(), recovery});
     } else {
         recovered = recovery;
-        message = "Loaded the kept edits of " + LevelNumbers(loaded) + ", unsaved: F2 saves them";
+        message = platform::Fill(platform::Tr("Loaded the kept edits of {1}, unsaved: F2 saves them"),
+                                 {LevelNumbers(loaded)});
     }
     recovery.clear();
     return true;
@@ -150,10 +159,10 @@ bool Editor::Recover() {
 bool Editor::DiscardRecovery() {
     std::error_code error;
     if (!fs::remove(recovery, error) && error) {
-        message = "Not discarded: " + recovery + " (" + error.message() + ")";
+        message = platform::Fill(platform::Tr("Not discarded: {1} ({2})"), {recovery, error.message()});
         return false;
     }
-    message = "Discarded the edits kept in " + recovery;
+    message = platform::Fill(platform::Tr("Discarded the edits kept in {1}"), {recovery});
     recovery.clear();
     return true;
 }

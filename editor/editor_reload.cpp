@@ -3,21 +3,23 @@
 
 #include "editor/editor.h"
 #include "level/map_file.h"
+#include "platform/translate.h"
 
 bool Editor::Reload() {
     std::string bytes;
     std::string error;
     platform::FileStamp found;
     if (!platform::ReadRegularFile(path, MAP_FILE_LIMIT + 1, bytes, error, &found)) {
-        message = "Not reloaded: " + path + " " + error;
+        message = platform::Fill(platform::Tr("Not reloaded: {1}"), {path + " " + error});
         return false;
     }
     if (bytes.size() > MAP_FILE_LIMIT) {
-        message = "Not reloaded: " + Name() + " is now larger than the game reads";
+        message =
+            platform::Fill(platform::Tr("Not reloaded: {1} is now larger than the game reads"), {Name()});
         return false;
     }
     if (found.SameBytes(stamp)) {
-        message = Name() + " has not changed on disk";
+        message = platform::Fill(platform::Tr("{1} has not changed on disk"), {Name()});
         stamp = found;
         return false;
     }
@@ -69,20 +71,25 @@ bool Editor::Reload() {
     history.Start();
     FindDifferences();
 
-    message = "Reloaded " + Name();
+    // A clause for each thing that happened, each said whole.
+    message = platform::Fill(platform::Tr("Reloaded {1}"), {Name()});
     if (!kept.empty()) {
-        message += ", your edits of " + LevelNumbers(kept) + " kept";
+        message += platform::Fill(platform::Tr(", your edits of {1} kept"), {LevelNumbers(kept)});
     }
     if (!clashed.empty()) {
-        message += " (" + LevelNumbers(clashed) + " changed there too)";
+        message += platform::Fill(platform::Tr(" ({1} changed there too)"), {LevelNumbers(clashed)});
     }
     if (!dropped.empty()) {
-        message += "; edits of " + LevelNumbers(dropped) + " dropped: the file has " +
-                   std::to_string(freshLevels) + (freshLevels == 1 ? " level" : " levels") + " now";
+        message += platform::Fill(
+            platform::TrCount("; edits of {1} dropped: the file has {2} level now",
+                              "; edits of {1} dropped: the file has {2} levels now", freshLevels),
+            {LevelNumbers(dropped), std::to_string(freshLevels)});
     }
     if (!added.empty()) {
-        message += std::string("; the ") + (added.size() == 1 ? "level" : "levels") + " you added " +
-                   (added.size() == 1 ? "is" : "are") + " now " + LevelNumbers(added);
+        message += platform::Fill(
+            platform::TrCount("; the level you added is now {1}", "; the levels you added are now {1}",
+                              static_cast<long long>(added.size())),
+            {LevelNumbers(added)});
     }
     return true;
 }

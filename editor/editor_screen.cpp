@@ -45,6 +45,41 @@ constexpr const char* kTrialHelp = platform::TrLater(
 constexpr const char* kUnsavedWarning =
     platform::TrLater("Unsaved changes: close or Escape again to quit without them, or F2 to save");
 
+// Whether message is one of the editor's refusals or warnings, in the language shown: it begins as
+// one of them does before its first place, or holds what follows a name in one that begins with it.
+bool SaysAProblem(const std::string& message) {
+    static constexpr const char* kProblems[] = {
+        platform::TrLater("Not saved: {1}"),
+        platform::TrLater("Not deleted: {1} is the only level, and a level file holds one at least"),
+        platform::TrLater("Not moved: {1} is the first level"),
+        platform::TrLater("Not moved: {1} is the last level"),
+        platform::TrLater("Not reloaded: {1}"),
+        platform::TrLater("Not recovered: {1}"),
+        platform::TrLater("Not discarded: {1} ({2})"),
+        platform::TrLater("Unsaved edits of {1} were kept in {2} as the editor was ended: R loads them, "
+                          "Delete discards them"),
+        kUnsavedWarning,
+        platform::TrLater("{1} is read-only: saving asks first"),
+        platform::TrLater("{1} is read-only: F2 again writes it anyway (it stays read-only)"),
+        platform::TrLater("Not saved: {1} is read-only, and so is its folder {2}"),
+    };
+    for (const char* english : kProblems) {
+        const std::string_view pattern = platform::Tr(english);
+        const std::size_t place = pattern.find('{');
+        if (place != 0) {
+            if (message.compare(0, place, pattern.substr(0, place)) == 0) {
+                return true;
+            }
+            continue;
+        }
+        const std::string_view after = pattern.substr(3, pattern.find('{', 3) - 3);
+        if (!after.empty() && message.find(after) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Rect CellRect(int column, int row) {
     return Rect{column * TILE_SIZE, row * TILE_SIZE, (column + 1) * TILE_SIZE, (row + 1) * TILE_SIZE};
 }
@@ -164,17 +199,23 @@ void EditorScreen::KeepUnsavedEdits() {
     const int signal = platform::TerminateSignal();
     const std::string name = signal == SIGTERM  ? "SIGTERM"
                              : signal == SIGINT ? "SIGINT"
-                             : signal == SIGHUP ? "SIGHUP"
-                                                : "signal " + std::to_string(signal);
+                             : signal == SIGHUP
+                                 ? "SIGHUP"
+                                 : platform::Fill(platform::Tr("signal {1}"), {std::to_string(signal)});
     std::string where;
     std::string error;
     if (WriteRecovery(editor_.path, editor_.pack.Bytes(), where, error)) {
-        std::fprintf(stderr,
-                     "driftle: %s: the unsaved edits of %s are kept in %s; driftle --edit %s offers them\n",
-                     name.c_str(), editor_.path.c_str(), where.c_str(), editor_.path.c_str());
+        std::fprintf(
+            stderr, "driftle: %s\n",
+            platform::Fill(
+                platform::Tr("{1}: the unsaved edits of {2} are kept in {3}; driftle --edit {2} offers them"),
+                {name, editor_.path, where})
+                .c_str());
     } else {
-        std::fprintf(stderr, "driftle: %s: the unsaved edits of %s are lost: %s\n", name.c_str(),
-                     editor_.path.c_str(), error.c_str());
+        std::fprintf(stderr, "driftle: %s\n",
+                     platform::Fill(platform::Tr("{1}: the unsaved edits of {2} are lost: {3}"),
+                                    {name, editor_.path, error})
+                         .c_str());
     }
 }
 
@@ -429,10 +470,7 @@ std::vector<BarLine> EditorScreen::BarLines() const {
     const int width = kBarRight - kTextLeft;
     if (!editor_.message.empty()) {
         const bool problem = !editor_.recovery.empty() || editor_.warned.changedOnDisk ||
-                             editor_.warned.readOnly || editor_.message.rfind("Not ", 0) == 0 ||
-                             editor_.message.rfind("Unsaved", 0) == 0 ||
-                             editor_.message == platform::Tr(kUnsavedWarning) ||
-                             editor_.message.find(" is read-only") != std::string::npos;
+                             editor_.warned.readOnly || SaysAProblem(editor_.message);
         WrapLines(lineFont_, editor_.message, width, problem ? kProblemColour : WHITE, lines);
     }
     // The checker's word on the level as it is now, changing as it is painted.

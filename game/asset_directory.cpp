@@ -6,6 +6,7 @@
 
 #include "platform/language.h"
 #include "platform/platform.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -38,16 +39,19 @@ bool UseAssetDirectory(const std::string& directory) {
     std::error_code error;
     if (directory.empty()) {
         platform::ShowError("driftle",
-                            "cannot find the asset directory (looked for assets/ beside the executable and "
-                            "share/driftle/ under the install prefix)");
+                            platform::Tr("cannot find the asset directory (looked for assets/ beside the "
+                                         "executable and share/driftle/ under the install prefix)"));
         return false;
     }
     if (!std::filesystem::exists(directory, error)) {
-        platform::ShowError("driftle", "the asset directory " + directory + " does not exist");
+        platform::ShowError(
+            "driftle", platform::Fill(platform::Tr("the asset directory {1} does not exist"), {directory}));
         return false;
     }
     if (!DirectoryExists(directory)) {
-        platform::ShowError("driftle", "the asset directory " + directory + " is not a directory");
+        platform::ShowError(
+            "driftle",
+            platform::Fill(platform::Tr("the asset directory {1} is not a directory"), {directory}));
         return false;
     }
     assetDirectory = directory;

@@ -9,6 +9,7 @@
 
 #include "game/asset_directory.h"
 #include "level/map_file.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ void ResetSelection(Menu& menu) {
 // Every problem the checker finds in a level file, on standard error.
 void WarnOfProblems(const std::string& path, const LevelPack& pack) {
     for (const LevelProblem& problem : CheckLevels(pack)) {
-        std::fprintf(stderr, "driftle: warning: %s: %s\n", path.c_str(), DescribeProblem(problem).c_str());
+        std::fprintf(
+            stderr, "driftle: %s\n",
+            platform::Fill(platform::Tr("warning: {1}"), {path + ": " + DescribeProblem(problem)}).c_str());
     }
 }
 
@@ -44,15 +47,16 @@ bool Game::CheckMapFile() {
     if (mapsText_) {
         pack = LevelPack::FromText(*mapsText_);
     } else if (ReadLevelPack(mapsPath, pack, error) && pack.lines.empty()) {
-        error = "is empty";
+        error = platform::Tr("is empty");
     }
     const int levelsInFile = pack.Count();
     levelCount_ = std::min(levelsInFile, MAX_LEVELS);
     if (error.empty() && levelCount_ == 0) {
-        error = "holds only empty lines";
+        error = platform::Tr("holds only empty lines");
     }
     if (!error.empty()) {
-        platform::ShowError("driftle", mapsPath + " " + error + ": the game has no levels to play");
+        platform::ShowError("driftle", platform::Fill(platform::Tr("{1} {2}: the game has no levels to play"),
+                                                      {mapsPath, error}));
         return false;
     }
     WarnOfProblems(mapsPath, pack);
@@ -72,7 +76,7 @@ bool Game::UsePack(const std::string& path, std::int16_t first, std::string& err
     }
     const int count = std::min(pack.Count(), MAX_LEVELS);
     if (first < 0 || first >= count) {
-        error = path + " has no level " + std::to_string(first + 1);
+        error = platform::Fill(platform::Tr("{1} has no level {2}"), {path, std::to_string(first + 1)});
         return false;
     }
     WarnOfProblems(path, pack);

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "game/asset_directory.h"
 #include "level/map_file.h"
-#include "ui/counted.h"
+#include "platform/translate.h"
 
 GameScreen::GameScreen(Game& game, const SoundSettings* sound, GameScreenParts parts)
     : game_(game), parts_(std::move(parts)) {
@@ -127,7 +128,8 @@ bool StartUp(Game& game, const WindowOptions& options) {
 
 std::string ChooseFirstLevel(Game& game, long level) {
     if (level < 1 || level > MAX_LEVELS) {
-        return "--level takes a level number from 1, not \"" + std::to_string(level) + "\"";
+        return platform::Fill(platform::Tr("--level takes a level number from 1, not \"{1}\""),
+                              {std::to_string(level)});
     }
     if (level > 1) {
         std::string text;
@@ -135,8 +137,9 @@ std::string ChooseFirstLevel(Game& game, long level) {
         const bool read = ReadMapFile(game.mapsPath, text, unread);
         const int playable = std::min(CountLevels(text), MAX_LEVELS);
         if (read && level > playable) {
-            return "--level " + std::to_string(level) + ": " + game.mapsPath + " has only " +
-                   Counted(playable, "level");
+            return platform::Fill(platform::TrCount("--level {1}: {2} has only {3} level",
+                                                    "--level {1}: {2} has only {3} levels", playable),
+                                  {std::to_string(level), game.mapsPath, std::to_string(playable)});
         }
     }
     game.firstLevel = static_cast<std::int16_t>(level - 1);
@@ -147,11 +150,16 @@ bool FileComplete(const char* program, const PassWriter* writer, const char* wha
     if (writer == nullptr || writer->Failure().empty()) {
         return true;
     }
-    const std::string kept = writer->LastPass() < 0
-                                 ? "it holds no pass"
-                                 : "it stops after pass " + std::to_string(writer->LastPass());
-    std::fprintf(stderr, "%s: cannot write the %s to %s: %s (%s)\n", program, what,
-                 writer->Path() == "-" ? "standard output" : writer->Path().c_str(),
-                 writer->Failure().c_str(), kept.c_str());
+    const std::string kept = writer->LastPass() < 0 ? std::string(platform::Tr("it holds no pass"))
+                                                    : platform::Fill(platform::Tr("it stops after pass {1}"),
+                                                                     {std::to_string(writer->LastPass())});
+    const std::string where =
+        writer->Path() == "-" ? std::string(platform::Tr("standard output")) : writer->Path();
+    // what is "recording" or "trace": each sentence whole.
+    const char* sentence = std::string_view(what) == "trace"
+                               ? platform::Tr("cannot write the trace to {1}: {2} ({3})")
+                               : platform::Tr("cannot write the recording to {1}: {2} ({3})");
+    std::fprintf(stderr, "%s: %s\n", program,
+                 platform::Fill(sentence, {where, writer->Failure(), kept}).c_str());
     return false;
 }

@@ -9,7 +9,7 @@
 #include "level/line_characters.h"
 #include "level/map_letters.h"
 #include "platform/files.h"
-#include "ui/counted.h"
+#include "platform/translate.h"
 
 bool ReadMapFile(const std::string& path, std::string& text, std::string& error) {
     LevelPack pack;
@@ -206,18 +206,25 @@ bool StrangeLetters(const std::string& row, long& column, std::string& what) {
     if (count == 0) {
         return false;
     }
-    what = ShownCharacter(first) + " is not a map letter " + MapLetters();
     if (first.size() == 1) {
-        what += ": the game reads it as air";
+        what = platform::Fill(platform::Tr("{1} is not a map letter {2}: the game reads it as air"),
+                              {ShownCharacter(first), MapLetters()});
     } else {
         // The line's length as the game reads it: what a player counts as sixteen may be more.
-        what += ": the game reads its " + Counted(static_cast<long long>(first.size()), "byte") + " as " +
-                Counted(static_cast<long long>(first.size()), "cell") + " of air, and the line as " +
-                Counted(static_cast<long long>(row.size()), "cell");
+        what = platform::Fill(
+                   platform::TrCount(
+                       "{1} is not a map letter {2}: the game reads its {3} byte as {3} cell of air",
+                       "{1} is not a map letter {2}: the game reads its {3} bytes as {3} cells of air",
+                       static_cast<long long>(first.size())),
+                   {ShownCharacter(first), MapLetters(), std::to_string(first.size())}) +
+               platform::Fill(platform::TrCount(", and the line as {1} cell", ", and the line as {1} cells",
+                                                static_cast<long long>(row.size())),
+                              {std::to_string(row.size())});
     }
     if (count > 1) {
-        what += (count == 2 ? "; so is " : "; so are ") +
-                Counted(static_cast<long long>(count - 1), "more character") + " of the line";
+        what += platform::Fill(platform::TrCount("; so is {1} more character of the line",
+                                                 "; so are {1} more characters of the line", count - 1),
+                               {std::to_string(count - 1)});
     }
     return true;
 }
@@ -227,7 +234,8 @@ bool StrangeLetters(const std::string& row, long& column, std::string& what) {
 void CheckLevel(const LevelPack& pack, int level, std::size_t body, std::vector<LevelProblem>& problems) {
     const std::size_t first = static_cast<std::size_t>(level) * GRID_ROWS;
     const std::size_t end = std::min(first + GRID_ROWS, body);
-    const std::string span = "lines " + std::to_string(first + 1) + "-" + std::to_string(first + GRID_ROWS);
+    const std::string span = platform::Fill(platform::Tr("lines {1}-{2}"),
+                                            {std::to_string(first + 1), std::to_string(first + GRID_ROWS)});
     const int number = level + 1;
     auto report = [&](std::size_t line, long column, std::string what) {
         problems.push_back({number, static_cast<long>(line), column, std::move(what)});
@@ -238,9 +246,11 @@ void CheckLevel(const LevelPack& pack, int level, std::size_t body, std::vector<
         const std::string& row = pack.lines[i].text;
         const std::size_t characters = CountCharacters(row);
         if (characters != MAP_LINE_LENGTH) {
-            report(i + 1, 0,
-                   "has " + Counted(static_cast<long long>(characters), "character") + ", not " +
-                       std::to_string(MAP_LINE_LENGTH));
+            report(
+                i + 1, 0,
+                platform::Fill(platform::TrCount("has {1} character, not {2}", "has {1} characters, not {2}",
+                                                 static_cast<long long>(characters)),
+                               {std::to_string(characters), std::to_string(MAP_LINE_LENGTH)}));
         }
         long column = 0;
         std::string strange;
@@ -265,24 +275,27 @@ void CheckLevel(const LevelPack& pack, int level, std::size_t body, std::vector<
             const std::string* const below = i + 1 < end ? &pack.lines[i + 1].text : nullptr;
             if (below == nullptr || c >= below->size() || (*below)[c] != TILE_WALL) {
                 report(i + 1, 0,
-                       "the flag " + Quoted(TILE_FLAG) + " in column " + std::to_string(at) +
-                           " does not stand on a wall " + Quoted(TILE_WALL));
+                       platform::Fill(platform::Tr("the flag {1} in column {2} does not stand on a wall {3}"),
+                                      {Quoted(TILE_FLAG), std::to_string(at), Quoted(TILE_WALL)}));
             }
         }
     }
     if (end - first < static_cast<std::size_t>(GRID_ROWS)) {
-        report(0, 0, "the file ends at line " + std::to_string(body) + ", inside the level (" + span + ")");
+        report(0, 0,
+               platform::Fill(platform::Tr("the file ends at line {1}, inside the level ({2})"),
+                              {std::to_string(body), span}));
     }
     if (starts != 1) {
         report(0, 0,
-               starts == 0
-                   ? "no start " + Quoted(TILE_START) + " in " + span
-                   : Counted(starts, "start") + " " + Quoted(TILE_START) + " in " + span + ", not one");
+               starts == 0 ? platform::Fill(platform::Tr("no start {1} in {2}"), {Quoted(TILE_START), span})
+                           : platform::Fill(platform::Tr("{1} starts {2} in {3}, not one"),
+                                            {std::to_string(starts), Quoted(TILE_START), span}));
     }
     if (flags != 1) {
         report(0, 0,
-               flags == 0 ? "no flag " + Quoted(TILE_FLAG) + " in " + span
-                          : Counted(flags, "flag") + " " + Quoted(TILE_FLAG) + " in " + span + ", not one");
+               flags == 0 ? platform::Fill(platform::Tr("no flag {1} in {2}"), {Quoted(TILE_FLAG), span})
+                          : platform::Fill(platform::Tr("{1} flags {2} in {3}, not one"),
+                                           {std::to_string(flags), Quoted(TILE_FLAG), span}));
     }
 }
 
@@ -307,7 +320,7 @@ void WarnOfLevel(const LevelPack& pack, int level, std::size_t body, std::vector
             const bool wallRight = c + 1 < row.size() && row[c + 1] == TILE_WALL;
             if (!wallLeft && !wallRight) {
                 warnings.push_back({level + 1, static_cast<long>(i + 1), at,
-                                    "the character must stop exactly on the flag", true});
+                                    platform::Tr("the character must stop exactly on the flag"), true});
             }
         }
     }
@@ -326,20 +339,25 @@ std::vector<LevelProblem> CheckLevels(const std::string& text) {
 std::vector<LevelProblem> CheckLevels(const LevelPack& pack) {
     std::vector<LevelProblem> problems;
     if (pack.cutAt > 0) {
-        problems.push_back({0, 0, 0,
-                            "the file is larger than the game reads, and is cut at " +
-                                Counted(static_cast<long long>(pack.cutAt), "byte")});
+        problems.push_back(
+            {0, 0, 0,
+             platform::Fill(
+                 platform::TrCount("the file is larger than the game reads, and is cut at {1} byte",
+                                   "the file is larger than the game reads, and is cut at {1} bytes",
+                                   static_cast<long long>(pack.cutAt)),
+                 {std::to_string(pack.cutAt)})});
     }
     const std::size_t body = pack.BodyLines();
     if (body == 0) {
-        problems.push_back({0, 0, 0, "the file holds no level"});
+        problems.push_back({0, 0, 0, platform::Tr("the file holds no level")});
         return problems;
     }
     const int levelCount = pack.Count();
     if (levelCount > MAX_LEVELS) {
-        problems.push_back({0, 0, 0,
-                            "the file holds " + Counted(levelCount, "level") + "; only the first " +
-                                std::to_string(MAX_LEVELS) + " are played"});
+        problems.push_back(
+            {0, 0, 0,
+             platform::Fill(platform::Tr("the file holds {1} levels; only the first {2} are played"),
+                            {std::to_string(levelCount), std::to_string(MAX_LEVELS)})});
     }
     // Levels past those played are left out, as the problem above says; judging them would only
     // bury the file in problems of levels no one plays.
@@ -387,13 +405,15 @@ std::vector<LevelProblem> CheckOneLevel(const LevelPack& pack, int index) {
 std::string DescribeProblem(const LevelProblem& problem) {
     std::string where;
     if (problem.level > 0) {
-        where = "level " + std::to_string(problem.level);
+        where = platform::Fill(platform::Tr("level {1}"), {std::to_string(problem.level)});
     }
     if (problem.line > 0) {
-        where += (where.empty() ? "" : ", ") + std::string("line ") + std::to_string(problem.line);
+        where += (where.empty() ? "" : ", ") +
+                 platform::Fill(platform::Tr("line {1}"), {std::to_string(problem.line)});
     }
     if (problem.column > 0) {
-        where += (where.empty() ? "" : ", ") + std::string("column ") + std::to_string(problem.column);
+        where += (where.empty() ? "" : ", ") +
+                 platform::Fill(platform::Tr("column {1}"), {std::to_string(problem.column)});
     }
-    return where.empty() ? problem.what : where + ": " + problem.what;
+    return where.empty() ? problem.what : platform::Fill(platform::Tr("{1}: {2}"), {where, problem.what});
 }

@@ -32,7 +32,8 @@ for file in games/driftle games/driftle-replay share/driftle/maps.txt share/drif
   share/driftle/PauseMenu/Resume_Selected.png share/driftle/sounds/jump.ogg share/driftle/sounds/music_level.ogg \
   share/applications/driftle.desktop \
   share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6.gz \
-  share/man/man6/driftle-replay.6.gz share/doc/driftle/copyright share/doc/driftle/changelog.gz; do
+  share/man/man6/driftle-replay.6.gz share/doc/driftle/copyright share/doc/driftle/changelog.gz \
+  share/locale/fr/LC_MESSAGES/driftle.mo share/locale/de/LC_MESSAGES/driftle.mo; do
   [ -f "$root/usr/$file" ] || fail "no /usr/$file in the package"
 done
 for size in 16 32 48 64 128 256; do
@@ -47,12 +48,15 @@ stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './
   ! -path './usr/games/driftle' ! -path './usr/games/driftle-replay' ! -name 'driftle.desktop' \
   ! -name '*.metainfo.xml' ! -path './usr/share/man/man6/driftle.6.gz' \
   ! -path './usr/share/man/man6/driftle-replay.6.gz' ! -path './usr/share/doc/driftle/copyright' \
-  ! -path './usr/share/doc/driftle/changelog.gz')
+  ! -path './usr/share/doc/driftle/changelog.gz' ! -path './usr/share/locale/*/LC_MESSAGES/driftle.mo')
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 ! readelf -S "$root/usr/games/driftle" | grep -q '\.symtab' || fail "the packaged game is not stripped"
 
 # Unpacked anywhere, the game finds its assets beside it and says who it is.
 [ "$("$root/usr/games/driftle" --version)" = "Driftle $version" ] || fail "driftle --version from the package is wrong"
+# The catalogues are found in share/locale beside share/driftle: the machine's language is spoken.
+LANGUAGE=fr "$root/usr/games/driftle" --help | grep -q '^utilisation' || fail "the packaged game does not speak French"
+LANG=de_DE.UTF-8 "$root/usr/games/driftle" --help | grep -q '^Aufruf' || fail "the packaged game does not speak German"
 "$root/usr/games/driftle" --check "$root/usr/share/driftle/packs/more.txt" >/dev/null ||
   fail "the packaged second pack is not sound"
 printf '5 end\n' >"$work/script.txt"

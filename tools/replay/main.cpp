@@ -111,25 +111,26 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (word == "--max-passes") {
             std::string argument;
             if (!value(argument)) {
-                return BadUsage("--max-passes needs a value");
+                return BadUsage(platform::Fill(platform::Tr("{1} needs a value"), {"--max-passes"}));
             }
             const char* last = argument.data() + argument.size();
             const auto [end, status] = std::from_chars(argument.data(), last, options.maxPasses);
             if (argument.empty() || status != std::errc() || end != last || options.maxPasses < 1 ||
                 options.maxPasses > replay::MAX_SCRIPT_FRAME + 1) {
-                return BadUsage("--max-passes takes a number of passes from 1 to " +
-                                std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
+                return BadUsage(platform::Fill(
+                    platform::Tr("--max-passes takes a number of passes from 1 to {1}, not \"{2}\""),
+                    {std::to_string(replay::MAX_SCRIPT_FRAME + 1), argument}));
             }
         } else if (word == "--trace" || word == "--check" || word == "--audio") {
             if (!value(word == "--trace"   ? options.trace
                        : word == "--audio" ? options.audio
                                            : options.check)) {
-                return BadUsage(word + " needs a value");
+                return BadUsage(platform::Fill(platform::Tr("{1} needs a value"), {word}));
             }
         } else if (word == "--screenshot") {
             std::string argument;
             if (!value(argument)) {
-                return BadUsage("--screenshot needs FRAME=FILE.png");
+                return BadUsage(platform::Tr("--screenshot needs FRAME=FILE.png"));
             }
             const auto equals = argument.find('=');
             std::int64_t frame = -1;
@@ -143,22 +144,23 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 frame = -1;
             }
             if (frame < 0 || equals + 1 >= argument.size()) {
-                return BadUsage("--screenshot needs FRAME=FILE.png, not \"" + argument + "\"");
+                return BadUsage(platform::Fill(platform::Tr("--screenshot needs FRAME=FILE.png, not \"{1}\""),
+                                               {argument}));
             }
             options.screenshots[frame] = argument.substr(equals + 1);
         } else if (!word.empty() && word[0] == '-' && word != "-") {
-            return BadUsage("unknown option " + word);
+            return BadUsage(platform::Fill(platform::Tr("unknown option {1}"), {word}));
         } else if (options.script.empty()) {
             options.script = word;
         } else {
-            return BadUsage("only one script may be given");
+            return BadUsage(platform::Tr("only one script may be given"));
         }
     }
     if (!options.check.empty()) {
-        return options.script.empty() ? 0 : BadUsage("--check takes no script");
+        return options.script.empty() ? 0 : BadUsage(platform::Tr("--check takes no script"));
     }
     if (options.script.empty()) {
-        return BadUsage("no script given");
+        return BadUsage(platform::Tr("no script given"));
     }
     return 0;
 }
@@ -281,15 +283,19 @@ int main(int argc, char** argv) {
             platform::RemoveStaleTemporaries(options.audio);
         }
         if (!regular || !headless::RecordSoundTo(options.audio, error)) {
-            std::fprintf(stderr, "driftle-replay: cannot write the sound to %s: %s\n", options.audio.c_str(),
-                         error.c_str());
+            std::fprintf(
+                stderr, "driftle-replay: %s\n",
+                platform::Fill(platform::Tr("cannot write the sound to {1}: {2}"), {options.audio, error})
+                    .c_str());
             return 1;
         }
     }
     PassWriter trace;
     if (!options.trace.empty() && !trace.Open(options.trace, error)) {
-        std::fprintf(stderr, "driftle-replay: cannot write the trace to %s: %s\n", options.trace.c_str(),
-                     error.c_str());
+        std::fprintf(
+            stderr, "driftle-replay: %s\n",
+            platform::Fill(platform::Tr("cannot write the trace to {1}: {2}"), {options.trace, error})
+                .c_str());
         headless::RecordSound(false);
         return 1;
     }
@@ -323,8 +329,10 @@ int main(int argc, char** argv) {
             return;
         }
         if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
-            std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n", shot->second.c_str(),
-                         error.c_str());
+            std::fprintf(
+                stderr, "driftle-replay: %s\n",
+                platform::Fill(platform::Tr("cannot save the screenshot {1}: {2}"), {shot->second, error})
+                    .c_str());
             status = 1;
         }
         options.screenshots.erase(shot);
