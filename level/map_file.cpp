@@ -222,9 +222,10 @@ bool StrangeLetters(const std::string& row, long& column, std::string& what) {
                               {std::to_string(row.size())});
     }
     if (count > 1) {
-        what += platform::Fill(platform::TrCount("; so is {1} more character of the line",
-                                                 "; so are {1} more characters of the line", count - 1),
-                               {std::to_string(count - 1)});
+        what += platform::Fill(
+            platform::TrCount("; so is {1} more character of the line",
+                              "; so are {1} more characters of the line", static_cast<long long>(count - 1)),
+            {std::to_string(count - 1)});
     }
     return true;
 }

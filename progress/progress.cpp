@@ -215,7 +215,7 @@ void Progress::Book(Game& game, const LevelResult& result) {
     } else {
         notKept_.clear();
         // Whole sentences, one for each mix of bests beaten, so that each language words its own.
-        static constexpr const char* NEW_BESTS[] = {
+        static constexpr const char* kNewBests[] = {
             "",
             platform::TrLater("New best time!"),
             platform::TrLater("New best fewest fans!"),
@@ -229,7 +229,7 @@ void Progress::Book(Game& game, const LevelResult& result) {
         if (bests.firstClear) {
             banner += "\n" + std::string(platform::Tr("First clear!"));
         } else if (beaten != 0) {
-            banner += "\n" + std::string(platform::Tr(NEW_BESTS[beaten]));
+            banner += "\n" + std::string(platform::Tr(kNewBests[beaten]));
         }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
