@@ -270,6 +270,21 @@ class WebTest(unittest.TestCase):
         self.assertLessEqual(outside, PIXELS_APART, "the mended menu differs away from where Exit was")
         self.assertGreater(within, 2000, "the mended menu still shows its Exit")
 
+    def test_the_page_speaks_the_browsers_language(self):
+        # A browser in French or German shows the menu the replay draws in that language, its
+        # pictures' words and all; one in a language the game does not speak shows the English.
+        for language, flag in (("fr", "fr-FR"), ("de", "de"), ("en", "pt-BR")):
+            self.browser.close()
+            self.browser = Browser("--lang=" + flag, "--accept-lang=" + flag)
+            self.assertTrue(self.browser.evaluate("navigator.language").startswith(flag[:2]))
+            shown = self.first_frame("?rules=1030", language + ".png")
+            self.replay("3 end\n", "--language", language, "--screenshot", "0=" + self.path(language + "0.png"),
+                        "--screenshot", "1=" + self.path(language + "1.png"))
+            self.assert_same_picture(shown, [self.path(language + "0.png"), self.path(language + "1.png")])
+            if language != "en":
+                apart = differing_pixels(shown, self.menu_pictures()[0], PIXEL_LEVELS)
+                self.assertGreater(apart, 2000, "the %s menu is drawn in English" % language)
+
     def test_keys_and_mouse_play_as_the_recording_replays(self):
         self.browser.open(self.server.url("?record"))
         self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
