@@ -15,5 +15,6 @@ struct GameProbe {
     static CountdownTimer& EndScreenCountdown(Game& game) { return game.endScreenTimer_; }
     static Score& GameScore(Game& game) { return game.score_; }
     static Menu& PauseMenu(Game& game) { return game.pauseMenu_; }
+    static std::vector<LevelResult>& Results(Game& game) { return game.results_; }
     static bool& PlayResourcesLoaded(Game& game) { return game.playResourcesLoaded_; }
 };

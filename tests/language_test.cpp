@@ -27,6 +27,7 @@
 #include "settings/settings_screen.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
+#include "tests/shell_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -326,6 +327,84 @@ TEST_F(EveryScreen, TheEditorsBarFitsInEveryLanguage) {
         EXPECT_EQ(CutOffBy([&editor] { editor.RenderBar(false); }), std::vector<std::string>{}) << language;
         EXPECT_EQ(CutOffBy([&editor] { editor.RenderBar(true); }), std::vector<std::string>{})
             << language << ", test play";
+    }
+}
+
+// The game's own pictures over the level in each language: the strip (played and watched, with and
+// without a ghost), the banners, the pause and the end screen with a table of every level.
+class GameInEveryLanguage : public shell_fixture::Shell {
+protected:
+    void TearDown() override {
+        game.ShowBanner("");
+        game.ShowPack("", {});
+        game.SetGhost({});
+        game.ShowWatching(false);
+        game.ShowPauseKeys("");
+        GameProbe::Results(game).clear();
+        platform::UseLanguage("en", kCatalogues);
+    }
+    std::vector<std::string> CutOff() {
+        const std::size_t before = headless::TextsCutOff().size();
+        testing_support::DrawFrame([this] { game.Draw(); });
+        const std::vector<std::string> all = headless::TextsCutOff();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+    }
+};
+
+TEST_F(GameInEveryLanguage, TheStripBannersPauseAndEndScreenFit) {
+    for (const char* language : {"en", "fr", "de"}) {
+        ASSERT_TRUE(platform::UseLanguage(language, kCatalogues));
+        // The game's own pack, every level cleared slowly with many fans: the longest numbers.
+        std::vector<LevelInfo> levels;
+        for (int i = 0; i < game.LevelCount(); ++i) {
+            levels.push_back(LevelInfo{"", 59999, 99});
+        }
+        game.ShowPack(OWN_PACK_NAME, levels);
+        game.SetGhost({Vector2(100.0f, 100.0f)});
+        Play();
+        for (const bool watching : {false, true}) {
+            for (const bool ghost : {false, true}) {
+                game.ShowWatching(watching);
+                game.ShowGhost(ghost);
+                EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", watching " << watching;
+            }
+        }
+        game.ShowWatching(false);
+        const std::string cleared = platform::Fill(platform::Tr("{1} cleared in {2}  \u00b7  {3} points"),
+                                                   {LevelName(game.Info(), 0), "9:59.99", "99999"});
+        for (const std::string& second :
+             {platform::Fill(platform::Tr("Not saved: {1}"),
+                             {platform::Tr("something else stands where the profile goes")}),
+              platform::Fill(platform::Tr("Best run not kept: {1}"),
+                             {platform::Tr("a file stands where a folder goes")}),
+              platform::Fill(platform::Tr("Not saved: {1}"), {platform::Tr("this pack cannot be kept")}),
+              std::string(platform::Tr("New best time, fewest fans, points!")),
+              std::string(platform::Tr("New best fewest fans!")) + "  \u00b7  " +
+                  platform::Fill(platform::Tr("Best time: {1}"), {"9:59.99"}),
+              std::string(platform::Tr("New best fewest fans, points!")) + "  \u00b7  " +
+                  platform::Fill(platform::Tr("Best time: {1}"), {"9:59.99"})}) {
+            game.ShowBanner(cleared + "\n" + second);
+            EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", banner";
+        }
+        game.ShowBanner("");
+        GameProbe::Countdown(game).Reset(0);
+        Passes(2);  // the time out, told over the level started again
+        ASSERT_TRUE(game.TimeUpShown());
+        EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", time's up";
+        game.ShowPauseKeys(platform::Tr("O: settings"));
+        GameProbe::State(game) = STATE_PAUSED;
+        EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", paused";
+        // The end screen: the table of every level, the last level's points and the clear below.
+        for (int i = 0; i < game.LevelCount(); ++i) {
+            GameProbe::Results(game).push_back(
+                LevelResult{static_cast<std::int16_t>(i), 35999, 299, 99999, 99});
+        }
+        GameProbe::GameScore(game).AddLevelPoints(0, 299, 1);
+        game.ShowBanner(cleared + "\n" + platform::Tr("First clear!"));
+        GameProbe::State(game) = STATE_END_SCREEN;
+        EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", end screen";
+        TearDown();
+        SetUp();
     }
 }
 
