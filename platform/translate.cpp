@@ -15,6 +15,7 @@
 #include <emscripten.h>
 #else
 #include <clocale>
+#include <optional>
 
 #include <libintl.h>
 #endif
@@ -115,8 +116,47 @@ std::string LanguageAsked() {
     return "en";
 }
 
+namespace {
+
+// LANGUAGE and the messages' locale as the program found them, before the game chose its own;
+// given back with English, so that the system's own messages (strerror) speak as they did.
+struct Environment {
+    bool saved = false;
+    std::optional<std::string> language;
+    std::string messages;
+};
+Environment found;
+
+void KeepEnvironment() {
+    if (found.saved) {
+        return;
+    }
+    found.saved = true;
+    if (const char* language = std::getenv("LANGUAGE"); language != nullptr) {
+        found.language = language;
+    }
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    found.messages = messages != nullptr ? messages : "C";
+}
+
+void GiveEnvironmentBack() {
+    if (!found.saved) {
+        return;
+    }
+    if (found.language) {
+        setenv("LANGUAGE", found.language->c_str(), 1);
+    } else {
+        unsetenv("LANGUAGE");
+    }
+    std::setlocale(LC_MESSAGES, found.messages.c_str());
+    textdomain(kDomain);
+}
+
+}  // namespace
+
 bool UseLanguage(const std::string& code, const std::string& folder) {
     inUse = "en";
+    GiveEnvironmentBack();
     if (code == "en") {
         return true;
     }
@@ -127,6 +167,7 @@ bool UseLanguage(const std::string& code, const std::string& folder) {
     // gettext picks the catalogue by LANGUAGE, which it heeds in any locale but "C"; only the
     // messages' part of the locale changes: numbers are written the same in every language, as
     // the trace and the player's files need.
+    KeepEnvironment();
     setenv("LANGUAGE", code.c_str(), 1);
     if (std::setlocale(LC_MESSAGES, "C.UTF-8") == nullptr) {
         std::setlocale(LC_MESSAGES, "");

@@ -1,7 +1,9 @@
 // Booking clears in the profile and showing them.
 #include "progress/progress.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -60,10 +62,11 @@ std::string PlainReason(const std::string& error) {
     if (word.empty() || word.size() > 40) {
         return platform::Tr("it could not be written");
     }
-    if (word == "Not a directory") {
+    // The system's words, in the language it speaks now.
+    if (word == std::strerror(ENOTDIR)) {
         return platform::Tr("a file stands where a folder goes");
     }
-    if (word == "File exists") {
+    if (word == std::strerror(EEXIST)) {
         return platform::Tr("something is in the way");
     }
     if (word[0] >= 'A' && word[0] <= 'Z' && (word.size() < 2 || word[1] > 'Z')) {

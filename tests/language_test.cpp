@@ -3,6 +3,8 @@
 // with no text wider than its box.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +144,7 @@ TEST(MoCatalogue, BytesThatAreNoCatalogueAreRefusedWhole) {
 }
 
 TEST_F(Speaking, GettextSpeaksTheLanguageChosenAndEnglishWithoutACatalogue) {
+    const std::string systemWord = std::strerror(ENOENT);
     ASSERT_TRUE(platform::UseLanguage("de", kCatalogues));
     EXPECT_EQ(platform::LanguageInUse(), "de");
     EXPECT_STREQ(platform::Tr("Settings"), "Einstellungen");
@@ -153,6 +156,9 @@ TEST_F(Speaking, GettextSpeaksTheLanguageChosenAndEnglishWithoutACatalogue) {
     // Numbers are written as before: only the messages' part of the locale changed.
     EXPECT_EQ(std::to_string(1.5), "1.500000");
 
+    // English again: the system's own messages speak as they did before.
+    ASSERT_TRUE(platform::UseLanguage("en", kCatalogues));
+    EXPECT_EQ(std::string(std::strerror(ENOENT)), systemWord);
     EXPECT_FALSE(platform::UseLanguage("fr", kCatalogues + "/nowhere"));
     EXPECT_EQ(platform::LanguageInUse(), "en");
     EXPECT_STREQ(platform::Tr("Settings"), "Settings");
