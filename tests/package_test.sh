@@ -55,8 +55,8 @@ stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './
 # Unpacked anywhere, the game finds its assets beside it and says who it is.
 [ "$("$root/usr/games/driftle" --version)" = "Driftle $version" ] || fail "driftle --version from the package is wrong"
 # The catalogues are found in share/locale beside share/driftle: the machine's language is spoken.
-LANGUAGE=fr "$root/usr/games/driftle" --help | grep -q '^utilisation' || fail "the packaged game does not speak French"
-LANG=de_DE.UTF-8 "$root/usr/games/driftle" --help | grep -q '^Aufruf' || fail "the packaged game does not speak German"
+env -u LC_ALL -u LC_MESSAGES LANGUAGE=fr "$root/usr/games/driftle" --help | grep -q '^utilisation' || fail "the packaged game does not speak French"
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$root/usr/games/driftle" --help | grep -q '^Aufruf' || fail "the packaged game does not speak German"
 "$root/usr/games/driftle" --check "$root/usr/share/driftle/packs/more.txt" >/dev/null ||
   fail "the packaged second pack is not sound"
 printf '5 end\n' >"$work/script.txt"
