@@ -1,6 +1,7 @@
 // The settings' text: written by SettingsText, read back with libinih.
 #include "settings/settings.h"
 #include "platform/language.h"
+#include "platform/translate.h"
 #include "ui/shown_text.h"
 
 #include <ini.h>
@@ -252,12 +253,12 @@ const char* PadButtonName(PadControl button) {
 
 std::string PadProblem(const Settings& settings) {
     if (settings.padPause == settings.padJump) {
-        return std::string("the pad's ") + PadButtonName(settings.padPause) +
-               " button cannot both pause and jump";
+        return platform::Fill(platform::Tr("the pad's {1} button cannot both pause and jump"),
+                              {PadButtonName(settings.padPause)});
     }
     if (settings.padPause == settings.padConfirm) {
-        return std::string("the pad's ") + PadButtonName(settings.padPause) +
-               " button cannot both pause and confirm";
+        return platform::Fill(platform::Tr("the pad's {1} button cannot both pause and confirm"),
+                              {PadButtonName(settings.padPause)});
     }
     return {};
 }
@@ -268,20 +269,20 @@ PadButtons PadButtonsOf(const Settings& settings) {
 
 std::string ReservedKey(Action action, std::string_view key) {
     if (key == "M") {
-        return "M turns the sound off and on";
+        return platform::Tr("M turns the sound off and on");
     }
     if (key == "G") {
-        return "G shows and hides the ghost";
+        return platform::Tr("G shows and hides the ghost");
     }
     // Walking is not read in the menus, where L and O open their screens.
     if (action == Action::WalkLeft || action == Action::WalkRight) {
         return {};
     }
     if (key == "L") {
-        return "L opens the level select";
+        return platform::Tr("L opens the level select");
     }
     if (key == "O") {
-        return "O opens the settings";
+        return platform::Tr("O opens the settings");
     }
     return {};
 }
@@ -294,12 +295,13 @@ std::string BindingProblem(const Settings& settings, Action action, std::string_
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         const auto& keys = settings.keys[i];
         if (ACTIONS[i].key != info.key && std::find(keys.begin(), keys.end(), key) != keys.end()) {
-            return std::string(key) + " already does " + ACTIONS[i].shown;
+            return platform::Fill(platform::Tr("{1} already does {2}"),
+                                  {key, platform::Tr(ACTIONS[i].shown)});
         }
     }
     const auto& own = settings.KeysOf(action);
     if (std::find(own.begin(), own.end(), key) != own.end()) {
-        return std::string(key) + " already does " + info.shown;
+        return platform::Fill(platform::Tr("{1} already does {2}"), {key, platform::Tr(info.shown)});
     }
     return {};
 }

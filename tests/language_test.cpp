@@ -238,10 +238,20 @@ TEST_F(EveryScreen, TheSettingsFitTheirRowsInEveryLanguage) {
                 screen.row = row;
                 screen.waitingForKey =
                     row >= SettingsScreen::ROW_FIRST_KEY && row < SettingsScreen::ROW_PAD_JUMP;
-                screen.message = platform::Fill(
-                    platform::Tr(
-                        "Not saved: {1}.\nEscape again leaves; the settings last until the game ends."),
-                    {"/home/player/.config/driftle/settings.ini: No space left on device"});
+                // Each row under one of the messages the screen gives, in turn.
+                const std::string messages[] = {
+                    platform::Fill(
+                        platform::Tr(
+                            "Not saved: {1}.\nEscape again leaves; the settings last until the game ends."),
+                        {"/home/player/.config/driftle/settings.ini: No space left on device"}),
+                    platform::Fill(platform::Tr("{1} already does {2}"),
+                                   {"Right Bracket", platform::Tr("Walk right")}),
+                    platform::Fill(platform::Tr("the pad's {1} button cannot both pause and confirm"),
+                                   {"south"}),
+                    platform::Tr("An action keeps at least one key"),
+                    platform::Tr("L opens the level select"),
+                };
+                screen.message = messages[static_cast<std::size_t>(row) % std::size(messages)];
                 EXPECT_EQ(CutOffBy([&screen] { screen.Draw(); }), std::vector<std::string>{})
                     << language << ", row " << row;
                 screen.waitingForKey = false;
