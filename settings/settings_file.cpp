@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -44,12 +45,14 @@ bool KeepAside(const std::string& path, std::string& aside, std::string& error) 
             return true;
         }
         if (code != std::errc::file_exists) {
-            error = "cannot keep the damaged " + path + " aside as " + name + " (" + code.message() + ")";
+            error = platform::Fill(platform::Tr("cannot keep the damaged {1} aside as {2} ({3})"),
+                                   {path, name, code.message()});
             return false;
         }
     }
-    error = "cannot keep the damaged " + path + " aside: " + AsideName(path, 1) + " to .damaged." +
-            std::to_string(kAsideNames) + " are all taken";
+    error =
+        platform::Fill(platform::Tr("cannot keep the damaged {1} aside: {2} to .damaged.{3} are all taken"),
+                       {path, AsideName(path, 1), std::to_string(kAsideNames)});
     return false;
 }
 
@@ -87,7 +90,7 @@ void SettingsFile::Load(std::string& warning) {
         return;
     }
     if (cut) {
-        error = "is longer than " + std::to_string(kLimit / 1024) + " KiB";
+        error = platform::Fill(platform::Tr("is longer than {1} KiB"), {std::to_string(kLimit / 1024)});
     } else if (Settings read; ReadSettings(text, read, error, &warning)) {
         saved = read;
         if (!warning.empty()) {
@@ -102,11 +105,13 @@ void SettingsFile::Load(std::string& warning) {
 
 bool SettingsFile::Save(std::string& error) {
     if (path.empty()) {
-        error = "there is no folder for the settings (neither $XDG_CONFIG_HOME nor $HOME is set)";
+        error =
+            platform::Tr("there is no folder for the settings (neither $XDG_CONFIG_HOME nor $HOME is set)");
         return false;
     }
     if (unreadable_) {
-        error = path + " could not be read at start-up, so it is not written over";
+        error = platform::Fill(platform::Tr("{1} could not be read at start-up, so it is not written over"),
+                               {path});
         return false;
     }
     std::error_code code;
@@ -114,7 +119,8 @@ bool SettingsFile::Save(std::string& error) {
     if (!folder.empty()) {
         fs::create_directories(folder, code);
         if (code) {
-            error = "cannot make the folder " + folder.string() + " (" + code.message() + ")";
+            error = platform::Fill(platform::Tr("cannot make the folder {1} ({2})"),
+                                   {folder.string(), code.message()});
             return false;
         }
     }
@@ -123,7 +129,7 @@ bool SettingsFile::Save(std::string& error) {
     // than a game frozen behind another.
     const platform::FileLock lock(path + ".lock", lockWait);
     if (!lock.Held()) {
-        error = "cannot write " + path + ": its lock " + path + ".lock " + lock.Error();
+        error = platform::Fill(platform::Tr("cannot write {1}: its lock {1}.lock {2}"), {path, lock.Error()});
         return false;
     }
     if (damaged_ && fs::exists(fs::symlink_status(path, code))) {
@@ -133,7 +139,7 @@ bool SettingsFile::Save(std::string& error) {
         damaged_ = false;  // its bytes are safe: a failed write below need not keep another copy
     }
     if (!platform::WriteFileAtomically(path, SettingsText(saved), error)) {
-        error = "cannot write " + path + ": " + error;
+        error = platform::Fill(platform::Tr("cannot write {1}: {2}"), {path, error});
         return false;
     }
     damaged_ = false;
