@@ -9,6 +9,7 @@
 
 #include "game/game_keys.h"
 #include "platform/key_names.h"
+#include "platform/translate.h"
 #include "ui/shown_text.h"
 
 namespace replay {
@@ -71,7 +72,8 @@ std::size_t ScriptLines::Take(std::string_view piece, std::optional<Event>& even
         line_.append(part.substr(0, MAX_SCRIPT_LINE + 1 - std::min(line_.size(), MAX_SCRIPT_LINE + 1)));
         if (line_.size() > MAX_SCRIPT_LINE) {
             ++lineNumber_;
-            Fail("the line is longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters");
+            Fail(platform::Fill(platform::Tr("the line is longer than {1} characters"),
+                                {std::to_string(MAX_SCRIPT_LINE)}));
             return used;
         }
         if (feed == std::string_view::npos) {
@@ -107,21 +109,23 @@ bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
         return true;
     }
     if (ended_) {
-        return Fail("nothing may follow \"end\"");
+        return Fail(platform::Tr("nothing may follow \"end\""));
     }
     if (parts[0] == "rules") {
         return RulesLine(parts);
     }
     Event event;
     if (!ParseInteger(parts[0], 0, MAX_SCRIPT_FRAME, event.frame)) {
-        return Fail("the frame must be a whole number from 0 to " + std::to_string(MAX_SCRIPT_FRAME) +
-                    " (a day of passes), not \"" + ShownText(parts[0]) + "\"");
+        return Fail(platform::Fill(
+            platform::Tr("the frame must be a whole number from 0 to {1} (a day of passes), not \"{2}\""),
+            {std::to_string(MAX_SCRIPT_FRAME), ShownText(parts[0])}));
     }
     if (lastFrame_ && event.frame < *lastFrame_) {
-        return Fail("frame " + parts[0] + " comes before the frame of the line above");
+        return Fail(
+            platform::Fill(platform::Tr("frame {1} comes before the frame of the line above"), {parts[0]}));
     }
     if (parts.size() < 2) {
-        return Fail("a command must follow the frame (down, up, click or end)");
+        return Fail(platform::Tr("a command must follow the frame (down, up, click or end)"));
     }
     const std::string& command = parts[1];
     std::size_t expected = 2;
@@ -129,7 +133,8 @@ bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
         expected = 3;
         event.kind = command == "down" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
         if (parts.size() < 3 || !KeyCode(parts[2], event.key)) {
-            return Fail("\"" + command + "\" takes one key: A, D, W, S, ENTER or ESCAPE");
+            return Fail(platform::Fill(platform::Tr("\"{1}\" takes one key: A, D, W, S, ENTER or ESCAPE"),
+                                       {command}));
         }
     } else if (command == "click") {
         expected = 4;
@@ -138,7 +143,7 @@ bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
         std::int64_t y = 0;
         if (parts.size() < 4 || !ParseInteger(parts[2], 0, 65535, x) ||
             !ParseInteger(parts[3], 0, 65535, y)) {
-            return Fail("\"click\" takes two whole numbers X Y from 0 to 65535");
+            return Fail(platform::Tr("\"click\" takes two whole numbers X Y from 0 to 65535"));
         }
         event.x = static_cast<int>(x);
         event.y = static_cast<int>(y);
@@ -146,10 +151,11 @@ bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
         event.kind = Event::Kind::End;
         ended_ = true;
     } else {
-        return Fail("unknown command \"" + ShownText(command) + "\" (down, up, click or end)");
+        return Fail(platform::Fill(platform::Tr("unknown command \"{1}\" (down, up, click or end)"),
+                                   {ShownText(command)}));
     }
     if (parts.size() != expected) {
-        return Fail("too many words after \"" + command + "\"");
+        return Fail(platform::Fill(platform::Tr("too many words after \"{1}\""), {command}));
     }
     lastFrame_ = event.frame;
     found = event;
@@ -159,11 +165,11 @@ bool ScriptLines::Line(std::string_view line, std::optional<Event>& found) {
 // The rules hold from the first pass on: once an event has come, it is too late to name them.
 bool ScriptLines::RulesLine(const std::vector<std::string>& parts) {
     if (lastFrame_ || rulesRead_) {
-        return Fail("\"rules\" comes once, before the first event");
+        return Fail(platform::Tr("\"rules\" comes once, before the first event"));
     }
     const std::optional<RuleSet> rules = parts.size() == 2 ? RuleSetNamed(parts[1]) : std::nullopt;
     if (!rules) {
-        return Fail("\"rules\" takes one name: 1030 or mended");
+        return Fail(platform::Tr("\"rules\" takes one name: 1030 or mended"));
     }
     rules_ = *rules;
     rulesRead_ = true;
