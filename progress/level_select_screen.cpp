@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/setup.h"
+#include "level/medal.h"
 #include "platform/file_identity.h"
 #include "ui/pass_time.h"
 
@@ -290,10 +291,16 @@ void LevelSelectScreen::Draw() const {
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
             std::string state = !open ? "locked" : "";
+            // A medal says cleared, and how well; an open level not cleared yet says what gold asks.
+            const MedalTargets targets = LevelTargets(Pack(), i);
             if (record && record->cleared) {
-                state = "cleared   best " + PassesAsTime(record->bestPasses) + "   fewest fans " +
+                const Medal medal = ShownMedal(*record, targets);
+                state = (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
+                        PassesAsTime(record->bestPasses) + "   fewest fans " +
                         std::to_string(record->fewestFans) + "   " + std::to_string(record->bestPoints) +
                         " points";
+            } else if (open) {
+                state = GoldAsks(targets);
             }
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);

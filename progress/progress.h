@@ -18,6 +18,12 @@ inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
 // before it (or it itself) was cleared, under either rule set; every level when all are open.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
 
+// The medal targets pack's names file sets level index; none past its lines.
+MedalTargets LevelTargets(const PackEntry& pack, int index);
+// The medal shown for a level's record: the best kept, and at least bronze for a clear of a level
+// with targets (a clear kept before its pack set any); none for a level without targets.
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets);
+
 class Progress {
 public:
     Profile profile;
