@@ -274,7 +274,8 @@ int Game::DrawEndTable() const {
         return TABLE_TOP;
     }
     platform::DrawText(stripFont_, "Level",
-                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + MEDAL_LEFT, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + MEDAL_LEFT, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
     platform::DrawText(stripFont_, platform::Tr("Medal"),
                        Rect{TABLE_LEFT + MEDAL_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW},
                        STRIP_DIM);
@@ -298,8 +299,8 @@ int Game::DrawEndTable() const {
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont_, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW},
-                           STRIP_TEXT);
+        platform::DrawText(stripFont_, name.c_str(),
+                           Rect{TABLE_LEFT, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, STRIP_TEXT);
         platform::DrawText(stripFont_, MedalName(ResultMedal(info_, result)),
                            Rect{TABLE_LEFT + MEDAL_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW}, GOLD);
         platform::DrawText(stripFont_, time.c_str(),

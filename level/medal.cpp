@@ -39,8 +39,9 @@ std::string TimeText(std::int64_t hundredths) {
 }
 
 std::string FansText(int fans) {
-    return fans == 0 ? platform::Tr("no fans")
-                     : Fill(fans == 1 ? platform::Tr("{} fan") : platform::Tr("{} fans"), {std::to_string(fans)});
+    return fans == 0
+               ? platform::Tr("no fans")
+               : Fill(fans == 1 ? platform::Tr("{} fan") : platform::Tr("{} fans"), {std::to_string(fans)});
 }
 
 // What meeting a target takes: "0:09.50 or faster", "1 fan or fewer", "no fans".
@@ -53,7 +54,8 @@ std::string FansNeeded(int fans) {
 
 // A whole number of digits alone, at most digits long.
 bool ReadDigits(std::string_view text, std::size_t most, std::int64_t& value) {
-    if (text.empty() || text.size() > most || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (text.empty() || text.size() > most ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
         return false;
     }
     return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
@@ -66,7 +68,8 @@ bool ReadTime(std::string_view text, std::int64_t& hundredths) {
     std::int64_t seconds = 0;
     std::int64_t cents = 0;
     if (colon == std::string_view::npos || text.size() != colon + 6 || text[colon + 3] != '.' ||
-        !ReadDigits(text.substr(0, colon), 3, minutes) || !ReadDigits(text.substr(colon + 1, 2), 2, seconds) ||
+        !ReadDigits(text.substr(0, colon), 3, minutes) ||
+        !ReadDigits(text.substr(colon + 1, 2), 2, seconds) ||
         !ReadDigits(text.substr(colon + 4, 2), 2, cents) || seconds >= 60) {
         return false;
     }
@@ -106,7 +109,8 @@ bool ReadMedalTargets(std::string_view text, MedalTargets& targets, std::string&
     MedalTargets read;
     std::int64_t hundredths = 0;
     if (words[0] != "-" && (!ReadTime(words[0], hundredths) || hundredths == 0)) {
-        error = "the target time \"" + std::string(words[0]) + "\" is not a time M:SS.cc above 0:00.00 (or -)";
+        error =
+            "the target time \"" + std::string(words[0]) + "\" is not a time M:SS.cc above 0:00.00 (or -)";
         return false;
     }
     if (words[0] != "-") {
@@ -145,11 +149,12 @@ std::string MedalVerdict(const MedalTargets& targets, std::int64_t passes, int f
     const bool timeMet = targets.hundredths && ShownHundredths(passes) <= *targets.hundredths;
     switch (medal) {
         case Medal::Gold:
-            return both ? platform::Tr("Gold: both targets met")
-                        : targets.hundredths ? platform::Tr("Gold: target time met")
-                                             : platform::Tr("Gold: target fans met");
+            return both                 ? platform::Tr("Gold: both targets met")
+                   : targets.hundredths ? platform::Tr("Gold: target time met")
+                                        : platform::Tr("Gold: target fans met");
         case Medal::Silver:
-            return timeMet ? Fill(platform::Tr("Silver: time met  \u00b7  gold needs {}"), {FansNeeded(*targets.fans)})
+            return timeMet ? Fill(platform::Tr("Silver: time met  \u00b7  gold needs {}"),
+                                  {FansNeeded(*targets.fans)})
                            : Fill(platform::Tr("Silver: fans met  \u00b7  gold needs {}"),
                                   {TimeNeeded(*targets.hundredths)});
         case Medal::Bronze:

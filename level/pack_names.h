@@ -31,9 +31,9 @@ std::string PackLockPath(const std::string& packPath);
 // What a names file says. Every name is cut to a length a screen can show, with the characters below
 // a space dropped.
 struct PackNames {
-    std::string title;                // empty: the file gives none (its first line names a level, or none)
-    std::string author;               // empty: the title line names none
-    std::vector<std::string> levels;  // by level; an empty line leaves its level unnamed
+    std::string title;                  // empty: the file gives none (its first line names a level, or none)
+    std::string author;                 // empty: the title line names none
+    std::vector<std::string> levels;    // by level; an empty line leaves its level unnamed
     std::vector<MedalTargets> targets;  // by level, as many as levels; none where a line sets none
     // What is wrong in the file, for the level checker: "line 4: the target time ...". A line whose
     // targets cannot be read keeps its name and sets no target.

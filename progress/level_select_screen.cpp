@@ -5,7 +5,6 @@
 #include <array>
 
 #include "game/setup.h"
-#include "level/medal.h"
 #include "platform/file_identity.h"
 #include "ui/pass_time.h"
 
@@ -290,18 +289,7 @@ void LevelSelectScreen::Draw() const {
                                           ? Pack().levelNames[at]
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
-            std::string state = !open ? "locked" : "";
-            // A medal says cleared, and how well; an open level not cleared yet says what gold asks.
-            const MedalTargets targets = LevelTargets(Pack(), i);
-            if (record && record->cleared) {
-                const Medal medal = ShownMedal(*record, targets);
-                state = (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
-                        PassesAsTime(record->bestPasses) + "   fewest fans " +
-                        std::to_string(record->fewestFans) + "   " + std::to_string(record->bestPoints) +
-                        " points";
-            } else if (open) {
-                state = GoldAsks(targets);
-            }
+            const std::string state = LevelState(record, LevelTargets(Pack(), i), open);
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
         }

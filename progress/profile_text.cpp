@@ -294,7 +294,8 @@ struct Reading {
     }
 
     // name is the whole key, level what follows "medal-": "level3" or "mended-level3".
-    int MedalLine(const std::string& key, std::string_view name, std::string_view level, std::string_view value) {
+    int MedalLine(const std::string& key, std::string_view name, std::string_view level,
+                  std::string_view value) {
         LevelSlot slot{key, RuleSet::Rules1030, 0};
         if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
             slot.rules = RuleSet::Mended;

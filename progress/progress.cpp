@@ -38,6 +38,16 @@ Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets) {
     return std::max(record.bestMedal, Medal::Bronze);
 }
 
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open) {
+    if (record && record->cleared) {
+        const Medal medal = ShownMedal(*record, targets);
+        return (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
+               PassesAsTime(record->bestPasses) + "   fewest fans " + std::to_string(record->fewestFans) +
+               "   " + std::to_string(record->bestPoints) + " points";
+    }
+    return open ? GoldAsks(targets) : "locked";
+}
+
 // A level cleared under either set opens the next: the player's way through a pack is theirs
 // whichever rules they chose, and a change of rules must not lock what they had reached.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen) {

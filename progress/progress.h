@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -23,6 +24,9 @@ MedalTargets LevelTargets(const PackEntry& pack, int index);
 // The medal shown for a level's record: the best kept, and at least bronze for a clear of a level
 // with targets (a clear kept before its pack set any); none for a level without targets.
 Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets);
+// What the level select says of a level beside its name: its medal (else "cleared") and bests once
+// cleared, else what gold asks while it is open, else that it is locked.
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open);
 
 class Progress {
 public:
