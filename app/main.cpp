@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     options.window.fullscreen = settings.live.fullscreen;
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
+    options.window.place = settings.live.window;
     options.shared.sound = settings.live.sound;
     game.ShowGhost(settings.live.ghostShown);
     // The first game plays by the rules the settings choose (or --rules), a recording's among them.
