@@ -518,6 +518,21 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
 
 // The rules' row says which set the next game plays, and changes the settings only: the game under
 // way keeps its own.
+// The whole multiples row tells the scale in effect beside the setting, and the still picture moves
+// on when the setting does: headless frames are of the game's own size.
+TEST_F(SettingsScreenTest, TheWholeMultiplesRowSaysTheScaleInEffect) {
+    SettingsScreen screen(game, session, bindings, &sound);
+    RunPass(screen, platform::PassInput{}, screens);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "off   1\u00d7 (the game's own size)");
+    const FramePicture before = screen.Picture();
+    screen.row = SettingsScreen::ROW_INTEGER_SCALE;
+    Press(screen, "D");
+    EXPECT_TRUE(session.live.integerScale);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "on   1\u00d7 (the game's own size)");
+    EXPECT_FALSE(screen.Picture().SameStill(before));
+    platform::SetIntegerScaling(false);
+}
+
 TEST_F(SettingsScreenTest, TheRulesRowChoosesTheNextGamesRules) {
     game.UseRules(RuleSet::Mended);
     SettingsScreen screen(game, session, bindings, &sound);

@@ -19,10 +19,10 @@ platform::Pacer& ThePacer() {
 }
 
 // The accelerated renderer the game took by itself, on trial: should it fall behind, the software
-// one takes its place. Not some whole multiple of the picture on the accelerated one instead: the
-// software renderer shows that very picture (see Letterbox, window_scaling.cpp), and it is known to
-// hold 60 a second at 3840x2160 on a CPU alone, where a GPU that falls behind drawing the game's
-// picture may fall behind copying a smaller one too.
+// one takes its place. Not a smaller picture on the accelerated one instead: the software renderer
+// shows the picture at the same size (see Letterbox, window_scaling.cpp), and it is known to hold 60
+// a second at 3840x2160 on a CPU alone, where a GPU that falls behind drawing the game's picture may
+// fall behind copying a smaller one too.
 bool judged = false;
 platform::RendererTrial trial;
 platform::RendererTrial::Verdict verdict = platform::RendererTrial::Verdict::Judging;
