@@ -116,7 +116,8 @@ PictureScale ScalingNow();
 void OpenWhereLeft(const std::optional<WindowPlace>& kept);
 // Where the window is and how large, as it was last seen neither fullscreen, maximised nor
 // minimised: the place to keep for the next start. None while it is where it was first seen as it
-// opened (nothing to keep), and where no window has such a place (the browser, headless).
+// opened at the place kept (nothing to keep), and where no window has such a place (the browser,
+// headless).
 std::optional<WindowPlace> PlaceToKeep();
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.

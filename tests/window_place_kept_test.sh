@@ -2,7 +2,7 @@
 # The window comes back where it was left, under a window manager: resized and moved, then closed,
 # it reopens at that size and place; left fullscreen, it reopens fullscreen and, once out of it, at
 # the size and place it had before; and a place kept on no display attached now (a display since
-# removed) opens the window centred at its first size instead.
+# removed) opens the window centred at its first size instead, and that place is kept.
 set -euo pipefail
 game=$1
 closer=$2
@@ -67,5 +67,11 @@ frame_at() {
 eventually frame_at 128 74 1024 875 ||
   fail "a place on no display did not open centred at 1024x875: $(geometry), $(xprop -id "$id" _NET_FRAME_EXTENTS)"
 grep -q "on no display attached now" "$work/stderr" || fail "the refused place was not said"
+close_game
+# The place it opened at instead is kept: the next start neither refuses it nor says so again.
+kept "1024x875 at 128,74" || fail "the settings did not keep the centred place: $(cat "$settings")"
+start_game
+eventually frame_at 128 74 1024 875 || fail "the centred place kept did not open again: $(geometry)"
+grep -q "on no display attached now" "$work/stderr" && fail "the centred place kept was refused"
 close_game
 echo "window place test: passed"

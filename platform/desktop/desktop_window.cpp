@@ -127,6 +127,7 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height, c
                          Tr("the window's last place is on no display attached now: it opens centred"));
             x = SDL_WINDOWPOS_CENTERED;
             y = SDL_WINDOWPOS_CENTERED;
+            windowed::PlaceLeftRefused();
         }
         FitToScreen(x, y, width, height);
     }

@@ -30,6 +30,7 @@ platform::RendererTrial::Verdict verdict = platform::RendererTrial::Verdict::Jud
 std::optional<platform::WindowPlace> placeLeft;  // where to open
 std::optional<platform::WindowPlace> placeSeen;  // where the window last was, neither full nor small
 std::optional<platform::WindowPlace> placeFirstSeen;
+bool placeLeftRefused = false;
 
 // The window's place, read while it has one of its own: fullscreen it has the display's, maximised
 // the desktop's, and neither is what it returns to.
@@ -89,6 +90,10 @@ SDL_Window* Window() {
 
 const std::optional<WindowPlace>& PlaceLeft() {
     return placeLeft;
+}
+
+void PlaceLeftRefused() {
+    placeLeftRefused = true;
 }
 
 void PacerStartsAtNextPass() {
@@ -181,7 +186,7 @@ void OpenWhereLeft(const std::optional<WindowPlace>& kept) {
 
 std::optional<WindowPlace> PlaceToKeep() {
     NotePlace();
-    return placeSeen != placeFirstSeen ? placeSeen : std::nullopt;
+    return placeLeftRefused || placeSeen != placeFirstSeen ? placeSeen : std::nullopt;
 }
 
 bool Fullscreen() {
