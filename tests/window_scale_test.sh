@@ -4,8 +4,8 @@
 # back at the game's own size. On either renderer it takes the largest factor that fits, stretched
 # smoothly on the accelerated one and by nearest pixels on the software one (the one the game picks
 # under Xvfb); with --integer-scale it takes only whole multiples of 2 or more where one fits
-# (twice at 2100x1800), and where none does (1600x1000) the largest factor all the same, never its
-# own size between wide bars; and it shrinks to fit a smaller window.
+# (twice at 2100x1800), and where none does (1920x1080, 1600x1000) the largest factor all the same,
+# never its own size between wide bars; and it shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
 variant=${2:-smooth}  # smooth (accelerated), integer (--integer-scale) or software (its default)
@@ -13,7 +13,7 @@ scale_mode=smooth
 sizes=("1600 1000" "800 700" "1024 875")
 options=(--renderer accelerated)
 if [ "$variant" != smooth ]; then
-  sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
+  sizes=("1920 1080" "2100 1800" "1600 1000" "800 700" "1024 875")
   options=(--renderer software)
   if [ "$variant" = integer ]; then
     scale_mode=integer
@@ -51,6 +51,10 @@ for size in "${sizes[@]}"; do
   missing() {
     near "$wx" "$wy" 8A6E4B || { echo "the level was not redrawn"; return; }
     [ "$1" -ne 1600 ] || near 100 500 000000 || { echo "no black bar"; return; }
+    # A 1920x1080 window, as fullscreen on a common screen: 1.23 times, 1080 rows tall, between
+    # bars of 328 pixels, whole multiples asked for or not.
+    [ "$1" -ne 1920 ] || { near 300 540 000000 && ! near 340 540 000000; } ||
+      { echo "the picture is not 1.23 times its size between bars of 328 pixels"; return; }
     [ "$1" -ne 1600 ] || [ "$lx" -eq 220 ] || { echo "the picture is not 1.14 times its size"; return; }
     [ "$1" -ne 1600 ] || near "$lx" "$ly" 8A6E4B || { echo "the level's wall is not at $lx,$ly"; return; }
     if [ "$1" -eq 1600 ] && near 280 500 000000; then echo "the picture is drawn at its own size"; fi
