@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --level N         start at level N (from 1) of the levels played\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
-    "  --integer-scale   scale the picture by whole multiples only, every pixel sharp\n"
+    "  --integer-scale   scale the picture by whole multiples only where one fits, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --watch FILE      watch a recorded run (--maps and --level as it was recorded with):\n"
@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     options.window.fullscreen = settings.live.fullscreen;
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
+    options.window.place = settings.live.window;
     options.shared.sound = settings.live.sound;
     game.ShowGhost(settings.live.ghostShown);
     // The first game plays by the rules the settings choose (or --rules), a recording's among them.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/asset_directory.h"
+#include "platform/translate.h"
 #include "progress/level_select_screen.h"
 #include "settings/settings_screen.h"
 
@@ -28,6 +29,20 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
     };
     screens.Push(std::make_unique<LevelSelectScreen>(
         game, progress, FindPacks(progress.profile.folder, progress.mapsFile), watch));
+}
+
+// The window's place and size kept for the next start, when they changed: the settings file written
+// as the screen writes it, with nothing of this run's command line.
+void KeepWindowPlace(SettingsSession& settings) {
+    const std::optional<platform::WindowPlace> place = platform::PlaceToKeep();
+    if (!place || place == settings.file.saved.window) {
+        return;
+    }
+    settings.file.saved.window = settings.live.window = place;
+    if (std::string error; !settings.file.Save(error)) {
+        std::fprintf(stderr, "driftle: %s: %s\n", platform::Tr("the window's place is not kept"),
+                     error.c_str());
+    }
 }
 
 }  // namespace
@@ -121,6 +136,9 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     }
     game.UseBindings(StartingBindings());  // those given may go once the run is over
     platform::CloseSound();
+    if (outputs.settings != nullptr) {
+        KeepWindowPlace(*outputs.settings);
+    }
     CloseGameWindow();
     const bool recorded = FileComplete(
         outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");

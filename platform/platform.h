@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/picture_scale.h"
+#include "platform/window_place.h"
 
 namespace platform {
 
@@ -104,8 +106,19 @@ void SetFullscreen(bool on);
 // Whether the window is fullscreen now (F11 and Alt+Enter change it too).
 bool Fullscreen();
 // Scales the picture by whole multiples only (2 by 2 pixels, 3 by 3, ...), every pixel sharp, with
-// wider bars; a window smaller than the game's size still shrinks it to fit.
+// wider bars, where one fits; below twice the game's size the largest factor that fits is taken
+// all the same, and a window smaller than the game's size still shrinks it to fit (ScaleFor).
 void SetIntegerScaling(bool on);
+// The scale the picture is shown at now, in the window as it is, and why that one.
+PictureScale ScalingNow();
+// The window opens where it was left (OpeningOf, on the displays attached as it opens) rather than
+// at OpenWindow's place and size; asked before OpenWindow. None: at OpenWindow's.
+void OpenWhereLeft(const std::optional<WindowPlace>& kept);
+// Where the window is and how large, as it was last seen neither fullscreen, maximised nor
+// minimised: the place to keep for the next start. None while it is where it was first seen as it
+// opened at the place kept (nothing to keep), and where no window has such a place (the browser,
+// headless).
+std::optional<WindowPlace> PlaceToKeep();
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();

@@ -124,7 +124,9 @@ std::string SettingsScreen::RowValue(int index) const {
         case ROW_FULLSCREEN:
             return OnOff(live.fullscreen);
         case ROW_INTEGER_SCALE:
-            return OnOff(live.integerScale);
+            // What the picture is shown at now, and why, whichever the setting: at most sizes of the
+            // window both show the same.
+            return std::string(OnOff(live.integerScale)) + "   " + platform::ScalingNow().said;
         case ROW_RENDERER:
             return std::string(live.renderer == RendererChoice::Automatic     ? "automatic"
                                : live.renderer == RendererChoice::Accelerated ? "accelerated (GPU)"

@@ -50,10 +50,21 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
     settings.padJump = PadControl::East;
     settings.padPause = PadControl::Back;
+    settings.window = platform::WindowPlace{-40, 1100, 1600, 1000};  // on a second display, above
     Settings read;
     std::string error;
     ASSERT_TRUE(ReadSettings(SettingsText(settings), read, error)) << error;
     EXPECT_EQ(read, settings);
+}
+
+// A file of an older game has no window's place, and one is written only once there is one: the
+// file of a game that never kept it reads as an older game wrote it.
+TEST(SettingsText, TheWindowsPlaceIsWrittenOnlyOnceThereIsOne) {
+    Settings settings;
+    EXPECT_EQ(SettingsText(settings).find("window"), std::string::npos) << SettingsText(settings);
+    settings.window = platform::WindowPlace{100, 0, 1264, 1080};
+    EXPECT_NE(SettingsText(settings).find("\nwindow = 1264x1080 at 100,0\n"), std::string::npos)
+        << SettingsText(settings);
 }
 
 // Each file read: what it gives, or the line and why it is taken for damaged (then the defaults).
@@ -110,6 +121,22 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          "[pad]\npause = west\n\njump = west\n",
          "line 4: the pad's west button cannot both pause and jump",
          {}},
+        {"no window's place: where the window first opens", "[screen]\nfullscreen = no\n", "",
+         [](const Settings& s) { EXPECT_FALSE(s.window); }},
+        {"the window's place", "[screen]\nwindow = 1600x1000 at -1600,24\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.window, (platform::WindowPlace{-1600, 24, 1600, 1000}));
+         }},
+        {"a window's place without its corner",
+         "[screen]\nwindow = 1600x1000\n",
+         "line 2: \"1600x1000\" is not a value of \"window\" (its size and place",
+         {}},
+        {"a window of no size", "[screen]\nwindow = 0x1000 at 0,0\n", "line 2: \"0x1000 at 0,0\" is not", {}},
+        {"a window's place past what a number holds",
+         "[screen]\nwindow = 1600x1000 at 99999999999,0\n",
+         "line 2:",
+         {}},
+        {"a window's place with more after it", "[screen]\nwindow = 800x600 at 1,2,3\n", "line 2:", {}},
         {"a volume out of range", "[sound]\neffects volume = 101\n", "line 2: \"101\" is not a value", {}},
         {"a volume that is no number", "[sound]\n\nmusic volume = loud\n", "line 3:", {}},
         {"a yes or no that is neither", "[play]\nframe counter = maybe\n", "line 2:", {}},
@@ -491,6 +518,21 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
 
 // The rules' row says which set the next game plays, and changes the settings only: the game under
 // way keeps its own.
+// The whole multiples row tells the scale in effect beside the setting, and the still picture moves
+// on when the setting does: headless frames are of the game's own size.
+TEST_F(SettingsScreenTest, TheWholeMultiplesRowSaysTheScaleInEffect) {
+    SettingsScreen screen(game, session, bindings, &sound);
+    RunPass(screen, platform::PassInput{}, screens);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "off   1\u00d7 (the game's own size)");
+    const FramePicture before = screen.Picture();
+    screen.row = SettingsScreen::ROW_INTEGER_SCALE;
+    Press(screen, "D");
+    EXPECT_TRUE(session.live.integerScale);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "on   1\u00d7 (the game's own size)");
+    EXPECT_FALSE(screen.Picture().SameStill(before));
+    platform::SetIntegerScaling(false);
+}
+
 TEST_F(SettingsScreenTest, TheRulesRowChoosesTheNextGamesRules) {
     game.UseRules(RuleSet::Mended);
     SettingsScreen screen(game, session, bindings, &sound);

@@ -136,6 +136,13 @@ bool Fullscreen() {
     return fullscreen;
 }
 void SetIntegerScaling(bool) {}
+PictureScale ScalingNow() {
+    return ScaleFor(screen.width, screen.height, screen.width, screen.height, false, true);
+}
+void OpenWhereLeft(const std::optional<WindowPlace>&) {}
+std::optional<WindowPlace> PlaceToKeep() {
+    return std::nullopt;
+}
 
 bool OpenKeyboard() {
     screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;
