@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -75,6 +76,11 @@ void Game::ShowPauseKeys(std::string keys) {
     info_.pauseKeys = std::move(keys);
 }
 
+void Game::ShowAssists(int speed, bool passableShown) {
+    info_.speed = speed;
+    info_.passableShown = passableShown;
+}
+
 void Game::RenderLevelAndTimer() const {
     // The strip's still lines go into the level's still picture, over the level: what moves is then
     // drawn only above the strip, which would have covered it.
@@ -112,9 +118,18 @@ Game::StripLines Game::StripText() const {
                       Plural(level->fewestFans, "fan");
     } else if (level != nullptr && level->bestPasses > 0) {
         lines.line += "      Best: " + PassesAsTime(level->bestPasses) +
-                      "      Fewest fans: " + std::to_string(level->fewestFans);
+                      (level->bestPassesAssisted ? ASSISTED_MARK : "") +
+                      "      Fewest fans: " + std::to_string(level->fewestFans) +
+                      (level->fewestFansAssisted ? ASSISTED_MARK : "");
     } else {
         lines.line += "      Not cleared yet";
+    }
+    // The assists on, said while they are: what is played now is not the game at its plainest.
+    if (info_.speed < platform::FULL_SPEED) {
+        lines.line += std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
+    }
+    if (info_.passableShown) {
+        lines.line += std::string("      ") + platform::Tr("Walls you can pass shown");
     }
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line

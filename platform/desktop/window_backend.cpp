@@ -103,6 +103,10 @@ RendererPtr MakeRenderer(bool accelerated) {
                : nullptr);
 }
 
+void SetPacerSpeed(int percent) {
+    ThePacer().SetSpeed(percent);
+}
+
 }  // namespace platform::windowed
 
 namespace platform::backend {
