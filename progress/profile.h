@@ -39,6 +39,10 @@ struct LevelRecord {
     std::int64_t bestPasses = 0;  // the fewest updates from the level's start to its flag
     int fewestFans = 0;
     int bestPoints = 0;
+    // Which figures were made with an assist on (a slower game, the walls one can pass shown).
+    bool passesAssisted = false;
+    bool fansAssisted = false;
+    bool pointsAssisted = false;
     bool operator==(const LevelRecord&) const = default;
 };
 
@@ -95,6 +99,7 @@ struct LevelClear {
     std::int64_t passes = 0;
     int fans = 0;
     int points = 0;
+    bool assisted = false;  // an assist was on at some pass of it
 };
 
 // Which of a clear's figures beat what was kept.

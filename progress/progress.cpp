@@ -7,6 +7,7 @@
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -103,6 +104,8 @@ void Progress::Show(Game& game) const {
         if (const auto record = profile.Find(pack.key, i, game.Rules()); record && record->cleared) {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
+            level.bestPassesAssisted = record->passesAssisted;
+            level.fewestFansAssisted = record->fansAssisted;
         }
     }
     game.ShowPack(TitleAndAuthor(pack), std::move(levels));
@@ -128,6 +131,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
         game.UseRules(NextRules(game));
         Show(game);
     }
+    assisted_ = assisted_ || game.Info().Assisted();
     if (events.cleared) {
         Book(game, *events.cleared);
     }
@@ -146,6 +150,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     // on to races its own at once.
     if (events.levelLoaded || events.restarted || events.cleared) {
         RaceBestRun(game);
+        assisted_ = game.Info().Assisted();
     }
 }
 
@@ -156,12 +161,13 @@ void Progress::RaceBestRun(Game& game) const {
 
 void Progress::Book(Game& game, const LevelResult& result) {
     const std::size_t index = static_cast<std::size_t>(result.level);
-    const std::int64_t bestBefore =
-        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
+    const LevelInfo before = index < game.Info().levels.size() ? game.Info().levels[index] : LevelInfo{};
+    const std::int64_t bestBefore = before.bestPasses;
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
     clear.points = result.points;
+    clear.assisted = assisted_;
     std::optional<BestRun> run = std::move(capture.cleared);
     if (run) {
         // The level goes in the line that says how to play it back.
@@ -196,7 +202,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
         runKept = found && found->script == run->script;
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                         "  \u00b7  " + std::to_string(result.points) + " points";
+                         (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " + std::to_string(result.points) +
+                         " points";
     if (!kept) {
         const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
         banner += "\nNot saved: " + reason;
@@ -218,10 +225,13 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
             banner += "!";
         }
+        if (clear.assisted && (bests.firstClear || bests.time || bests.fans || bests.points)) {
+            banner += std::string("  \u00b7  ") + ASSISTED_MARK + platform::Tr(" made with an assist");
+        }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
             banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
-                      PassesAsTime(bestBefore);
+                      PassesAsTime(bestBefore) + (before.bestPassesAssisted ? ASSISTED_MARK : "");
         }
     }
     bannerPasses_ = BANNER_PASSES;
