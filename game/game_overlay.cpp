@@ -88,7 +88,7 @@ void Game::RenderLevelAndTimer() const {
     const StripLines lines = StripText();
     const StillOver strip{lines.title + '\n' + lines.line + '\n' + lines.keys,
                           [this, &lines] { DrawStripStill(lines); }};
-    const Level::StillPart still = level.DrawStillPart(&strip);
+    const Level::StillPart still = level.DrawStillPart(&strip, info_.passableShown);
     if (still.over) {
         platform::ClipFrame(Rect{0, 0, PICTURE_WIDTH, STRIP_TOP});
     }
