@@ -126,7 +126,8 @@ Game::StripLines Game::StripText() const {
     }
     // The assists on, said while they are: what is played now is not the game at its plainest.
     if (info_.speed < platform::FULL_SPEED) {
-        lines.line += std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
+        lines.line +=
+            std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
     }
     if (info_.passableShown) {
         lines.line += std::string("      ") + platform::Tr("Walls you can pass shown");

@@ -108,8 +108,8 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver
 std::optional<std::size_t> LevelPicture::Show(const Level& level, const StillOver* over, bool passableShown) {
     const std::vector<Fan>& fans = level.placedFans;
     // Once drawn over, the level under over is gone: a layer without it is composed again.
-    const bool current =
-        layer_.Ready() && FansMatch(fans) && StillMatches(level, passableShown) && (over != nullptr || !over_.has_value());
+    const bool current = layer_.Ready() && FansMatch(fans) && StillMatches(level, passableShown) &&
+                         (over != nullptr || !over_.has_value());
     // The layer holds the fans before the first one still waiting for its aim: that one is drawn
     // over the layer, and with it every fan after it, so that the fans keep their order.
     std::size_t aimed = current ? fans_.size() : 0;

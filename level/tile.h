@@ -14,10 +14,10 @@ inline constexpr int TILE_SIZE = 64;
 inline constexpr Argb PASSABLE_TINT = 0x704090FF;
 
 struct Tile {
-    bool solid = false;   // blocks the player
-    bool hidden = false;  // not drawn
+    bool solid = false;     // blocks the player
+    bool hidden = false;    // not drawn
     bool passable = false;  // drawn as a wall, lets the player through
-    Vector2 position;     // top-left corner in pixels
+    Vector2 position;       // top-left corner in pixels
     Color color;
     const platform::Image* texture = nullptr;  // shared with the level, never owned here
     Rect rect{};                               // (x, y, x + TILE_SIZE, y + TILE_SIZE)

@@ -7,9 +7,10 @@
 namespace platform {
 
 // Every speed in the game is a distance per pass, so the loop must run at 60 passes per second (or
-// the slower rate the player chose, SetSpeed) on any display. A display's refresh is never 60.000 Hz and a renderer's word that it waits for it
-// cannot be trusted (software renderers report it and do not), so no vsync is asked for: each
-// pass is slept out against a steady deadline, from the first pass on.
+// the slower rate the player chose, SetSpeed) on any display. A display's refresh is never
+// 60.000 Hz and a renderer's word that it waits for it cannot be trusted (software renderers report
+// it and do not), so no vsync is asked for: each pass is slept out against a steady deadline, from
+// the first pass on.
 //
 // Drawing may cost more than a pass (a big screen without a GPU): then a pass that is behind skips
 // its frame, never its update, so that the game keeps its speed and shows what it can.

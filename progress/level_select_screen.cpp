@@ -305,9 +305,9 @@ void LevelSelectScreen::Draw() const {
                                record && record->cleared ? GOLD : DIM);
         }
         if (marked) {
-            const std::string legend = std::string(ASSISTED_MARK) + platform::Tr(
-                                                                        " made with an assist on: a slower "
-                                                                        "game, or the walls you can pass shown");
+            const char* why =
+                platform::Tr(" made with an assist on: a slower game, or the walls you can pass shown");
+            const std::string legend = std::string(ASSISTED_MARK) + why;
             platform::DrawText(font_, legend.c_str(), ASSISTED_LEGEND_BOX, DIM);
         }
     }

@@ -296,7 +296,8 @@ struct Reading {
     }
 
     // name is the whole key, level what follows "assisted-": "level3" or "mended-level3".
-    int Assisted(const std::string& key, std::string_view name, std::string_view level, std::string_view value) {
+    int Assisted(const std::string& key, std::string_view name, std::string_view level,
+                 std::string_view value) {
         LevelSlot slot{key, RuleSet::Rules1030, 0};
         if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
             slot.rules = RuleSet::Mended;
@@ -307,7 +308,8 @@ struct Reading {
         }
         int number = 0;
         if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
-            return Fail(std::string(name) + " is not a level from 1 to " + std::to_string(MAX_PROFILE_LEVELS));
+            return Fail(std::string(name) + " is not a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
         }
         slot.index = number - 1;
         std::array<bool, 3> figures{};

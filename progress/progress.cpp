@@ -202,8 +202,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
         runKept = found && found->script == run->script;
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                         (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " + std::to_string(result.points) +
-                         " points";
+                         (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " +
+                         std::to_string(result.points) + " points";
     if (!kept) {
         const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
         banner += "\nNot saved: " + reason;

@@ -212,8 +212,8 @@ bool SettingsScreen::Change(int step) {
             saved.rules = live.rules = live.rules == RuleSet::Mended ? RuleSet::Rules1030 : RuleSet::Mended;
             break;
         case ROW_SPEED:
-            saved.speed = live.speed =
-                std::clamp(live.speed + step * platform::SPEED_STEP, platform::SLOWEST_SPEED, platform::FULL_SPEED);
+            saved.speed = live.speed = std::clamp(live.speed + step * platform::SPEED_STEP,
+                                                  platform::SLOWEST_SPEED, platform::FULL_SPEED);
             platform::SetSpeed(live.speed);
             game_.ShowAssists(live.speed, live.passableShown);
             break;

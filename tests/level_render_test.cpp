@@ -73,7 +73,9 @@ protected:
         return testing_support::DrawFrame([this] { Render(level); });
     }
     // As the game draws it: the walls one can pass through tinted while passableShown.
-    void Render(const Level& drawn) const { drawn.DrawMovingPart(drawn.DrawStillPart(nullptr, passableShown)); }
+    void Render(const Level& drawn) const {
+        drawn.DrawMovingPart(drawn.DrawStillPart(nullptr, passableShown));
+    }
 
     bool passableShown = false;
 };
@@ -398,8 +400,7 @@ TEST_F(StillPicture, DrawsWhatDrawingEverythingAnewDraws) {
         {"a tile tinted", [&] { (*level.grid)[2][1].color = Color(0xFF8080FF); }, true},
         {"the walls one can pass shown", [&] { passableShown = true; }, true},
         {"a fan aimed over them", [&] { PlaceAndAim(224, 160, 300, 100); }, false},
-        {"a wall that one can pass made solid",
-[&] { (*level.grid)[2][3].passable = false; }, true},
+        {"a wall that one can pass made solid", [&] { (*level.grid)[2][3].passable = false; }, true},
         {"the walls one can pass hidden again", [&] { passableShown = false; }, true},
         {"a tile hidden", [&] { (*level.grid)[2][3].hidden = true; }, true},
         {"the images loaded anew in their slots", [&] { LoadSeeThrough(0x00C03000u); }, true},

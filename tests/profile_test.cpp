@@ -631,7 +631,8 @@ TEST(Profile, AFigureMadeWithAnAssistIsMarkedUntilAPlainClearBeatsIt) {
     } cases[] = {
         {"an assisted first clear", {600, 3, 100, true}, {true, 600, 3, 100, true, true, true}},
         {"plain, faster only", {500, 4, 50, false}, {true, 500, 3, 100, false, true, true}},
-        {"plain, the same figures: no best, the marks stay", {500, 3, 100, false},
+        {"plain, the same figures: no best, the marks stay",
+         {500, 3, 100, false},
          {true, 500, 3, 100, false, true, true}},
         {"assisted, fewer fans only", {700, 2, 10, true}, {true, 500, 2, 100, false, true, true}},
         {"plain, more points only", {900, 9, 300, false}, {true, 500, 2, 300, false, true, false}},

@@ -445,9 +445,11 @@ TEST(AssistedClears, AnAssistOnAtAnyPassSinceTheLevelStartedMarksItsClear) {
         EXPECT_EQ(record->passesAssisted, c.marked);
         EXPECT_EQ(game.Info().levels[0].bestPassesAssisted, c.marked);
         const std::string time = PassesAsTime(c.passes) + (c.marked ? "*" : "");
-        EXPECT_NE(game.Info().banner.find("cleared in " + time + "  "), std::string::npos) << game.Info().banner;
+        EXPECT_NE(game.Info().banner.find("cleared in " + time + "  "), std::string::npos)
+            << game.Info().banner;
         EXPECT_EQ(game.Info().banner.find("made with an assist") != std::string::npos, c.marked)
             << game.Info().banner;
-        EXPECT_NE(game.StripText().line.find("Best: " + time + "  "), std::string::npos) << game.StripText().line;
+        EXPECT_NE(game.StripText().line.find("Best: " + time + "  "), std::string::npos)
+            << game.StripText().line;
     }
 }
