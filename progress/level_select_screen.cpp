@@ -293,14 +293,9 @@ void LevelSelectScreen::Draw() const {
                                           ? Pack().levelNames[at]
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
-            std::string state = !open ? "locked" : "";
-            if (record && record->cleared) {
-                const auto mark = [](bool assisted) { return assisted ? ASSISTED_MARK : ""; };
-                state = "cleared   best " + PassesAsTime(record->bestPasses) + mark(record->passesAssisted) +
-                        "   fewest fans " + std::to_string(record->fewestFans) + mark(record->fansAssisted) +
-                        "   " + std::to_string(record->bestPoints) + " points" + mark(record->pointsAssisted);
-                marked = marked || record->passesAssisted || record->fansAssisted || record->pointsAssisted;
-            }
+            const std::string state = LevelState(record, LevelTargets(Pack(), i), open);
+            marked = marked ||
+                     (record && (record->passesAssisted || record->fansAssisted || record->pointsAssisted));
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
         }

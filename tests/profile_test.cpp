@@ -629,15 +629,27 @@ TEST(Profile, AFigureMadeWithAnAssistIsMarkedUntilAPlainClearBeatsIt) {
         LevelClear clear;
         LevelRecord after;
     } cases[] = {
-        {"an assisted first clear", {600, 3, 100, true}, {true, 600, 3, 100, true, true, true}},
-        {"plain, faster only", {500, 4, 50, false}, {true, 500, 3, 100, false, true, true}},
+        {"an assisted first clear",
+         {600, 3, 100, Medal::None, true},
+         {true, 600, 3, 100, Medal::None, true, true, true}},
+        {"plain, faster only",
+         {500, 4, 50, Medal::None, false},
+         {true, 500, 3, 100, Medal::None, false, true, true}},
         {"plain, the same figures: no best, the marks stay",
-         {500, 3, 100, false},
-         {true, 500, 3, 100, false, true, true}},
-        {"assisted, fewer fans only", {700, 2, 10, true}, {true, 500, 2, 100, false, true, true}},
-        {"plain, more points only", {900, 9, 300, false}, {true, 500, 2, 300, false, true, false}},
-        {"assisted, faster", {450, 5, 0, true}, {true, 450, 2, 300, true, true, false}},
-        {"plain, better in all", {400, 1, 400, false}, {true, 400, 1, 400, false, false, false}},
+         {500, 3, 100, Medal::None, false},
+         {true, 500, 3, 100, Medal::None, false, true, true}},
+        {"assisted, fewer fans only",
+         {700, 2, 10, Medal::None, true},
+         {true, 500, 2, 100, Medal::None, false, true, true}},
+        {"plain, more points only",
+         {900, 9, 300, Medal::None, false},
+         {true, 500, 2, 300, Medal::None, false, true, false}},
+        {"assisted, faster",
+         {450, 5, 0, Medal::None, true},
+         {true, 450, 2, 300, Medal::None, true, true, false}},
+        {"plain, better in all",
+         {400, 1, 400, Medal::None, false},
+         {true, 400, 1, 400, Medal::None, false, false, false}},
     };
     Profile profile;
     for (const auto& c : cases) {
@@ -656,9 +668,9 @@ TEST(Profile, AssistedMarksAreKeptOnLinesOfTheirOwn) {
     std::string warning;
     Profile profile = LoadedFrom(folder, warning);
     std::string error;
-    profile.RecordClear(kPackA, "more", 0, kClassic, {600, 3, 100, false}, nullptr, error);
-    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {700, 2, 90, true}, nullptr, error);
-    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {800, 1, 80, false}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 0, kClassic, {600, 3, 100, Medal::None, false}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {700, 2, 90, Medal::None, true}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {800, 1, 80, Medal::None, false}, nullptr, error);
     ASSERT_TRUE(profile.Save(error)) << error;
     const std::string text = ReadAll(folder / "profile.ini");
     EXPECT_NE(text.find("\nmended-level2 = cleared passes=700 fans=1 points=90\n"
@@ -679,7 +691,7 @@ TEST(Profile, AssistedMarksAreKeptOnLinesOfTheirOwn) {
     } files[] = {
         {"from before the marks", head + level, LevelRecord{true, 10, 1, 7}},
         {"a mark before its level's line", head + "assisted-level1 = fans\n" + level,
-         LevelRecord{true, 10, 1, 7, false, true, false}},
+         LevelRecord{true, 10, 1, 7, Medal::None, false, true, false}},
         {"a mark of a level never cleared", head + level + "assisted-level2 = passes\n",
          LevelRecord{true, 10, 1, 7}},
         {"a later game's key after the prefix", head + level + "assisted-total = passes\n",
@@ -709,11 +721,12 @@ TEST(Profile, AMergedFigureKeepsTheMarkOfWhoeverMadeIt) {
     Profile first = LoadedFrom(folder, warning);
     Profile second = LoadedFrom(folder, warning);
     std::string error;
-    first.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100, true}, nullptr, error);
+    first.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100, Medal::None, true}, nullptr, error);
     ASSERT_TRUE(first.Save(error)) << error;
-    second.packs[kPackA] = PackRecord{"more", {LevelRecord{true, 600, 3, 200, false, false, true}}, {}};
+    second.packs[kPackA] =
+        PackRecord{"more", {LevelRecord{true, 600, 3, 200, Medal::None, false, false, true}}, {}};
     ASSERT_TRUE(second.Save(error)) << error;
-    const LevelRecord merged{true, 500, 3, 200, true, false, true};
+    const LevelRecord merged{true, 500, 3, 200, Medal::None, true, false, true};
     EXPECT_EQ(second.Find(kPackA, 0, kClassic), merged);
     EXPECT_EQ(LoadedFrom(folder, warning).Find(kPackA, 0, kClassic), merged);
 }

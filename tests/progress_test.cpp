@@ -451,5 +451,8 @@ TEST(AssistedClears, AnAssistOnAtAnyPassSinceTheLevelStartedMarksItsClear) {
             << game.Info().banner;
         EXPECT_NE(game.StripText().line.find("Best: " + time + "  "), std::string::npos)
             << game.StripText().line;
+        const std::string state = LevelState(record, MedalTargets{}, true);
+        EXPECT_NE(state.find("best " + time + "   fewest fans"), std::string::npos)
+            << "the level select's: " << state;
     }
 }
