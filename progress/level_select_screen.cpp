@@ -294,8 +294,8 @@ void LevelSelectScreen::Draw() const {
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
             const std::string state = LevelState(record, LevelTargets(Pack(), i), open);
-            marked = marked ||
-                     (record && (record->passesAssisted || record->fansAssisted || record->pointsAssisted));
+            marked = marked || (record && (record->passesAssisted || record->fansAssisted ||
+                                           record->pointsAssisted || record->medalAssisted));
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
         }

@@ -45,7 +45,7 @@
 // of its own after those, which an older game passes over (its bests then look made without one):
 //
 //   assisted-level1 = passes fans
-//   assisted-mended-level1 = points
+//   assisted-mended-level1 = points medal
 #include "progress/profile.h"
 
 #include <algorithm>
@@ -114,6 +114,8 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
     best.fansAssisted = assisted(a.fewestFans, a.fansAssisted, b.fewestFans, b.fansAssisted, best.fewestFans);
     best.pointsAssisted =
         assisted(a.bestPoints, a.pointsAssisted, b.bestPoints, b.pointsAssisted, best.bestPoints);
+    best.medalAssisted = best.bestMedal != Medal::None &&
+                         assisted(a.bestMedal, a.medalAssisted, b.bestMedal, b.medalAssisted, best.bestMedal);
     return best;
 }
 
@@ -542,8 +544,9 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     LevelRecord& level = levels[slot];
     NewBests bests;
     if (!level.cleared) {
-        level = LevelRecord{true,        clear.passes,   clear.fans,     clear.points,
-                            clear.medal, clear.assisted, clear.assisted, clear.assisted};
+        level = LevelRecord{true,           clear.passes,   clear.fans,
+                            clear.points,   clear.medal,    clear.assisted,
+                            clear.assisted, clear.assisted, clear.assisted && clear.medal != Medal::None};
         bests.firstClear = true;
     } else {
         bests.time = level.bestPasses == 0 || clear.passes < level.bestPasses;
@@ -552,10 +555,18 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.bestPasses = bests.time ? clear.passes : level.bestPasses;
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
+        // A figure beaten takes the clear's mark; one made again without an assist loses its own.
+        const auto markAfter = [&clear](bool beaten, bool matched, bool kept) {
+            return beaten ? clear.assisted : kept && !(matched && !clear.assisted);
+        };
+        level.passesAssisted = markAfter(bests.time, clear.passes == level.bestPasses, level.passesAssisted);
+        level.fansAssisted = markAfter(bests.fans, clear.fans == level.fewestFans, level.fansAssisted);
+        level.pointsAssisted =
+            markAfter(bests.points, clear.points == level.bestPoints, level.pointsAssisted);
+        level.medalAssisted =
+            markAfter(clear.medal > level.bestMedal,
+                      clear.medal == level.bestMedal && clear.medal != Medal::None, level.medalAssisted);
         level.bestMedal = std::max(level.bestMedal, clear.medal);
-        level.passesAssisted = bests.time ? clear.assisted : level.passesAssisted;
-        level.fansAssisted = bests.fans ? clear.assisted : level.fansAssisted;
-        level.pointsAssisted = bests.points ? clear.assisted : level.pointsAssisted;
     }
     if (!(bests.firstClear || bests.time) || folder.empty()) {
         return bests;

@@ -47,6 +47,7 @@ struct LevelRecord {
     bool passesAssisted = false;
     bool fansAssisted = false;
     bool pointsAssisted = false;
+    bool medalAssisted = false;
     bool operator==(const LevelRecord&) const = default;
 };
 

@@ -36,10 +36,10 @@ constexpr std::string_view kNoRun = "none";
 constexpr std::string_view kMedalPrefix = "medal-";
 constexpr std::string_view kMedalWords[] = {"", "bronze", "silver", "gold"};  // by Medal
 // The figures of a level made with an assist on: a key of its own too, "assisted-" before the
-// level's, with the figures' names ("passes fans points", any of them), which an older game passes
-// over.
+// level's, with the figures' names ("passes fans points medal", any of them), which an older game
+// passes over.
 constexpr std::string_view kAssistedPrefix = "assisted-";
-constexpr std::string_view kFigureNames[] = {"passes", "fans", "points"};
+constexpr std::string_view kFigureNames[] = {"passes", "fans", "points", "medal"};
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -183,7 +183,7 @@ struct Reading {
     std::map<std::string, PackRecord> packs;
     RunSeals seals;
     std::map<LevelSlot, Medal> medals;
-    std::map<LevelSlot, std::array<bool, 3>> assisted;  // by kFigureNames
+    std::map<LevelSlot, std::array<bool, std::size(kFigureNames)>> assisted;  // by kFigureNames
 
     // Keeps the first thing wrong: the parser goes on a line or so after it.
     int Fail(const std::string& why) {
@@ -343,19 +343,19 @@ struct Reading {
                         std::to_string(MAX_PROFILE_LEVELS));
         }
         slot.index = number - 1;
-        std::array<bool, 3> figures{};
+        std::array<bool, std::size(kFigureNames)> figures{};
         const std::vector<std::string_view> words = Words(value);
         for (const std::string_view word : words) {
             const auto* const figure = std::find(std::begin(kFigureNames), std::end(kFigureNames), word);
             const auto at = static_cast<std::size_t>(figure - std::begin(kFigureNames));
             if (figure == std::end(kFigureNames) || figures[at]) {
                 return Fail(std::string(name) + " is \"" + std::string(value) +
-                            "\", not one or more of \"passes fans points\", each once");
+                            "\", not one or more of \"passes fans points medal\", each once");
             }
             figures[at] = true;
         }
         if (words.empty()) {
-            return Fail(std::string(name) + " names no figure (passes, fans or points)");
+            return Fail(std::string(name) + " names no figure (passes, fans, points or medal)");
         }
         assisted[slot] = figures;
         return 1;
@@ -504,7 +504,8 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
             }
             text += '\n';
         }
-        const bool marks[] = {level.passesAssisted, level.fansAssisted, level.pointsAssisted};
+        const bool marks[] = {level.passesAssisted, level.fansAssisted, level.pointsAssisted,
+                              level.medalAssisted && level.bestMedal != Medal::None};
         if (std::find(std::begin(marks), std::end(marks), true) != std::end(marks)) {
             line(kAssistedPrefix);
             text += " =";
@@ -625,6 +626,7 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
             level.passesAssisted = figures[0];
             level.fansAssisted = figures[1];
             level.pointsAssisted = figures[2];
+            level.medalAssisted = figures[3];
         }
     }
     packs = std::move(reading.packs);

@@ -43,9 +43,10 @@ std::string LevelState(const std::optional<LevelRecord>& record, const MedalTarg
     if (record && record->cleared) {
         const Medal medal = ShownMedal(*record, targets);
         const auto mark = [](bool assisted) { return assisted ? ASSISTED_MARK : ""; };
-        return (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
-               PassesAsTime(record->bestPasses) + mark(record->passesAssisted) + "   fewest fans " +
-               std::to_string(record->fewestFans) + mark(record->fansAssisted) + "   " +
+        return (medal == Medal::None ? std::string("cleared")
+                                     : MedalName(medal) + std::string(mark(record->medalAssisted))) +
+               "   best " + PassesAsTime(record->bestPasses) + mark(record->passesAssisted) +
+               "   fewest fans " + std::to_string(record->fewestFans) + mark(record->fansAssisted) + "   " +
                std::to_string(record->bestPoints) + " points" + mark(record->pointsAssisted);
     }
     return open ? GoldAsks(targets) : "locked";

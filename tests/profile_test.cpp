@@ -621,35 +621,39 @@ TEST(Profile, RecordClearSaysWhichFiguresImproved) {
                     .firstClear);
 }
 
-// A figure made with an assist on is marked so, each figure on its own: a mark goes with the figure
-// of the clear that set it, and stays with a figure that clear did not beat.
-TEST(Profile, AFigureMadeWithAnAssistIsMarkedUntilAPlainClearBeatsIt) {
+// A figure made with an assist on is marked so, each figure on its own (the medal as one of them): a
+// figure the clear beat takes its mark, and one it made again without an assist loses its mark.
+TEST(Profile, AFigureMadeWithAnAssistIsMarkedUntilMadeWithout) {
+    const Medal none = Medal::None;
+    const Medal silver = Medal::Silver;
+    const Medal gold = Medal::Gold;
     const struct {
         const char* label;
         LevelClear clear;
         LevelRecord after;
     } cases[] = {
         {"an assisted first clear",
-         {600, 3, 100, Medal::None, true},
-         {true, 600, 3, 100, Medal::None, true, true, true}},
+         {600, 3, 100, silver, true},
+         {true, 600, 3, 100, silver, true, true, true, true}},
         {"plain, faster only",
-         {500, 4, 50, Medal::None, false},
-         {true, 500, 3, 100, Medal::None, false, true, true}},
-        {"plain, the same figures: no best, the marks stay",
-         {500, 3, 100, Medal::None, false},
-         {true, 500, 3, 100, Medal::None, false, true, true}},
-        {"assisted, fewer fans only",
-         {700, 2, 10, Medal::None, true},
-         {true, 500, 2, 100, Medal::None, false, true, true}},
+         {500, 4, 50, none, false},
+         {true, 500, 3, 100, silver, false, true, true, true}},
+        {"assisted, the same time and fans",
+         {500, 3, 10, none, true},
+         {true, 500, 3, 100, silver, false, true, true, true}},
+        {"plain, the same fans, points and medal",
+         {900, 3, 100, silver, false},
+         {true, 500, 3, 100, silver, false, false, false, false}},
+        {"assisted, fewer fans and a better medal",
+         {700, 2, 10, gold, true},
+         {true, 500, 2, 100, gold, false, true, false, true}},
         {"plain, more points only",
-         {900, 9, 300, Medal::None, false},
-         {true, 500, 2, 300, Medal::None, false, true, false}},
-        {"assisted, faster",
-         {450, 5, 0, Medal::None, true},
-         {true, 450, 2, 300, Medal::None, true, true, false}},
+         {900, 9, 300, none, false},
+         {true, 500, 2, 300, gold, false, true, false, true}},
+        {"assisted, faster", {450, 5, 0, silver, true}, {true, 450, 2, 300, gold, true, true, false, true}},
         {"plain, better in all",
-         {400, 1, 400, Medal::None, false},
-         {true, 400, 1, 400, Medal::None, false, false, false}},
+         {400, 1, 400, gold, false},
+         {true, 400, 1, 400, gold, false, false, false, false}},
     };
     Profile profile;
     for (const auto& c : cases) {
@@ -669,13 +673,15 @@ TEST(Profile, AssistedMarksAreKeptOnLinesOfTheirOwn) {
     Profile profile = LoadedFrom(folder, warning);
     std::string error;
     profile.RecordClear(kPackA, "more", 0, kClassic, {600, 3, 100, Medal::None, false}, nullptr, error);
-    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {700, 2, 90, Medal::None, true}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {700, 2, 90, Medal::Bronze, true}, nullptr,
+                        error);
     profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {800, 1, 80, Medal::None, false}, nullptr, error);
     ASSERT_TRUE(profile.Save(error)) << error;
     const std::string text = ReadAll(folder / "profile.ini");
-    EXPECT_NE(text.find("\nmended-level2 = cleared passes=700 fans=1 points=90\n"
-                        "assisted-mended-level2 = passes points\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\nmended-level2 = cleared passes=700 fans=1 points=90\nmedal-mended-level2 = bronze\n"
+                  "assisted-mended-level2 = passes points medal\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("assisted-level1"), std::string::npos) << "a plain clear has no line";
     const Profile read = LoadedFrom(folder, warning);
@@ -696,6 +702,8 @@ TEST(Profile, AssistedMarksAreKeptOnLinesOfTheirOwn) {
          LevelRecord{true, 10, 1, 7}},
         {"a later game's key after the prefix", head + level + "assisted-total = passes\n",
          LevelRecord{true, 10, 1, 7}},
+        {"a medal marked", head + level + "medal-level1 = gold\nassisted-level1 = medal fans\n",
+         LevelRecord{true, 10, 1, 7, Medal::Gold, false, true, false, true}},
         {"a figure unknown", head + level + "assisted-level1 = speed\n", std::nullopt},
         {"a figure twice", head + level + "assisted-level1 = fans fans\n", std::nullopt},
         {"no figure", head + level + "assisted-level1 =\n", std::nullopt},
