@@ -1,5 +1,7 @@
 // The game's program: reads its options, finds its assets, then runs the game in a real window.
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/asset_directory.h"
 #include "level/map_file.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "progress/profile.h"
 #include "replay/watch_screen.h"
 #include "settings/settings_file.h"
@@ -23,7 +26,7 @@ constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
-    "               [--rules 1030|mended]\n"
+    "               [--rules 1030|mended] [--speed PERCENT]\n"
     "               [--help | -h] [--version]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
@@ -50,6 +53,9 @@ constexpr const char* kUsage =
     "                    restart or a new level lets go of a fan waiting for its aim, and the\n"
     "                    pause menu's third button leads to the main menu; or 1030, those every\n"
     "                    older run was made under\n"
+    "  --speed PERCENT   play slower, an assist: 50, 60, 70, 80, 90 or 100 percent of the game's\n"
+    "                    speed (100 unless the settings say otherwise); the countdown counts the\n"
+    "                    game's own seconds, and a best made slower is kept as assisted\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
@@ -73,7 +79,19 @@ struct Options {
     std::string watch;
     bool stats = false;
     bool allLevels = false;
+    std::optional<int> speed;  // --speed PERCENT, over the settings' for this run
 };
+
+// A speed the game offers, from its percent; none for anything else.
+std::optional<int> SpeedNamed(const std::string& value) {
+    int percent = 0;
+    const char* last = value.data() + value.size();
+    const auto [end, status] = std::from_chars(value.data(), last, percent);
+    if (value.empty() || status != std::errc() || end != last || !platform::IsSpeed(percent)) {
+        return std::nullopt;
+    }
+    return percent;
+}
 
 Outcome ReadOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -109,6 +127,11 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             options.stats = true;
         } else if (word == "--all-levels") {
             options.allLevels = true;
+        } else if (word == "--speed" && hasValue) {
+            options.speed = SpeedNamed(argv[++i]);
+            if (!options.speed) {
+                return Bad(std::string("--speed takes 50, 60, 70, 80, 90 or 100, not \"") + argv[i] + "\"");
+            }
         } else if ((word == "--record" || word == "--trace" || word == "--check" || word == "--watch") &&
                    hasValue) {
             (word == "--record"  ? options.record
@@ -119,7 +142,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
                 return Outcome::Check;
             }
         } else {
-            return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch"
+            return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch" ||
+                               word == "--speed"
                            ? word + " needs a value"
                            : "unknown option " + word);
         }
@@ -199,6 +223,12 @@ int main(int argc, char** argv) {
     options.window.place = settings.live.window;
     options.shared.sound = settings.live.sound;
     game.ShowGhost(settings.live.ghostShown);
+    if (options.speed) {
+        settings.live.speed = *options.speed;
+    }
+    // The assists change how the game is shown and paced, never what it plays.
+    platform::SetSpeed(settings.live.speed);
+    game.ShowAssists(settings.live.speed, settings.live.passableShown);
     // The first game plays by the rules the settings choose (or --rules), a recording's among them.
     game.UseRules(settings.live.rules);
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read

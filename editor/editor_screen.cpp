@@ -19,7 +19,6 @@ namespace {
 
 constexpr Argb kGridColour = 0x60000000;
 constexpr Argb kHoverColour = 0x50FFFFFF;
-constexpr Argb kPassableColour = 0x704090FF;  // a passable wall looks like a wall in the game
 constexpr Argb kStartColour = 0x5040FF40;
 constexpr Argb kBarColour = 0xFF1E1E28;
 constexpr Argb kProblemColour = 0xFFFF6060;
@@ -358,7 +357,7 @@ void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) cons
         case TILE_PASSABLE:
             // Tinted, or it could not be told from a wall here.
             platform::DrawImage(images_[TEXTURE_TILE], corner);
-            platform::FillRect(box, kPassableColour);
+            platform::FillRect(box, PASSABLE_TINT);
             break;
         case TILE_FLAG:
             platform::DrawImage(images_[TEXTURE_FLAG], corner);

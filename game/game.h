@@ -29,6 +29,9 @@ inline constexpr int TIME_UP_PASSES = 2 * PASSES_PER_SECOND;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
+// After a best made with an assist on, wherever the best is shown.
+inline constexpr const char* ASSISTED_MARK = "*";
+
 // What the strip below the level, the banner and the end screen say about the levels, and the ghost
 // of the best run: set by whoever runs the game, drawn only, never read by a rule.
 struct LevelInfo {
@@ -37,6 +40,9 @@ struct LevelInfo {
     int fewestFans = 0;
     MedalTargets targets{};         // what its pack's names file asks of a clear
     Medal bestMedal = Medal::None;  // the best a clear of it has earned
+    // Made with an assist on (a slower game, the walls one can pass shown): each figure marked so.
+    bool bestPassesAssisted = false;
+    bool fewestFansAssisted = false;
     bool operator==(const LevelInfo&) const = default;
 };
 struct PlayInfo {
@@ -55,6 +61,12 @@ struct PlayInfo {
     // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
     // the game, such as "O: settings"; empty: none.
     std::string pauseKeys;
+    // The assists on: the window's speed in percent of 60 passes a second (platform::SetSpeed), and
+    // the walls one can pass through drawn as the editor tints them. The strip says so, and a best
+    // made with either is kept as assisted.
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
+    bool Assisted() const { return speed < platform::FULL_SPEED || passableShown; }
     bool operator==(const PlayInfo&) const = default;
 };
 
@@ -93,6 +105,8 @@ struct StillPicture {
     bool timeUp = false;
     std::string pauseKeys;
     bool columnsShown = false;
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
     bool operator==(const StillPicture&) const = default;
@@ -176,6 +190,9 @@ public:
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
     void ShowPauseKeys(std::string keys);
+    // The assists the player has on (PlayInfo::speed, PlayInfo::passableShown): the window's speed
+    // is set apart, by platform::SetSpeed.
+    void ShowAssists(int speed, bool passableShown);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }

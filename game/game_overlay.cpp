@@ -86,6 +86,11 @@ void Game::ShowPauseKeys(std::string keys) {
     info_.pauseKeys = std::move(keys);
 }
 
+void Game::ShowAssists(int speed, bool passableShown) {
+    info_.speed = speed;
+    info_.passableShown = passableShown;
+}
+
 void Game::RenderLevelAndTimer() const {
     // The strip's still lines go into the level's still picture, over the level: what moves is then
     // drawn only above the strip, which would have covered it.
@@ -93,7 +98,7 @@ void Game::RenderLevelAndTimer() const {
     const StripLines lines = StripText();
     const StillOver strip{lines.title + '\n' + lines.line + '\n' + lines.keys,
                           [this, &lines] { DrawStripStill(lines); }};
-    const Level::StillPart still = level.DrawStillPart(&strip);
+    const Level::StillPart still = level.DrawStillPart(&strip, info_.passableShown);
     if (still.over) {
         platform::ClipFrame(Rect{0, 0, PICTURE_WIDTH, STRIP_TOP});
     }
@@ -123,9 +128,19 @@ Game::StripLines Game::StripText() const {
                       Plural(level->fewestFans, "fan");
     } else if (level != nullptr && level->bestPasses > 0) {
         lines.line += "      Best: " + PassesAsTime(level->bestPasses) +
-                      "      Fewest fans: " + std::to_string(level->fewestFans);
+                      (level->bestPassesAssisted ? ASSISTED_MARK : "") +
+                      "      Fewest fans: " + std::to_string(level->fewestFans) +
+                      (level->fewestFansAssisted ? ASSISTED_MARK : "");
     } else {
         lines.line += "      Not cleared yet";
+    }
+    // The assists on, said while they are: what is played now is not the game at its plainest.
+    if (info_.speed < platform::FULL_SPEED) {
+        lines.line +=
+            std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
+    }
+    if (info_.passableShown) {
+        lines.line += std::string("      ") + platform::Tr("Walls you can pass shown");
     }
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line

@@ -294,6 +294,21 @@ void EndLayer();
 // The layer, over the whole frame, covering whatever the frame held; nothing when it is not Ready.
 void DrawLayer(const Layer& layer);
 
+// The speeds the player may choose, in percent of 60 passes a second: 50 to 100 by tens.
+inline constexpr int SLOWEST_SPEED = 50;
+inline constexpr int FULL_SPEED = 100;
+inline constexpr int SPEED_STEP = 10;
+inline constexpr bool IsSpeed(int percent) {
+    return percent >= SLOWEST_SPEED && percent <= FULL_SPEED && percent % SPEED_STEP == 0;
+}
+// The window runs percent (IsSpeed) of 60 passes a second from the next pass on, an assist: every
+// rule is a distance per pass, so the game plays the same, only slower. While slower, the clock
+// below counts game time, 60 passes to its second, from what it read as the speed came down, so a
+// slower game gives as much time in passes; back at full speed it follows the wall clock again from
+// where it was left. The headless backend runs as fast as it is fed, and its clock counts passes
+// at any speed.
+void SetSpeed(int percent);
+
 // Whole seconds of the wall clock.
 std::int64_t WallSeconds();
 // From now on the clock counts passes, as a replay's does: during pass F (from 0, the F + 1st look

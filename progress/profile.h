@@ -43,6 +43,11 @@ struct LevelRecord {
     // The best medal a clear earned against the targets its pack set then; kept apart from the bests,
     // which may each come from another clear.
     Medal bestMedal = Medal::None;
+    // Which figures were made with an assist on (a slower game, the walls one can pass shown).
+    bool passesAssisted = false;
+    bool fansAssisted = false;
+    bool pointsAssisted = false;
+    bool medalAssisted = false;
     bool operator==(const LevelRecord&) const = default;
 };
 
@@ -100,6 +105,7 @@ struct LevelClear {
     int fans = 0;
     int points = 0;
     Medal medal = Medal::None;  // what it earned against its level's targets
+    bool assisted = false;      // an assist was on at some pass of it
 };
 
 // Which of a clear's figures beat what was kept.

@@ -7,6 +7,7 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,11 @@ constexpr std::string_view kNoRun = "none";
 // A level's best medal: "medal-" before the level's key, which an older game passes over too.
 constexpr std::string_view kMedalPrefix = "medal-";
 constexpr std::string_view kMedalWords[] = {"", "bronze", "silver", "gold"};  // by Medal
+// The figures of a level made with an assist on: a key of its own too, "assisted-" before the
+// level's, with the figures' names ("passes fans points medal", any of them), which an older game
+// passes over.
+constexpr std::string_view kAssistedPrefix = "assisted-";
+constexpr std::string_view kFigureNames[] = {"passes", "fans", "points", "medal"};
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -177,6 +183,7 @@ struct Reading {
     std::map<std::string, PackRecord> packs;
     RunSeals seals;
     std::map<LevelSlot, Medal> medals;
+    std::map<LevelSlot, std::array<bool, std::size(kFigureNames)>> assisted;  // by kFigureNames
 
     // Keeps the first thing wrong: the parser goes on a line or so after it.
     int Fail(const std::string& why) {
@@ -319,6 +326,41 @@ struct Reading {
         return Fail(std::string(name) + " is \"" + std::string(value) + "\", not bronze, silver nor gold");
     }
 
+    // name is the whole key, level what follows "assisted-": "level3" or "mended-level3".
+    int Assisted(const std::string& key, std::string_view name, std::string_view level,
+                 std::string_view value) {
+        LevelSlot slot{key, RuleSet::Rules1030, 0};
+        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
+            slot.rules = RuleSet::Mended;
+            level.remove_prefix(kMendedPrefix.size());
+        }
+        if (!IsLevelKey(level)) {
+            return 1;  // a later game's, passed over
+        }
+        int number = 0;
+        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        slot.index = number - 1;
+        std::array<bool, std::size(kFigureNames)> figures{};
+        const std::vector<std::string_view> words = Words(value);
+        for (const std::string_view word : words) {
+            const auto* const figure = std::find(std::begin(kFigureNames), std::end(kFigureNames), word);
+            const auto at = static_cast<std::size_t>(figure - std::begin(kFigureNames));
+            if (figure == std::end(kFigureNames) || figures[at]) {
+                return Fail(std::string(name) + " is \"" + std::string(value) +
+                            "\", not one or more of \"passes fans points medal\", each once");
+            }
+            figures[at] = true;
+        }
+        if (words.empty()) {
+            return Fail(std::string(name) + " names no figure (passes, fans, points or medal)");
+        }
+        assisted[slot] = figures;
+        return 1;
+    }
+
     int Value(std::string_view section, std::string_view name, std::string_view value) {
         if (section.empty()) {
             return Fail(std::string(name) + " stands before any section");
@@ -345,6 +387,10 @@ struct Reading {
                        : Fail(
                              "the name holds a \\ that is neither \\\\ nor \\x and two "
                              "hexadecimal digits");
+        }
+        if (name.substr(0, kAssistedPrefix.size()) == kAssistedPrefix) {
+            return Assisted(std::string(section.substr(kPackSection.size())), name,
+                            name.substr(kAssistedPrefix.size()), value);
         }
         if (name.substr(0, kRunPrefix.size()) == kRunPrefix) {
             return Seal(std::string(section.substr(kPackSection.size())), name,
@@ -458,6 +504,19 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
             }
             text += '\n';
         }
+        const bool marks[] = {level.passesAssisted, level.fansAssisted, level.pointsAssisted,
+                              level.medalAssisted && level.bestMedal != Medal::None};
+        if (std::find(std::begin(marks), std::end(marks), true) != std::end(marks)) {
+            line(kAssistedPrefix);
+            text += " =";
+            for (std::size_t figure = 0; figure < std::size(marks); ++figure) {
+                if (marks[figure]) {
+                    text += ' ';
+                    text += kFigureNames[figure];
+                }
+            }
+            text += '\n';
+        }
     }
     return true;
 }
@@ -552,6 +611,22 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
         if (static_cast<std::size_t>(slot.index) < levels.size() &&
             levels[static_cast<std::size_t>(slot.index)].cleared) {
             levels[static_cast<std::size_t>(slot.index)].bestMedal = medal;
+        }
+    }
+    // The marks of the figures of a clear; one with no clear beside it marks nothing.
+    for (const auto& [slot, figures] : reading.assisted) {
+        const auto pack = reading.packs.find(slot.key);
+        if (pack == reading.packs.end()) {
+            continue;
+        }
+        std::vector<LevelRecord>& levels = pack->second.LevelsUnder(slot.rules);
+        if (static_cast<std::size_t>(slot.index) < levels.size() &&
+            levels[static_cast<std::size_t>(slot.index)].cleared) {
+            LevelRecord& level = levels[static_cast<std::size_t>(slot.index)];
+            level.passesAssisted = figures[0];
+            level.fansAssisted = figures[1];
+            level.pointsAssisted = figures[2];
+            level.medalAssisted = figures[3];
         }
     }
     packs = std::move(reading.packs);

@@ -8,6 +8,7 @@
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -41,9 +42,12 @@ Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets) {
 std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open) {
     if (record && record->cleared) {
         const Medal medal = ShownMedal(*record, targets);
-        return (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
-               PassesAsTime(record->bestPasses) + "   fewest fans " + std::to_string(record->fewestFans) +
-               "   " + std::to_string(record->bestPoints) + " points";
+        const auto mark = [](bool assisted) { return assisted ? ASSISTED_MARK : ""; };
+        return (medal == Medal::None ? std::string("cleared")
+                                     : MedalName(medal) + std::string(mark(record->medalAssisted))) +
+               "   best " + PassesAsTime(record->bestPasses) + mark(record->passesAssisted) +
+               "   fewest fans " + std::to_string(record->fewestFans) + mark(record->fansAssisted) + "   " +
+               std::to_string(record->bestPoints) + " points" + mark(record->pointsAssisted);
     }
     return open ? GoldAsks(targets) : "locked";
 }
@@ -128,6 +132,8 @@ void Progress::Show(Game& game) const {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
             level.bestMedal = ShownMedal(*record, level.targets);
+            level.bestPassesAssisted = record->passesAssisted;
+            level.fewestFansAssisted = record->fansAssisted;
         }
     }
     game.ShowPack(TitleAndAuthor(pack), std::move(levels));
@@ -153,6 +159,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
         game.UseRules(NextRules(game));
         Show(game);
     }
+    assisted_ = assisted_ || game.Info().Assisted();
     if (events.cleared) {
         Book(game, *events.cleared);
     }
@@ -171,6 +178,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     // on to races its own at once.
     if (events.levelLoaded || events.restarted || events.cleared) {
         RaceBestRun(game);
+        assisted_ = game.Info().Assisted();
     }
 }
 
@@ -181,14 +189,15 @@ void Progress::RaceBestRun(Game& game) const {
 
 void Progress::Book(Game& game, const LevelResult& result) {
     const std::size_t index = static_cast<std::size_t>(result.level);
-    const std::int64_t bestBefore =
-        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
+    const LevelInfo before = index < game.Info().levels.size() ? game.Info().levels[index] : LevelInfo{};
+    const std::int64_t bestBefore = before.bestPasses;
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
     clear.points = result.points;
     const MedalTargets targets = LevelTargets(pack, result.level);
     clear.medal = MedalOf(targets, result.passes, result.fans);
+    clear.assisted = assisted_;
     std::optional<BestRun> run = std::move(capture.cleared);
     if (run) {
         // The level goes in the line that says how to play it back.
@@ -223,7 +232,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
         runKept = found && found->script == run->script;
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                         "  \u00b7  " + std::to_string(result.points) + " points";
+                         (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " +
+                         std::to_string(result.points) + " points";
     if (!kept) {
         const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
         banner += "\nNot saved: " + reason;
@@ -245,10 +255,13 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
             banner += "!";
         }
+        if (clear.assisted && (bests.firstClear || bests.time || bests.fans || bests.points)) {
+            banner += std::string("  \u00b7  ") + ASSISTED_MARK + platform::Tr(" made with an assist");
+        }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
             banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
-                      PassesAsTime(bestBefore);
+                      PassesAsTime(bestBefore) + (before.bestPassesAssisted ? ASSISTED_MARK : "");
         }
     }
     // What this clear earned, and what would earn more, on a line of its own.

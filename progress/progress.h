@@ -64,6 +64,8 @@ private:
     void RaceBestRun(Game& game) const;
     // For how many more passes of play the banner of the last level cleared shows.
     int bannerPasses_ = 0;
+    // An assist was on at some pass since the level played last started: its clear is assisted.
+    bool assisted_ = false;
     std::string notKept_;
 };
 

@@ -204,6 +204,17 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
+        if (name == "speed") {
+            int percent = 0;
+            if (!ReadPercent(value, percent) || !platform::IsSpeed(percent)) {
+                return reading.Fail(bad + " (50, 60, 70, 80, 90 or 100)");
+            }
+            s.speed = percent;
+            return 1;
+        }
+        if (name == "passable walls shown") {
+            return ReadYesNo(value, s.passableShown) ? 1 : reading.Fail(bad + " (yes or no)");
+        }
         if (name == "rules") {
             const std::optional<RuleSet> rules = RuleSetNamed(value);
             s.rules = rules.value_or(s.rules);
@@ -372,7 +383,8 @@ std::string SettingsText(const Settings& settings) {
             (settings.window ? "window = " + WindowPlaceText(*settings.window) + "\n" : "") + "\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
             "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
-            "\n\n[keys]\n";
+            "\nspeed = " + std::to_string(settings.speed) +
+            "\npassable walls shown = " + YesNo(settings.passableShown) + "\n\n[keys]\n";
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         text += std::string(ACTIONS[i].fileName) + " = " + Joined(settings.keys[i]) + "\n";
     }

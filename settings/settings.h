@@ -15,6 +15,7 @@
 #include "game/sound_settings.h"
 #include "platform/core.h"
 #include "platform/key_names.h"
+#include "platform/platform.h"
 #include "platform/window_place.h"
 #include "ui/pad_keys.h"
 
@@ -50,6 +51,11 @@ struct Settings {
     bool frameCounter = false;
     // The rules of the games the player starts; a game under way keeps its own.
     RuleSet rules = RuleSet::Mended;
+    // The assists: the game's speed, in percent of 60 passes a second (platform::IsSpeed), and the
+    // walls one can pass through drawn as the editor tints them. A best made with either is kept as
+    // assisted.
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
     // By Action: one or two keyboard keys each, by their platform names, the first the main one.
     std::array<std::vector<std::string>, ACTION_COUNT> keys{{{"A", "Left"},
                                                              {"D", "Right"},

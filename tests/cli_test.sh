@@ -74,6 +74,11 @@ expect 1 err "needs a graphical display" -- --fullscreen
 expect 1 err "needs a graphical display" -- --integer-scale
 expect 2 err "--record needs a value" -- --record
 expect 2 err "--rules takes 1030 or mended, not \"new\"" -- --rules new
+expect 2 err "--speed needs a value" -- --speed
+for speed in 55 40 110 0 -50 50% "" fast; do
+  expect 2 err "--speed takes 50, 60, 70, 80, 90 or 100, not \"$speed\"" -- --speed "$speed"
+done
+expect 1 err "needs a graphical display" -- --speed 50
 expect 2 err "cannot write the recording to $work/none/run.txt: No such file or directory" -- --record "$work/none/run.txt"
 expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$work/dir"
 # A recording whose first lines find no room is said before any window, as a later failure is after.

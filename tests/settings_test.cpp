@@ -46,6 +46,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.ghostShown = false;
     settings.frameCounter = true;
     settings.rules = RuleSet::Rules1030;
+    settings.speed = 60;
+    settings.passableShown = true;
     settings.KeysOf(Action::WalkRight) = {"L"};
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
     settings.padJump = PadControl::East;
@@ -88,6 +90,23 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Rules1030); }},
         {"the mended rules", "[play]\nrules = mended\n", "",
          [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Mended); }},
+        {"the assists", "[play]\nspeed = 70\npassable walls shown = yes\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.speed, 70);
+             EXPECT_TRUE(s.passableShown);
+         }},
+        {"no assists in a file from before them", "[play]\nrules = mended\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.speed, 100);
+             EXPECT_FALSE(s.passableShown);
+         }},
+        {"a speed between those offered",
+         "[play]\nspeed = 55\n",
+         "line 2: \"55\" is not a value of \"speed\" (50, 60, 70, 80, 90 or 100)",
+         {}},
+        {"a speed below the slowest", "[play]\nspeed = 40\n", "line 2: \"40\" is not a value", {}},
+        {"a speed that is no number", "[play]\nspeed = slow\n", "line 2: \"slow\" is not a value", {}},
+        {"passable walls neither shown nor not", "[play]\npassable walls shown = some\n", "line 2:", {}},
         {"rules unknown",
          "[play]\nrules = classic\n",
          "line 2: \"classic\" is not a value of \"rules\" (mended or 1030)",
@@ -472,6 +491,40 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.frameCounter);
 }
 
+// The assists' rows: the speed steps by ten from 50 to 100, the walls one can pass are shown or not,
+// each at once in the game's strip, and both saved on Escape.
+TEST_F(SettingsScreenTest, TheAssistRowsChangeTheGameAtOnceAndTheStripSaysSo) {
+    SettingsScreen screen(game, session, bindings, &sound);
+    RunPass(screen, platform::PassInput{}, screens);
+    screen.row = SettingsScreen::ROW_SPEED;
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_SPEED), "100 %");
+    EXPECT_EQ(game.StripText().line.find("Speed"), std::string::npos) << "full speed is not said";
+    Press(screen, "D");
+    EXPECT_EQ(session.live.speed, 100) << "kept to 100";
+    Press(screen, "A");
+    EXPECT_EQ(game.Info().speed, 90);
+    for (int i = 0; i < 8; ++i) {
+        Press(screen, "A");
+    }
+    EXPECT_EQ(session.live.speed, 50) << "kept to 50";
+    Press(screen, "D");
+    EXPECT_EQ(game.Info().speed, 60);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_SPEED), "60 %  (bests kept as assisted)");
+    EXPECT_NE(game.StripText().line.find("Speed 60 %"), std::string::npos) << game.StripText().line;
+    EXPECT_TRUE(game.Info().Assisted());
+
+    Press(screen, "S");
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_PASSABLE);
+    EXPECT_FALSE(game.Info().passableShown) << "off unless chosen";
+    Press(screen, "Enter");
+    EXPECT_TRUE(game.Info().passableShown);
+    EXPECT_NE(game.StripText().line.find("Walls you can pass shown"), std::string::npos);
+    Press(screen, "Escape");
+    const std::string text = ReadAll(session.file.path);
+    EXPECT_NE(text.find("\nspeed = 60\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\npassable walls shown = yes\n"), std::string::npos) << text;
+}
+
 // Where no renderer can be chosen (a browser's page) its row is left out: S and W pass over it, the
 // rows below it are drawn a row higher, and A and D change the row the player sees chosen.
 TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
@@ -480,7 +533,7 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     } offeredAgain;
     // A row's place from the top, where the chosen one is lit.
     const auto lit = [](int slot) {
-        return (headless::PresentedPicture().At(55, 100 + slot * 32 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+        return (headless::PresentedPicture().At(55, 90 + slot * 29 + 10) & 0xFFFFFFu) == 0x2C4A78u;
     };
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "left out");

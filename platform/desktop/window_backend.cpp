@@ -141,6 +141,10 @@ RendererPtr MakeRenderer(bool accelerated) {
                : nullptr);
 }
 
+void SetPacerSpeed(int percent) {
+    ThePacer().SetSpeed(percent);
+}
+
 }  // namespace platform::windowed
 
 namespace platform::backend {

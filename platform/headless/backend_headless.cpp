@@ -124,6 +124,8 @@ namespace platform {
 
 // The headless clock always counts passes.
 void UsePassClock() {}
+// Fed by a script or a test, the headless backend runs as fast as it is fed, at any speed.
+void SetSpeed(int) {}
 
 // Headless frames are always of the game's own size; fullscreen is only remembered.
 namespace {
