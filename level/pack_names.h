@@ -10,6 +10,7 @@
 // ("# title:"), as the level names then follow it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ struct PackNames {
     std::string author;               // empty: the title line names none
     std::vector<std::string> levels;  // by level; an empty line leaves its level unnamed
 };
+
+// The name as a screen can show it: whole UTF-8 characters only, none below a space, cut to the
+// length of a name (NAME_LENGTH bytes).
+inline constexpr std::size_t NAME_LENGTH = 48;
+std::string CleanName(std::string_view text);
 
 // The bytes of a names file read; ReadPackNames reads the one beside the pack at path (none when
 // there is no such file or it cannot be read).
