@@ -25,11 +25,13 @@ constexpr const char* kUsage =
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
     "               [--rules 1030|mended]\n"
     "               [--help | -h] [--version]\n"
+    "       driftle --code CODE [the options above but --maps and --level]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --level N         start at level N (from 1) of the levels played\n"
+    "  --code CODE       play the one level of a level code (C in the editor copies one)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale   scale the picture by whole multiples only, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
@@ -82,10 +84,11 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         std::string error;
         if (TakeSharedOption(argc, argv, i,
                              OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND |
-                                 OPTION_PROFILE | OPTION_RULES,
+                                 OPTION_PROFILE | OPTION_RULES | OPTION_CODE,
                              options.shared, error)) {
             if (!error.empty()) {
-                return Bad(error);
+                // A code that cannot be played is said as the checker says a level file's problems.
+                return Bad(error, word != "--code");
             }
             if (word == "--maps") {
                 // A level file of the player's own that cannot be read is a bad argument, not a
@@ -207,8 +210,10 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(assets)) {
         return 1;
     }
-    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
-    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+    game.mapsPath = options.shared.code           ? ""
+                    : options.shared.maps.empty() ? DefaultMapsPath()
+                                                  : options.shared.maps;
+    if (const std::string problem = ChooseLevels(game, options.shared); !problem.empty()) {
         Bad(problem);
         return 2;
     }
@@ -240,6 +245,7 @@ int main(int argc, char** argv) {
         const std::string header =
             std::string("# ") + GAME_TITLE + ": a recorded run. Play it back with\n# driftle-replay " +
             (options.shared.maps.empty() ? "" : "--maps " + game.mapsPath + " ") +
+            (options.shared.code ? "--code " + options.shared.codeText + " " : "") +
             (game.firstLevel > 0 ? "--level " + std::to_string(game.firstLevel + 1) + " " : "") +
             options.record + "\n";
         if (!recorder.Open(options.record, game.Rules(), header, error)) {
@@ -286,6 +292,9 @@ int main(int argc, char** argv) {
     progress.profile.folder = profileFolder;
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
+    if (options.shared.code) {
+        progress.oneLevel = {options.shared.codeText, options.shared.code->name};
+    }
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
     outputs.progress = &progress;

@@ -256,7 +256,8 @@ bool DecodeLevel(std::string_view code, CodedLevel& level, std::string& error) {
     for (std::size_t i = body; i < symbols.size(); ++i) {
         check = check * 32 + static_cast<unsigned>(symbols[i]);
     }
-    if (check != Crc16(std::vector<int>(symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(body)))) {
+    if (check !=
+        Crc16(std::vector<int>(symbols.begin(), symbols.begin() + static_cast<std::ptrdiff_t>(body)))) {
         error = Tr("the level code does not match its check: a character is mistyped, missing or swapped");
         return false;
     }

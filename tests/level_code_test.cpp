@@ -35,8 +35,9 @@ std::vector<ShippedLevel> ShippedLevels() {
         const LevelPack pack = LevelPack::FromBytes(testing_support::ReadAll(file));
         const PackNames names = ReadPackNames(file);
         for (int i = 0; i < pack.Count(); ++i) {
-            const std::string name =
-                static_cast<std::size_t>(i) < names.levels.size() ? names.levels[static_cast<std::size_t>(i)] : "";
+            const std::string name = static_cast<std::size_t>(i) < names.levels.size()
+                                         ? names.levels[static_cast<std::size_t>(i)]
+                                         : "";
             levels.push_back({file + " level " + std::to_string(i + 1), pack.Rows(i), name});
         }
     }
@@ -175,17 +176,20 @@ TEST(LevelCode, ALevelTheCheckerRefusesHasNoCodeAndNoCodeGivesOne) {
         LevelRows rows;
     } unencodable[] = {
         {"no start or flag", WalledLevel()},
-        {"two starts", [&] {
+        {"two starts",
+         [&] {
              LevelRows two = rows;
              two[10][3] = TILE_START;
              return two;
          }()},
-        {"a short row", [&] {
+        {"a short row",
+         [&] {
              LevelRows shortRow = rows;
              shortRow[2].pop_back();
              return shortRow;
          }()},
-        {"a letter not of the map", [&] {
+        {"a letter not of the map",
+         [&] {
              LevelRows strange = rows;
              strange[2][2] = 'q';
              return strange;
