@@ -275,9 +275,14 @@ int main(int argc, char** argv) {
         // A watched run plays by the rules its script names, whatever the settings say; --rules
         // stands over both.
         watched->rules = options.shared.rules.value_or(watched->rules);
-        const int status =
-            RunWatch(*watched, WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel), options.window,
-                     &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
+        WatchedRun run = WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel);
+        if (options.shared.code) {
+            run = WatchedRun{};
+            run.levelText = LevelTextOf(*options.shared.code);
+            run.levelNames = {options.shared.code->name};
+        }
+        const int status = RunWatch(*watched, run, options.window, &options.shared.sound,
+                                    trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
         if (options.stats) {
             PrintStats(platform::Stats());
         }

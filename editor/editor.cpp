@@ -12,6 +12,7 @@
 #include "level/map_limits.h"
 #include "level/pack_names.h"
 #include "platform/files.h"
+#include "platform/translate.h"
 
 bool Editor::Open(const std::string& filePath, long number, std::string& error) {
     path = filePath;
@@ -251,7 +252,8 @@ bool Editor::Save() {
     // The names go with the levels they name: written whole too, once the levels are.
     if (!SaveNames(error)) {
         unsaved = true;
-        message = "Saved " + path + ", but not its names: " + error;
+        message = std::string(platform::Tr("Saved")) + " " + path + ", " +
+                  platform::Tr("but not its names:") + " " + error;
         return false;
     }
     return true;

@@ -109,7 +109,7 @@ bool Editor::NameLevel(const std::string& name) {
     const std::string old = index < nameLines.size() ? nameLines[index] : std::string();
     const std::size_t end = old.find(NAME_END);
     const std::string line = clean + (end == std::string::npos ? std::string() : old.substr(end));
-    RecordStep(level, level, "naming level " + number,
+    RecordStep(level, level, platform::Tr("naming level") + (" " + number),
                ReplaceNames(index, index < nameLines.size() ? 1 : 0, {line}));
     CompareWithFile();
     warned = {};
@@ -165,7 +165,9 @@ bool Editor::AddCodedLevel(std::string_view text) {
         names = ReplaceNames(index, 0, {coded.name});
     }
     const std::string number = std::to_string(level + 1);
-    RecordStep(before, level, "adding level " + number + " from a code", std::move(names));
+    RecordStep(before, level,
+               platform::Tr("adding level") + (" " + number + " ") + platform::Tr("from a code"),
+               std::move(names));
     message = std::string(platform::Tr("Added level")) + " " + number +
               (coded.name.empty() ? std::string() : " " + Quoted(coded.name)) + " " +
               platform::Tr("from the code: Ctrl+Z takes it back");

@@ -32,6 +32,8 @@ struct WatchedRun {
     // the level's number).
     std::string packName{};
     std::vector<std::string> levelNames{};
+    // The one level played instead of the map file (a level code's), when there is one.
+    std::optional<std::string> levelText{};
 };
 
 // A game as a recording of it starts: built with the clock at pass 0, as the replay program builds
