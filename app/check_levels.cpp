@@ -23,6 +23,12 @@ int CheckLevelFile(const std::string& path, std::FILE* out) {
                      DescribeProblem(problem).c_str());
         ++(problem.warning ? warnings : errors);
     }
+    // Medal targets the names file beside it cannot give leave the levels as they are: warnings.
+    const std::string namesPath = PackNamesPath(path);
+    for (const std::string& problem : ReadPackNames(path).problems) {
+        std::fprintf(out, "%s: warning: %s\n", namesPath.c_str(), problem.c_str());
+        ++warnings;
+    }
     // Warnings leave the levels playable: they are said, and the status stays 0.
     const std::string levels = Counted(pack.Count(), "level");
     const std::string warned = warnings == 0 ? "" : ", " + Counted(warnings, "warning");

@@ -14,7 +14,7 @@
 
 namespace {
 
-// What parts a level's name from what a names file adds after it on its line.
+// What parts a level's name from what a names file adds after it on its line (its medal targets).
 constexpr std::string_view NAME_END = " | ";
 
 // Whether line, alone at the top of a names file, would be read as its title line.
@@ -74,8 +74,13 @@ std::string Editor::LevelName(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= nameLines.size()) {
         return {};
     }
+    // The name as the names file is read: what stands before the last " | ", blanks after it left out.
     const std::string& line = nameLines[static_cast<std::size_t>(index)];
-    return CleanName(line.substr(0, line.find(NAME_END)));
+    std::string name = line.substr(0, line.rfind(NAME_END));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+        name.pop_back();
+    }
+    return CleanName(name);
 }
 
 EditHistory::NamesStep Editor::ReplaceNames(std::size_t at, std::size_t count, std::vector<std::string> in) {
@@ -107,7 +112,7 @@ bool Editor::NameLevel(const std::string& name) {
     }
     const auto index = static_cast<std::size_t>(level);
     const std::string old = index < nameLines.size() ? nameLines[index] : std::string();
-    const std::size_t end = old.find(NAME_END);
+    const std::size_t end = old.rfind(NAME_END);
     const std::string line = clean + (end == std::string::npos ? std::string() : old.substr(end));
     RecordStep(level, level, platform::Tr("naming level") + (" " + number),
                ReplaceNames(index, index < nameLines.size() ? 1 : 0, {line}));

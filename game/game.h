@@ -14,6 +14,7 @@
 #include "game/rule_set.h"
 #include "game/screens.h"
 #include "level/level.h"
+#include "level/medal.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "ui/countdown_timer.h"
@@ -34,6 +35,8 @@ struct LevelInfo {
     std::string name;
     std::int64_t bestPasses = 0;  // 0: never cleared
     int fewestFans = 0;
+    MedalTargets targets{};         // what its pack's names file asks of a clear
+    Medal bestMedal = Medal::None;  // the best a clear of it has earned
     bool operator==(const LevelInfo&) const = default;
 };
 struct PlayInfo {
@@ -55,7 +58,7 @@ struct PlayInfo {
     bool operator==(const PlayInfo&) const = default;
 };
 
-// Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
+// Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
@@ -66,6 +69,8 @@ inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 
 
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
+// What a level finished in this game earned against its targets, for the end screen's table.
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result);
 
 // What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
 // moves but what is here. While it stays the same and the window keeps the picture, the frame is

@@ -23,7 +23,7 @@ using editor_fixture::OpenOn;
 using testing_support::ReadAll;
 using testing_support::WriteTempFile;
 
-const std::string kNames = "# title: Windy Ways by Ana\nOne | gold 300\nTwo\nThree | gold 500\n";
+const std::string kNames = "# title: Windy Ways by Ana\nOne | 0:09.50 1\nTwo\nThree | 0:20.00 -\n";
 
 // A pack of three levels with kNames beside it, in a folder of its own.
 std::string PackWithNames(const std::string& name) {
@@ -59,40 +59,40 @@ TEST(EditorNames, TheNamesFollowTheLevelsThroughEveryEditAndBackThroughUndo) {
         std::string names;  // the names file after it
     } steps[] = {
         {"level 1 moved down", [](Editor& e) { return e.MoveLevel(1); },
-         "# title: Windy Ways by Ana\nTwo\nOne | gold 300\nThree | gold 500\n"},
+         "# title: Windy Ways by Ana\nTwo\nOne | 0:09.50 1\nThree | 0:20.00 -\n"},
         {"level 3 deleted",
          [](Editor& e) {
              e.GoTo(2);
              return e.DeleteLevel();
          },
-         "# title: Windy Ways by Ana\nTwo\nOne | gold 300\n"},
+         "# title: Windy Ways by Ana\nTwo\nOne | 0:09.50 1\n"},
         {"a level added, unnamed",
          [](Editor& e) {
              e.AddLevel();
              return true;
          },
-         "# title: Windy Ways by Ana\nTwo\nOne | gold 300\n"},
+         "# title: Windy Ways by Ana\nTwo\nOne | 0:09.50 1\n"},
         {"the added level named", [](Editor& e) { return e.NameLevel("Four"); },
-         "# title: Windy Ways by Ana\nTwo\nOne | gold 300\nFour\n"},
+         "# title: Windy Ways by Ana\nTwo\nOne | 0:09.50 1\nFour\n"},
         {"level 2 renamed, what follows its name kept",
          [](Editor& e) {
              e.GoTo(1);
              return e.NameLevel("Uno|");
          },
-         "# title: Windy Ways by Ana\nTwo\nUno | gold 300\nFour\n"},
+         "# title: Windy Ways by Ana\nTwo\nUno | 0:09.50 1\nFour\n"},
         {"a level pasted from its code, with its name",
          [&code](Editor& e) {
              return e.AddCodedLevel("  https://example.org/index.html#level=" + code + "\n");
          },
-         "# title: Windy Ways by Ana\nTwo\nUno | gold 300\nFour\nPasted\n"},
+         "# title: Windy Ways by Ana\nTwo\nUno | 0:09.50 1\nFour\nPasted\n"},
         {"the pasted level moved up past an unnamed gap", [](Editor& e) { return e.MoveLevel(-1); },
-         "# title: Windy Ways by Ana\nTwo\nUno | gold 300\nPasted\nFour\n"},
+         "# title: Windy Ways by Ana\nTwo\nUno | 0:09.50 1\nPasted\nFour\n"},
         {"level 1 unnamed",
          [](Editor& e) {
              e.GoTo(0);
              return e.NameLevel("");
          },
-         "# title: Windy Ways by Ana\n\nUno | gold 300\nPasted\nFour\n"},
+         "# title: Windy Ways by Ana\n\nUno | 0:09.50 1\nPasted\nFour\n"},
     };
     std::vector<std::string> texts{kNames};
     for (const auto& step : steps) {
@@ -145,7 +145,7 @@ TEST(EditorNames, ANameOnlyChangeIsUnsavedAndANameLeftAsItWasIsNoStep) {
     ASSERT_TRUE(editor.Save()) << editor.message;
     EXPECT_EQ(ReadAll(path), levels) << "the levels' bytes are as they were";
     EXPECT_EQ(ReadAll(PackNamesPath(path)),
-              "# title: Windy Ways by Ana\nOne | gold 300\nTwo\nDrei | gold 500\n");
+              "# title: Windy Ways by Ana\nOne | 0:09.50 1\nTwo\nDrei | 0:20.00 -\n");
 }
 
 TEST(EditorNames, APackWithoutNamesGetsAFileOnlyOnceALevelIsNamed) {

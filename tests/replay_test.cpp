@@ -855,8 +855,9 @@ TEST(CodeReplay, ACommittedReplayPlaysItsLevelFromItsCodeAsFromItsPack) {
             EXPECT_EQ(row.level, 0) << c.script;
         }
         ASSERT_GT(cleared, 0) << c.script << ": the level is never cleared";
-        const Row& packRow = RowAt(
-            RunReplay(Replay(c.script), {"--maps", c.pack, "--level", std::to_string(c.level)}), cleared);
+        const ReplayRun packRun =
+            RunReplay(Replay(c.script), {"--maps", c.pack, "--level", std::to_string(c.level)});
+        const Row& packRow = RowAt(packRun, cleared);
         EXPECT_TRUE(packRow.state == STATE_END_SCREEN || packRow.level == c.level) << c.script;
         std::string expected = Replay(c.script);
         expected.replace(expected.size() - 4, 4, ".trace.csv");
