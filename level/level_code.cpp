@@ -316,9 +316,9 @@ bool DecodeLevel(std::string_view code, CodedLevel& level, std::string& error) {
     }
     cells[start] = TILE_START;
     cells[flag] = TILE_FLAG;
-    for (int r = 0; r < GRID_ROWS; ++r) {
-        level.rows[static_cast<std::size_t>(r)] =
-            cells.substr(static_cast<std::size_t>(r * GRID_COLUMNS), static_cast<std::size_t>(GRID_COLUMNS));
+    constexpr auto columns = static_cast<std::size_t>(GRID_COLUMNS);
+    for (std::size_t r = 0; r < level.rows.size(); ++r) {
+        level.rows[r] = cells.substr(r * columns, columns);
     }
     level.name = CleanName(name);
     error.clear();
