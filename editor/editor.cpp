@@ -164,6 +164,8 @@ void Editor::GoTo(int index) {
 
 bool Editor::Save() {
     Commit();
+    // Taken before anything forgets it: a save right after the warning writes the names over.
+    const bool overwriteNames = warned.namesChanged;
     std::vector<LevelProblem> problems;
     for (const LevelProblem& problem : CheckLevels(pack)) {
         if (edited.count(problem.level - 1) != 0) {
@@ -250,7 +252,7 @@ bool Editor::Save() {
         recovered.clear();
     }
     // The names go with the levels they name: written whole too, once the levels are.
-    if (!SaveNames(error)) {
+    if (!SaveNames(overwriteNames, error)) {
         unsaved = true;
         message = std::string(platform::Tr("Saved")) + " " + path + ", " +
                   platform::Tr("but not its names:") + " " + error;

@@ -42,6 +42,8 @@ public:
     std::string namesLineEnd = "\n";  // the end of the file's first line, as every line is written
     // The names file as NamesText gave it when it was last read or saved: unsaved names differ.
     std::string namesSaved;
+    // Its bytes on disk then (empty: there was none), to tell whether another program changed it.
+    std::string namesOnDisk;
     // Every edit since the file was opened, reloaded or recovered, to undo and redo (the last
     // EditHistory::LIMIT of them). A save keeps it: undoing past the save leaves the file unsaved.
     EditHistory history;
@@ -63,6 +65,8 @@ public:
     struct Warned {
         bool changedOnDisk = false;
         bool readOnly = false;
+        // The names file was changed on disk since it was read: the next save writes over it.
+        bool namesChanged = false;
         // The file as the warning of a change found it: a second save writes over that, and warns
         // again of a file changed once more since.
         platform::FileStamp changedTo;
@@ -189,8 +193,9 @@ private:
     // The names file beside the pack read, as the editor opens it.
     void ReadNames();
     // Writes the names file when its text changed since it was last read or saved; false, with why
-    // in error, when it cannot be written.
-    bool SaveNames(std::string& error);
+    // in error, when it cannot be written, or (unless overwrite) when another program changed it
+    // since (then warned says so).
+    bool SaveNames(bool overwrite, std::string& error);
     // Adds the levels step's lines lie in to mayDiffer_: every level from its first on when it
     // changed how many lines there are.
     void MarkStep(const EditHistory::Step& step);

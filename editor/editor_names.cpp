@@ -22,6 +22,17 @@ bool ReadAsTitle(const std::string& line) {
     return ParsePackNames(line + "\n").levels.empty();
 }
 
+// The names file beside the pack at path, empty when there is none.
+bool ReadNamesFile(const std::string& path, std::string& bytes) {
+    std::string error;
+    // Far more than the names of the most levels the game plays.
+    if (!platform::ReadRegularFile(PackNamesPath(path), 1u << 20, bytes, error)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
@@ -33,9 +44,7 @@ void Editor::ReadNames() {
     nameLines.clear();
     namesLineEnd = "\n";
     std::string bytes;
-    std::string error;
-    // Far more than the names of the most levels the game plays.
-    if (platform::ReadRegularFile(PackNamesPath(path), 1u << 20, bytes, error)) {
+    if (ReadNamesFile(path, bytes)) {
         for (std::size_t at = 0; at < bytes.size();) {
             const LineSpan line = LineAt(bytes, at, true);
             if (at == 0) {
@@ -50,6 +59,7 @@ void Editor::ReadNames() {
         }
     }
     namesSaved = NamesText();
+    namesOnDisk = bytes;
 }
 
 std::string Editor::NamesText() const {
@@ -179,14 +189,24 @@ bool Editor::AddCodedLevel(std::string_view text) {
     return true;
 }
 
-bool Editor::SaveNames(std::string& error) {
+bool Editor::SaveNames(bool overwrite, std::string& error) {
     const std::string text = NamesText();
     if (text == namesSaved) {
         return true;
+    }
+    // Another program's names are not written over unseen: the first save says so.
+    std::string now;
+    ReadNamesFile(path, now);
+    if (now != namesOnDisk && !overwrite) {
+        warned.namesChanged = true;
+        error = PackNamesPath(path) + " " +
+                platform::Tr("changed on disk since it was read: F2 again writes over it");
+        return false;
     }
     if (!platform::WriteFileAtomically(PackNamesPath(path), text, error)) {
         return false;
     }
     namesSaved = text;
+    namesOnDisk = text;
     return true;
 }

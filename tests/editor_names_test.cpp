@@ -208,4 +208,22 @@ TEST(EditorNames, ACodeIsCopiedOnlyOfAPlayableLevelAndABadOneIsNotPasted) {
         << editor.message;
 }
 
+TEST(EditorNames, NamesChangedOnDiskAreWrittenOverOnlyByASecondSave) {
+    const std::string path = PackWithNames("changed");
+    Editor editor = OpenOn(path, 2);
+    ASSERT_TRUE(editor.NameLevel("Zwei"));
+    const std::string theirs = "# title: Theirs\nA\nB\nC\n";
+    testing_support::WriteFile(PackNamesPath(path), theirs);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_NE(editor.message.find("but not its names: " + PackNamesPath(path) + " changed on disk"),
+              std::string::npos)
+        << editor.message;
+    EXPECT_EQ(ReadAll(PackNamesPath(path)), theirs);
+    EXPECT_TRUE(editor.unsaved);
+    ASSERT_TRUE(editor.Save()) << editor.message;
+    EXPECT_EQ(ReadAll(PackNamesPath(path)),
+              "# title: Windy Ways by Ana\nOne | 0:09.50 1\nZwei\nThree | 0:20.00 -\n");
+    EXPECT_FALSE(editor.unsaved);
+}
+
 }  // namespace
