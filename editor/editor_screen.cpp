@@ -12,6 +12,7 @@
 #include "game/asset_directory.h"
 #include "game/setup.h"
 #include "level/level.h"
+#include "level/pack_names.h"
 #include "platform/key_names.h"
 #include "platform/translate.h"
 #include "ui/counted.h"
@@ -123,7 +124,7 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
     // A name being typed takes what is typed, and Enter, Escape and Backspace; no other key acts.
     const bool wasNaming = naming_.has_value();
     if (wasNaming) {
-        *naming_ += input.text;
+        TypeText(input.text);
     }
     for (const Press& press : bindings_.Presses(input)) {
         if (naming_) {
@@ -144,7 +145,7 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
         }
     }
     if (naming_ && !wasNaming) {
-        *naming_ += input.text;
+        TypeText(input.text);
     }
     if (!answering && !trial && !naming_ && !wasNaming) {
         HandleMouse(input);
@@ -157,6 +158,11 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
 
 FramePicture EditorScreen::Picture() const {
     return leaving_ ? FramePicture::None() : FramePicture::Moving();
+}
+
+void EditorScreen::TypeText(const std::string& text) {
+    // As long as a name may be, of whole characters, none below a space (a tab, a line end).
+    *naming_ = CleanName(*naming_ + text);
 }
 
 void EditorScreen::TypeName(const Acts& acts) {

@@ -104,6 +104,8 @@ private:
     // One press while a name is typed: Enter names the level so, Escape leaves its name as it was,
     // Backspace takes back a character.
     void TypeName(const Acts& acts);
+    // Text typed while a name is: added to it, as long as a name may be.
+    void TypeText(const std::string& text);
     // One press: true when the test play starts.
     bool HandleKey(const Press& press, ScreenStack& screens);
     // While kept edits are offered, R loads them and Delete discards them; nothing else is done.

@@ -15,6 +15,7 @@
 #include "game/asset_directory.h"
 #include "game/screens.h"
 #include "level/level_code.h"
+#include "level/pack_names.h"
 #include "platform/headless/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
@@ -630,6 +631,12 @@ TEST_F(EditorScreenTest, EnterNamesTheLevelCtrlCCopiesItsCodeAndCtrlVPastesOne) 
     EXPECT_FALSE(Editor().Naming());
     EXPECT_EQ(Editor().Model().LevelName(0), "Gust") << "Escape keeps the name as it was";
     ASSERT_TRUE(Pass()) << "and leaves the name, not the editor";
+    // A name is as long as a names file keeps one, a tab in it left out.
+    Press("Enter");
+    headless::TypeText("\t" + std::string(60, 'w'));
+    Passes(1);
+    EXPECT_EQ(*Editor().Naming(), "Gust" + std::string(NAME_LENGTH - 4, 'w')) << "typed on after its name";
+    Press("Escape");
 
     platform::SetClipboardText("");
     PressWith("Left Ctrl", "C");
