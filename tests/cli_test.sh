@@ -40,6 +40,7 @@ expect 2 err "--check needs a value" -- --check
 levels_dir=$(dirname "$game")/assets
 expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
 expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.txt"
+expect 0 out "gales.txt: 12 levels, all sound" -- --check "$levels_dir/packs/gales.txt"
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: level 1, line 1, column 1: \"n\" is not a map letter" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: 5 problems in 1 level" -- --check "$work/levels.txt"
