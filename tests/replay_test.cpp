@@ -879,9 +879,11 @@ TEST(CodeReplay, ACommittedReplayPlaysItsLevelFromItsCodeAsFromItsPack) {
     } cases[] = {
         {"level1.txt", own, 1},
         {"mended/level1.txt", own, 1},
-        {"more/level02.txt", kMorePack, 2},
-        {"more/level05.txt", kMorePack, 5},
-        {"more/level09.txt", kMorePack, 9},
+        {"more/level02.txt", PackFile("more"), 2},
+        {"more/level05.txt", PackFile("more"), 5},
+        {"more/level09.txt", PackFile("more"), 9},
+        {"gales/level04.txt", PackFile("gales"), 4},
+        {"gales/level12.txt", PackFile("gales"), 12},
     };
     for (const auto& c : cases) {
         const std::string code = LevelCodeOf(c.pack, c.level);
@@ -925,7 +927,7 @@ TEST(CodeReplay, ACodeWithOneCharacterChangedIsRefused) {
             << run.errors;
         EXPECT_TRUE(run.rows.empty()) << "a refused code plays no pass";
     }
-    const ReplayRun both = RunReplay(Replay("level2.txt"), {"--code", code, "--maps", kMorePack});
+    const ReplayRun both = RunReplay(Replay("level2.txt"), {"--code", code, "--maps", PackFile("more")});
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.errors.find("takes no --maps"), std::string::npos) << both.errors;
 }
