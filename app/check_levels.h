@@ -10,3 +10,8 @@
 // that file), then a summary line. Returns 0 when every level is sound, with
 // warnings or without; 1 otherwise (an unreadable file included).
 int CheckLevelFile(const std::string& path, std::FILE* out);
+
+// Writes the level code of level number (from 1) of the file at path, with its name, to out as a
+// line of its own. Returns 0; 1, saying why on standard error, when the file cannot be read, holds
+// no such level, or the checker finds that level unplayable.
+int PrintLevelCode(const std::string& path, long number, std::FILE* out);

@@ -28,11 +28,13 @@ constexpr const char* kUsage =
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
     "               [--rules 1030|mended] [--speed PERCENT]\n"
     "               [--help | -h] [--version]\n"
+    "       driftle --code CODE [the options above but --maps and --level]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --level N         start at level N (from 1) of the levels played\n"
+    "  --code CODE       play the one level of a level code (C in the editor copies one)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale   scale the picture by whole multiples only where one fits, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
@@ -100,10 +102,11 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         std::string error;
         if (TakeSharedOption(argc, argv, i,
                              OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND |
-                                 OPTION_PROFILE | OPTION_RULES,
+                                 OPTION_PROFILE | OPTION_RULES | OPTION_CODE,
                              options.shared, error)) {
             if (!error.empty()) {
-                return Bad(error);
+                // A code that cannot be played is said as the checker says a level file's problems.
+                return Bad(error, word != "--code");
             }
             if (word == "--maps") {
                 // A level file of the player's own that cannot be read is a bad argument, not a
@@ -238,8 +241,10 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(assets)) {
         return 1;
     }
-    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
-    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+    game.mapsPath = options.shared.code           ? ""
+                    : options.shared.maps.empty() ? DefaultMapsPath()
+                                                  : options.shared.maps;
+    if (const std::string problem = ChooseLevels(game, options.shared); !problem.empty()) {
         Bad(problem);
         return 2;
     }
@@ -271,6 +276,7 @@ int main(int argc, char** argv) {
         const std::string header =
             std::string("# ") + GAME_TITLE + ": a recorded run. Play it back with\n# driftle-replay " +
             (options.shared.maps.empty() ? "" : "--maps " + game.mapsPath + " ") +
+            (options.shared.code ? "--code " + options.shared.codeText + " " : "") +
             (game.firstLevel > 0 ? "--level " + std::to_string(game.firstLevel + 1) + " " : "") +
             options.record + "\n";
         if (!recorder.Open(options.record, game.Rules(), header, error)) {
@@ -300,9 +306,14 @@ int main(int argc, char** argv) {
         // A watched run plays by the rules its script names, whatever the settings say; --rules
         // stands over both.
         watched->rules = options.shared.rules.value_or(watched->rules);
-        const int status =
-            RunWatch(*watched, WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel), options.window,
-                     &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
+        WatchedRun run = WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel);
+        if (options.shared.code) {
+            run = WatchedRun{};
+            run.levelText = LevelTextOf(*options.shared.code);
+            run.levelNames = {options.shared.code->name};
+        }
+        const int status = RunWatch(*watched, run, options.window, &options.shared.sound,
+                                    trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
         if (options.stats) {
             PrintStats(platform::Stats());
         }
@@ -317,6 +328,9 @@ int main(int argc, char** argv) {
     progress.profile.folder = profileFolder;
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
+    if (options.shared.code) {
+        progress.oneLevel = {options.shared.codeText, options.shared.code->name};
+    }
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
     outputs.progress = &progress;

@@ -13,7 +13,11 @@ namespace {
 
 void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const SoundSettings* sound) {
     auto watch = [&game, &progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
-        const WatchedRun run = WatchedRunOf(pack, level);
+        WatchedRun run = WatchedRunOf(pack, level);
+        // A level code's pack of one has no file to read it from again.
+        if (pack.path.empty() && game.MapsText()) {
+            run.levelText = *game.MapsText();
+        }
         std::string error;
         // Where the run its record names was found: it may still wait beside its place.
         const auto best = progress.profile.FindBestRun(pack.key, level, progress.NextRules(game));

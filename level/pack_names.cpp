@@ -15,7 +15,6 @@ namespace {
 
 // Enough for any pack's names; a longer file is a mistake, and what fits is used.
 constexpr std::size_t NAMES_FILE_LIMIT = 256u << 10;
-constexpr std::size_t NAME_LENGTH = 48;
 // A title line is short: the start of a names file is enough to find it.
 constexpr std::size_t TITLE_LINE_LIMIT = 4096;
 
@@ -27,7 +26,8 @@ std::string WithoutTxt(const std::string& path) {
     return path;
 }
 
-// The name as a screen can show it: whole UTF-8 characters only, none below a space, cut to a length.
+}  // namespace
+
 std::string CleanName(std::string_view text) {
     std::string name;
     for (std::size_t i = 0; i < text.size();) {
@@ -55,6 +55,8 @@ std::string CleanName(std::string_view text) {
     }
     return name;
 }
+
+namespace {
 
 bool Blank(char c) {
     return c == ' ' || c == '\t';

@@ -14,6 +14,7 @@
 // what stands before the " | ". A line without one sets no targets.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,11 @@ struct PackNames {
     // targets cannot be read keeps its name and sets no target.
     std::vector<std::string> problems;
 };
+
+// The name as a screen can show it: whole UTF-8 characters only, none below a space, cut to the
+// length of a name (NAME_LENGTH bytes).
+inline constexpr std::size_t NAME_LENGTH = 48;
+std::string CleanName(std::string_view text);
 
 // The bytes of a names file read; ReadPackNames reads the one beside the pack at path (none when
 // there is no such file or it cannot be read).

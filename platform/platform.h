@@ -178,6 +178,10 @@ struct PassInput {
     // and let go again between two passes is here, and one pressed twice is here twice. F11 and
     // Alt+Enter are not: they turn fullscreen on and off, and do nothing else.
     std::vector<KeyPress> presses;
+    // The text typed since the last pass, in UTF-8, as the keyboard's layout and its input method
+    // make it (a key's press is in presses as well): what a name being typed takes. Under the same
+    // rule as the keys.
+    std::string text;
     // The keyboard was not the game's at some moment since the last pass (another window came in
     // front, or there is none): what it held and pressed before then is over. Presses before it are
     // not given.
@@ -218,6 +222,11 @@ bool ProgramMayEnd();
 // Whether the player may choose the renderer (RendererKind): not in a browser's page, which draws with
 // the WebGL the browser gives it. The headless backend is a desktop's, unless a test says otherwise.
 bool RendererMayBeChosen();
+
+// The system's clipboard, as text: what the level editor copies a level's code to and pastes one
+// from. Empty when it holds no text (or there is no window). The headless backend keeps its own.
+void SetClipboardText(const std::string& text);
+std::string ClipboardText();
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);

@@ -19,10 +19,13 @@ void Warn(const std::string& what) {
 
 // The script's first lines; the level and the file's own name go at the end of the second as the run
 // is kept.
-std::string ReplayHeader(const std::string& packPath, bool own) {
+std::string ReplayHeader(const std::string& packPath, bool own, const std::string& code = "") {
     return std::string("# ") + GAME_TITLE +
            ": the best run of a level. Play it back with\n# driftle-replay " +
-           (own ? "" : "--maps " + packPath + " ") + "\n";
+           (!code.empty() ? "--code " + code + " "
+            : own         ? ""
+                          : "--maps " + packPath + " ") +
+           "\n";
 }
 
 }  // namespace
@@ -112,11 +115,14 @@ void Progress::Start(Game& game) {
         pack = PackEntry{};
         pack.key = PackKey(*game.MapsText());
         pack.levels = game.LevelCount();
+        if (!oneLevel.name.empty()) {
+            pack.levelNames = {oneLevel.name};
+        }
     } else if (!DescribePack(game.mapsPath, own ? OWN_PACK_NAME : "", pack, error)) {
         pack = PackEntry{};  // start-up has said what is wrong with it
         pack.levels = game.LevelCount();
     }
-    capture.header = ReplayHeader(game.mapsPath, own);
+    capture.header = ReplayHeader(oneLevel.code.empty() ? game.mapsPath : "", own, oneLevel.code);
     Show(game);
 }
 
@@ -145,6 +151,7 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
     }
     game.UseRules(NextRules(game));
     pack = chosen;
+    oneLevel = {};
     const bool own = chosen.path == DefaultMapsPath();
     capture = RunCapture{};
     capture.header = ReplayHeader(chosen.path, own);

@@ -34,6 +34,13 @@ public:
     bool allLevelsOpen = false;  // --all-levels
     std::string mapsFile;        // --maps, listed in the level select
     PackEntry pack;              // the pack the game plays
+    // The one level played instead of a pack (--code): its code, for the best run's replay line,
+    // and its name; an empty code: a pack is played.
+    struct OneLevel {
+        std::string code;
+        std::string name;
+    };
+    OneLevel oneLevel;
     RunCapture capture;
     // The rules of the next game started, by the main menu's Start or the level select, whose bests
     // the level select shows; asked as each new game starts, never in a level under way (the

@@ -85,6 +85,9 @@ std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run) {
     auto game = std::make_unique<Game>();
     game->mapsPath = run.mapsPath;
     game->firstLevel = run.firstLevel;
+    if (run.levelText) {
+        game->UseOneLevel(*run.levelText);
+    }
     if (!CheckGameLevels(*game)) {
         return nullptr;
     }

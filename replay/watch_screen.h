@@ -34,6 +34,8 @@ struct WatchedRun {
     std::string packName{};
     std::vector<std::string> levelNames{};
     std::vector<MedalTargets> levelTargets{};  // by level, as its names file sets them
+    // The one level played instead of the map file (a level code's), when there is one.
+    std::optional<std::string> levelText{};
 };
 
 // A game as a recording of it starts: built with the clock at pass 0, as the replay program builds

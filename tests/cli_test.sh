@@ -115,8 +115,32 @@ expect 1 err "needs a graphical display" -- --edit "$work/levels.txt" --level 2
 expect 1 err "needs a graphical display" -- --edit "$work/missing.txt"
 [ ! -e "$work/missing.txt" ] || { echo "cli test: the editor made a file it did not save" >&2; failures=$((failures + 1)); }
 
+# A level code: refused with status 2 when mistyped, or when its level cannot be played; a good one
+# is played (and, here, finds no display).
+code=$("$replay" --level-code "$levels_dir/maps.txt" --level 2)
+flag_in_air=$(printf '%s\n' '################' '#              #' '#       y      #' '#              #' \
+  '#              #' '#              #' '#              #' '#              #' '#              #' \
+  '#              #' '# x            #' '################')
+printf '%s\n' "$flag_in_air" >"$work/air.txt"
+mistyped="${code%?}$([ "${code: -1}" = 0 ] && echo 1 || echo 0)"
+expect 2 err "--code: the level code does not match its check" -- --code "$mistyped"
+expect 2 err "--code: character 3 \"O\" of the level code is not one it uses" -- --code "12O45"
+expect 2 err "--code: the level code is empty" -- --code ""
+expect 2 err "--code: the level code does not match its check" -- --code "${code:0:30}"
+expect 2 err "--code: the level code is cut short" -- --code "${code:0:6}"
+expect 2 err "--code: the level code is longer than any level's" -- --code "$(printf '%0601d' 0)"
+expect 2 err "--code plays the level of its code: it takes no --maps" -- --code "$code" --maps "$levels_dir/maps.txt"
+expect 2 err "--level 2: a level code holds one level" -- --code "$code" --level 2
+expect 1 err "needs a graphical display" -- --code "$code"
+expect 0 out "driftle --code CODE" -- --help
+
 # The replay program says how to use it and its version on standard output, needing no script.
 game=$replay
+expect 0 out "$code" -- --level-code "$levels_dir/maps.txt" --level 2
+expect 1 err "level 1: the level cannot be played, so it has no code: level 1, line 3: the flag" -- --level-code "$work/air.txt"
+expect 1 err "more.txt: has no level 10" -- --level-code "$levels_dir/packs/more.txt" --level 10
+expect 1 err "missing.txt: cannot be read" -- --level-code "$work/missing.txt"
+expect 2 err "--level-code takes no script" -- --level-code "$levels_dir/maps.txt" "$work/run.txt"
 expect 0 out "usage: driftle-replay" -- --help
 expect 0 out "--max-passes N" -- -h
 expect 0 out "driftle-replay $version" -- --version

@@ -836,4 +836,100 @@ TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// A level played from its code plays exactly as its pack plays it, pass for pass, until it is
+// cleared: the pack then goes on to its next level, the code's pack of one to the end screen. The
+// trace's level column alone differs, a code's level being the first of its own pack.
+
+// What driftle-replay --level-code prints for level number of pack, without its line end.
+std::string LevelCodeOf(const std::string& pack, int number) {
+    const std::string out = testing_support::WriteTempFile("codes/" + std::to_string(number) + ".txt", "");
+    const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --level-code " + Quoted(pack) + " --level " +
+                                std::to_string(number) + " >" + Quoted(out);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string code = ReadAll(out);
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(code.back(), '\n');
+    code.pop_back();
+    return code;
+}
+
+// The trace's lines with the level column left out.
+std::vector<std::string> LinesWithoutLevel(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields = SplitCsv(line);
+        fields.erase(fields.begin() + 2);
+        std::string joined;
+        for (const std::string& field : fields) {
+            joined += (joined.empty() ? "" : ",") + field;
+        }
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+TEST(CodeReplay, ACommittedReplayPlaysItsLevelFromItsCodeAsFromItsPack) {
+    const std::string own = std::string(DRIFTLE_ASSET_DIR) + "/maps.txt";
+    const struct {
+        std::string script;
+        std::string pack;
+        int level;
+    } cases[] = {
+        {"level1.txt", own, 1},
+        {"mended/level1.txt", own, 1},
+        {"more/level02.txt", PackFile("more"), 2},
+        {"more/level05.txt", PackFile("more"), 5},
+        {"more/level09.txt", PackFile("more"), 9},
+        {"gales/level04.txt", PackFile("gales"), 4},
+        {"gales/level12.txt", PackFile("gales"), 12},
+    };
+    for (const auto& c : cases) {
+        const std::string code = LevelCodeOf(c.pack, c.level);
+        const ReplayRun run = RunReplay(Replay(c.script), {"--code", code});
+        ASSERT_EQ(run.status, 0) << c.script << ": " << run.errors;
+        // The pass that clears the level, the code's only one, shows the end screen.
+        long cleared = -1;
+        for (const Row& row : run.rows) {
+            if (row.state == STATE_END_SCREEN) {
+                cleared = row.frame;
+                break;
+            }
+            EXPECT_EQ(row.level, 0) << c.script;
+        }
+        ASSERT_GT(cleared, 0) << c.script << ": the level is never cleared";
+        const ReplayRun packRun =
+            RunReplay(Replay(c.script), {"--maps", c.pack, "--level", std::to_string(c.level)});
+        const Row& packRow = RowAt(packRun, cleared);
+        EXPECT_TRUE(packRow.state == STATE_END_SCREEN || packRow.level == c.level) << c.script;
+        std::string expected = Replay(c.script);
+        expected.replace(expected.size() - 4, 4, ".trace.csv");
+        const std::vector<std::string> want = LinesWithoutLevel(expected);
+        const std::vector<std::string> got = LinesWithoutLevel(run.directory + "/trace.csv");
+        ASSERT_GT(want.size(), static_cast<std::size_t>(cleared)) << c.script;
+        ASSERT_GT(got.size(), static_cast<std::size_t>(cleared)) << c.script;
+        // The header, then a row a pass up to the clear.
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(cleared); ++i) {
+            ASSERT_EQ(got[i], want[i]) << c.script << ": the trace's line " << i + 1 << " differs";
+        }
+    }
+}
+
+TEST(CodeReplay, ACodeWithOneCharacterChangedIsRefused) {
+    const std::string code = LevelCodeOf(std::string(DRIFTLE_ASSET_DIR) + "/maps.txt", 2);
+    for (const std::size_t at : {std::size_t{0}, code.size() / 2, code.size() - 1}) {
+        std::string changed = code;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        const ReplayRun run = RunReplay(Replay("level2.txt"), {"--code", changed});
+        EXPECT_EQ(run.status, 2) << changed;
+        EXPECT_NE(run.errors.find("--code: the level code does not match its check"), std::string::npos)
+            << run.errors;
+        EXPECT_TRUE(run.rows.empty()) << "a refused code plays no pass";
+    }
+    const ReplayRun both = RunReplay(Replay("level2.txt"), {"--code", code, "--maps", PackFile("more")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.errors.find("takes no --maps"), std::string::npos) << both.errors;
+}
+
 }  // namespace

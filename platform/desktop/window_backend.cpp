@@ -165,6 +165,20 @@ void RendererDestroyed() {
     windowed::ForgetScaledFrame();  // went with its renderer
 }
 
+void SetClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        std::fprintf(stderr, "driftle: the clipboard takes no text: %s\n", SDL_GetError());
+    }
+}
+
+std::string Clipboard() {
+    // SDL gives an empty text of its own when the clipboard holds none, to be freed as well.
+    char* const held = SDL_GetClipboardText();
+    std::string text = held != nullptr ? held : "";
+    SDL_free(held);
+    return text;
+}
+
 // The pass clock counts this; the first pass of a new renderer starts the pacer's 60 a second.
 void BeginPass() {
     windowed::CountPass(ThePacer(), windowed::Clock().Seconds());

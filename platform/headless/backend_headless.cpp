@@ -18,6 +18,7 @@ struct Headless {
     platform::KeyboardPass keyboard;  // what is held, and the presses the next pass takes
     platform::Pointer pointer;
     int wheel = 0;  // notches turned, not yet read by a pass
+    std::string clipboard;
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -105,6 +106,7 @@ KeyboardPass TakeKeyboard() {
     KeyboardPass& keyboard = Self().keyboard;
     KeyboardPass taken = keyboard;
     keyboard.presses.clear();
+    keyboard.text.clear();
     keyboard.lost = false;
     SamplePad();  // a test sets the pad's controls between passes only
     return taken;
@@ -116,6 +118,14 @@ void ReadPointer(Pointer& pointer) {
 
 int TakeWheel() {
     return std::exchange(Self().wheel, 0);
+}
+
+void SetClipboard(const std::string& text) {
+    Self().clipboard = text;
+}
+
+std::string Clipboard() {
+    return Self().clipboard;
 }
 
 }  // namespace platform::backend
@@ -249,6 +259,10 @@ void SetFocus(bool focused) {
 
 void SetPointer(int x, int y, bool leftDown, bool inside, bool rightDown) {
     Self().pointer = platform::Pointer{inside, x, y, leftDown, rightDown};
+}
+
+void TypeText(std::string_view text) {
+    Self().keyboard.text += text;
 }
 
 void TurnWheel(int notches) {
