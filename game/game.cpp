@@ -418,6 +418,7 @@ std::optional<StillPicture> Game::Still() const {
             still.score = score_.text;
             still.endText = endMessage_.text;
             still.results = results_.size();
+            still.beaten = beaten_;
             still.banner = info_.banner;
             break;
         case STATE_RESTART:
@@ -478,6 +479,7 @@ void Game::FinishCurrentLevel() {
     score_.AddLevelPoints(1, gameTimer_.GetSeconds(), 3);
     results_.push_back(LevelResult{currentLevel_, levelPasses_, gameTimer_.GetSeconds(), score_.points,
                                    static_cast<int>(CurrentLevel().placedFans.size())});
+    beaten_.emplace_back();
     events_.cleared = results_.back();
     PlayedLevel().Unload();
     // 1030: a fan waiting for its aim is carried into the next level, whose first click aims it.
@@ -520,6 +522,7 @@ void Game::ResetGame() {
     currentLevel_ = firstLevel;
     levelLoaded_ = false;
     results_.clear();
+    beaten_.clear();
     timeUpPasses_ = 0;
     events_.backToMainMenu = true;
 }

@@ -13,6 +13,7 @@
 #include "game/pass_events.h"
 #include "game/rule_set.h"
 #include "game/screens.h"
+#include "game/setup.h"
 #include "level/level.h"
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -35,6 +36,15 @@ struct LevelInfo {
     std::int64_t bestPasses = 0;  // 0: never cleared
     int fewestFans = 0;
     bool operator==(const LevelInfo&) const = default;
+};
+// Which of the player's kept bests a level finished in this game beat, as its booking told it: the
+// end screen's table marks them. Drawn only.
+struct BestsBeaten {
+    bool firstClear = false;
+    bool time = false;
+    bool fans = false;
+    bool points = false;
+    bool operator==(const BestsBeaten&) const = default;
 };
 struct PlayInfo {
     std::string packName;
@@ -64,6 +74,15 @@ inline constexpr int BANNER_BELOW_TEXT = 12;
 inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
 
+// The end screen's table: its top, the height of a row, and the rows that fit above its total, the
+// key to its gold and the last level's banner (its two lines) in a frame.
+inline constexpr int END_TABLE_TOP = 250;
+inline constexpr int END_TABLE_ROW = 30;
+inline constexpr int END_TABLE_ROWS =
+    (PICTURE_HEIGHT - END_TABLE_TOP - END_TABLE_ROW - 6 - (10 + END_TABLE_ROW) - END_TABLE_ROW -
+     (24 + BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top)) /
+    END_TABLE_ROW;
+
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
 
@@ -90,6 +109,7 @@ struct StillPicture {
     bool columnsShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
+    std::vector<BestsBeaten> beaten;
     bool operator==(const StillPicture&) const = default;
 };
 
@@ -171,6 +191,8 @@ public:
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
     void ShowPauseKeys(std::string keys);
+    // The bests the level last finished in this game beat, for its row of the end screen's table.
+    void MarkBestsBeaten(BestsBeaten beaten);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
@@ -200,6 +222,8 @@ public:
     // this game. Kept for the player, never read by a rule.
     std::int64_t LevelPasses() const { return levelPasses_; }
     const std::vector<LevelResult>& Results() const { return results_; }
+    // By row of Results: what each beat of the player's bests (none until marked).
+    const std::vector<BestsBeaten>& Beaten() const { return beaten_; }
     const PlayInfo& Info() const { return info_; }
     // The strip's three lines as they are drawn, which stay still: drawn only.
     struct StripLines {
@@ -307,6 +331,7 @@ private:
     // in this game. Kept for the player, never read by a rule.
     std::int64_t levelPasses_ = 0;
     std::vector<LevelResult> results_;
+    std::vector<BestsBeaten> beaten_;
     PlayInfo info_;
     // For how many more passes of play the banner says the time ran out: drawn only.
     int timeUpPasses_ = 0;

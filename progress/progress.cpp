@@ -195,6 +195,10 @@ void Progress::Book(Game& game, const LevelResult& result) {
         const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
         runKept = found && found->script == run->script;
     }
+    // The end screen's table marks the bests this run beat where the profile now holds them.
+    if (kept) {
+        game.MarkBestsBeaten(BestsBeaten{bests.firstClear, bests.time, bests.fans, bests.points});
+    }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
                          "  \u00b7  " + std::to_string(result.points) + " points";
     if (!kept) {
