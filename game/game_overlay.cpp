@@ -245,6 +245,11 @@ void Game::DrawPause() const {
     const int titleWidth = platform::TextWidth(largeFont_, title);
     platform::DrawText(largeFont_, title,
                        Rect{(PICTURE_WIDTH - titleWidth) / 2, top - 80, PICTURE_WIDTH, top - 20}, GOLD);
+    // A watched run's pause is the recorded player's: the watcher's own keys are on its line below,
+    // and Escape there leaves the watching.
+    if (info_.watching) {
+        return;
+    }
     std::string keys = "Escape: resume";
     if (!info_.pauseKeys.empty()) {
         keys += "      " + info_.pauseKeys;
