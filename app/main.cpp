@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
     progress.mapsFile = options.shared.maps;
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
+    progress.hintsShown = [&settings] { return settings.live.firstHints; };
     outputs.progress = &progress;
     outputs.settings = &settings;
     outputs.bindings = &bindings;

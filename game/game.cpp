@@ -363,6 +363,7 @@ void Game::UpdatePlaying() {
         events_.paused = true;
     }
     const LevelStep step = PlayedLevel().Update(keys_);
+    events_.walked = IsKeyDown(keys_, KEY_A) || IsKeyDown(keys_, KEY_D);
     events_.jumped = step.jumped;
     events_.landed = step.landed;
     ++levelPasses_;
@@ -412,6 +413,7 @@ std::optional<StillPicture> Game::Still() const {
             still.banner = info_.banner;
             still.timeUp = TimeUpShown();
             still.pauseKeys = info_.pauseKeys;
+            still.hint = info_.hint;
             break;
         }
         case STATE_END_SCREEN:

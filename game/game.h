@@ -62,11 +62,15 @@ struct PlayInfo {
     // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
     // the game, such as "O: settings"; empty: none.
     std::string pauseKeys;
+    // What the first-time hint over the level says; empty: none.
+    std::string hint;
     bool operator==(const PlayInfo&) const = default;
 };
 
 // Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// Where the first-time hint's line is drawn, in the strip's font, above the banner.
+inline constexpr Rect HINT_TEXT_BOX{232, 30, 802, 56};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
 inline constexpr int BANNER_BELOW_TEXT = 12;
@@ -106,6 +110,7 @@ struct StillPicture {
     std::string banner;
     bool timeUp = false;
     std::string pauseKeys;
+    std::string hint;
     bool columnsShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
@@ -191,6 +196,8 @@ public:
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
     void ShowPauseKeys(std::string keys);
+    // Empty: the hint goes.
+    void ShowHint(std::string hint);
     // The bests the level last finished in this game beat, for its row of the end screen's table.
     void MarkBestsBeaten(BestsBeaten beaten);
 
@@ -281,6 +288,8 @@ private:
     void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
+    // The first-time hint, at the top of the level.
+    void DrawHint() const;
     // The banner, shift pixels below its place over the level.
     void DrawBanner(int shift = 0) const;
     // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.

@@ -76,6 +76,10 @@ void Game::ShowPauseKeys(std::string keys) {
     info_.pauseKeys = std::move(keys);
 }
 
+void Game::ShowHint(std::string hint) {
+    info_.hint = std::move(hint);
+}
+
 void Game::MarkBestsBeaten(BestsBeaten beaten) {
     if (!beaten_.empty()) {
         beaten_.back() = beaten;
@@ -103,7 +107,19 @@ void Game::RenderLevelAndTimer() const {
         DrawStripStill(lines);
     }
     DrawStripCountdown();
+    DrawHint();
     DrawBanner();
+}
+
+void Game::DrawHint() const {
+    if (info_.hint.empty()) {
+        return;
+    }
+    const Rect& text = HINT_TEXT_BOX;
+    const Rect box{text.left - 20, text.top - 10, text.right + 10, text.bottom + 4};
+    platform::FillRect(box, 0xD0101820);
+    platform::FillRect(Rect{box.left, box.top, box.left + 3, box.bottom}, COLUMN_SHOWN | 0xFF000000);
+    platform::DrawText(stripFont_, info_.hint.c_str(), text, WHITE);
 }
 
 Game::StripLines Game::StripText() const {

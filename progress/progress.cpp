@@ -147,6 +147,30 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     if (events.levelLoaded || events.restarted || events.cleared) {
         RaceBestRun(game);
     }
+    FollowHints(game, events);
+}
+
+void Progress::FollowHints(Game& game, const PassEvents& events) {
+    // Level 1 of the game's own levels, in play or paused over it.
+    const bool inLevel1 = game.LevelIndex() == 0 && game.LevelLoaded() && !game.MapsText() &&
+                          game.mapsPath == DefaultMapsPath() &&
+                          (game.State() == STATE_PLAYING || game.State() == STATE_PAUSED);
+    // Turned off, they neither show nor learn: a replay, or a player who knows the way already.
+    const bool on = inLevel1 && (!hintsShown || hintsShown());
+    if (on && !profile.firstHintsDone) {
+        hints.Take(events);
+        if (hints.AllDone()) {
+            profile.firstHintsDone = true;
+            std::string error;
+            if (!profile.Save(error)) {
+                Warn(error);  // kept with the next save that goes through
+            }
+        }
+    }
+    const std::string hint = on && !profile.firstHintsDone ? hints.Text() : "";
+    if (game.Info().hint != hint) {
+        game.ShowHint(hint);
+    }
 }
 
 void Progress::RaceBestRun(Game& game) const {

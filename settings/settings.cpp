@@ -175,8 +175,10 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
             return reading.Fail(bad + " (automatic, accelerated or software)");
         }
     } else if (section == "play") {
-        if (name == "ghost shown" || name == "frame counter") {
-            return ReadYesNo(value, name == "ghost shown" ? s.ghostShown : s.frameCounter)
+        if (name == "ghost shown" || name == "frame counter" || name == "first-time hints") {
+            return ReadYesNo(value, name == "ghost shown"     ? s.ghostShown
+                                    : name == "frame counter" ? s.frameCounter
+                                                              : s.firstHints)
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
@@ -330,8 +332,9 @@ std::string SettingsText(const Settings& settings) {
     text += std::string("[screen]\nfullscreen = ") + YesNo(settings.fullscreen) +
             "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
-            "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
-            "\n\n[keys]\n";
+            "\nframe counter = " + YesNo(settings.frameCounter) +
+            "\nfirst-time hints = " + YesNo(settings.firstHints) +
+            "\nrules = " + RuleSetName(settings.rules) + "\n\n[keys]\n";
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         text += std::string(ACTIONS[i].fileName) + " = " + Joined(settings.keys[i]) + "\n";
     }

@@ -43,6 +43,8 @@ struct Settings {
     RendererChoice renderer = RendererChoice::Automatic;
     bool ghostShown = true;
     bool frameCounter = false;
+    // Level 1 of the game's own levels shows what to do, step by step, until the player has done it.
+    bool firstHints = true;
     // The rules of the games the player starts; a game under way keeps its own.
     RuleSet rules = RuleSet::Mended;
     // By Action: one or two keyboard keys each, by their platform names, the first the main one.

@@ -8,6 +8,7 @@
 #include "game/setup.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 100;
-constexpr int ROW_HEIGHT = 32;
+// Low enough for every row to stand above the message's two lines.
+constexpr int ROW_HEIGHT = 30;
 constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
@@ -97,6 +99,8 @@ std::string SettingsScreen::RowName(int index) const {
             return "Ghost of the best run";
         case ROW_FRAME_COUNTER:
             return "Frame counter";
+        case ROW_FIRST_HINTS:
+            return platform::Tr("First-time hints");
         case ROW_RULES:
             return "Rules";
         case ROW_PAD_JUMP:
@@ -134,6 +138,8 @@ std::string SettingsScreen::RowValue(int index) const {
             return live.ghostShown ? "shown" : "hidden";
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
+        case ROW_FIRST_HINTS:
+            return OnOff(live.firstHints);
         case ROW_RULES:
             return std::string(live.rules == RuleSet::Mended ? "mended rules" : "classic rules") +
                    "  (from the next game)";
@@ -194,6 +200,9 @@ bool SettingsScreen::Change(int step) {
             break;
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
+            break;
+        case ROW_FIRST_HINTS:
+            saved.firstHints = live.firstHints = !live.firstHints;
             break;
         case ROW_RULES:
             // The game is not told: a level under way keeps the rules it began with, and the next

@@ -24,6 +24,7 @@ public:
         ROW_RENDERER,
         ROW_GHOST,
         ROW_FRAME_COUNTER,
+        ROW_FIRST_HINTS,
         ROW_RULES,
         ROW_FIRST_KEY,
         ROW_PAD_JUMP = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),

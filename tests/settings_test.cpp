@@ -45,6 +45,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.renderer = RendererChoice::Software;
     settings.ghostShown = false;
     settings.frameCounter = true;
+    settings.firstHints = false;
     settings.rules = RuleSet::Rules1030;
     settings.KeysOf(Action::WalkRight) = {"L"};
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
@@ -427,6 +428,9 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     Press(screen, "S");
     Press(screen, "D");
     EXPECT_TRUE(session.live.frameCounter);
+    Press(screen, "S");
+    Press(screen, "D");
+    EXPECT_FALSE(session.live.firstHints) << "the first-time hints turned off";
     for (int i = 0; i < 30; ++i) {
         Press(screen, "S");
     }
@@ -443,6 +447,7 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.sound.muted);
     EXPECT_FALSE(read.saved.ghostShown);
     EXPECT_TRUE(read.saved.frameCounter);
+    EXPECT_FALSE(read.saved.firstHints);
 }
 
 // Where no renderer can be chosen (a browser's page) its row is left out: S and W pass over it, the
@@ -453,7 +458,7 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     } offeredAgain;
     // A row's place from the top, where the chosen one is lit.
     const auto lit = [](int slot) {
-        return (headless::PresentedPicture().At(55, 100 + slot * 32 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+        return (headless::PresentedPicture().At(55, 100 + slot * 30 + 10) & 0xFFFFFFu) == 0x2C4A78u;
     };
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "left out");
@@ -487,6 +492,23 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
         }
         EXPECT_EQ(screen.row, SettingsScreen::ROW_COUNT - 1);
     }
+}
+
+// Every row, the last lit, stands above the message's place, which a failed save fills with two lines.
+TEST_F(SettingsScreenTest, EveryRowStandsAboveTheMessage) {
+    ScreenStack stack;
+    SettingsScreen screen(game, session, bindings, nullptr);
+    screen.row = SettingsScreen::ROW_COUNT - 1;
+    RunPass(screen, platform::PassInput{}, stack);
+    const headless::Picture& picture = headless::PresentedPicture();
+    int bottom = 0;
+    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+        if ((picture.At(55, y) & 0xFFFFFFu) == 0x2C4A78u) {
+            bottom = y + 1;
+        }
+    }
+    EXPECT_GT(bottom, 600) << "the last row is not lit";
+    EXPECT_LE(bottom, 760) << "the last row runs into the message";
 }
 
 // The rules' row says which set the next game plays, and changes the settings only: the game under

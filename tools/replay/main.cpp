@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
     // Without a profile nothing is kept: the strip still names the levels, and bests are the run's own.
     Progress progress;
     progress.profile.folder = options.shared.profile;
+    // A run played back is no player's first: no hint is drawn over it, and none is kept as learned.
+    progress.hintsShown = [] { return false; };
     outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
