@@ -288,7 +288,10 @@ int main(int argc, char** argv) {
     progress.mapsFile = options.shared.maps;
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
-    progress.hintsShown = [&settings] { return settings.live.firstHints; };
+    // A run recorded looks as driftle-replay plays it back: without the first-time hints.
+    progress.hintsShown = [&settings, recording = !options.record.empty()] {
+        return !recording && settings.live.firstHints;
+    };
     outputs.progress = &progress;
     outputs.settings = &settings;
     outputs.bindings = &bindings;
