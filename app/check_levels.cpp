@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "level/pack_names.h"
 #include "ui/counted.h"
 
 int CheckLevelFile(const std::string& path, std::FILE* out) {
@@ -19,6 +20,12 @@ int CheckLevelFile(const std::string& path, std::FILE* out) {
         std::fprintf(out, "%s: %s%s\n", path.c_str(), problem.warning ? "warning: " : "",
                      DescribeProblem(problem).c_str());
         ++(problem.warning ? warnings : errors);
+    }
+    // Medal targets the names file beside it cannot give leave the levels as they are: warnings.
+    const std::string namesPath = PackNamesPath(path);
+    for (const std::string& problem : ReadPackNames(path).problems) {
+        std::fprintf(out, "%s: warning: %s\n", namesPath.c_str(), problem.c_str());
+        ++warnings;
     }
     // Warnings leave the levels playable: they are said, and the status stays 0.
     const std::string levels = Counted(pack.Count(), "level");

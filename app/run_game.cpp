@@ -44,7 +44,8 @@ PackEntry PlayedPack(const std::string& path) {
 }
 
 WatchedRun WatchedRunOf(const PackEntry& pack, int first) {
-    return WatchedRun{pack.path, static_cast<std::int16_t>(first), TitleAndAuthor(pack), pack.levelNames};
+    return WatchedRun{pack.path, static_cast<std::int16_t>(first), TitleAndAuthor(pack), pack.levelNames,
+                      pack.levelTargets};
 }
 
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,

@@ -15,6 +15,7 @@
 #include "game/screens.h"
 #include "game/setup.h"
 #include "level/level.h"
+#include "level/medal.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "ui/countdown_timer.h"
@@ -35,6 +36,8 @@ struct LevelInfo {
     std::string name;
     std::int64_t bestPasses = 0;  // 0: never cleared
     int fewestFans = 0;
+    MedalTargets targets{};         // what its pack's names file asks of a clear
+    Medal bestMedal = Medal::None;  // the best a clear of it has earned
     bool operator==(const LevelInfo&) const = default;
 };
 // Which of the player's kept bests a level finished in this game beat, as its booking told it: the
@@ -67,7 +70,7 @@ struct PlayInfo {
     bool operator==(const PlayInfo&) const = default;
 };
 
-// Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
+// Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
 // Where the first-time hint's line is drawn, in the strip's font, above the banner.
 inline constexpr Rect HINT_TEXT_BOX{232, 30, 802, 56};
@@ -79,7 +82,7 @@ inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
 
 // The end screen's table: its top, the height of a row, and the rows that fit above its total, the
-// key to its gold and the last level's banner (its two lines) in a frame.
+// key to its colours and the last level's banner (as many lines as its box holds) in a frame.
 inline constexpr int END_TABLE_TOP = 250;
 inline constexpr int END_TABLE_ROW = 30;
 inline constexpr int END_TABLE_ROWS =
@@ -89,6 +92,8 @@ inline constexpr int END_TABLE_ROWS =
 
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
+// What a level finished in this game earned against its targets, for the end screen's table.
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result);
 
 // What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
 // moves but what is here. While it stays the same and the window keeps the picture, the frame is

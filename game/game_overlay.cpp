@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/setup.h"
+#include "level/medal.h"
 #include "platform/translate.h"
 #include "ui/pass_time.h"
 
@@ -28,12 +29,23 @@ constexpr Argb PAUSE_DIM = 0xA8000000;
 constexpr int TABLE_LEFT = 140;
 constexpr int TABLE_TOP = END_TABLE_TOP;
 constexpr int TABLE_ROW = END_TABLE_ROW;
+// Where the medal's column begins, from the table's left edge: the level's name stops short of it.
+constexpr int MEDAL_LEFT = 380;
+// A best the run beat, apart from the gold of the medals and the total.
+constexpr Argb BEATEN = 0xFF7CE08C;
 
 std::string Plural(int count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
 }  // namespace
+
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result) {
+    const auto at = static_cast<std::size_t>(result.level);
+    return result.level >= 0 && at < info.levels.size()
+               ? MedalOf(info.levels[at].targets, result.passes, result.fans)
+               : Medal::None;
+}
 
 std::string LevelName(const PlayInfo& info, int index) {
     const std::size_t at = static_cast<std::size_t>(index);
@@ -291,7 +303,11 @@ int Game::DrawEndTable() const {
         return TABLE_TOP;
     }
     platform::DrawText(stripFont_, "Level",
-                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + MEDAL_LEFT, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
+    platform::DrawText(stripFont_, platform::Tr("Medal"),
+                       Rect{TABLE_LEFT + MEDAL_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
     platform::DrawText(stripFont_, "Time",
                        Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     platform::DrawText(stripFont_, "Fans",
@@ -317,23 +333,25 @@ int Game::DrawEndTable() const {
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont_, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
-                           STRIP_TEXT);
+        platform::DrawText(stripFont_, name.c_str(),
+                           Rect{TABLE_LEFT, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, STRIP_TEXT);
         if (beaten.firstClear) {
             const int after = TABLE_LEFT + platform::TextWidth(stripFont_, name) + 16;
             platform::DrawText(stripFont_, platform::Tr("first clear"),
-                               Rect{after, top, TABLE_LEFT + 480, top + TABLE_ROW}, GOLD);
+                               Rect{after, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, BEATEN);
         }
-        // A best beaten is drawn in gold; a first clear had none to beat.
+        platform::DrawText(stripFont_, MedalName(ResultMedal(info_, result)),
+                           Rect{TABLE_LEFT + MEDAL_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW}, GOLD);
+        // A best beaten is drawn in its own colour; a first clear had none to beat.
         platform::DrawText(stripFont_, time.c_str(),
                            Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW},
-                           beaten.time ? GOLD : STRIP_TEXT);
+                           beaten.time ? BEATEN : STRIP_TEXT);
         platform::DrawText(stripFont_, fans.c_str(),
                            Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW},
-                           beaten.fans ? GOLD : STRIP_TEXT);
+                           beaten.fans ? BEATEN : STRIP_TEXT);
         platform::DrawText(stripFont_, points.c_str(),
                            Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW},
-                           beaten.points ? GOLD : STRIP_TEXT);
+                           beaten.points ? BEATEN : STRIP_TEXT);
         top += TABLE_ROW;
     }
     if (shown < results_.size()) {
@@ -348,7 +366,7 @@ int Game::DrawEndTable() const {
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
     top += 10 + TABLE_ROW;
     if (marked) {
-        platform::DrawText(stripFont_, platform::Tr("In gold: first clears, and the bests this run beat"),
+        platform::DrawText(stripFont_, platform::Tr("In green: first clears, and the bests this run beat"),
                            Rect{TABLE_LEFT, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_DIM);
         top += TABLE_ROW;
     }

@@ -289,12 +289,7 @@ void LevelSelectScreen::Draw() const {
                                           ? Pack().levelNames[at]
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
-            std::string state = !open ? "locked" : "";
-            if (record && record->cleared) {
-                state = "cleared   best " + PassesAsTime(record->bestPasses) + "   fewest fans " +
-                        std::to_string(record->fewestFans) + "   " + std::to_string(record->bestPoints) +
-                        " points";
-            }
+            const std::string state = LevelState(record, LevelTargets(Pack(), i), open);
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
         }

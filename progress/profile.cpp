@@ -21,6 +21,14 @@
 // section, a key = value nor a comment. Keys the game does not know in those two sections are passed
 // over, as a later game may add some; they are not written back.
 //
+// A level's best medal, when a clear earned silver or gold against its pack's targets, on a line of
+// its own after the level's, which an older game passes over:
+//
+//   medal-level1 = gold
+//   medal-mended-level1 = silver
+//
+// A cleared level with no such line earned at most bronze.
+//
 // Each level's best run: FOLDER/runs/KEY/level-N.txt, the replay script, and its ghost beside it in
 // level-N.ghost, one "x y" line per update; under the mended rules level-N-mended.txt and
 // level-N-mended.ghost. The level's record names the run it belongs to on a line after its own:
@@ -91,6 +99,7 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
                                                              : std::min(a.bestPasses, b.bestPasses);
     best.fewestFans = std::min(a.fewestFans, b.fewestFans);
     best.bestPoints = std::max(a.bestPoints, b.bestPoints);
+    best.bestMedal = std::max(a.bestMedal, b.bestMedal);
     return best;
 }
 
@@ -527,7 +536,7 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     LevelRecord& level = levels[slot];
     NewBests bests;
     if (!level.cleared) {
-        level = LevelRecord{true, clear.passes, clear.fans, clear.points};
+        level = LevelRecord{true, clear.passes, clear.fans, clear.points, clear.medal};
         bests.firstClear = true;
     } else {
         bests.time = level.bestPasses == 0 || clear.passes < level.bestPasses;
@@ -536,6 +545,7 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.bestPasses = bests.time ? clear.passes : level.bestPasses;
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
+        level.bestMedal = std::max(level.bestMedal, clear.medal);
     }
     if (!(bests.firstClear || bests.time) || folder.empty()) {
         return bests;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -32,6 +33,9 @@ constexpr std::string_view kMendedPrefix = "mended-";
 // game passes over (and leaves out of what it writes: its runs are then taken as they are).
 constexpr std::string_view kRunPrefix = "run-";
 constexpr std::string_view kNoRun = "none";
+// A level's best medal: "medal-" before the level's key, which an older game passes over too.
+constexpr std::string_view kMedalPrefix = "medal-";
+constexpr std::string_view kMedalWords[] = {"", "bronze", "silver", "gold"};  // by Medal
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -175,6 +179,7 @@ struct Reading {
     bool firstHintsDone = false;
     std::map<std::string, PackRecord> packs;
     RunSeals seals;
+    std::map<LevelSlot, Medal> medals;
 
     // Keeps the first thing wrong: the parser goes on a line or so after it.
     int Fail(const std::string& why) {
@@ -291,6 +296,32 @@ struct Reading {
         return 1;
     }
 
+    // name is the whole key, level what follows "medal-": "level3" or "mended-level3".
+    int MedalLine(const std::string& key, std::string_view name, std::string_view level,
+                  std::string_view value) {
+        LevelSlot slot{key, RuleSet::Rules1030, 0};
+        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
+            slot.rules = RuleSet::Mended;
+            level.remove_prefix(kMendedPrefix.size());
+        }
+        if (!IsLevelKey(level)) {
+            return 1;  // a later game's, passed over
+        }
+        int number = 0;
+        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not the medal of a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        slot.index = number - 1;
+        for (std::size_t medal = 1; medal < std::size(kMedalWords); ++medal) {
+            if (value == kMedalWords[medal]) {
+                medals[slot] = static_cast<Medal>(medal);
+                return 1;
+            }
+        }
+        return Fail(std::string(name) + " is \"" + std::string(value) + "\", not bronze, silver nor gold");
+    }
+
     int Value(std::string_view section, std::string_view name, std::string_view value) {
         if (section.empty()) {
             return Fail(std::string(name) + " stands before any section");
@@ -323,6 +354,10 @@ struct Reading {
         if (name.substr(0, kRunPrefix.size()) == kRunPrefix) {
             return Seal(std::string(section.substr(kPackSection.size())), name,
                         name.substr(kRunPrefix.size()), value);
+        }
+        if (name.substr(0, kMedalPrefix.size()) == kMedalPrefix) {
+            return MedalLine(std::string(section.substr(kPackSection.size())), name,
+                             name.substr(kMedalPrefix.size()), value);
         }
         if (IsLevelKey(name)) {
             return Level(name, name, value, pack.levels);
@@ -404,6 +439,13 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
         text += " points=";
         AppendNumber(text, level.bestPoints);
         text += '\n';
+        const auto medal = static_cast<std::size_t>(level.bestMedal);
+        if (medal > 0 && medal < std::size(kMedalWords)) {
+            line(kMedalPrefix);
+            text += " = ";
+            text += kMedalWords[medal];
+            text += '\n';
+        }
         const LevelSlot slot{key, rules, static_cast<int>(index)};
         while (seal != seals.end() && seal->first < slot) {
             ++seal;
@@ -508,6 +550,18 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
         return static_cast<std::size_t>(slot.index) >= levels.size() ||
                !levels[static_cast<std::size_t>(slot.index)].cleared;
     });
+    // A medal goes with a clear: one of a level not cleared is passed over.
+    for (const auto& [slot, medal] : reading.medals) {
+        const auto pack = reading.packs.find(slot.key);
+        if (pack == reading.packs.end()) {
+            continue;
+        }
+        std::vector<LevelRecord>& levels = pack->second.LevelsUnder(slot.rules);
+        if (static_cast<std::size_t>(slot.index) < levels.size() &&
+            levels[static_cast<std::size_t>(slot.index)].cleared) {
+            levels[static_cast<std::size_t>(slot.index)].bestMedal = medal;
+        }
+    }
     packs = std::move(reading.packs);
     seals = std::move(reading.seals);
     if (firstHintsDone != nullptr) {

@@ -1,6 +1,7 @@
 // Booking clears in the profile and showing them.
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -24,6 +25,28 @@ std::string ReplayHeader(const std::string& packPath, bool own) {
 }
 
 }  // namespace
+
+MedalTargets LevelTargets(const PackEntry& pack, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    return index >= 0 && at < pack.levelTargets.size() ? pack.levelTargets[at] : MedalTargets{};
+}
+
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets) {
+    if (!record.cleared || !targets.Any()) {
+        return Medal::None;
+    }
+    return std::max(record.bestMedal, Medal::Bronze);
+}
+
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open) {
+    if (record && record->cleared) {
+        const Medal medal = ShownMedal(*record, targets);
+        return (medal == Medal::None ? std::string("cleared") : MedalName(medal)) + "   best " +
+               PassesAsTime(record->bestPasses) + "   fewest fans " + std::to_string(record->fewestFans) +
+               "   " + std::to_string(record->bestPoints) + " points";
+    }
+    return open ? GoldAsks(targets) : "locked";
+}
 
 // A level cleared under either set opens the next: the player's way through a pack is theirs
 // whichever rules they chose, and a change of rules must not lock what they had reached.
@@ -100,9 +123,11 @@ void Progress::Show(Game& game) const {
         if (static_cast<std::size_t>(i) < pack.levelNames.size()) {
             level.name = pack.levelNames[static_cast<std::size_t>(i)];
         }
+        level.targets = LevelTargets(pack, i);
         if (const auto record = profile.Find(pack.key, i, game.Rules()); record && record->cleared) {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
+            level.bestMedal = ShownMedal(*record, level.targets);
         }
     }
     game.ShowPack(TitleAndAuthor(pack), std::move(levels));
@@ -186,6 +211,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
     clear.passes = result.passes;
     clear.fans = result.fans;
     clear.points = result.points;
+    const MedalTargets targets = LevelTargets(pack, result.level);
+    clear.medal = MedalOf(targets, result.passes, result.fans);
     std::optional<BestRun> run = std::move(capture.cleared);
     if (run) {
         // The level goes in the line that says how to play it back.
@@ -251,6 +278,10 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
                       PassesAsTime(bestBefore);
         }
+    }
+    // What this clear earned, and what would earn more, on a line of its own.
+    if (const std::string medal = MedalVerdict(targets, result.passes, result.fans); !medal.empty()) {
+        banner += "\n" + medal;
     }
     bannerPasses_ = BANNER_PASSES;
     game.ShowBanner(std::move(banner));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -18,6 +19,15 @@ inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
 // Whether the player may choose level index of a pack: the first always, every other once the one
 // before it (or it itself) was cleared, under either rule set; every level when all are open.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
+
+// The medal targets pack's names file sets level index; none past its lines.
+MedalTargets LevelTargets(const PackEntry& pack, int index);
+// The medal shown for a level's record: the best kept, and at least bronze for a clear of a level
+// with targets (a clear kept before its pack set any); none for a level without targets.
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets);
+// What the level select says of a level beside its name: its medal (else "cleared") and bests once
+// cleared, else what gold asks while it is open, else that it is locked.
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open);
 
 class Progress {
 public:

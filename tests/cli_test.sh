@@ -40,6 +40,7 @@ expect 2 err "--check needs a value" -- --check
 levels_dir=$(dirname "$game")/assets
 expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
 expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.txt"
+expect 0 out "gales.txt: 12 levels, all sound" -- --check "$levels_dir/packs/gales.txt"
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: level 1, line 1, column 1: \"n\" is not a map letter" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: 5 problems in 1 level" -- --check "$work/levels.txt"
@@ -52,6 +53,12 @@ expect 1 out "one.txt: 1 problem in 1 level" -- --check "$work/one.txt"
 head -12 "$levels_dir/maps.txt" | sed '8s/y#/ y/' >"$work/warn.txt"
 expect 0 out "warn.txt: warning: level 1, line 8, column 16: the character must stop exactly on the flag" -- --check "$work/warn.txt"
 expect 0 out "warn.txt: 1 level, all sound, 1 warning" -- --check "$work/warn.txt"
+# Medal targets its names file cannot give are warnings too, naming that file and line; the name
+# stays the level's.
+head -12 "$levels_dir/maps.txt" >"$work/targets.txt"
+printf '# title: Aims\nFirst | 0:9.5 1\n' >"$work/targets.names"
+expect 0 out "targets.names: warning: line 2: the target time \"0:9.5\" is not a time M:SS.cc" -- --check "$work/targets.txt"
+expect 0 out "targets.txt: 1 level, all sound, 1 warning" -- --check "$work/targets.txt"
 sed '11s/x/ /' "$work/warn.txt" >"$work/warn_and_fault.txt"
 expect 1 out "warn_and_fault.txt: 1 problem, 1 warning in 1 level" -- --check "$work/warn_and_fault.txt"
 # A control byte is shown escaped, never raw; a file larger than the game reads is said to be cut.

@@ -1,5 +1,5 @@
 // The end screen's table, read from the game's own pictures: each level of the run with the bests it
-// beat in gold, the key to the gold only when there is gold, and the whole of it, the last level's
+// beat in green, the key to the green only when there is some, and the whole of it, the last level's
 // banner below it, inside the frame however long the run.
 #include <string>
 #include <vector>
@@ -31,6 +31,19 @@ int Gold(const headless::Picture& picture, const Rect& box) {
         }
     }
     return gold;
+}
+
+// The colour of a best the run beat, apart from white text and the medals' and the total's gold.
+int Green(const headless::Picture& picture, const Rect& box) {
+    int green = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const std::uint32_t p = picture.At(x, y);
+            green += testing_support::Green(p) > 160 && testing_support::Red(p) < 160 &&
+                     testing_support::Blue(p) < 190;
+        }
+    }
+    return green;
 }
 
 int Lit(const headless::Picture& picture, const Rect& box) {
@@ -66,9 +79,9 @@ protected:
     }
 };
 
-// Each best a level of the run beat is drawn in gold in its cell, a first clear named beside the
-// level, and nothing else in gold; the key to the gold shows only when some is drawn.
-TEST_F(EndTable, TheBestsTheRunBeatAreInGold) {
+// Each best a level of the run beat is drawn in green in its cell, a first clear named beside the
+// level, and nothing else in green; the key to the green shows only when some is drawn.
+TEST_F(EndTable, TheBestsTheRunBeatAreInGreen) {
     const BestsBeaten none{};
     const BestsBeaten first{true, false, false, false};
     const BestsBeaten time{false, true, false, false};
@@ -92,10 +105,10 @@ TEST_F(EndTable, TheBestsTheRunBeatAreInGold) {
             const BestsBeaten& b = c.rows[i];
             any = any || b.firstClear || b.time || b.fans || b.points;
             EXPECT_GT(Lit(shown, NameCell(row)), 50) << "the level is not named";
-            EXPECT_EQ(Gold(shown, NameCell(row)) > 20, b.firstClear);
-            EXPECT_EQ(Gold(shown, Cell(row, 500, 620)) > 20, b.time);
-            EXPECT_EQ(Gold(shown, Cell(row, 640, 720)) > 5, b.fans);
-            EXPECT_EQ(Gold(shown, Cell(row, 740, 860)) > 5, b.points);
+            EXPECT_EQ(Green(shown, NameCell(row)) > 20, b.firstClear);
+            EXPECT_EQ(Green(shown, Cell(row, 500, 620)) > 20, b.time);
+            EXPECT_EQ(Green(shown, Cell(row, 640, 720)) > 5, b.fans);
+            EXPECT_EQ(Green(shown, Cell(row, 740, 860)) > 5, b.points);
             EXPECT_GT(Lit(shown, Cell(row, 640, 720)), 5) << "no fans";
         }
         // Below the rows: the total in gold, then the key.
@@ -107,7 +120,7 @@ TEST_F(EndTable, TheBestsTheRunBeatAreInGold) {
     }
 }
 
-// However many levels the run had, the table, its total, its key and a banner of two lines end
+// However many levels the run had, the table, its total, its key and a banner of three lines end
 // inside the frame; the levels past the rows that fit are counted on a line of their own.
 TEST_F(EndTable, ALongRunFitsTheFrame) {
     const BestsBeaten time{false, true, false, false};
@@ -119,7 +132,8 @@ TEST_F(EndTable, ALongRunFitsTheFrame) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels");
         Finished(std::vector<BestsBeaten>(static_cast<std::size_t>(c.levels), time));
         const headless::Picture without = Frame();
-        game.ShowBanner("Level 3 cleared in 0:12.00  \u00b7  900 points\nNew best time!");
+        game.ShowBanner(
+            "Level 3 cleared in 0:12.00  \u00b7  900 points\nNew best time!\nGold: both targets met");
         const headless::Picture shown = Frame();
         // The banner's box down a column right of its text, where the table has nothing.
         const int x = BANNER_TEXT_BOX.right + 6;
@@ -132,8 +146,8 @@ TEST_F(EndTable, ALongRunFitsTheFrame) {
         EXPECT_GT(bottom, 0) << "no banner";
         EXPECT_LT(bottom, PICTURE_HEIGHT - 2) << "the banner runs off the frame";
         const int rows = std::min(c.levels, END_TABLE_ROWS);
-        // The last row: a level in gold, or the count of those left out in the dim key colour.
-        EXPECT_EQ(Gold(shown, Cell(rows - 1, 500, 620)) > 20, !c.counted);
+        // The last row: a level's time beaten, or the count of those left out in the dim key colour.
+        EXPECT_EQ(Green(shown, Cell(rows - 1, 500, 620)) > 20, !c.counted);
         EXPECT_GT(Lit(shown, NameCell(rows - 1)), 50);
         EXPECT_EQ(Lit(shown, NameCell(rows)), 0) << "a row past the last";
         TearDown();

@@ -369,7 +369,7 @@ TEST_F(ShownProgress, TheStripHasTheBestTimeAndTheNames) {
 // Enter on a level not yet open does nothing but say why; on an open one the game plays from it.
 TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     LevelSelectScreen select(game, progress, FindPacks("", ""));
-    ASSERT_EQ(select.packs.size(), 2u);  // the game's own levels and the pack installed with them
+    ASSERT_EQ(select.packs.size(), 3u);  // the game's own levels and the two packs installed with them
     EXPECT_EQ(select.packIndex, 0);
     EXPECT_EQ(select.levelIndex, 1) << "the list opens at the first level not yet cleared";
     ScreenStack screens;
@@ -378,11 +378,12 @@ TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     EXPECT_NE(select.message, "");
     EXPECT_EQ(game.State(), STATE_MAIN_MENU);
 
-    select.packIndex = 1;
+    // The packs installed are listed by their files' names: gales.txt, then more.txt.
+    select.packIndex = 2;
     select.levelIndex = 0;
     EXPECT_TRUE(select.Choose(screens));
     EXPECT_EQ(game.State(), STATE_PLAYING);
-    EXPECT_EQ(game.mapsPath, select.packs[1].path);
+    EXPECT_EQ(game.mapsPath, select.packs[2].path);
     EXPECT_EQ(game.LevelCount(), 9);
     EXPECT_EQ(game.Info().packName, "Updrafts by the Driftle team") << "as its names file's first line says";
     EXPECT_EQ(game.Info().levels[0].name, "Stepping stones") << "named by the line after the title";

@@ -80,6 +80,7 @@ TEST(ReplayNames, EveryScriptNamesItsLevelsAsTheirPackDoes) {
         {"", "assets/maps.txt", false},
         {"mended", "assets/maps.txt", false},
         {"more", "assets/packs/more.txt", true},
+        {"gales", "assets/packs/gales.txt", true},
     };
     for (const auto& f : folders) {
         SCOPED_TRACE(f.folder);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "level/pack_names.h"
 #include "platform/core.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -289,12 +290,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
 // Every committed replay plays exactly as it did when its trace was committed: a change that alters
 // one changes the rules of the game.
 
-// The second pack's solutions, tests/replays/more/levelNN.txt, each play level NN of it.
-const std::string kMorePack = std::string(DRIFTLE_ASSET_DIR) + "/packs/more.txt";
+// The packs beside the game's own levels, each solved level by level in tests/replays/PACK/levelNN.txt
+// under the rules its levels were made for.
+struct ShippedPack {
+    const char* name;  // assets/packs/NAME.txt, tests/replays/NAME/
+    int levels;        // at least
+    const char* rules;
+};
 
-std::vector<std::string> MorePackOptions(const fs::path& script) {
+const ShippedPack kShippedPacks[] = {{"more", 9, "1030"}, {"gales", 12, "mended"}};
+
+std::string PackFile(const std::string& pack) {
+    return std::string(DRIFTLE_ASSET_DIR) + "/packs/" + pack + ".txt";
+}
+
+std::vector<std::string> PackOptions(const std::string& pack, const fs::path& script) {
     const std::string stem = script.stem().string();  // "level07"
-    return {"--maps", kMorePack, "--level", std::to_string(std::stoi(stem.substr(5)))};
+    return {"--maps", PackFile(pack), "--level", std::to_string(std::stoi(stem.substr(5)))};
+}
+
+fs::path PackScript(const std::string& pack, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/level%02d.txt", level);
+    return Replay(pack + name);
 }
 
 TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
@@ -305,9 +323,11 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
             scripts.push_back({entry.path(), {}});
         }
     }
-    for (const auto& entry : fs::directory_iterator(Replay("more"))) {
-        if (entry.path().extension() == ".txt") {
-            scripts.push_back({entry.path(), MorePackOptions(entry.path())});
+    for (const ShippedPack& pack : kShippedPacks) {
+        for (const auto& entry : fs::directory_iterator(Replay(pack.name))) {
+            if (entry.path().extension() == ".txt") {
+                scripts.push_back({entry.path(), PackOptions(pack.name, entry.path())});
+            }
         }
     }
     // Runs under the mended rules name them in their first line: they play the game's own levels.
@@ -342,47 +362,67 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
         }
         ++compared;
     }
-    EXPECT_GE(compared, 13) << "the committed replays are missing";
+    EXPECT_GE(compared, 25) << "the committed replays are missing";
 }
 
-// Every level of the second pack is finished by its solution, and not by the same keys without the
-// solution's fans.
-class MorePackReplay : public testing::TestWithParam<int> {
-protected:
-    static fs::path Script(int level) {
-        char name[32];
-        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
-        return Replay(name);
-    }
-    static int Levels() {
+// Each pack is sound, with no warning either, names every level, and has a solution for each that
+// plays by the pack's rules.
+TEST(ShippedPacks, AreSoundNamedAndSolvedLevelByLevel) {
+    for (const ShippedPack& pack : kShippedPacks) {
         std::string text;
         std::string error;
-        EXPECT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
+        ASSERT_TRUE(ReadMapFile(PackFile(pack.name), text, error)) << error;
+        EXPECT_EQ(CheckLevelsAndWarnings(LevelPack::FromText(text)).size(), 0u) << pack.name << " is sound";
+        const int levels = CountLevels(text);
+        EXPECT_GE(levels, pack.levels) << pack.name;
+        EXPECT_EQ(ReadPackNames(PackFile(pack.name)).levels.size(), static_cast<std::size_t>(levels))
+            << pack.name << ": a name for every level";
+        for (int level = 1; level <= levels; ++level) {
+            const fs::path script = PackScript(pack.name, level);
+            ASSERT_TRUE(fs::exists(script)) << pack.name << " level " << level << " has no solution";
+            const std::string first = ReadAll(script.string()).substr(0, 12);
+            const bool mended = first == "rules mended";
+            EXPECT_EQ(mended ? "mended" : "1030", std::string(pack.rules)) << script;
+        }
+    }
+}
+
+// Every level of a pack is finished by its solution, and not by the same keys without the solution's
+// fans.
+struct PackLevel {
+    const char* pack;
+    int level;
+};
+
+void PrintTo(const PackLevel& c, std::ostream* out) {
+    *out << c.pack << " level " << c.level;
+}
+
+std::vector<PackLevel> PackLevels(const char* pack, int levels) {
+    std::vector<PackLevel> cases;
+    for (int level = 1; level <= levels; ++level) {
+        cases.push_back({pack, level});
+    }
+    return cases;
+}
+
+class PackReplay : public testing::TestWithParam<PackLevel> {
+protected:
+    static int Levels(const std::string& pack) {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(ReadMapFile(PackFile(pack), text, error)) << error;
         return CountLevels(text);
     }
 };
 
-TEST(MorePack, HasNineLevelsOrMoreEachWithItsSolution) {
-    std::string text;
-    std::string error;
-    ASSERT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
-    EXPECT_EQ(CheckLevels(text).size(), 0u) << "the pack is sound";
-    const int levels = CountLevels(text);
-    EXPECT_GE(levels, 9);
-    for (int level = 1; level <= levels; ++level) {
-        char name[32];
-        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
-        EXPECT_TRUE(fs::exists(Replay(name))) << "level " << level << " has no solution";
-    }
-}
-
-TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
-    const int level = GetParam();
-    const fs::path script = Script(level);
-    const std::vector<std::string> options = MorePackOptions(script);
+TEST_P(PackReplay, FinishesItsLevelAndNotWithoutItsFans) {
+    const auto [pack, level] = GetParam();
+    const fs::path script = PackScript(pack, level);
+    const std::vector<std::string> options = PackOptions(pack, script);
     const ReplayRun run = RunReplay(script.string(), options);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const int levels = Levels();
+    const int levels = Levels(pack);
     const long finish = FinishFrame(run, level, levels);
     ASSERT_GT(finish, 0) << "level " << level << " is never finished";
     EXPECT_GE(RowAt(run, finish).seconds, 240) << "a solution well inside the countdown";
@@ -390,15 +430,17 @@ TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
     int removed = 0;
     const std::string text = WithoutClicks(ReadAll(script.string()), -1, removed);
     EXPECT_GE(removed, 2) << "level " << level << " is solved without a fan";
-    const ReplayRun without = RunReplay(Fixture("more-nofans.txt", text), options);
+    const ReplayRun without = RunReplay(Fixture(std::string(pack) + "-nofans.txt", text), options);
     ASSERT_EQ(without.status, 0) << without.errors;
     EXPECT_EQ(FinishFrame(without, level, levels), -1) << "level " << level << " finished without fans";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MorePackReplay, testing::Range(1, 10),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
+std::string PackLevelName(const testing::TestParamInfo<PackLevel>& info) {
+    return "Level" + std::to_string(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PackReplay, testing::ValuesIn(PackLevels("more", 9)), PackLevelName);
+INSTANTIATE_TEST_SUITE_P(Gales, PackReplay, testing::ValuesIn(PackLevels("gales", 12)), PackLevelName);
 
 // ---------------------------------------------------------------------------------------------
 // The whole game, with screenshots at passes chosen in whole_game.txt; the trace confirms what each
