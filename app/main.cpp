@@ -333,6 +333,10 @@ int main(int argc, char** argv) {
     }
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
+    // A run recorded looks as driftle-replay plays it back: without the first-time hints.
+    progress.hintsShown = [&settings, recording = !options.record.empty()] {
+        return !recording && settings.live.firstHints;
+    };
     outputs.progress = &progress;
     outputs.settings = &settings;
     outputs.bindings = &bindings;

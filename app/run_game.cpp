@@ -92,8 +92,13 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
     if (recording) {
         parts.menuNote = CLOSED_WHILE_RECORDING;
     }
-    // The pause menu names O only where it opens the settings.
-    game.ShowPauseKeys(settings != nullptr && settings->screenOpen ? "O: settings" : "");
+    // The pause menu names O only where it opens the settings, and says why it does not while a
+    // run is recorded.
+    if (recording) {
+        game.ShowPauseKeys(platform::Tr(SETTINGS_CLOSED_WHILE_RECORDING));
+    } else {
+        game.ShowPauseKeys(settings != nullptr && settings->screenOpen ? "O: settings" : "");
+    }
     return std::make_unique<GameScreen>(game, sound, std::move(parts));
 }
 

@@ -38,9 +38,9 @@ constexpr int kBarRight = 1020;
 constexpr int kTextLeft = 8 + static_cast<int>(EDITOR_PALETTE.size()) * (TILE_SIZE + 4) + 8;
 
 constexpr const char* kHelp =
-    "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level\n"
-    "Alt+PgUp/PgDn move   Ctrl+Del delete   Ctrl+Z/Y undo/redo   T test   F2 save   R reload   Enter name   "
-    "Ctrl+C/V code";
+    "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level   "
+    "Enter name\n"
+    "Alt+PgUp/PgDn move   Ctrl+Del delete   Ctrl+Z/Y undo/redo   T test   F2 save   R reload   Ctrl+C/V code";
 constexpr const char* kTrialHelp =
     "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
 

@@ -363,6 +363,7 @@ void Game::UpdatePlaying() {
         events_.paused = true;
     }
     const LevelStep step = PlayedLevel().Update(keys_);
+    events_.walked = IsKeyDown(keys_, KEY_A) || IsKeyDown(keys_, KEY_D);
     events_.jumped = step.jumped;
     events_.landed = step.landed;
     ++levelPasses_;
@@ -414,12 +415,14 @@ std::optional<StillPicture> Game::Still() const {
             still.banner = info_.banner;
             still.timeUp = TimeUpShown();
             still.pauseKeys = info_.pauseKeys;
+            still.hint = info_.hint;
             break;
         }
         case STATE_END_SCREEN:
             still.score = score_.text;
             still.endText = endMessage_.text;
             still.results = results_.size();
+            still.beaten = beaten_;
             still.banner = info_.banner;
             break;
         case STATE_RESTART:
@@ -480,6 +483,7 @@ void Game::FinishCurrentLevel() {
     score_.AddLevelPoints(1, gameTimer_.GetSeconds(), 3);
     results_.push_back(LevelResult{currentLevel_, levelPasses_, gameTimer_.GetSeconds(), score_.points,
                                    static_cast<int>(CurrentLevel().placedFans.size())});
+    beaten_.emplace_back();
     events_.cleared = results_.back();
     PlayedLevel().Unload();
     // 1030: a fan waiting for its aim is carried into the next level, whose first click aims it.
@@ -522,6 +526,7 @@ void Game::ResetGame() {
     currentLevel_ = firstLevel;
     levelLoaded_ = false;
     results_.clear();
+    beaten_.clear();
     timeUpPasses_ = 0;
     events_.backToMainMenu = true;
 }

@@ -13,6 +13,7 @@
 #include "game/pass_events.h"
 #include "game/rule_set.h"
 #include "game/screens.h"
+#include "game/setup.h"
 #include "level/level.h"
 #include "level/medal.h"
 #include "platform/core.h"
@@ -45,6 +46,15 @@ struct LevelInfo {
     bool fewestFansAssisted = false;
     bool operator==(const LevelInfo&) const = default;
 };
+// Which of the player's kept bests a level finished in this game beat, as its booking told it: the
+// end screen's table marks them. Drawn only.
+struct BestsBeaten {
+    bool firstClear = false;
+    bool time = false;
+    bool fans = false;
+    bool points = false;
+    bool operator==(const BestsBeaten&) const = default;
+};
 struct PlayInfo {
     std::string packName;
     std::vector<LevelInfo> levels;  // by level index; a level past the end has a name of its number
@@ -67,17 +77,30 @@ struct PlayInfo {
     int speed = platform::FULL_SPEED;
     bool passableShown = false;
     bool Assisted() const { return speed < platform::FULL_SPEED || passableShown; }
+    // What the first-time hint over the level says; empty: none.
+    std::string hint;
     bool operator==(const PlayInfo&) const = default;
 };
 
 // Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// Where the first-time hint's line is drawn, in the strip's font, above the banner.
+inline constexpr Rect HINT_TEXT_BOX{232, 30, 802, 56};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
 inline constexpr int BANNER_BELOW_TEXT = 12;
 // The strip's line of keys, its last, in the strip's font.
 inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
+
+// The end screen's table: its top, the height of a row, and the rows that fit above its total, the
+// key to its colours and the last level's banner (as many lines as its box holds) in a frame.
+inline constexpr int END_TABLE_TOP = 250;
+inline constexpr int END_TABLE_ROW = 30;
+inline constexpr int END_TABLE_ROWS =
+    (PICTURE_HEIGHT - END_TABLE_TOP - END_TABLE_ROW - 6 - (10 + END_TABLE_ROW) - END_TABLE_ROW -
+     (24 + BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top)) /
+    END_TABLE_ROW;
 
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
@@ -104,11 +127,13 @@ struct StillPicture {
     std::string banner;
     bool timeUp = false;
     std::string pauseKeys;
+    std::string hint;
     bool columnsShown = false;
     int speed = platform::FULL_SPEED;
     bool passableShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
+    std::vector<BestsBeaten> beaten;
     bool operator==(const StillPicture&) const = default;
 };
 
@@ -193,6 +218,10 @@ public:
     // The assists the player has on (PlayInfo::speed, PlayInfo::passableShown): the window's speed
     // is set apart, by platform::SetSpeed.
     void ShowAssists(int speed, bool passableShown);
+    // Empty: the hint goes.
+    void ShowHint(std::string hint);
+    // The bests the level last finished in this game beat, for its row of the end screen's table.
+    void MarkBestsBeaten(BestsBeaten beaten);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
@@ -222,6 +251,8 @@ public:
     // this game. Kept for the player, never read by a rule.
     std::int64_t LevelPasses() const { return levelPasses_; }
     const std::vector<LevelResult>& Results() const { return results_; }
+    // By row of Results: what each beat of the player's bests (none until marked).
+    const std::vector<BestsBeaten>& Beaten() const { return beaten_; }
     const PlayInfo& Info() const { return info_; }
     // The strip's three lines as they are drawn, which stay still: drawn only.
     struct StripLines {
@@ -279,6 +310,8 @@ private:
     void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
+    // The first-time hint, at the top of the level.
+    void DrawHint() const;
     // The banner, shift pixels below its place over the level.
     void DrawBanner(int shift = 0) const;
     // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.
@@ -329,6 +362,7 @@ private:
     // in this game. Kept for the player, never read by a rule.
     std::int64_t levelPasses_ = 0;
     std::vector<LevelResult> results_;
+    std::vector<BestsBeaten> beaten_;
     PlayInfo info_;
     // For how many more passes of play the banner says the time ran out: drawn only.
     int timeUpPasses_ = 0;

@@ -3,14 +3,16 @@
 //   ; Driftle's progress: written by the game, read back at start.
 //   [driftle]
 //   version = 1
+//   first-hints = done
 //
 //   [pack 0123456789abcdef]
 //   name = more
 //   level1 = cleared passes=723 fans=2 points=2682
 //   mended-level1 = cleared passes=690 fans=1 points=2710
 //
-// One [pack KEY] for each pack played (KEY is PackKey of its bytes), with the name it was last played
-// under and one line for each level cleared, level1 to level1000, always with all three figures:
+// first-hints = done once the player has done each step level 1's first-time hints show (older games
+// pass over it). One [pack KEY] for each pack played (KEY is PackKey of its bytes), with the name it was last
+// played under and one line for each level cleared, level1 to level1000, always with all three figures:
 // levelN for a clear under the 1030 rules, mended-levelN under the mended ones. The
 // name writes \\ for a backslash and \xHH for a byte its line could not hold as it is (a control
 // character, a ;, a space at either end), and is cut to fit one line. Anything else makes the file
@@ -78,7 +80,7 @@ std::string GhostPath(const std::string& scriptPath) {
 enum class OnDisk { Nothing, Sound, Unreadable, Damaged, AsKept };
 
 OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord>& packs, RunSeals& seals,
-                       std::string& why, platform::FileStamp& stamp) {
+                       std::string& why, platform::FileStamp& stamp, bool* firstHintsDone = nullptr) {
     std::string bytes;
     bool cut = false;
     if (!platform::ReadRegularFile(path, PROFILE_FILE_LIMIT, bytes, why, cut, &stamp)) {
@@ -88,7 +90,7 @@ OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord
         why = "it is larger than " + std::to_string(PROFILE_FILE_LIMIT >> 20) + " MiB";
         return OnDisk::Damaged;
     }
-    return ReadProfileText(bytes, packs, seals, why) ? OnDisk::Sound : OnDisk::Damaged;
+    return ReadProfileText(bytes, packs, seals, why, firstHintsDone) ? OnDisk::Sound : OnDisk::Damaged;
 }
 
 // The better of two records of one level, figure by figure. A level not cleared has no figures;
@@ -255,6 +257,7 @@ void Profile::Load(std::string& warning) {
     warning.clear();
     packs.clear();
     seals.clear();
+    firstHintsDone = false;
     booked_.clear();
     cannotSave.clear();
     kept_.LetGo();
@@ -268,13 +271,15 @@ void Profile::Load(std::string& warning) {
     RunSeals readSeals;
     std::string why;
     platform::FileStamp stamp;
-    switch (ReadProfileFile(path, read, readSeals, why, stamp)) {
+    bool hintsDone = false;
+    switch (ReadProfileFile(path, read, readSeals, why, stamp, &hintsDone)) {
         case OnDisk::Nothing:
         case OnDisk::AsKept:
             return;
         case OnDisk::Sound:
             packs = std::move(read);
             seals = std::move(readSeals);
+            firstHintsDone = hintsDone;
             kept_.Hold(path, stamp);
             keptText_.reset();
             settleAll_ = true;
@@ -347,8 +352,10 @@ bool Profile::Commit(std::string& error) {
     // As this game last read or wrote it, the file holds nothing it has not taken in already: what it
     // held then is merged in, and this game's figures have only grown since.
     platform::FileStamp read;
-    const OnDisk found =
-        kept_.Unchanged(path) ? OnDisk::AsKept : ReadProfileFile(path, disk, diskSeals, why, read);
+    bool diskHintsDone = false;
+    const OnDisk found = kept_.Unchanged(path)
+                             ? OnDisk::AsKept
+                             : ReadProfileFile(path, disk, diskSeals, why, read, &diskHintsDone);
     switch (found) {
         case OnDisk::Nothing:
         case OnDisk::AsKept:
@@ -357,6 +364,7 @@ bool Profile::Commit(std::string& error) {
             for (const auto& [key, pack] : disk) {
                 MergeInto(key, packs[key], seals, pack, diskSeals);
             }
+            firstHintsDone = firstHintsDone || diskHintsDone;
             kept_.Hold(path, read);
             keptText_.reset();
             settleAll_ = true;  // another game's runs, some perhaps still waiting to take their places
@@ -379,7 +387,7 @@ bool Profile::Commit(std::string& error) {
         }
     }
     std::string text;
-    if (!ProfileText(packs, seals, text, error)) {
+    if (!ProfileText(packs, seals, text, error, firstHintsDone)) {
         return fail(error, error);
     }
     if (text.size() > PROFILE_FILE_LIMIT) {
@@ -529,10 +537,12 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     if (mayWrite && !kept_.Unchanged(Path())) {
         kept_.LetGo();
         keptText_.reset();
-        if (ReadProfileFile(Path(), disk, diskSeals, ignored, read) == OnDisk::Sound) {
+        bool diskHintsDone = false;
+        if (ReadProfileFile(Path(), disk, diskSeals, ignored, read, &diskHintsDone) == OnDisk::Sound) {
             for (const auto& [diskKey, theirs] : disk) {
                 MergeInto(diskKey, packs[diskKey], seals, theirs, diskSeals);
             }
+            firstHintsDone = firstHintsDone || diskHintsDone;
             kept_.Hold(Path(), read);
             keptText_.reset();
             settleAll_ = true;

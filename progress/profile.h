@@ -134,6 +134,9 @@ public:
     // a game from before runs were named: the run kept beside it is taken when its ghost is as long as
     // the record's best time.
     RunSeals seals;
+    // The player has done each step level 1's first-time hints show: they are not shown again. Kept
+    // once any game saved it.
+    bool firstHintsDone = false;
     // Why the file in folder is not to be written over, when Load could not read it (or could not
     // move a damaged one aside): Save refuses with it, and best runs are not written. Empty otherwise.
     std::string cannotSave;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kVersion = 1;
+// In [driftle]: the player has done each step level 1's first-time hints show.
+constexpr const char* kFirstHintsKey = "first-hints";
 constexpr std::string_view kPackSection = "pack ";
 constexpr std::string_view kLevelKey = "level";
 // A clear under the mended rules is a key of its own in the pack's section: a game older than the
@@ -180,6 +182,7 @@ struct Reading {
     std::set<std::string> sections;
     std::set<std::string> keys;  // section, a line feed, name
     bool versioned = false;
+    bool firstHintsDone = false;
     std::map<std::string, PackRecord> packs;
     RunSeals seals;
     std::map<LevelSlot, Medal> medals;
@@ -377,6 +380,8 @@ struct Reading {
                             std::to_string(kVersion) + ")");
             }
             versioned = versioned || name == "version";
+            // Any other word there is a later game's, passed over as the key would be.
+            firstHintsDone = firstHintsDone || (name == kFirstHintsKey && value == "done");
             return 1;  // another key: a later game's, passed over
         }
         // The lines let no other section through.
@@ -543,9 +548,12 @@ std::string KeptPackName(std::string_view name) {
 }
 
 bool ProfileText(const std::map<std::string, PackRecord>& packs, const RunSeals& seals, std::string& text,
-                 std::string& error) {
+                 std::string& error, bool firstHintsDone) {
     text = "; Driftle's progress: written by the game, read back at start.\n[driftle]\nversion = " +
            std::to_string(kVersion) + "\n";
+    if (firstHintsDone) {
+        text += std::string(kFirstHintsKey) + " = done\n";
+    }
     for (const auto& [key, pack] : packs) {
         if (!IsPackKey(key)) {
             error = "the pack key \"" + key + "\" is not 16 hexadecimal digits";
@@ -566,7 +574,7 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
 }
 
 bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& packs, RunSeals& seals,
-                     std::string& error) {
+                     std::string& error, bool* firstHintsDone) {
     if (text.empty()) {
         error = "it is empty";
         return false;
@@ -631,5 +639,8 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
     }
     packs = std::move(reading.packs);
     seals = std::move(reading.seals);
+    if (firstHintsDone != nullptr) {
+        *firstHintsDone = reading.firstHintsDone;
+    }
     return true;
 }

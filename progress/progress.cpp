@@ -187,6 +187,30 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
         RaceBestRun(game);
         assisted_ = game.Info().Assisted();
     }
+    FollowHints(game, events);
+}
+
+void Progress::FollowHints(Game& game, const PassEvents& events) {
+    // Level 1 of the game's own levels, in play or paused over it.
+    const bool inLevel1 = game.LevelIndex() == 0 && game.LevelLoaded() && !game.MapsText() &&
+                          game.mapsPath == DefaultMapsPath() &&
+                          (game.State() == STATE_PLAYING || game.State() == STATE_PAUSED);
+    // Turned off, they neither show nor learn: a replay, or a player who knows the way already.
+    const bool on = inLevel1 && (!hintsShown || hintsShown());
+    if (on && !profile.firstHintsDone) {
+        hints.Take(events);
+        if (hints.AllDone()) {
+            profile.firstHintsDone = true;
+            std::string error;
+            if (!profile.Save(error)) {
+                Warn(error);  // kept with the next save that goes through
+            }
+        }
+    }
+    const std::string hint = on && !profile.firstHintsDone ? hints.Text() : "";
+    if (game.Info().hint != hint) {
+        game.ShowHint(hint);
+    }
 }
 
 void Progress::RaceBestRun(Game& game) const {
@@ -237,6 +261,10 @@ void Progress::Book(Game& game, const LevelResult& result) {
     if (kept && run && (bests.firstClear || bests.time) && !profile.folder.empty()) {
         const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
         runKept = found && found->script == run->script;
+    }
+    // The end screen's table marks the bests this run beat where the profile now holds them.
+    if (kept) {
+        game.MarkBestsBeaten(BestsBeaten{bests.firstClear, bests.time, bests.fans, bests.points});
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
                          (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "progress/first_hints.h"
 #include "progress/pack_catalog.h"
 #include "progress/profile.h"
 #include "progress/run_capture.h"
@@ -46,6 +47,11 @@ public:
     // the level select shows; asked as each new game starts, never in a level under way (the
     // player's choice in the settings). None: the game's own, as it plays now.
     std::function<RuleSet()> nextRules;
+    // Whether level 1's first-time hints are on (the player's choice in the settings): shown, and
+    // following what the player does; none: they are. Once every step is done they are kept as done
+    // in the profile, and never shown again.
+    std::function<bool()> hintsShown;
+    FirstHints hints;
 
     // Reads the profile (a damaged one is a warning and a fresh start) and tells the game the names
     // and bests of the pack it plays.
@@ -69,6 +75,8 @@ private:
     void Book(Game& game, const LevelResult& result);
     // The game's ghost: the best run kept of the level it plays.
     void RaceBestRun(Game& game) const;
+    // Level 1's hint, from what the pass did; the profile kept once every step is done.
+    void FollowHints(Game& game, const PassEvents& events);
     // For how many more passes of play the banner of the last level cleared shows.
     int bannerPasses_ = 0;
     // An assist was on at some pass since the level played last started: its clear is assisted.

@@ -199,8 +199,10 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
             return reading.Fail(bad + " (automatic, accelerated or software)");
         }
     } else if (section == "play") {
-        if (name == "ghost shown" || name == "frame counter") {
-            return ReadYesNo(value, name == "ghost shown" ? s.ghostShown : s.frameCounter)
+        if (name == "ghost shown" || name == "frame counter" || name == "first-time hints") {
+            return ReadYesNo(value, name == "ghost shown"     ? s.ghostShown
+                                    : name == "frame counter" ? s.frameCounter
+                                                              : s.firstHints)
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
@@ -382,7 +384,8 @@ std::string SettingsText(const Settings& settings) {
             "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n" +
             (settings.window ? "window = " + WindowPlaceText(*settings.window) + "\n" : "") + "\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
-            "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
+            "\nframe counter = " + YesNo(settings.frameCounter) +
+            "\nfirst-time hints = " + YesNo(settings.firstHints) + "\nrules = " + RuleSetName(settings.rules) +
             "\nspeed = " + std::to_string(settings.speed) +
             "\npassable walls shown = " + YesNo(settings.passableShown) + "\n\n[keys]\n";
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {

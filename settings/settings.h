@@ -49,6 +49,8 @@ struct Settings {
     std::optional<platform::WindowPlace> window;
     bool ghostShown = true;
     bool frameCounter = false;
+    // Level 1 of the game's own levels shows what to do, step by step, until the player has done it.
+    bool firstHints = true;
     // The rules of the games the player starts; a game under way keeps its own.
     RuleSet rules = RuleSet::Mended;
     // The assists: the game's speed, in percent of 60 passes a second (platform::IsSpeed), and the

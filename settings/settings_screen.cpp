@@ -17,7 +17,8 @@ constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 90;
-constexpr int ROW_HEIGHT = 29;
+// Low enough for every row to stand above the message's two lines.
+constexpr int ROW_HEIGHT = 28;
 constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
@@ -98,6 +99,8 @@ std::string SettingsScreen::RowName(int index) const {
             return "Ghost of the best run";
         case ROW_FRAME_COUNTER:
             return "Frame counter";
+        case ROW_FIRST_HINTS:
+            return platform::Tr("First-time hints");
         case ROW_RULES:
             return "Rules";
         case ROW_SPEED:
@@ -141,6 +144,8 @@ std::string SettingsScreen::RowValue(int index) const {
             return live.ghostShown ? "shown" : "hidden";
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
+        case ROW_FIRST_HINTS:
+            return OnOff(live.firstHints);
         case ROW_RULES:
             return std::string(live.rules == RuleSet::Mended ? "mended rules" : "classic rules") +
                    "  (from the next game)";
@@ -207,6 +212,9 @@ bool SettingsScreen::Change(int step) {
             break;
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
+            break;
+        case ROW_FIRST_HINTS:
+            saved.firstHints = live.firstHints = !live.firstHints;
             break;
         case ROW_RULES:
             // The game is not told: a level under way keeps the rules it began with, and the next

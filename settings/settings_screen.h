@@ -24,6 +24,7 @@ public:
         ROW_RENDERER,
         ROW_GHOST,
         ROW_FRAME_COUNTER,
+        ROW_FIRST_HINTS,
         ROW_RULES,
         ROW_SPEED,
         ROW_PASSABLE,

@@ -263,6 +263,23 @@ TEST_F(EditorScreenTest, TestPlayRunsTheGamesRulesAndEscapeReturnsToTheLevelExac
     EXPECT_NE(picture.At(4 * TILE_SIZE, Middle(5)), picture.At(4 * TILE_SIZE + 5, Middle(5)));
 }
 
+// Escape ends the test play in the pass it pauses the game: the game's pause menu, whose line names
+// keys that do not work there, is never shown over it; the editor is drawn again the pass after.
+TEST_F(EditorScreenTest, EscapeLeavesTestPlayWithoutShowingThePauseMenu) {
+    Open(WriteTempFile("editor_screen/left.txt", Join({Level(0)}, "\n", true)), 1);
+    Press("T");
+    ASSERT_NE(Trial(), nullptr);
+    Passes(2);
+    const int before = headless::PresentCount();
+    headless::SetKey("Escape", true);
+    Passes(1);
+    EXPECT_EQ(Trial(), nullptr);
+    EXPECT_EQ(headless::PresentCount(), before) << "a picture of the pause menu was shown";
+    headless::SetKey("Escape", false);
+    Passes(1);
+    EXPECT_GT(headless::PresentCount(), before) << "the editor is not drawn again";
+}
+
 // M in the test play turns its sound off, and the editor keeps that for the next test play.
 TEST_F(EditorScreenTest, SoundTurnedOffInTestPlayStaysOffForTheNext) {
     Open(WriteTempFile("editor_screen/muted.txt", Join({Level(0)}, "\n", true)), 1);

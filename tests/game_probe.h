@@ -16,4 +16,6 @@ struct GameProbe {
     static Score& GameScore(Game& game) { return game.score_; }
     static Menu& PauseMenu(Game& game) { return game.pauseMenu_; }
     static bool& PlayResourcesLoaded(Game& game) { return game.playResourcesLoaded_; }
+    static std::vector<LevelResult>& Results(Game& game) { return game.results_; }
+    static std::vector<BestsBeaten>& Beaten(Game& game) { return game.beaten_; }
 };

@@ -817,6 +817,7 @@ TEST(PackReplay, ALevelTheFileDoesNotHaveIsABadOption) {
 
 TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
     const std::string script = Fixture("short.txt", "5 end\n");
+    const std::string kMaps = std::string(DRIFTLE_ASSET_DIR) + "/maps.txt";
     const BadRun cases[] = {
         {"screenshot without a frame", {"--screenshot", "shot.png"}, 2},
         {"screenshot of a negative frame", {"--screenshot", "-3=shot.png"}, 2},
@@ -827,6 +828,7 @@ TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
         {"passes not a number", {"--max-passes", "ten"}, 2},
         {"more passes than a day", {"--max-passes", "5184001"}, 2},
         {"passes without a value", {"--max-passes"}, 2},
+        {"the editor traced", {"--edit", kMaps}, 2},  // every run here writes a trace
     };
     for (const BadRun& c : cases) {
         const ReplayRun run = RunReplay(script, c.options);
@@ -912,6 +914,43 @@ TEST(CodeReplay, ACommittedReplayPlaysItsLevelFromItsCodeAsFromItsPack) {
         // The header, then a row a pass up to the clear.
         for (std::size_t i = 0; i <= static_cast<std::size_t>(cleared); ++i) {
             ASSERT_EQ(got[i], want[i]) << c.script << ": the trace's line " << i + 1 << " differs";
+        }
+    }
+}
+
+// --edit shows the editor on the level asked for, its pictures taken as the game's are; a level
+// the file does not have is a bad option, said before any pass.
+TEST(Replay, TheEditorIsShownForItsScreenshots) {
+    const std::string script = Fixture("editor.txt", "# the editor\n3 end\n");
+    const std::string maps = std::string(DRIFTLE_ASSET_DIR) + "/maps.txt";
+    const struct {
+        const char* what;
+        const char* level;
+        int status;
+        bool shot;
+    } cases[] = {
+        {"its first level", "1", 0, true},
+        {"its last level", "3", 0, true},
+        {"a level past the file's next", "9", 2, false},
+    };
+    std::string first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shot =
+            testing_support::WriteTempFile(std::string("editor shots/") + c.level + ".png", "");
+        fs::remove(shot);
+        const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --edit " + Quoted(maps) + " --level " +
+                                    c.level + " --screenshot 2=" + Quoted(shot) + " " + Quoted(script) +
+                                    " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(fs::exists(shot), c.shot);
+        if (c.shot) {
+            const std::string bytes = testing_support::ReadAll(shot);
+            EXPECT_EQ(bytes.substr(1, 3), "PNG");
+            EXPECT_NE(bytes, first) << "two levels, one picture";
+            first = bytes;
         }
     }
 }

@@ -45,6 +45,7 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.renderer = RendererChoice::Software;
     settings.ghostShown = false;
     settings.frameCounter = true;
+    settings.firstHints = false;
     settings.rules = RuleSet::Rules1030;
     settings.speed = 60;
     settings.passableShown = true;
@@ -473,6 +474,9 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     Press(screen, "S");
     Press(screen, "D");
     EXPECT_TRUE(session.live.frameCounter);
+    Press(screen, "S");
+    Press(screen, "D");
+    EXPECT_FALSE(session.live.firstHints) << "the first-time hints turned off";
     for (int i = 0; i < 30; ++i) {
         Press(screen, "S");
     }
@@ -489,6 +493,7 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.sound.muted);
     EXPECT_FALSE(read.saved.ghostShown);
     EXPECT_TRUE(read.saved.frameCounter);
+    EXPECT_FALSE(read.saved.firstHints);
 }
 
 // The assists' rows: the speed steps by ten from 50 to 100, the walls one can pass are shown or not,
@@ -533,7 +538,7 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     } offeredAgain;
     // A row's place from the top, where the chosen one is lit.
     const auto lit = [](int slot) {
-        return (headless::PresentedPicture().At(55, 90 + slot * 29 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+        return (headless::PresentedPicture().At(55, 90 + slot * 28 + 10) & 0xFFFFFFu) == 0x2C4A78u;
     };
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "left out");
@@ -569,8 +574,23 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     }
 }
 
-// The rules' row says which set the next game plays, and changes the settings only: the game under
-// way keeps its own.
+// Every row, the last lit, stands above the message's place, which a failed save fills with two lines.
+TEST_F(SettingsScreenTest, EveryRowStandsAboveTheMessage) {
+    ScreenStack stack;
+    SettingsScreen screen(game, session, bindings, nullptr);
+    screen.row = SettingsScreen::ROW_COUNT - 1;
+    RunPass(screen, platform::PassInput{}, stack);
+    const headless::Picture& picture = headless::PresentedPicture();
+    int bottom = 0;
+    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+        if ((picture.At(55, y) & 0xFFFFFFu) == 0x2C4A78u) {
+            bottom = y + 1;
+        }
+    }
+    EXPECT_GT(bottom, 600) << "the last row is not lit";
+    EXPECT_LE(bottom, 760) << "the last row runs into the message";
+}
+
 // The whole multiples row tells the scale in effect beside the setting, and the still picture moves
 // on when the setting does: headless frames are of the game's own size.
 TEST_F(SettingsScreenTest, TheWholeMultiplesRowSaysTheScaleInEffect) {
@@ -586,6 +606,8 @@ TEST_F(SettingsScreenTest, TheWholeMultiplesRowSaysTheScaleInEffect) {
     platform::SetIntegerScaling(false);
 }
 
+// The rules' row says which set the next game plays, and changes the settings only: the game under
+// way keeps its own.
 TEST_F(SettingsScreenTest, TheRulesRowChoosesTheNextGamesRules) {
     game.UseRules(RuleSet::Mended);
     SettingsScreen screen(game, session, bindings, &sound);

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +16,10 @@
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/run_game.h"
+#include "editor/editor_screen.h"
 #include "game/asset_directory.h"
 #include "game/game_keys.h"
+#include "game/setup.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "progress/profile.h"
@@ -32,6 +36,7 @@ constexpr const char* kUsage =
     "[--music-volume N] "
     "[--effects-volume N]] "
     "SCRIPT\n"
+    "       driftle-replay --edit FILE [--level N] [--assets DIR] [--screenshot FRAME=FILE.png]... SCRIPT\n"
     "       driftle-replay --check FILE\n"
     "       driftle-replay --level-code FILE [--level N]\n"
     "       driftle-replay --help | -h | --version";
@@ -56,6 +61,8 @@ constexpr const char* kOptions =
     "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
+    "  --edit FILE             show the level editor on FILE (at level --level N) instead of the game,\n"
+    "                          the script's clicks painting and its keys pressed, for its screenshots\n"
     "  --check FILE            say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --level-code FILE       print the level code of level N (--level, 1 unless given) of FILE, with\n"
     "                          its name, and end (status 1 if the level cannot be played)\n"
@@ -70,6 +77,7 @@ struct Options {
     std::string script;
     std::string check;
     std::string levelCode;  // --level-code FILE
+    std::string edit;
     std::int64_t maxPasses = replay::MAX_SCRIPT_FRAME + 1;
     bool done = false;  // --help or --version said what was asked: nothing runs
 };
@@ -122,10 +130,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return BadUsage("--max-passes takes a number of passes from 1 to " +
                                 std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
             }
-        } else if (word == "--trace" || word == "--check" || word == "--audio" || word == "--level-code") {
+        } else if (word == "--trace" || word == "--check" || word == "--audio" || word == "--level-code" ||
+                   word == "--edit") {
             if (!value(word == "--trace"        ? options.trace
                        : word == "--audio"      ? options.audio
                        : word == "--level-code" ? options.levelCode
+                       : word == "--edit"       ? options.edit
                                                 : options.check)) {
                 return BadUsage(word + " needs a value");
             }
@@ -166,7 +176,96 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (options.script.empty()) {
         return BadUsage("no script given");
     }
+    // The editor has no game to trace or hear, and keeps nothing of a player's.
+    if (!options.edit.empty() && (!options.trace.empty() || !options.audio.empty() ||
+                                  !options.shared.profile.empty() || !options.shared.maps.empty())) {
+        return BadUsage("--edit takes only --level, --assets and --screenshot");
+    }
     return 0;
+}
+
+// The script's events of a pass go into the headless backend as a keyboard and a mouse would give
+// them, and the screen takes the pass's input from there as it does from the window: the keys held
+// on the keys the game reads without the player's bindings, the clicks one a pass.
+void Apply(const replay::Event& event) {
+    if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
+        headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
+    } else if (event.kind == replay::Event::Kind::Click) {
+        headless::PostClick(event.x, event.y);
+    }
+}
+
+// Saves the picture of pass frame if a screenshot of it was asked for, and forgets the asking;
+// false, said why, when it cannot be written.
+bool SaveScreenshot(Options& options, std::int64_t frame) {
+    const auto shot = options.screenshots.find(frame);
+    if (shot == options.screenshots.end()) {
+        return true;
+    }
+    std::string error;
+    const bool saved = headless::SavePicturePng(headless::PresentedPicture(), shot->second, error);
+    if (!saved) {
+        std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n", shot->second.c_str(),
+                     error.c_str());
+    }
+    options.screenshots.erase(shot);
+    return saved;
+}
+
+// The screenshots asked for of passes that never ran are said; false if there were any.
+bool AllScreenshotsTaken(const Options& options) {
+    for (const auto& [frame, file] : options.screenshots) {
+        std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
+                     static_cast<long long>(frame));
+    }
+    return options.screenshots.empty();
+}
+
+// The level editor on options.edit, driven pass by pass by the script, its screenshots taken: the
+// pictures of the editor made without a window.
+int RunEditorScript(Options& options, replay::ScriptFeed& script) {
+    auto screen = std::make_unique<EditorScreen>();
+    EditorScreen& editor = *screen;
+    std::string error;
+    if (!editor.Model().Open(options.edit, options.shared.level, error)) {
+        std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<NamedFile> named{{"--edit", options.edit, true}};
+    for (const auto& [frame, file] : options.screenshots) {
+        named.push_back({"--screenshot " + std::to_string(frame), file, true});
+    }
+    if (const std::string same = SameFileProblem(named); !same.empty()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
+        return 2;
+    }
+    if (!OpenGameWindow(std::string(GAME_TITLE) + " editor", WindowOptions{})) {
+        return 1;
+    }
+    editor.LoadResources();
+    ScreenStack screens;
+    screens.Push(std::move(screen));
+    bool saved = true;
+    headless::SetPass(0);
+    RunScreens(
+        screens,
+        [&script, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+            if (!script.Pass(frame, Apply)) {
+                return std::nullopt;
+            }
+            headless::SetPass(frame);
+            headless::SetPictureCapture(options.screenshots.count(frame) != 0);
+            return platform::BeginPass();
+        },
+        [&options, &saved](std::int64_t frame, const platform::PassInput&) {
+            saved = SaveScreenshot(options, frame) && saved;
+        });
+    CloseGameWindow();
+    if (script.Refused()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", script.Error().c_str());
+        return 2;
+    }
+    return AllScreenshotsTaken(options) && saved ? 0 : 1;
 }
 
 // Reads the whole script once, keeping nothing of it, and goes back to its start: 0 when it is good,
@@ -245,6 +344,9 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(assets)) {
         return 1;
     }
+    if (!options.edit.empty()) {
+        return RunEditorScript(options, script);
+    }
     game.mapsPath = options.shared.code           ? ""
                     : options.shared.maps.empty() ? DefaultMapsPath()
                                                   : options.shared.maps;
@@ -296,19 +398,9 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    // The script's events of each pass go into the headless backend as a keyboard and a mouse would
-    // give them, and the game takes the pass's input from there as it does from the window: the
-    // keys held on the keys the game reads without the player's bindings, the clicks one a pass.
-    auto apply = [](const replay::Event& event) {
-        if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
-            headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
-        } else if (event.kind == replay::Event::Kind::Click) {
-            headless::PostClick(event.x, event.y);
-        }
-    };
-    auto source = [&script, &apply, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+    auto source = [&script, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
         // Past --max-passes nothing more of the script is read.
-        if (frame >= options.maxPasses || !script.Pass(frame, apply)) {
+        if (frame >= options.maxPasses || !script.Pass(frame, Apply)) {
             return std::nullopt;
         }
         headless::SetPass(frame);
@@ -318,17 +410,10 @@ int main(int argc, char** argv) {
     RunOutputs outputs;
     outputs.program = "driftle-replay";
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
-    outputs.afterPass = [&options, &status, &error](std::int64_t frame, const platform::PassInput&) {
-        const auto shot = options.screenshots.find(frame);
-        if (shot == options.screenshots.end()) {
-            return;
-        }
-        if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
-            std::fprintf(stderr, "driftle-replay: cannot save the screenshot %s: %s\n", shot->second.c_str(),
-                         error.c_str());
+    outputs.afterPass = [&options, &status](std::int64_t frame, const platform::PassInput&) {
+        if (!SaveScreenshot(options, frame)) {
             status = 1;
         }
-        options.screenshots.erase(shot);
     };
     // Silent unless asked: then every pass's sound is mixed, starting at its own first sample.
     if (!options.audio.empty()) {
@@ -340,6 +425,8 @@ int main(int argc, char** argv) {
     if (options.shared.code) {
         progress.oneLevel = {options.shared.codeText, options.shared.code->name};
     }
+    // A run played back is no player's first: no hint is drawn over it, and none is kept as learned.
+    progress.hintsShown = [] { return false; };
     outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
@@ -358,9 +445,7 @@ int main(int argc, char** argv) {
                      error.c_str());
         status = 1;
     }
-    for (const auto& [frame, file] : options.screenshots) {
-        std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
-                     static_cast<long long>(frame));
+    if (!AllScreenshotsTaken(options)) {
         status = 1;
     }
     return status;
