@@ -15,7 +15,8 @@ WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 5
 
-.PHONY: pot setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets package web web-run web-zip \
+.PHONY: pot setup build run test test-plain test-sanitize lint bench bench-floor soak fuzz assets screenshots package web \
+  web-run web-zip \
   clean
 
 setup:
@@ -133,6 +134,14 @@ assets:
 	@tools/setup.sh --assets
 	/usr/bin/python3 tools/make_assets.py
 	/usr/bin/python3 tools/make_sounds.py
+
+# Every picture in docs/ (the README's and the software centre's) made again from the committed
+# runs by driftle-replay; on a fresh clone it leaves docs/ as it is, which the test docs.screenshots
+# checks.
+screenshots: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS) --target driftle-replay driftle_assets
+	docs/screenshots/make.sh $(BUILD)/driftle-replay docs
 
 # Keeps build-web-deps/, the libraries for the web build that take minutes to make again.
 clean:

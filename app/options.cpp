@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "game/asset_directory.h"
+#include "game/game_screen.h"
 #include "platform/language.h"
 #include "platform/translate.h"
 
@@ -18,7 +20,8 @@ constexpr struct {
                 {"--level", OPTION_LEVEL},          {"--renderer", OPTION_RENDERER},
                 {"--mute", OPTION_SOUND},           {"--music-volume", OPTION_SOUND},
                 {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE},
-                {"--rules", OPTION_RULES},          {"--language", OPTION_LANGUAGE}};
+                {"--rules", OPTION_RULES},          {"--code", OPTION_CODE},
+                {"--language", OPTION_LANGUAGE}};
 
 // A volume from 0 to 100 into volume; false for anything else.
 bool ReadVolume(const std::string& value, int& volume) {
@@ -88,6 +91,16 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
                 error = platform::Fill(platform::Tr("--rules takes 1030 or mended, not \"{1}\""), {value});
             }
             break;
+        case OPTION_CODE: {
+            CodedLevel level;
+            if (!LevelOfCode(value, level, error)) {
+                error = "--code: " + error;
+            } else {
+                options.code = std::move(level);
+                options.codeText = value;
+            }
+            break;
+        }
         case OPTION_RENDERER:
             if (value == "software" || value == "accelerated") {
                 options.renderer =
@@ -135,6 +148,22 @@ Settings WithCommandLine(Settings settings, const SharedOptions& shared, const W
         settings.rules = *shared.rules;
     }
     return settings;
+}
+
+std::string ChooseLevels(Game& game, const SharedOptions& shared) {
+    if (!shared.code) {
+        return ChooseFirstLevel(game, shared.level);
+    }
+    if (!shared.maps.empty()) {
+        return platform::Tr("--code plays the level of its code: it takes no --maps");
+    }
+    if (shared.level != 1) {
+        return "--level " + std::to_string(shared.level) + ": " +
+               platform::Tr("a level code holds one level");
+    }
+    game.UseOneLevel(LevelTextOf(*shared.code));
+    game.firstLevel = 0;
+    return {};
 }
 
 std::string CatalogueFolderOf(const std::string& assets) {

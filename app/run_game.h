@@ -47,6 +47,9 @@ std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const
 // What the main menu says of L and O while a run is recorded.
 inline constexpr const char* CLOSED_WHILE_RECORDING =
     platform::TrLater("Level select and settings are closed while recording");
+// What the pause menu says of O while a run is recorded.
+inline constexpr const char* SETTINGS_CLOSED_WHILE_RECORDING =
+    platform::TrLater("O: settings are closed while recording");
 
 // The whole run: start-up, passes from source until the game's loop ends (or the source has no
 // more), shut-down. The exit status: 1 when start-up fails, or the recording or the trace could

@@ -37,8 +37,13 @@ bool Editor::DeleteLevel() {
     if (lastLine) {
         pack.lines.back().end.clear();
     }
+    EditHistory::NamesStep names;
+    if (static_cast<std::size_t>(before) < nameLines.size()) {
+        names = ReplaceNames(static_cast<std::size_t>(before), 1, {});
+    }
     GoTo(std::min(level, count - 2));
-    RecordStep(before, level, platform::Fill(platform::Tr("deleting {1}"), {Numbered(before)}));
+    RecordStep(before, level, platform::Fill(platform::Tr("deleting {1}"), {Numbered(before)}),
+               std::move(names));
     CompareWithFile();
     warned = {};
     message = platform::Fill(platform::Tr("Deleted {1}: Ctrl+Z brings it back"), {Numbered(before)});
@@ -75,9 +80,18 @@ bool Editor::MoveLevel(int by) {
         std::swap(pack.lines[a + r].text, pack.lines[b + r].text);
     }
     const int before = level;
+    // The two levels' names trade places as well, with whatever follows each name.
+    EditHistory::NamesStep names;
+    const auto low = static_cast<std::size_t>(std::min(level, to));
+    if (low < nameLines.size()) {
+        const std::string first = nameLines[low];
+        const std::string second = low + 1 < nameLines.size() ? nameLines[low + 1] : std::string();
+        names = ReplaceNames(low, std::min<std::size_t>(2, nameLines.size() - low), {second, first});
+    }
     GoTo(to);
     RecordStep(before, level,
-               platform::Fill(platform::Tr("moving {1} to {2}"), {Numbered(before), std::to_string(to + 1)}));
+               platform::Fill(platform::Tr("moving {1} to {2}"), {Numbered(before), std::to_string(to + 1)}),
+               std::move(names));
     CompareWithFile();
     warned = {};
     message = platform::Fill(platform::Tr("Moved {1} to {2}"), {Numbered(before), std::to_string(to + 1)});
@@ -86,7 +100,7 @@ bool Editor::MoveLevel(int by) {
 
 bool Editor::Undo() {
     Commit();
-    const EditHistory::Step* const step = history.Undo(pack);
+    const EditHistory::Step* const step = history.Undo(pack, &nameLines);
     if (step == nullptr) {
         message = platform::Tr("Nothing to undo");
         return false;
@@ -103,7 +117,7 @@ bool Editor::Undo() {
 
 bool Editor::Redo() {
     Commit();
-    const EditHistory::Step* const step = history.Redo(pack);
+    const EditHistory::Step* const step = history.Redo(pack, &nameLines);
     if (step == nullptr) {
         message = platform::Tr("Nothing to redo");
         return false;
@@ -175,7 +189,7 @@ void Editor::CompareWithFile() {
             originals.erase(index);
         }
     }
-    unsaved = !mayDiffer_.empty();
+    unsaved = !mayDiffer_.empty() || NamesText() != namesSaved;
 }
 
 void Editor::MarkStep(const EditHistory::Step& step) {

@@ -39,7 +39,9 @@ void TrialRun::Update(const platform::PassInput& input, ScreenStack& screens) {
 }
 
 FramePicture TrialRun::Picture() const {
-    return leaving_ ? FramePicture::None() : FramePicture::Moving();
+    // Escape ends the test play in the pass it pauses the game: the pause menu, whose keys are the
+    // game's, is never shown over it.
+    return leaving_ || game_.State() == STATE_PAUSED ? FramePicture::None() : FramePicture::Moving();
 }
 
 void TrialRun::Draw() const {

@@ -367,6 +367,7 @@ void Game::UpdatePlaying() {
         events_.paused = true;
     }
     const LevelStep step = PlayedLevel().Update(keys_);
+    events_.walked = IsKeyDown(keys_, KEY_A) || IsKeyDown(keys_, KEY_D);
     events_.jumped = step.jumped;
     events_.landed = step.landed;
     ++levelPasses_;
@@ -410,18 +411,22 @@ std::optional<StillPicture> Game::Still() const {
             }
             still.ghost = GhostPlace();
             still.columnsShown = info_.columnsShown;
+            still.speed = info_.speed;
+            still.passableShown = info_.passableShown;
             if (aimingFan_) {
                 still.pointer = pointer_;
             }
             still.banner = info_.banner;
             still.timeUp = TimeUpShown();
             still.pauseKeys = info_.pauseKeys;
+            still.hint = info_.hint;
             break;
         }
         case STATE_END_SCREEN:
             still.score = score_.text;
             still.endText = endMessage_.text;
             still.results = results_.size();
+            still.beaten = beaten_;
             still.banner = info_.banner;
             break;
         case STATE_RESTART:
@@ -482,6 +487,7 @@ void Game::FinishCurrentLevel() {
     score_.AddLevelPoints(1, gameTimer_.GetSeconds(), 3);
     results_.push_back(LevelResult{currentLevel_, levelPasses_, gameTimer_.GetSeconds(), score_.points,
                                    static_cast<int>(CurrentLevel().placedFans.size())});
+    beaten_.emplace_back();
     events_.cleared = results_.back();
     PlayedLevel().Unload();
     // 1030: a fan waiting for its aim is carried into the next level, whose first click aims it.
@@ -524,6 +530,7 @@ void Game::ResetGame() {
     currentLevel_ = firstLevel;
     levelLoaded_ = false;
     results_.clear();
+    beaten_.clear();
     timeUpPasses_ = 0;
     events_.backToMainMenu = true;
 }

@@ -13,7 +13,9 @@
 #include "game/pass_events.h"
 #include "game/rule_set.h"
 #include "game/screens.h"
+#include "game/setup.h"
 #include "level/level.h"
+#include "level/medal.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "ui/countdown_timer.h"
@@ -28,13 +30,30 @@ inline constexpr int TIME_UP_PASSES = 2 * PASSES_PER_SECOND;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
+// After a best made with an assist on, wherever the best is shown.
+inline constexpr const char* ASSISTED_MARK = "*";
+
 // What the strip below the level, the banner and the end screen say about the levels, and the ghost
 // of the best run: set by whoever runs the game, drawn only, never read by a rule.
 struct LevelInfo {
     std::string name;
     std::int64_t bestPasses = 0;  // 0: never cleared
     int fewestFans = 0;
+    MedalTargets targets{};         // what its pack's names file asks of a clear
+    Medal bestMedal = Medal::None;  // the best a clear of it has earned
+    // Made with an assist on (a slower game, the walls one can pass shown): each figure marked so.
+    bool bestPassesAssisted = false;
+    bool fewestFansAssisted = false;
     bool operator==(const LevelInfo&) const = default;
+};
+// Which of the player's kept bests a level finished in this game beat, as its booking told it: the
+// end screen's table marks them. Drawn only.
+struct BestsBeaten {
+    bool firstClear = false;
+    bool time = false;
+    bool fans = false;
+    bool points = false;
+    bool operator==(const BestsBeaten&) const = default;
 };
 struct PlayInfo {
     std::string packName;
@@ -52,11 +71,21 @@ struct PlayInfo {
     // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
     // the game, such as "O: settings"; empty: none.
     std::string pauseKeys;
+    // The assists on: the window's speed in percent of 60 passes a second (platform::SetSpeed), and
+    // the walls one can pass through drawn as the editor tints them. The strip says so, and a best
+    // made with either is kept as assisted.
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
+    bool Assisted() const { return speed < platform::FULL_SPEED || passableShown; }
+    // What the first-time hint over the level says; empty: none.
+    std::string hint;
     bool operator==(const PlayInfo&) const = default;
 };
 
-// Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
+// Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
+// Where the first-time hint's line is drawn, in the strip's font, above the banner.
+inline constexpr Rect HINT_TEXT_BOX{232, 30, 802, 56};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
 inline constexpr int BANNER_BELOW_TEXT = 12;
@@ -64,8 +93,19 @@ inline constexpr int BANNER_BELOW_TEXT = 12;
 inline constexpr int STRIP_KEYS_TOP = GRID_ROWS * TILE_SIZE + 76;
 inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 26};
 
+// The end screen's table: its top, the height of a row, and the rows that fit above its total, the
+// key to its colours and the last level's banner (as many lines as its box holds) in a frame.
+inline constexpr int END_TABLE_TOP = 250;
+inline constexpr int END_TABLE_ROW = 30;
+inline constexpr int END_TABLE_ROWS =
+    (PICTURE_HEIGHT - END_TABLE_TOP - END_TABLE_ROW - 6 - (10 + END_TABLE_ROW) - END_TABLE_ROW -
+     (24 + BANNER_TEXT_BOX.bottom - BANNER_TEXT_BOX.top)) /
+    END_TABLE_ROW;
+
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
+// What a level finished in this game earned against its targets, for the end screen's table.
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result);
 
 // What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
 // moves but what is here. While it stays the same and the window keeps the picture, the frame is
@@ -87,9 +127,13 @@ struct StillPicture {
     std::string banner;
     bool timeUp = false;
     std::string pauseKeys;
+    std::string hint;
     bool columnsShown = false;
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
+    std::vector<BestsBeaten> beaten;
     bool operator==(const StillPicture&) const = default;
 };
 
@@ -171,6 +215,13 @@ public:
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
     void ShowPauseKeys(std::string keys);
+    // The assists the player has on (PlayInfo::speed, PlayInfo::passableShown): the window's speed
+    // is set apart, by platform::SetSpeed.
+    void ShowAssists(int speed, bool passableShown);
+    // Empty: the hint goes.
+    void ShowHint(std::string hint);
+    // The bests the level last finished in this game beat, for its row of the end screen's table.
+    void MarkBestsBeaten(BestsBeaten beaten);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }
@@ -200,6 +251,8 @@ public:
     // this game. Kept for the player, never read by a rule.
     std::int64_t LevelPasses() const { return levelPasses_; }
     const std::vector<LevelResult>& Results() const { return results_; }
+    // By row of Results: what each beat of the player's bests (none until marked).
+    const std::vector<BestsBeaten>& Beaten() const { return beaten_; }
     const PlayInfo& Info() const { return info_; }
     // The strip's three lines as they are drawn, which stay still: drawn only.
     struct StripLines {
@@ -257,6 +310,8 @@ private:
     void DrawAimPreview() const;
     // Where the ghost stands this pass; none while it is not shown.
     std::optional<Vector2> GhostPlace() const;
+    // The first-time hint, at the top of the level.
+    void DrawHint() const;
     // The banner, shift pixels below its place over the level.
     void DrawBanner(int shift = 0) const;
     // Over the paused level: the level dimmed, and what the pause is and its keys around its buttons.
@@ -307,6 +362,7 @@ private:
     // in this game. Kept for the player, never read by a rule.
     std::int64_t levelPasses_ = 0;
     std::vector<LevelResult> results_;
+    std::vector<BestsBeaten> beaten_;
     PlayInfo info_;
     // For how many more passes of play the banner says the time ran out: drawn only.
     int timeUpPasses_ = 0;

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/setup.h"
+#include "level/medal.h"
 #include "platform/translate.h"
 #include "ui/pass_time.h"
 
@@ -24,12 +25,23 @@ constexpr Argb COLUMN_SHOWN = 0x3050B0FF;
 constexpr Argb COLUMN_PREVIEW = 0x50FFFFFF;
 // The paused level, dimmed to well under half its light behind the pause menu.
 constexpr Argb PAUSE_DIM = 0xA8000000;
-// The end screen's table: its left edge, its top and the height of a row.
+// The end screen's table's left edge, its top and the height of a row.
 constexpr int TABLE_LEFT = 140;
-constexpr int TABLE_TOP = 250;
-constexpr int TABLE_ROW = 30;
+constexpr int TABLE_TOP = END_TABLE_TOP;
+constexpr int TABLE_ROW = END_TABLE_ROW;
+// Where the medal's column begins, from the table's left edge: the level's name stops short of it.
+constexpr int MEDAL_LEFT = 380;
+// A best the run beat, apart from the gold of the medals and the total.
+constexpr Argb BEATEN = 0xFF7CE08C;
 
 }  // namespace
+
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result) {
+    const auto at = static_cast<std::size_t>(result.level);
+    return result.level >= 0 && at < info.levels.size()
+               ? MedalOf(info.levels[at].targets, result.passes, result.fans)
+               : Medal::None;
+}
 
 std::string LevelName(const PlayInfo& info, int index) {
     const std::size_t at = static_cast<std::size_t>(index);
@@ -72,6 +84,21 @@ void Game::ShowPauseKeys(std::string keys) {
     info_.pauseKeys = std::move(keys);
 }
 
+void Game::ShowAssists(int speed, bool passableShown) {
+    info_.speed = speed;
+    info_.passableShown = passableShown;
+}
+
+void Game::ShowHint(std::string hint) {
+    info_.hint = std::move(hint);
+}
+
+void Game::MarkBestsBeaten(BestsBeaten beaten) {
+    if (!beaten_.empty()) {
+        beaten_.back() = beaten;
+    }
+}
+
 void Game::RenderLevelAndTimer() const {
     // The strip's still lines go into the level's still picture, over the level: what moves is then
     // drawn only above the strip, which would have covered it.
@@ -79,7 +106,7 @@ void Game::RenderLevelAndTimer() const {
     const StripLines lines = StripText();
     const StillOver strip{lines.title + '\n' + lines.line + '\n' + lines.keys,
                           [this, &lines] { DrawStripStill(lines); }};
-    const Level::StillPart still = level.DrawStillPart(&strip);
+    const Level::StillPart still = level.DrawStillPart(&strip, info_.passableShown);
     if (still.over) {
         platform::ClipFrame(Rect{0, 0, PICTURE_WIDTH, STRIP_TOP});
     }
@@ -93,7 +120,19 @@ void Game::RenderLevelAndTimer() const {
         DrawStripStill(lines);
     }
     DrawStripCountdown();
+    DrawHint();
     DrawBanner();
+}
+
+void Game::DrawHint() const {
+    if (info_.hint.empty()) {
+        return;
+    }
+    const Rect& text = HINT_TEXT_BOX;
+    const Rect box{text.left - 20, text.top - 10, text.right + 10, text.bottom + 4};
+    platform::FillRect(box, 0xD0101820);
+    platform::FillRect(Rect{box.left, box.top, box.left + 3, box.bottom}, COLUMN_SHOWN | 0xFF000000);
+    platform::DrawText(stripFont_, info_.hint.c_str(), text, WHITE);
 }
 
 Game::StripLines Game::StripText() const {
@@ -113,10 +152,21 @@ Game::StripLines Game::StripText() const {
                                       {PassesAsTime(level->bestPasses), std::to_string(level->fewestFans)});
     } else if (level != nullptr && level->bestPasses > 0) {
         lines.line +=
-            "      " + platform::Fill(platform::Tr("Best: {1}      Fewest fans: {2}"),
-                                      {PassesAsTime(level->bestPasses), std::to_string(level->fewestFans)});
+            "      " +
+            platform::Fill(
+                platform::Tr("Best: {1}      Fewest fans: {2}"),
+                {PassesAsTime(level->bestPasses) + (level->bestPassesAssisted ? ASSISTED_MARK : ""),
+                 std::to_string(level->fewestFans) + (level->fewestFansAssisted ? ASSISTED_MARK : "")});
     } else {
         lines.line += "      " + std::string(platform::Tr("Not cleared yet"));
+    }
+    // The assists on, said while they are: what is played now is not the game at its plainest.
+    if (info_.speed < platform::FULL_SPEED) {
+        lines.line +=
+            std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
+    }
+    if (info_.passableShown) {
+        lines.line += std::string("      ") + platform::Tr("Walls you can pass shown");
     }
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line
@@ -242,6 +292,11 @@ void Game::DrawPause() const {
     const int titleWidth = platform::TextWidth(largeFont_, title);
     platform::DrawText(largeFont_, title,
                        Rect{(PICTURE_WIDTH - titleWidth) / 2, top - 80, PICTURE_WIDTH, top - 20}, GOLD);
+    // A watched run's pause is the recorded player's: the watcher's own keys are on its line below,
+    // and Escape there leaves the watching.
+    if (info_.watching) {
+        return;
+    }
     std::string keys = platform::Tr("Escape: resume");
     if (!info_.pauseKeys.empty()) {
         keys += "      " + info_.pauseKeys;
@@ -267,7 +322,11 @@ int Game::DrawEndTable() const {
         return TABLE_TOP;
     }
     platform::DrawText(stripFont_, platform::Tr("Level"),
-                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + MEDAL_LEFT, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
+    platform::DrawText(stripFont_, platform::Tr("Medal"),
+                       Rect{TABLE_LEFT + MEDAL_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
     platform::DrawText(stripFont_, platform::Tr("Time"),
                        Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     platform::DrawText(stripFont_, platform::Tr("Fans"),
@@ -276,31 +335,60 @@ int Game::DrawEndTable() const {
                        Rect{TABLE_LEFT + 740, TABLE_TOP, TABLE_LEFT + 860, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     int top = TABLE_TOP + TABLE_ROW + 6;
     int total = 0;
-    // As many rows as fit; a long pack's last levels are summed in the total all the same.
-    const std::size_t shown = std::min<std::size_t>(results_.size(), 16);
+    bool marked = false;
+    // As many rows as fit above the total, the key to the gold and the banner; a long pack's last
+    // levels are counted on a row of their own, and summed in the total all the same.
+    const std::size_t room = static_cast<std::size_t>(END_TABLE_ROWS);
+    const std::size_t shown = results_.size() <= room ? results_.size() : room - 1;
     for (std::size_t i = 0; i < results_.size(); ++i) {
         const LevelResult& result = results_[i];
+        const BestsBeaten beaten = i < beaten_.size() ? beaten_[i] : BestsBeaten{};
         total += result.points;
         if (i >= shown) {
             continue;
         }
+        marked = marked || beaten.firstClear || beaten.time || beaten.fans || beaten.points;
         const std::string name = std::to_string(result.level + 1) + ".  " + LevelName(info_, result.level);
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont_, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
-                           STRIP_TEXT);
+        platform::DrawText(stripFont_, name.c_str(),
+                           Rect{TABLE_LEFT, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, STRIP_TEXT);
+        if (beaten.firstClear) {
+            const int after = TABLE_LEFT + platform::TextWidth(stripFont_, name) + 16;
+            platform::DrawText(stripFont_, platform::Tr("first clear"),
+                               Rect{after, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, BEATEN);
+        }
+        platform::DrawText(stripFont_, MedalName(ResultMedal(info_, result)),
+                           Rect{TABLE_LEFT + MEDAL_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW}, GOLD);
+        // A best beaten is drawn in its own colour; a first clear had none to beat.
         platform::DrawText(stripFont_, time.c_str(),
-                           Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW}, STRIP_TEXT);
+                           Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW},
+                           beaten.time ? BEATEN : STRIP_TEXT);
         platform::DrawText(stripFont_, fans.c_str(),
-                           Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW}, STRIP_TEXT);
+                           Rect{TABLE_LEFT + 640, top, TABLE_LEFT + 720, top + TABLE_ROW},
+                           beaten.fans ? BEATEN : STRIP_TEXT);
         platform::DrawText(stripFont_, points.c_str(),
-                           Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_TEXT);
+                           Rect{TABLE_LEFT + 740, top, TABLE_LEFT + 860, top + TABLE_ROW},
+                           beaten.points ? BEATEN : STRIP_TEXT);
+        top += TABLE_ROW;
+    }
+    if (shown < results_.size()) {
+        const std::string more =
+            std::string(platform::Tr("More levels:")) + " " + std::to_string(results_.size() - shown);
+        platform::DrawText(stripFont_, more.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
+                           STRIP_DIM);
         top += TABLE_ROW;
     }
     const std::string sum = platform::Fill(platform::TrCount("Total: {1} point", "Total: {1} points", total),
                                            {std::to_string(total)});
     platform::DrawText(stripFont_, sum.c_str(),
                        Rect{TABLE_LEFT + 500, top + 10, TABLE_LEFT + 860, top + 10 + TABLE_ROW}, GOLD);
-    return top + 10 + TABLE_ROW;
+    top += 10 + TABLE_ROW;
+    if (marked) {
+        platform::DrawText(stripFont_, platform::Tr("In green: first clears, and the bests this run beat"),
+                           Rect{TABLE_LEFT, top, TABLE_LEFT + 860, top + TABLE_ROW}, STRIP_DIM);
+        top += TABLE_ROW;
+    }
+    return top;
 }

@@ -20,7 +20,8 @@ struct LevelResult {
 inline constexpr int TICKING_SECONDS = 10;
 
 struct PassEvents {
-    // The level's update: its character began a jump, came down on a tile.
+    // The level's update: its character was walked (A or D held), began a jump, came down on a tile.
+    bool walked = false;
     bool jumped = false;
     bool landed = false;
     // A click put a fan down, or aimed the one waiting for it (with the strength it blows at, 0 to

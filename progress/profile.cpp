@@ -3,14 +3,16 @@
 //   ; Driftle's progress: written by the game, read back at start.
 //   [driftle]
 //   version = 1
+//   first-hints = done
 //
 //   [pack 0123456789abcdef]
 //   name = more
 //   level1 = cleared passes=723 fans=2 points=2682
 //   mended-level1 = cleared passes=690 fans=1 points=2710
 //
-// One [pack KEY] for each pack played (KEY is PackKey of its bytes), with the name it was last played
-// under and one line for each level cleared, level1 to level1000, always with all three figures:
+// first-hints = done once the player has done each step level 1's first-time hints show (older games
+// pass over it). One [pack KEY] for each pack played (KEY is PackKey of its bytes), with the name it was last
+// played under and one line for each level cleared, level1 to level1000, always with all three figures:
 // levelN for a clear under the 1030 rules, mended-levelN under the mended ones. The
 // name writes \\ for a backslash and \xHH for a byte its line could not hold as it is (a control
 // character, a ;, a space at either end), and is cut to fit one line. Anything else makes the file
@@ -18,6 +20,14 @@
 // section of no kind above (or twice), a key twice, a line cut short, a line that is neither a
 // section, a key = value nor a comment. Keys the game does not know in those two sections are passed
 // over, as a later game may add some; they are not written back.
+//
+// A level's best medal, when a clear earned silver or gold against its pack's targets, on a line of
+// its own after the level's, which an older game passes over:
+//
+//   medal-level1 = gold
+//   medal-mended-level1 = silver
+//
+// A cleared level with no such line earned at most bronze.
 //
 // Each level's best run: FOLDER/runs/KEY/level-N.txt, the replay script, and its ghost beside it in
 // level-N.ghost, one "x y" line per update; under the mended rules level-N-mended.txt and
@@ -32,6 +42,12 @@
 // stopped, the run the profile names is in one place or the other, and no other run is raced. A
 // level with no run line was saved by a game from before runs were named (which passes over the line
 // and leaves it out): its run is taken as it is, if its ghost is as long as the record's best time.
+//
+// A figure made with an assist on (a slower game, the walls one can pass shown) is named on a line
+// of its own after those, which an older game passes over (its bests then look made without one):
+//
+//   assisted-level1 = passes fans
+//   assisted-mended-level1 = points medal
 #include "progress/profile.h"
 
 #include <algorithm>
@@ -64,7 +80,7 @@ std::string GhostPath(const std::string& scriptPath) {
 enum class OnDisk { Nothing, Sound, Unreadable, Damaged, AsKept };
 
 OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord>& packs, RunSeals& seals,
-                       std::string& why, platform::FileStamp& stamp) {
+                       std::string& why, platform::FileStamp& stamp, bool* firstHintsDone = nullptr) {
     std::string bytes;
     bool cut = false;
     if (!platform::ReadRegularFile(path, PROFILE_FILE_LIMIT, bytes, why, cut, &stamp)) {
@@ -74,7 +90,7 @@ OnDisk ReadProfileFile(const std::string& path, std::map<std::string, PackRecord
         why = "it is larger than " + std::to_string(PROFILE_FILE_LIMIT >> 20) + " MiB";
         return OnDisk::Damaged;
     }
-    return ReadProfileText(bytes, packs, seals, why) ? OnDisk::Sound : OnDisk::Damaged;
+    return ReadProfileText(bytes, packs, seals, why, firstHintsDone) ? OnDisk::Sound : OnDisk::Damaged;
 }
 
 // The better of two records of one level, figure by figure. A level not cleared has no figures;
@@ -89,6 +105,19 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
                                                              : std::min(a.bestPasses, b.bestPasses);
     best.fewestFans = std::min(a.fewestFans, b.fewestFans);
     best.bestPoints = std::max(a.bestPoints, b.bestPoints);
+    best.bestMedal = std::max(a.bestMedal, b.bestMedal);
+    // Each figure keeps the mark of the side that made it; made on both sides, it is plain when
+    // either made it without an assist.
+    const auto assisted = [](auto mine, bool mineAssisted, auto theirs, bool theirsAssisted, auto best) {
+        return (mine != best || mineAssisted) && (theirs != best || theirsAssisted);
+    };
+    best.passesAssisted =
+        assisted(a.bestPasses, a.passesAssisted, b.bestPasses, b.passesAssisted, best.bestPasses);
+    best.fansAssisted = assisted(a.fewestFans, a.fansAssisted, b.fewestFans, b.fansAssisted, best.fewestFans);
+    best.pointsAssisted =
+        assisted(a.bestPoints, a.pointsAssisted, b.bestPoints, b.pointsAssisted, best.bestPoints);
+    best.medalAssisted = best.bestMedal != Medal::None &&
+                         assisted(a.bestMedal, a.medalAssisted, b.bestMedal, b.medalAssisted, best.bestMedal);
     return best;
 }
 
@@ -228,6 +257,7 @@ void Profile::Load(std::string& warning) {
     warning.clear();
     packs.clear();
     seals.clear();
+    firstHintsDone = false;
     booked_.clear();
     cannotSave.clear();
     kept_.LetGo();
@@ -241,13 +271,15 @@ void Profile::Load(std::string& warning) {
     RunSeals readSeals;
     std::string why;
     platform::FileStamp stamp;
-    switch (ReadProfileFile(path, read, readSeals, why, stamp)) {
+    bool hintsDone = false;
+    switch (ReadProfileFile(path, read, readSeals, why, stamp, &hintsDone)) {
         case OnDisk::Nothing:
         case OnDisk::AsKept:
             return;
         case OnDisk::Sound:
             packs = std::move(read);
             seals = std::move(readSeals);
+            firstHintsDone = hintsDone;
             kept_.Hold(path, stamp);
             keptText_.reset();
             settleAll_ = true;
@@ -320,8 +352,10 @@ bool Profile::Commit(std::string& error) {
     // As this game last read or wrote it, the file holds nothing it has not taken in already: what it
     // held then is merged in, and this game's figures have only grown since.
     platform::FileStamp read;
-    const OnDisk found =
-        kept_.Unchanged(path) ? OnDisk::AsKept : ReadProfileFile(path, disk, diskSeals, why, read);
+    bool diskHintsDone = false;
+    const OnDisk found = kept_.Unchanged(path)
+                             ? OnDisk::AsKept
+                             : ReadProfileFile(path, disk, diskSeals, why, read, &diskHintsDone);
     switch (found) {
         case OnDisk::Nothing:
         case OnDisk::AsKept:
@@ -330,6 +364,7 @@ bool Profile::Commit(std::string& error) {
             for (const auto& [key, pack] : disk) {
                 MergeInto(key, packs[key], seals, pack, diskSeals);
             }
+            firstHintsDone = firstHintsDone || diskHintsDone;
             kept_.Hold(path, read);
             keptText_.reset();
             settleAll_ = true;  // another game's runs, some perhaps still waiting to take their places
@@ -352,7 +387,7 @@ bool Profile::Commit(std::string& error) {
         }
     }
     std::string text;
-    if (!ProfileText(packs, seals, text, error)) {
+    if (!ProfileText(packs, seals, text, error, firstHintsDone)) {
         return fail(error, error);
     }
     if (text.size() > PROFILE_FILE_LIMIT) {
@@ -502,10 +537,12 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     if (mayWrite && !kept_.Unchanged(Path())) {
         kept_.LetGo();
         keptText_.reset();
-        if (ReadProfileFile(Path(), disk, diskSeals, ignored, read) == OnDisk::Sound) {
+        bool diskHintsDone = false;
+        if (ReadProfileFile(Path(), disk, diskSeals, ignored, read, &diskHintsDone) == OnDisk::Sound) {
             for (const auto& [diskKey, theirs] : disk) {
                 MergeInto(diskKey, packs[diskKey], seals, theirs, diskSeals);
             }
+            firstHintsDone = firstHintsDone || diskHintsDone;
             kept_.Hold(Path(), read);
             keptText_.reset();
             settleAll_ = true;
@@ -517,7 +554,9 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     LevelRecord& level = levels[slot];
     NewBests bests;
     if (!level.cleared) {
-        level = LevelRecord{true, clear.passes, clear.fans, clear.points};
+        level = LevelRecord{true,           clear.passes,   clear.fans,
+                            clear.points,   clear.medal,    clear.assisted,
+                            clear.assisted, clear.assisted, clear.assisted && clear.medal != Medal::None};
         bests.firstClear = true;
     } else {
         bests.time = level.bestPasses == 0 || clear.passes < level.bestPasses;
@@ -526,6 +565,18 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.bestPasses = bests.time ? clear.passes : level.bestPasses;
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
+        // A figure beaten takes the clear's mark; one made again without an assist loses its own.
+        const auto markAfter = [&clear](bool beaten, bool matched, bool kept) {
+            return beaten ? clear.assisted : kept && !(matched && !clear.assisted);
+        };
+        level.passesAssisted = markAfter(bests.time, clear.passes == level.bestPasses, level.passesAssisted);
+        level.fansAssisted = markAfter(bests.fans, clear.fans == level.fewestFans, level.fansAssisted);
+        level.pointsAssisted =
+            markAfter(bests.points, clear.points == level.bestPoints, level.pointsAssisted);
+        level.medalAssisted =
+            markAfter(clear.medal > level.bestMedal,
+                      clear.medal == level.bestMedal && clear.medal != Medal::None, level.medalAssisted);
+        level.bestMedal = std::max(level.bestMedal, clear.medal);
     }
     if (!(bests.firstClear || bests.time) || folder.empty()) {
         return bests;

@@ -1,6 +1,7 @@
 // Booking clears in the profile and showing them.
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,13 +21,45 @@ void Warn(const std::string& what) {
 
 // The script's first lines; the level and the file's own name go at the end of the second as the run
 // is kept.
-std::string ReplayHeader(const std::string& packPath, bool own) {
+std::string ReplayHeader(const std::string& packPath, bool own, const std::string& code = "") {
     return std::string("# ") + GAME_TITLE +
            ": the best run of a level. Play it back with\n# driftle-replay " +
-           (own ? "" : "--maps " + packPath + " ") + "\n";
+           (!code.empty() ? "--code " + code + " "
+            : own         ? ""
+                          : "--maps " + packPath + " ") +
+           "\n";
 }
 
 }  // namespace
+
+MedalTargets LevelTargets(const PackEntry& pack, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    return index >= 0 && at < pack.levelTargets.size() ? pack.levelTargets[at] : MedalTargets{};
+}
+
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets) {
+    if (!record.cleared || !targets.Any()) {
+        return Medal::None;
+    }
+    return std::max(record.bestMedal, Medal::Bronze);
+}
+
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open) {
+    if (record && record->cleared) {
+        const Medal medal = ShownMedal(*record, targets);
+        const auto mark = [](bool assisted) { return assisted ? ASSISTED_MARK : ""; };
+        // The medal (or "cleared"), then the bests: one sentence with its places, each best marked when
+        // an assist made it.
+        return platform::Fill(
+            platform::Tr("{1}   best {2}   fewest fans {3}   {4} points{5}"),
+            {medal == Medal::None ? std::string(platform::Tr("cleared"))
+                                  : MedalName(medal) + std::string(mark(record->medalAssisted)),
+             PassesAsTime(record->bestPasses) + mark(record->passesAssisted),
+             std::to_string(record->fewestFans) + mark(record->fansAssisted),
+             std::to_string(record->bestPoints), mark(record->pointsAssisted)});
+    }
+    return open ? GoldAsks(targets) : platform::Tr("locked");
+}
 
 // A level cleared under either set opens the next: the player's way through a pack is theirs
 // whichever rules they chose, and a change of rules must not lock what they had reached.
@@ -90,11 +123,14 @@ void Progress::Start(Game& game) {
         pack = PackEntry{};
         pack.key = PackKey(*game.MapsText());
         pack.levels = game.LevelCount();
+        if (!oneLevel.name.empty()) {
+            pack.levelNames = {oneLevel.name};
+        }
     } else if (!DescribePack(game.mapsPath, own ? OWN_PACK_NAME : "", pack, error)) {
         pack = PackEntry{};  // start-up has said what is wrong with it
         pack.levels = game.LevelCount();
     }
-    capture.header = ReplayHeader(game.mapsPath, own);
+    capture.header = ReplayHeader(oneLevel.code.empty() ? game.mapsPath : "", own, oneLevel.code);
     Show(game);
 }
 
@@ -105,9 +141,13 @@ void Progress::Show(Game& game) const {
         if (static_cast<std::size_t>(i) < pack.levelNames.size()) {
             level.name = pack.levelNames[static_cast<std::size_t>(i)];
         }
+        level.targets = LevelTargets(pack, i);
         if (const auto record = profile.Find(pack.key, i, game.Rules()); record && record->cleared) {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
+            level.bestMedal = ShownMedal(*record, level.targets);
+            level.bestPassesAssisted = record->passesAssisted;
+            level.fewestFansAssisted = record->fansAssisted;
         }
     }
     game.ShowPack(TitleAndAuthor(pack), std::move(levels));
@@ -119,6 +159,7 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
     }
     game.UseRules(NextRules(game));
     pack = chosen;
+    oneLevel = {};
     const bool own = chosen.path == DefaultMapsPath();
     capture = RunCapture{};
     capture.header = ReplayHeader(chosen.path, own);
@@ -133,6 +174,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
         game.UseRules(NextRules(game));
         Show(game);
     }
+    assisted_ = assisted_ || game.Info().Assisted();
     if (events.cleared) {
         Book(game, *events.cleared);
     }
@@ -151,6 +193,31 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     // on to races its own at once.
     if (events.levelLoaded || events.restarted || events.cleared) {
         RaceBestRun(game);
+        assisted_ = game.Info().Assisted();
+    }
+    FollowHints(game, events);
+}
+
+void Progress::FollowHints(Game& game, const PassEvents& events) {
+    // Level 1 of the game's own levels, in play or paused over it.
+    const bool inLevel1 = game.LevelIndex() == 0 && game.LevelLoaded() && !game.MapsText() &&
+                          game.mapsPath == DefaultMapsPath() &&
+                          (game.State() == STATE_PLAYING || game.State() == STATE_PAUSED);
+    // Turned off, they neither show nor learn: a replay, or a player who knows the way already.
+    const bool on = inLevel1 && (!hintsShown || hintsShown());
+    if (on && !profile.firstHintsDone) {
+        hints.Take(events);
+        if (hints.AllDone()) {
+            profile.firstHintsDone = true;
+            std::string error;
+            if (!profile.Save(error)) {
+                Warn(error);  // kept with the next save that goes through
+            }
+        }
+    }
+    const std::string hint = on && !profile.firstHintsDone ? hints.Text() : "";
+    if (game.Info().hint != hint) {
+        game.ShowHint(hint);
     }
 }
 
@@ -161,12 +228,15 @@ void Progress::RaceBestRun(Game& game) const {
 
 void Progress::Book(Game& game, const LevelResult& result) {
     const std::size_t index = static_cast<std::size_t>(result.level);
-    const std::int64_t bestBefore =
-        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
+    const LevelInfo before = index < game.Info().levels.size() ? game.Info().levels[index] : LevelInfo{};
+    const std::int64_t bestBefore = before.bestPasses;
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
     clear.points = result.points;
+    const MedalTargets targets = LevelTargets(pack, result.level);
+    clear.medal = MedalOf(targets, result.passes, result.fans);
+    clear.assisted = assisted_;
     std::optional<BestRun> run = std::move(capture.cleared);
     if (run) {
         // The level goes in the line that says how to play it back.
@@ -200,9 +270,14 @@ void Progress::Book(Game& game, const LevelResult& result) {
         const auto found = profile.FindBestRun(pack.key, result.level, game.Rules());
         runKept = found && found->script == run->script;
     }
+    // The end screen's table marks the bests this run beat where the profile now holds them.
+    if (kept) {
+        game.MarkBestsBeaten(BestsBeaten{bests.firstClear, bests.time, bests.fans, bests.points});
+    }
     std::string banner = platform::Fill(
         platform::Tr("{1} cleared in {2}  \u00b7  {3} points"),
-        {LevelName(game.Info(), result.level), PassesAsTime(result.passes), std::to_string(result.points)});
+        {LevelName(game.Info(), result.level),
+         PassesAsTime(result.passes) + (clear.assisted ? ASSISTED_MARK : ""), std::to_string(result.points)});
     if (!kept) {
         const std::string reason =
             saved ? std::string(platform::Tr("this pack cannot be kept")) : PlainReason(error);
@@ -234,13 +309,20 @@ void Progress::Book(Game& game, const LevelResult& result) {
         } else if (beaten != 0) {
             banner += "\n" + std::string(platform::Tr(kNewBests[beaten]));
         }
+        if (clear.assisted && (bests.firstClear || bests.time || bests.fans || bests.points)) {
+            banner += std::string("  \u00b7  ") + ASSISTED_MARK + platform::Tr(" made with an assist");
+        }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
-            banner += beaten != 0
-                          ? "  \u00b7  " +
-                                platform::Fill(platform::Tr("Best time: {1}"), {PassesAsTime(bestBefore)})
-                          : "\n" + platform::Fill(platform::Tr("Best: {1}"), {PassesAsTime(bestBefore)});
+            const std::string time =
+                PassesAsTime(bestBefore) + (before.bestPassesAssisted ? ASSISTED_MARK : "");
+            banner += beaten != 0 ? "  \u00b7  " + platform::Fill(platform::Tr("Best time: {1}"), {time})
+                                  : "\n" + platform::Fill(platform::Tr("Best: {1}"), {time});
         }
+    }
+    // What this clear earned, and what would earn more, on a line of its own.
+    if (const std::string medal = MedalVerdict(targets, result.passes, result.fans); !medal.empty()) {
+        banner += "\n" + medal;
     }
     bannerPasses_ = BANNER_PASSES;
     game.ShowBanner(std::move(banner));

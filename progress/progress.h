@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
+#include "progress/first_hints.h"
 #include "progress/pack_catalog.h"
 #include "progress/profile.h"
 #include "progress/run_capture.h"
@@ -18,17 +20,38 @@ inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
 // before it (or it itself) was cleared, under either rule set; every level when all are open.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
 
+// The medal targets pack's names file sets level index; none past its lines.
+MedalTargets LevelTargets(const PackEntry& pack, int index);
+// The medal shown for a level's record: the best kept, and at least bronze for a clear of a level
+// with targets (a clear kept before its pack set any); none for a level without targets.
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets);
+// What the level select says of a level beside its name: its medal (else "cleared") and bests once
+// cleared, else what gold asks while it is open, else that it is locked.
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open);
+
 class Progress {
 public:
     Profile profile;
     bool allLevelsOpen = false;  // --all-levels
     std::string mapsFile;        // --maps, listed in the level select
     PackEntry pack;              // the pack the game plays
+    // The one level played instead of a pack (--code): its code, for the best run's replay line,
+    // and its name; an empty code: a pack is played.
+    struct OneLevel {
+        std::string code;
+        std::string name;
+    };
+    OneLevel oneLevel;
     RunCapture capture;
     // The rules of the next game started, by the main menu's Start or the level select, whose bests
     // the level select shows; asked as each new game starts, never in a level under way (the
     // player's choice in the settings). None: the game's own, as it plays now.
     std::function<RuleSet()> nextRules;
+    // Whether level 1's first-time hints are on (the player's choice in the settings): shown, and
+    // following what the player does; none: they are. Once every step is done they are kept as done
+    // in the profile, and never shown again.
+    std::function<bool()> hintsShown;
+    FirstHints hints;
 
     // Reads the profile (a damaged one is a warning and a fresh start) and tells the game the names
     // and bests of the pack it plays.
@@ -52,8 +75,12 @@ private:
     void Book(Game& game, const LevelResult& result);
     // The game's ghost: the best run kept of the level it plays.
     void RaceBestRun(Game& game) const;
+    // Level 1's hint, from what the pass did; the profile kept once every step is done.
+    void FollowHints(Game& game, const PassEvents& events);
     // For how many more passes of play the banner of the last level cleared shows.
     int bannerPasses_ = 0;
+    // An assist was on at some pass since the level played last started: its clear is assisted.
+    bool assisted_ = false;
     std::string notKept_;
 };
 

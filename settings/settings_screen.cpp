@@ -16,9 +16,9 @@ constexpr Argb BACKGROUND = 0xFF141C28;
 constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
-constexpr int LIST_TOP = 100;
-// Low enough that every row and the message below them fit above the keys.
-constexpr int ROW_HEIGHT = 30;
+constexpr int LIST_TOP = 90;
+// Low enough for every row to stand above the message's two lines.
+constexpr int ROW_HEIGHT = 27;
 constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
@@ -101,8 +101,14 @@ std::string SettingsScreen::RowName(int index) const {
             return platform::Tr("Ghost of the best run");
         case ROW_FRAME_COUNTER:
             return platform::Tr("Frame counter");
+        case ROW_FIRST_HINTS:
+            return platform::Tr("First-time hints");
         case ROW_RULES:
             return platform::Tr("Rules");
+        case ROW_SPEED:
+            return platform::Tr("Game speed");
+        case ROW_PASSABLE:
+            return platform::Tr("Walls you can pass");
         case ROW_PAD_JUMP:
             return platform::Tr("Pad: jump");
         case ROW_PAD_PAUSE:
@@ -128,7 +134,9 @@ std::string SettingsScreen::RowValue(int index) const {
         case ROW_FULLSCREEN:
             return OnOff(live.fullscreen);
         case ROW_INTEGER_SCALE:
-            return OnOff(live.integerScale);
+            // What the picture is shown at now, and why, whichever the setting: at most sizes of the
+            // window both show the same.
+            return std::string(OnOff(live.integerScale)) + "   " + platform::ScalingNow().said;
         case ROW_RENDERER:
             return platform::Fill(
                 platform::Tr("{1}  (from the next start)"),
@@ -146,10 +154,18 @@ std::string SettingsScreen::RowValue(int index) const {
             return live.ghostShown ? platform::Tr("shown") : platform::Tr("hidden");
         case ROW_FRAME_COUNTER:
             return OnOff(live.frameCounter);
+        case ROW_FIRST_HINTS:
+            return OnOff(live.firstHints);
         case ROW_RULES:
             return platform::Fill(platform::Tr("{1}  (from the next game)"),
                                   {live.rules == RuleSet::Mended ? platform::Tr("mended rules")
                                                                  : platform::Tr("classic rules")});
+        case ROW_SPEED:
+            return std::to_string(live.speed) + " %" +
+                   (live.speed < platform::FULL_SPEED ? platform::Tr("  (bests kept as assisted)") : "");
+        case ROW_PASSABLE:
+            return live.passableShown ? platform::Tr("shown  (bests kept as assisted)")
+                                      : platform::Tr("like walls");
         case ROW_PAD_JUMP:
             return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padJump)});
         case ROW_PAD_PAUSE:
@@ -215,10 +231,23 @@ bool SettingsScreen::Change(int step) {
         case ROW_FRAME_COUNTER:
             saved.frameCounter = live.frameCounter = !live.frameCounter;
             break;
+        case ROW_FIRST_HINTS:
+            saved.firstHints = live.firstHints = !live.firstHints;
+            break;
         case ROW_RULES:
             // The game is not told: a level under way keeps the rules it began with, and the next
             // game started takes these.
             saved.rules = live.rules = live.rules == RuleSet::Mended ? RuleSet::Rules1030 : RuleSet::Mended;
+            break;
+        case ROW_SPEED:
+            saved.speed = live.speed = std::clamp(live.speed + step * platform::SPEED_STEP,
+                                                  platform::SLOWEST_SPEED, platform::FULL_SPEED);
+            platform::SetSpeed(live.speed);
+            game_.ShowAssists(live.speed, live.passableShown);
+            break;
+        case ROW_PASSABLE:
+            saved.passableShown = live.passableShown = !live.passableShown;
+            game_.ShowAssists(live.speed, live.passableShown);
             break;
         case ROW_PAD_JUMP:
         case ROW_PAD_PAUSE:

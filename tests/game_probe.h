@@ -17,4 +17,5 @@ struct GameProbe {
     static Menu& PauseMenu(Game& game) { return game.pauseMenu_; }
     static std::vector<LevelResult>& Results(Game& game) { return game.results_; }
     static bool& PlayResourcesLoaded(Game& game) { return game.playResourcesLoaded_; }
+    static std::vector<BestsBeaten>& Beaten(Game& game) { return game.beaten_; }
 };

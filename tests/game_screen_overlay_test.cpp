@@ -251,4 +251,66 @@ TEST_F(GameScreenOverlay, ThePauseDimsTheLevelAndSaysWhatItIs) {
     }
 }
 
+// The line below the pause menu's buttons names the keys that work there and no other: O where it
+// opens the settings, why it does not while a run is recorded, and none of the player's keys in a
+// watched run's pause, where the watcher's own line says what its keys do.
+TEST_F(GameScreenOverlay, ThePauseNamesOnlyTheKeysThatWork) {
+    const platform::Font font = platform::OpenFont("Arial", 20, true);
+    ASSERT_GT(platform::TextWidth(font, "x"), 0) << "no font to measure with";
+    const struct {
+        const char* label;
+        bool recording;
+        bool watching;
+        std::string keys;  // the line as drawn; empty: none
+    } cases[] = {
+        {"played", false, false, "Escape: resume      O: settings"},
+        {"recorded", true, false, std::string("Escape: resume      ") + SETTINGS_CLOSED_WHILE_RECORDING},
+        {"watched", false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        session.screenOpen = !c.recording;
+        ScreenStack stack;
+        GameScreen& screen = Open(stack, &progress, c.recording);
+        game.ShowWatching(c.watching);
+        game.StartPlaying();
+        Shown(screen, stack);
+        GameProbe::State(game) = STATE_PAUSED;
+        const headless::Picture paused = Shown(screen, stack);
+        int bottom = 0;
+        for (const Button& button : GameProbe::PauseMenu(game).buttons) {
+            bottom = std::max(bottom,
+                              static_cast<int>(button.position.y) + button.unselectedTexture.Shown().bottom);
+        }
+        ASSERT_GT(bottom, 0);
+        // The bright text of the line, over the dimmed level.
+        const Rect keysLine{0, bottom + 20, PICTURE_WIDTH, bottom + 56};
+        int left = PICTURE_WIDTH;
+        int right = 0;
+        for (int y = keysLine.top; y < keysLine.bottom; ++y) {
+            for (int x = keysLine.left; x < keysLine.right; ++x) {
+                const std::uint32_t p = paused.At(x, y);
+                if (std::min({testing_support::Red(p), testing_support::Green(p),
+                              testing_support::Blue(p)}) >= 0xC0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                }
+            }
+        }
+        if (c.keys.empty()) {
+            EXPECT_EQ(right, 0) << "a line of keys in the watched run's pause";
+        } else {
+            EXPECT_NEAR(right - left, platform::TextWidth(font, c.keys), 4);
+        }
+        // Played and recorded, O does what the line says of it.
+        if (!c.watching) {
+            RunPass(screen, testing_support::Pressing({"O"}), stack);
+            stack.Apply();
+            EXPECT_EQ(dynamic_cast<SettingsScreen*>(stack.Top()) != nullptr, !c.recording);
+        }
+        game.ShowWatching(false);
+        game.ResetGame();
+    }
+}
+
 }  // namespace

@@ -170,9 +170,14 @@ std::string PlayLevel1(Game& game, Progress& progress) {
     return game.Info().banner;
 }
 
+// The banner's second line alone: the medal's line may follow it.
 std::string SecondLine(const std::string& banner) {
     const std::size_t end = banner.find('\n');
-    return end == std::string::npos ? std::string() : banner.substr(end + 1);
+    if (end == std::string::npos) {
+        return {};
+    }
+    const std::size_t next = banner.find('\n', end + 1);
+    return banner.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
 }
 
 // A slower clear of level 1 with a run of its own, kept as the game keeps one.
@@ -312,6 +317,9 @@ TEST(KeptClears, ASaveThatFailsIsToldAndLeavesTheProfileAndItsRunsAgreeing) {
 
         EXPECT_EQ(SecondLine(banner), failure.bannerLine) << banner;
         EXPECT_EQ(progress.NotKept(), failure.notKept);
+        // The end screen's table marks the faster time only where the profile holds it.
+        ASSERT_EQ(game.Beaten().size(), game.Results().size());
+        EXPECT_EQ(game.Beaten().back().time, failure.onlyTheRun);
         // Both fit where they are drawn, in the font they are drawn in.
         EXPECT_LE(platform::TextWidth(font, banner.substr(0, banner.find('\n'))),
                   BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left);
@@ -498,7 +506,7 @@ TEST(KeptClears, AGameStoppedInTheMiddleOfASaveLeavesTheNamedRunRaced) {
 namespace {
 
 // The banner of a clear that beats no best time tells the time still to beat; one that sets it, or a
-// first clear, has none to tell.
+// first clear, has none to tell; the end screen's table marks what each beat.
 TEST(KeptClears, TheBannerTellsTheBestTimeStillToBeat) {
     const fs::path played = FreshFolder("best to beat");
     {
@@ -506,6 +514,7 @@ TEST(KeptClears, TheBannerTellsTheBestTimeStillToBeat) {
         Progress progress;
         StartGame(game, progress, played);
         EXPECT_EQ(SecondLine(PlayLevel1(game, progress)), "First clear!");
+        EXPECT_EQ(game.Beaten().back(), (BestsBeaten{true, false, false, false}));
     }
     const std::string kept = ReadAll((played / "profile.ini").string());
     ASSERT_NE(kept.find("passes=272"), std::string::npos) << kept;
@@ -513,10 +522,11 @@ TEST(KeptClears, TheBannerTellsTheBestTimeStillToBeat) {
         const char* label;
         const char* passes;  // the best time kept before the run
         std::string secondLine;
+        BestsBeaten beaten;  // what the end screen's table marks
     } cases[] = {
-        {"the same time again", "passes=272", "Best: " + PassesAsTime(kLevel1Passes)},
-        {"slower than the best", "passes=200", "Best: " + PassesAsTime(200)},
-        {"faster than the best", "passes=300", "New best time!"},
+        {"the same time again", "passes=272", "Best: " + PassesAsTime(kLevel1Passes), {}},
+        {"slower than the best", "passes=200", "Best: " + PassesAsTime(200), {}},
+        {"faster than the best", "passes=300", "New best time!", {false, true, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -532,6 +542,8 @@ TEST(KeptClears, TheBannerTellsTheBestTimeStillToBeat) {
         Progress progress;
         StartGame(game, progress, folder);
         EXPECT_EQ(SecondLine(PlayLevel1(game, progress)), c.secondLine);
+        ASSERT_EQ(game.Beaten().size(), 1u);
+        EXPECT_EQ(game.Beaten().back(), c.beaten);
     }
 }
 

@@ -17,7 +17,8 @@
 
 // A pass's events as the tests' messages show them: those that happened.
 inline void PrintTo(const PassEvents& e, std::ostream* out) {
-    const std::pair<bool, const char*> flags[] = {{e.jumped, "jumped"},
+    const std::pair<bool, const char*> flags[] = {{e.walked, "walked"},
+                                                  {e.jumped, "jumped"},
                                                   {e.landed, "landed"},
                                                   {e.fanPlaced, "fan placed"},
                                                   {e.tick, "tick"},
@@ -181,6 +182,19 @@ TEST_F(PassEventsTest, EachPassReportsWhatItsRulesDidAndNothingElse) {
              e.fanAimed = 50.0f;
              return e;
          }()},
+        {"A or D in play walks the character",
+         [](PassEventsTest& t) {
+             t.Start();
+             return t.Pass({KEY_A});
+         },
+         With({&E::walked})},
+        {"but not in the main menu",
+         [](PassEventsTest& t) {
+             t.Pass();
+             t.Pass();
+             return t.Pass({KEY_D});
+         },
+         PassEvents{}},
         {"W on the ground begins a jump",
          [](PassEventsTest& t) {
              t.Start();
@@ -312,16 +326,24 @@ TEST_F(PassEventsTest, EachPassReportsWhatItsRulesDidAndNothingElse) {
              t.Until([](const PassEvents& e) { return e.cleared.has_value(); }, {KEY_D});
              return t.Pass({KEY_D});
          },
-         With({&E::levelLoaded})},
+         With({&E::levelLoaded, &E::walked})},
         {"the last level's flag shows the end screen",
          [](PassEventsTest& t) {
              t.Start();
              t.Until([](const PassEvents& e) { return e.cleared.has_value(); }, {KEY_D});
              t.Pass();
-             return t.Until([](const PassEvents& e) { return e != PassEvents{}; }, {KEY_D});
+             // Walked to it: the first pass that tells anything else.
+             return t.Until(
+                 [](const PassEvents& e) {
+                     PassEvents other = e;
+                     other.walked = false;
+                     return other != PassEvents{};
+                 },
+                 {KEY_D});
          },
          [] {
              PassEvents e;
+             e.walked = true;
              e.cleared = LevelResult{1, 161, 297, 2673, 0};
              e.endScreenShown = true;
              return e;

@@ -139,6 +139,8 @@ public:
         EXPECT_TRUE(game_.CheckMapFile());
         game_.LoadGame();
         progress_.profile.folder = FreshFolder(run.label);
+        // Played back, as driftle-replay plays it: no first-time hint over level 1.
+        progress_.hintsShown = [] { return false; };
         progress_.Start(game_);
     }
     void PlayTo(std::int64_t pass) {

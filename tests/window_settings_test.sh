@@ -21,9 +21,9 @@ xdotool windowfocus --sync "$id"
 wait_for 424 430 D02828 || fail "the main menu did not show"
 press o
 wait_for 5 5 141C28 || fail "O did not open the settings"
-# Walk right's row: below the ten values and walk left. Each key once the screen shows the one
+# Walk right's row: below the thirteen values and walk left. Each key once the screen shows the one
 # before.
-for row in $(seq 11); do see_change "Down to row $((row + 1)) of the settings" "" press Down; done
+for row in $(seq 14); do see_change "Down to row $((row + 1)) of the settings" "" press Down; done
 see_change "Enter on walk right" "" press Return
 see_change "L for walk right" "" press l
 press Escape

@@ -168,6 +168,7 @@ std::deque<WindowEvent>& PendingEvents();
 struct KeyboardPass {
     KeyboardState held;
     std::vector<KeyPress> presses;
+    std::string text;  // typed since the last pass
     bool lost = false;
 };
 
@@ -205,6 +206,8 @@ bool HasKeyboardFocus();
 KeyboardPass TakeKeyboard();
 void ReadPointer(Pointer& pointer);  // the window is open
 int TakeWheel();                     // the notches turned since the last call, forgotten then
+void SetClipboard(const std::string& text);
+std::string Clipboard();
 
 }  // namespace backend
 }  // namespace platform

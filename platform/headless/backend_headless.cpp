@@ -18,6 +18,7 @@ struct Headless {
     platform::KeyboardPass keyboard;  // what is held, and the presses the next pass takes
     platform::Pointer pointer;
     int wheel = 0;  // notches turned, not yet read by a pass
+    std::string clipboard;
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -105,6 +106,7 @@ KeyboardPass TakeKeyboard() {
     KeyboardPass& keyboard = Self().keyboard;
     KeyboardPass taken = keyboard;
     keyboard.presses.clear();
+    keyboard.text.clear();
     keyboard.lost = false;
     SamplePad();  // a test sets the pad's controls between passes only
     return taken;
@@ -118,12 +120,22 @@ int TakeWheel() {
     return std::exchange(Self().wheel, 0);
 }
 
+void SetClipboard(const std::string& text) {
+    Self().clipboard = text;
+}
+
+std::string Clipboard() {
+    return Self().clipboard;
+}
+
 }  // namespace platform::backend
 
 namespace platform {
 
 // The headless clock always counts passes.
 void UsePassClock() {}
+// Fed by a script or a test, the headless backend runs as fast as it is fed, at any speed.
+void SetSpeed(int) {}
 
 // Headless frames are always of the game's own size; fullscreen is only remembered.
 namespace {
@@ -136,6 +148,13 @@ bool Fullscreen() {
     return fullscreen;
 }
 void SetIntegerScaling(bool) {}
+PictureScale ScalingNow() {
+    return ScaleFor(screen.width, screen.height, screen.width, screen.height, false, true);
+}
+void OpenWhereLeft(const std::optional<WindowPlace>&) {}
+std::optional<WindowPlace> PlaceToKeep() {
+    return std::nullopt;
+}
 
 bool OpenKeyboard() {
     screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;
@@ -240,6 +259,10 @@ void SetFocus(bool focused) {
 
 void SetPointer(int x, int y, bool leftDown, bool inside, bool rightDown) {
     Self().pointer = platform::Pointer{inside, x, y, leftDown, rightDown};
+}
+
+void TypeText(std::string_view text) {
+    Self().keyboard.text += text;
 }
 
 void TurnWheel(int notches) {

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +16,10 @@
 #include "app/options.h"
 #include "app/run_files.h"
 #include "app/run_game.h"
+#include "editor/editor_screen.h"
 #include "game/asset_directory.h"
 #include "game/game_keys.h"
+#include "game/setup.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/language.h"
@@ -28,13 +32,16 @@
 namespace {
 
 constexpr const char* kUsage = platform::TrLater(
-    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--code CODE] [--trace FILE] "
+    "[--max-passes N] "
     "[--screenshot FRAME=FILE.png]... [--profile DIR] [--rules 1030|mended] [--language CODE] [--audio "
     "FILE.wav [--mute] "
     "[--music-volume N] "
     "[--effects-volume N]] "
     "SCRIPT\n"
+    "       driftle-replay --edit FILE [--level N] [--assets DIR] [--screenshot FRAME=FILE.png]... SCRIPT\n"
     "       driftle-replay --check FILE\n"
+    "       driftle-replay --level-code FILE [--level N]\n"
     "       driftle-replay --help | -h | --version");
 
 // What each option does, for --help.
@@ -44,6 +51,7 @@ constexpr const char* kOptions = platform::TrLater(
     "  --assets DIR            read the images, sounds and the game's own levels from DIR\n"
     "  --maps FILE             play the levels of FILE instead of the game's own\n"
     "  --level N               start at level N\n"
+    "  --code CODE             play the one level of a level code instead (not with --maps)\n"
     "  --trace FILE            write the state of the game after every pass (- for standard output)\n"
     "  --max-passes N          end the run after N passes\n"
     "  --screenshot F=FILE.png save the picture of pass F (may be given again)\n"
@@ -57,7 +65,11 @@ constexpr const char* kOptions = platform::TrLater(
     "  --audio FILE.wav        write the run's sound, mixed sample for sample\n"
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
+    "  --edit FILE             show the level editor on FILE (at level --level N) instead of the game,\n"
+    "                          the script's clicks painting and its keys pressed, for its screenshots\n"
     "  --check FILE            say what would make a level of FILE unplayable, and end (status 1 if any)\n"
+    "  --level-code FILE       print the level code of level N (--level, 1 unless given) of FILE, with\n"
+    "                          its name, and end (status 1 if the level cannot be played)\n"
     "  --help, -h              show this and end\n"
     "  --version               show the program's version and end\n");
 
@@ -68,6 +80,8 @@ struct Options {
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
     std::string check;
+    std::string levelCode;  // --level-code FILE
+    std::string edit;
     std::int64_t maxPasses = replay::MAX_SCRIPT_FRAME + 1;
     bool done = false;  // --help or --version said what was asked: nothing runs
 };
@@ -84,7 +98,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         std::string error;
         if (TakeSharedOption(argc, argv, i,
                              OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE |
-                                 OPTION_RULES | OPTION_LANGUAGE,
+                                 OPTION_RULES | OPTION_CODE | OPTION_LANGUAGE,
                              options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
@@ -121,10 +135,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
                     platform::Tr("--max-passes takes a number of passes from 1 to {1}, not \"{2}\""),
                     {std::to_string(replay::MAX_SCRIPT_FRAME + 1), argument}));
             }
-        } else if (word == "--trace" || word == "--check" || word == "--audio") {
-            if (!value(word == "--trace"   ? options.trace
-                       : word == "--audio" ? options.audio
-                                           : options.check)) {
+        } else if (word == "--trace" || word == "--check" || word == "--audio" || word == "--level-code" ||
+                   word == "--edit") {
+            if (!value(word == "--trace"        ? options.trace
+                       : word == "--audio"      ? options.audio
+                       : word == "--level-code" ? options.levelCode
+                       : word == "--edit"       ? options.edit
+                                                : options.check)) {
                 return BadUsage(platform::Fill(platform::Tr("{1} needs a value"), {word}));
             }
         } else if (word == "--screenshot") {
@@ -159,10 +176,104 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (!options.check.empty()) {
         return options.script.empty() ? 0 : BadUsage(platform::Tr("--check takes no script"));
     }
+    if (!options.levelCode.empty()) {
+        return options.script.empty() ? 0 : BadUsage("--level-code takes no script");
+    }
     if (options.script.empty()) {
         return BadUsage(platform::Tr("no script given"));
     }
+    // The editor has no game to trace or hear, and keeps nothing of a player's.
+    if (!options.edit.empty() && (!options.trace.empty() || !options.audio.empty() ||
+                                  !options.shared.profile.empty() || !options.shared.maps.empty())) {
+        return BadUsage("--edit takes only --level, --assets and --screenshot");
+    }
     return 0;
+}
+
+// The script's events of a pass go into the headless backend as a keyboard and a mouse would give
+// them, and the screen takes the pass's input from there as it does from the window: the keys held
+// on the keys the game reads without the player's bindings, the clicks one a pass.
+void Apply(const replay::Event& event) {
+    if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
+        headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
+    } else if (event.kind == replay::Event::Kind::Click) {
+        headless::PostClick(event.x, event.y);
+    }
+}
+
+// Saves the picture of pass frame if a screenshot of it was asked for, and forgets the asking;
+// false, said why, when it cannot be written.
+bool SaveScreenshot(Options& options, std::int64_t frame) {
+    const auto shot = options.screenshots.find(frame);
+    if (shot == options.screenshots.end()) {
+        return true;
+    }
+    std::string error;
+    const bool saved = headless::SavePicturePng(headless::PresentedPicture(), shot->second, error);
+    if (!saved) {
+        std::fprintf(
+            stderr, "driftle-replay: %s\n",
+            platform::Fill(platform::Tr("cannot save the screenshot {1}: {2}"), {shot->second, error})
+                .c_str());
+    }
+    options.screenshots.erase(shot);
+    return saved;
+}
+
+// The screenshots asked for of passes that never ran are said; false if there were any.
+bool AllScreenshotsTaken(const Options& options) {
+    for (const auto& [frame, file] : options.screenshots) {
+        std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
+                     static_cast<long long>(frame));
+    }
+    return options.screenshots.empty();
+}
+
+// The level editor on options.edit, driven pass by pass by the script, its screenshots taken: the
+// pictures of the editor made without a window.
+int RunEditorScript(Options& options, replay::ScriptFeed& script) {
+    auto screen = std::make_unique<EditorScreen>();
+    EditorScreen& editor = *screen;
+    std::string error;
+    if (!editor.Model().Open(options.edit, options.shared.level, error)) {
+        std::fprintf(stderr, "driftle-replay: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<NamedFile> named{{"--edit", options.edit, true}};
+    for (const auto& [frame, file] : options.screenshots) {
+        named.push_back({"--screenshot " + std::to_string(frame), file, true});
+    }
+    if (const std::string same = SameFileProblem(named); !same.empty()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", same.c_str());
+        return 2;
+    }
+    if (!OpenGameWindow(std::string(GAME_TITLE) + " editor", WindowOptions{})) {
+        return 1;
+    }
+    editor.LoadResources();
+    ScreenStack screens;
+    screens.Push(std::move(screen));
+    bool saved = true;
+    headless::SetPass(0);
+    RunScreens(
+        screens,
+        [&script, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+            if (!script.Pass(frame, Apply)) {
+                return std::nullopt;
+            }
+            headless::SetPass(frame);
+            headless::SetPictureCapture(options.screenshots.count(frame) != 0);
+            return platform::BeginPass();
+        },
+        [&options, &saved](std::int64_t frame, const platform::PassInput&) {
+            saved = SaveScreenshot(options, frame) && saved;
+        });
+    CloseGameWindow();
+    if (script.Refused()) {
+        std::fprintf(stderr, "driftle-replay: %s\n", script.Error().c_str());
+        return 2;
+    }
+    return AllScreenshotsTaken(options) && saved ? 0 : 1;
 }
 
 // Reads the whole script once, keeping nothing of it, and goes back to its start: 0 when it is good,
@@ -208,6 +319,9 @@ int main(int argc, char** argv) {
     if (!options.check.empty()) {
         return CheckLevelFile(options.check, stdout);
     }
+    if (!options.levelCode.empty()) {
+        return PrintLevelCode(options.levelCode, options.shared.level, stdout);
+    }
     // A sound outgrowing what a file may hold here (ulimit -f) is then a write that fails, said and
     // cleaned up, not a signal that kills the run and leaves its temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -248,8 +362,13 @@ int main(int argc, char** argv) {
     if (!options.shared.language.empty()) {
         SpeakLanguage("driftle-replay", options.shared.language, "", false, assets);
     }
-    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
-    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+    if (!options.edit.empty()) {
+        return RunEditorScript(options, script);
+    }
+    game.mapsPath = options.shared.code           ? ""
+                    : options.shared.maps.empty() ? DefaultMapsPath()
+                                                  : options.shared.maps;
+    if (const std::string problem = ChooseLevels(game, options.shared); !problem.empty()) {
         return BadUsage(problem);
     }
     // A file on standard input is the file it is: no output may be it either.
@@ -301,19 +420,9 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    // The script's events of each pass go into the headless backend as a keyboard and a mouse would
-    // give them, and the game takes the pass's input from there as it does from the window: the
-    // keys held on the keys the game reads without the player's bindings, the clicks one a pass.
-    auto apply = [](const replay::Event& event) {
-        if (event.kind == replay::Event::Kind::KeyDown || event.kind == replay::Event::Kind::KeyUp) {
-            headless::HoldKey(StartingKeyboardKey(event.key), event.kind == replay::Event::Kind::KeyDown);
-        } else if (event.kind == replay::Event::Kind::Click) {
-            headless::PostClick(event.x, event.y);
-        }
-    };
-    auto source = [&script, &apply, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
+    auto source = [&script, &options](std::int64_t frame) -> std::optional<platform::PassInput> {
         // Past --max-passes nothing more of the script is read.
-        if (frame >= options.maxPasses || !script.Pass(frame, apply)) {
+        if (frame >= options.maxPasses || !script.Pass(frame, Apply)) {
             return std::nullopt;
         }
         headless::SetPass(frame);
@@ -323,19 +432,10 @@ int main(int argc, char** argv) {
     RunOutputs outputs;
     outputs.program = "driftle-replay";
     outputs.trace = trace.IsOpen() ? &trace : nullptr;
-    outputs.afterPass = [&options, &status, &error](std::int64_t frame, const platform::PassInput&) {
-        const auto shot = options.screenshots.find(frame);
-        if (shot == options.screenshots.end()) {
-            return;
-        }
-        if (!headless::SavePicturePng(headless::PresentedPicture(), shot->second, error)) {
-            std::fprintf(
-                stderr, "driftle-replay: %s\n",
-                platform::Fill(platform::Tr("cannot save the screenshot {1}: {2}"), {shot->second, error})
-                    .c_str());
+    outputs.afterPass = [&options, &status](std::int64_t frame, const platform::PassInput&) {
+        if (!SaveScreenshot(options, frame)) {
             status = 1;
         }
-        options.screenshots.erase(shot);
     };
     // Silent unless asked: then every pass's sound is mixed, starting at its own first sample.
     if (!options.audio.empty()) {
@@ -344,6 +444,11 @@ int main(int argc, char** argv) {
     // Without a profile nothing is kept: the strip still names the levels, and bests are the run's own.
     Progress progress;
     progress.profile.folder = options.shared.profile;
+    if (options.shared.code) {
+        progress.oneLevel = {options.shared.codeText, options.shared.code->name};
+    }
+    // A run played back is no player's first: no hint is drawn over it, and none is kept as learned.
+    progress.hintsShown = [] { return false; };
     outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
@@ -362,9 +467,7 @@ int main(int argc, char** argv) {
                      error.c_str());
         status = 1;
     }
-    for (const auto& [frame, file] : options.screenshots) {
-        std::fprintf(stderr, "driftle-replay: no screenshot %s: pass %lld was never run\n", file.c_str(),
-                     static_cast<long long>(frame));
+    if (!AllScreenshotsTaken(options)) {
         status = 1;
     }
     // A text cut off by its box is said (its language may need a shorter wording); the run stands.
