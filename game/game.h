@@ -84,8 +84,9 @@ struct PlayInfo {
 
 // Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
-// Where the first-time hint's line is drawn, in the strip's font, above the banner.
-inline constexpr Rect HINT_TEXT_BOX{232, 30, 802, 56};
+// Where the first-time hint's line is drawn, in the strip's font, above the banner: wider than the
+// banner, as its longest line is.
+inline constexpr Rect HINT_TEXT_BOX{192, 30, 842, 56};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
 inline constexpr int BANNER_BELOW_TEXT = 12;

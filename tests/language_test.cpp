@@ -386,6 +386,14 @@ TEST_F(GameInEveryLanguage, TheStripBannersPauseAndEndScreenFit) {
             }
         }
         game.ShowWatching(false);
+        // The first-time hints over level 1, one at a time.
+        for (const char* hint : {"A and D walk: walk towards the flag", "W jumps: hop over the little block",
+                                 "A click puts a fan down where you point",
+                                 "A second click aims the fan: the further away, the stronger it blows"}) {
+            game.ShowHint(platform::Tr(hint));
+            EXPECT_EQ(CutOff(), std::vector<std::string>{}) << language << ", hint";
+        }
+        game.ShowHint("");
         const std::string cleared = platform::Fill(platform::Tr("{1} cleared in {2}  \u00b7  {3} points"),
                                                    {LevelName(game.Info(), 0), "9:59.99", "99999"});
         for (const std::string& second :
