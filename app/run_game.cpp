@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "game/asset_directory.h"
+#include "game/setup.h"
 #include "progress/level_select_screen.h"
 #include "settings/settings_screen.h"
+#include "ui/pad_pointer.h"
 
 namespace {
 
@@ -99,8 +101,20 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
         MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
                        outputs.progress, outputs.settings, outputs.recorder != nullptr);
     screens.Push(std::move(screen));
+    // The pad's pointer makes its clicks before any screen sees the pass, so they are the mouse's
+    // clicks to every screen, and to the recorder.
+    const Bindings& used = outputs.bindings != nullptr ? *outputs.bindings : starting;
+    PadPointer pointer(PICTURE_WIDTH, PICTURE_HEIGHT);
+    auto padded = [&source, &pointer, &used, &screens](std::int64_t pass) {
+        std::optional<platform::PassInput> input = source(pass);
+        if (input) {
+            pointer.Take(*input, used.Pad());
+            screens.ShowPointer(pointer.Shown());
+        }
+        return input;
+    };
     const std::int64_t passes =
-        RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
+        RunScreens(screens, padded, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {
                 outputs.recorder->Pass(pass, game.Keys(), input.click);
             }

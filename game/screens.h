@@ -65,17 +65,20 @@ private:
     std::shared_ptr<const Told> shows_;
 };
 
-// The picture the window was last given, and the window's picture number after it.
+// The picture the window was last given, and the window's picture number after it; the pad's pointer
+// drawn over it, if any.
 struct ShownFrame {
     FramePicture picture = FramePicture::Moving();
     std::uint64_t number = 0;
+    std::optional<Vector2> pointer;
 };
 
-// The frame of one pass: drawn (begun cleared to background, drawn by draw, ended) unless picture is
-// still and the window still shows it, or the window asks to skip it; ended either way, but for
-// FramePicture::None. The only place a frame is begun or ended.
+// The frame of one pass: drawn (begun cleared to background, drawn by draw, the pad's pointer over
+// it where given, ended) unless picture is still, the pointer where it was and the window still
+// shows it, or the window asks to skip it; ended either way, but for FramePicture::None. The only
+// place a frame is begun or ended.
 void ShowFrame(const FramePicture& picture, Argb background, const std::function<void()>& draw,
-               ShownFrame& shown);
+               ShownFrame& shown, const std::optional<Vector2>& pointer = std::nullopt);
 
 class ScreenStack;
 
@@ -107,12 +110,16 @@ public:
     void Apply();
     // What the window shows of the screens' frames.
     ShownFrame& Shown() { return shown_; }
+    // Where the pad's pointer is drawn over every screen's frame from now on; none: nowhere.
+    void ShowPointer(std::optional<Vector2> at) { pointer_ = at; }
+    const std::optional<Vector2>& Pointer() const { return pointer_; }
 
 private:
     std::vector<std::unique_ptr<Screen>> screens_;
     std::vector<std::unique_ptr<Screen>> pushed_;
     int pops_ = 0;
     ShownFrame shown_;
+    std::optional<Vector2> pointer_;
 };
 
 // One pass of screen as the main loop runs it (the top one of screens, or one run by hand in a test):

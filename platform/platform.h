@@ -172,6 +172,10 @@ struct PassInput {
     // The gamepad's controls held (any pad the game controller database knows; plugged in or out at
     // any time), under the same rule as the keys.
     PadSet pad;
+    // The pad's controls that went down since the last pass: held now, not at the last look.
+    PadSet padPressed;
+    // The pad's right stick, under the same rule.
+    PadStick aim;
     std::optional<Click> click;
     // A right-button press, queued as a click is; only the level editor reads it.
     std::optional<Click> rightClick;

@@ -8,6 +8,7 @@
 #include "game/setup.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int SlotOf(int row) {
 PadControl& PadButtonOf(Settings& settings, int row) {
     return row == SettingsScreen::ROW_PAD_JUMP    ? settings.padJump
            : row == SettingsScreen::ROW_PAD_PAUSE ? settings.padPause
+           : row == SettingsScreen::ROW_PAD_CLICK ? settings.padClick
+           : row == SettingsScreen::ROW_PAD_STEER ? settings.padSteer
                                                   : settings.padConfirm;
 }
 
@@ -105,6 +108,10 @@ std::string SettingsScreen::RowName(int index) const {
             return "Pad: pause";
         case ROW_PAD_CONFIRM:
             return "Pad: confirm";
+        case ROW_PAD_CLICK:
+            return platform::Tr("Pad: click at the pointer");
+        case ROW_PAD_STEER:
+            return platform::Tr("Pad: hold to move the pointer with the d-pad");
         case ROW_RESET_KEYS:
             return "Every key and button as it first was";
         default:
@@ -143,6 +150,10 @@ std::string SettingsScreen::RowValue(int index) const {
             return std::string(PadButtonName(live.padPause)) + " button";
         case ROW_PAD_CONFIRM:
             return std::string(PadButtonName(live.padConfirm)) + " button";
+        case ROW_PAD_CLICK:
+        case ROW_PAD_STEER:
+            return std::string(PadButtonName(index == ROW_PAD_CLICK ? live.padClick : live.padSteer)) +
+                   platform::Tr(" button");
         case ROW_RESET_KEYS:
             return "Enter";
         default: {
@@ -202,7 +213,9 @@ bool SettingsScreen::Change(int step) {
             break;
         case ROW_PAD_JUMP:
         case ROW_PAD_PAUSE:
-        case ROW_PAD_CONFIRM: {
+        case ROW_PAD_CONFIRM:
+        case ROW_PAD_CLICK:
+        case ROW_PAD_STEER: {
             // The next button that leaves pausing apart from jumping and confirming.
             const int count = static_cast<int>(std::size(PAD_BUTTONS));
             PadControl& button = PadButtonOf(live, row);
@@ -272,7 +285,13 @@ bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
 void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& screens, bool& changed,
                           bool& left) {
     const Acts& acts = press.acts;
-    if (waitingForKey) {
+    if (waitingForKey && press.key.code < 0) {
+        // A pad has no key to give: its way back lets the keys be.
+        if (acts.Has(Act::Back)) {
+            waitingForKey = false;
+            changed = true;
+        }
+    } else if (waitingForKey) {
         // By the key's own name: whatever it stands for in the game now, it is the one to bind.
         const std::string name = platform::KeyNameOf(press.key.code);
         if (!name.empty()) {
@@ -304,6 +323,8 @@ void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& s
                 settings->padJump = first.padJump;
                 settings->padPause = first.padPause;
                 settings->padConfirm = first.padConfirm;
+                settings->padClick = first.padClick;
+                settings->padSteer = first.padSteer;
             }
             UseBindings();
             changed = true;

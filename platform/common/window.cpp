@@ -185,6 +185,8 @@ PassInput BeginPass() {
         input.presses = std::move(keyboard.presses);
         input.keyboardLost = keyboard.lost;
         input.pad = ReadPad();
+        input.padPressed = ReadPadPressed();
+        input.aim = ReadAimStick();
     }
     backend::ReadPointer(input.pointer);
     input.wheel = backend::TakeWheel();

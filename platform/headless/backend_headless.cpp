@@ -418,9 +418,18 @@ void UnplugPad() {
 }
 
 void SetPadControl(PadControl control, bool held) {
-    constexpr SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
-        SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    constexpr SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                     SDL_CONTROLLER_BUTTON_START,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                     SDL_CONTROLLER_BUTTON_B,
+                                                     SDL_CONTROLLER_BUTTON_X,
+                                                     SDL_CONTROLLER_BUTTON_Y,
+                                                     SDL_CONTROLLER_BUTTON_BACK,
+                                                     SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                     SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
     if (SDL_Joystick* const joystick = Pad().joystick.get()) {
         SDL_JoystickSetVirtualButton(joystick, kButtons[static_cast<int>(control)], held ? 1 : 0);
     }
@@ -430,6 +439,13 @@ void SetPadStick(int x, int y) {
     if (SDL_Joystick* const joystick = Pad().joystick.get()) {
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    }
+}
+
+void SetPadAimStick(int x, int y) {
+    if (SDL_Joystick* const joystick = Pad().joystick.get()) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, static_cast<Sint16>(y));
     }
 }
 

@@ -31,12 +31,26 @@ void DiscardPendingEvents();
 
 // A gamepad plugged in through SDL's virtual joysticks, read by the game like any other: its
 // controls by their game-controller names. Unplugging lets every control go.
-enum class PadControl { South, Start, DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadControl {
+    South,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    East,
+    West,
+    North,
+    Back,
+    LeftShoulder,
+    RightShoulder
+};
 bool PlugInPad();
 void UnplugPad();
 void SetPadControl(PadControl control, bool held);
-// The left stick, each axis from -32768 to 32767.
+// The left stick, each axis from -32768 to 32767; SetPadAimStick the right one's.
 void SetPadStick(int x, int y);
+void SetPadAimStick(int x, int y);
 
 // Whether the window is in front; while it is not, no key can be read.
 void SetFocus(bool focused);
