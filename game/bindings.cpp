@@ -207,10 +207,11 @@ Acts Bindings::ActsOf(PadControl control) const {
     act(PadControl::Right, Act::Right);
     act(pad_.confirm, Act::Confirm);
     act(pad_.pause, Act::Back);
-    // East is the pad's usual way back; north and Back stand for L and O, where they are not the
-    // buttons that confirm or pause.
+    // East is the pad's usual way back; north and Back stand for L and O, and west for V, where
+    // they are not the buttons that confirm or pause.
     if (control != pad_.confirm && control != pad_.pause) {
         act(PadControl::East, Act::Back);
+        act(PadControl::West, Act::WatchBest);
         act(PadControl::North, Act::LevelSelect);
         act(PadControl::Back, Act::Settings);
     }

@@ -28,7 +28,10 @@ float Tilt(int axis) {
 }  // namespace
 
 PadPointer::PadPointer(int width, int height)
-    : width_(width), height_(height), at_{static_cast<float>(width / 2), static_cast<float>(height / 2)} {}
+    : width_(width),
+      height_(height),
+      // The middle's pixel, whole: the one a click there names.
+      at_{std::floor(static_cast<float>(width) * 0.5f), std::floor(static_cast<float>(height) * 0.5f)} {}
 
 void PadPointer::Move(float dx, float dy) {
     at_.x = std::clamp(at_.x + dx, 0.0f, static_cast<float>(width_ - 1));
