@@ -41,34 +41,34 @@ void DrawPointer(Vector2 tip) {
 }  // namespace
 
 void ShowFrame(const FramePicture& picture, Argb background, const std::function<void()>& draw,
-               ShownFrame& shown, const std::optional<Vector2>& pointer) {
+               ShownFrame& shown, const FrameOverlay& overlay) {
     if (!picture.Drawn()) {
         return;
     }
-    const bool samePointer = pointer.has_value() == shown.pointer.has_value() &&
-                             (!pointer || (pointer->x == shown.pointer->x && pointer->y == shown.pointer->y));
-    if ((picture.SameStill(shown.picture) && samePointer && platform::PictureNumber() == shown.number) ||
+    if ((picture.SameStill(shown.picture) && overlay == shown.overlay &&
+         platform::PictureNumber() == shown.number) ||
         !platform::FrameWanted()) {
         platform::EndFrame();
         return;
     }
     platform::BeginFrame(background);
     draw();
-    if (pointer) {
-        platform::ClipFrame(std::nullopt);
-        DrawPointer(*pointer);
+    platform::ClipFrame(std::nullopt);
+    DrawTouchControls(overlay.touch, overlay.buttons);
+    if (overlay.pointer) {
+        DrawPointer(*overlay.pointer);
     }
     platform::EndFrame();
     shown.picture = picture.AsShown();
     shown.number = platform::PictureNumber();
-    shown.pointer = pointer;
+    shown.overlay = overlay;
 }
 
 void RunPass(Screen& screen, const platform::PassInput& input, ScreenStack& screens) {
     screen.Update(input, screens);
     ShowFrame(
         screen.Picture(), screen.Background(), [&screen] { screen.Draw(); }, screens.Shown(),
-        screens.Pointer());
+        screens.Overlay());
     screen.AfterFrame(screens);
     screens.Apply();
 }

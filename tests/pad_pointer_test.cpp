@@ -228,7 +228,7 @@ TEST(PadPointer, AStillPictureIsDrawnAgainAsThePointerMoves) {
         SCOPED_TRACE(c.what);
         const int presents = headless::PresentCount();
         ShowFrame(
-            FramePicture::Still(7), BLACK, [] {}, shown, c.pointer);
+            FramePicture::Still(7), BLACK, [] {}, shown, FrameOverlay{c.pointer, {}, {}});
         EXPECT_EQ(headless::PresentCount() - presents, c.drawn ? 1 : 0);
         if (c.drawn) {
             const headless::Picture& picture = headless::PresentedPicture();

@@ -207,7 +207,9 @@ bool HasKeyboardFocus();
 // The keyboard over the pass just pumped, taken: the next pass has presses of its own.
 KeyboardPass TakeKeyboard();
 void ReadPointer(Pointer& pointer);  // the window is open
-int TakeWheel();                     // the notches turned since the last call, forgotten then
+// The fingers on the picture now, and those put down since the last call, forgotten then.
+void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun);
+int TakeWheel();  // the notches turned since the last call, forgotten then
 
 }  // namespace backend
 }  // namespace platform

@@ -189,6 +189,7 @@ PassInput BeginPass() {
         input.aim = ReadAimStick();
     }
     backend::ReadPointer(input.pointer);
+    backend::TakeTouches(input.touches, input.touchesBegun);
     input.wheel = backend::TakeWheel();
     return input;
 }

@@ -2,6 +2,7 @@
 // clicks fed by the program, and a clock that follows the pass number.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -17,7 +18,9 @@ namespace {
 struct Headless {
     platform::KeyboardPass keyboard;  // what is held, and the presses the next pass takes
     platform::Pointer pointer;
-    int wheel = 0;  // notches turned, not yet read by a pass
+    int wheel = 0;                         // notches turned, not yet read by a pass
+    std::vector<platform::Touch> touches;  // the fingers down
+    std::vector<platform::Touch> touchesBegun;
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -116,6 +119,11 @@ void ReadPointer(Pointer& pointer) {
 
 int TakeWheel() {
     return std::exchange(Self().wheel, 0);
+}
+
+void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun) {
+    held = Self().touches;
+    begun = std::exchange(Self().touchesBegun, {});
 }
 
 }  // namespace platform::backend
@@ -240,6 +248,24 @@ void SetFocus(bool focused) {
 
 void SetPointer(int x, int y, bool leftDown, bool inside, bool rightDown) {
     Self().pointer = platform::Pointer{inside, x, y, leftDown, rightDown};
+}
+
+void Touch(std::int64_t id, int x, int y, bool down) {
+    std::vector<platform::Touch>& touches = Self().touches;
+    const auto at = std::find_if(touches.begin(), touches.end(),
+                                 [id](const platform::Touch& touch) { return touch.id == id; });
+    if (!down) {
+        if (at != touches.end()) {
+            touches.erase(at);
+        }
+        return;
+    }
+    if (at != touches.end()) {
+        *at = platform::Touch{id, x, y};
+    } else {
+        touches.push_back(platform::Touch{id, x, y});
+        Self().touchesBegun.push_back(touches.back());
+    }
 }
 
 void TurnWheel(int notches) {

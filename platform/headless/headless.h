@@ -62,6 +62,8 @@ void PostRightClick(int x, int y);
 // Where the mouse is, in client pixels, and whether its buttons are held; inside false puts it off
 // the window. A press is not a click: PostClick queues that.
 void SetPointer(int x, int y, bool leftDown, bool inside = true, bool rightDown = false);
+// A finger put down at game pixel (x, y), moved there while it stays (the same id), or lifted.
+void Touch(std::int64_t id, int x, int y, bool down);
 // Turns the mouse wheel by notches (away from the player more than 0): the next pass reads them all.
 void TurnWheel(int notches);
 

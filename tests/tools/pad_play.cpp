@@ -1,9 +1,10 @@
-// For the pad-only test: plays the game on the headless backend from a plugged-in pad alone, fed pass
-// by pass from PADFILE, and writes the recording the game makes of it and the trace of every pass, as
-// driftle --record and driftle-replay --trace write them. PADFILE's lines, beside blank ones and
-// comments, are "F button NAME down|up", "F stick left|right X Y" (each axis -32768 to 32767) and
-// "F end"; NAME is south, east, west, north, start, back, up, down, left, right, left-shoulder or
-// right-shoulder.
+// For the pad-only and touch-only tests: plays the game on the headless backend from a plugged-in pad
+// or a touch screen alone, fed pass by pass from PADFILE, and writes the recording the game makes of
+// it and the trace of every pass, as driftle --record and driftle-replay --trace write them.
+// PADFILE's lines, beside blank ones and comments, are "F button NAME down|up", "F stick left|right
+// X Y" (each axis -32768 to 32767), "F touch ID X Y down|up" (a finger, by its number, put down or
+// moved to game pixel X, Y, or lifted) and "F end"; NAME is south, east, west, north, start, back,
+// up, down, left, right, left-shoulder or right-shoulder.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -35,8 +36,9 @@ const std::map<std::string, headless::PadControl> kButtons = {
 
 struct PadLine {
     std::int64_t frame = 0;
-    std::string what;  // button, stick or end
+    std::string what;  // button, stick, touch or end
     std::string name;
+    std::int64_t finger = 0;
     bool down = false;
     int x = 0;
     int y = 0;
@@ -65,6 +67,11 @@ bool ReadPadFile(const std::string& path, std::vector<PadLine>& lines, std::stri
         } else if (good && line.what == "stick") {
             words >> line.name >> line.x >> line.y;
             good = !words.fail() && (line.name == "left" || line.name == "right");
+        } else if (good && line.what == "touch") {
+            std::string state;
+            words >> line.finger >> line.x >> line.y >> state;
+            line.down = state == "down";
+            good = !words.fail() && (line.down || state == "up");
         } else {
             good = good && line.what == "end";
         }
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
     game.mapsPath = DefaultMapsPath();
     Recorder recorder;
     PassWriter trace;
-    if (!recorder.Open(argv[2], game.Rules(), "# played with a pad alone\n", error) ||
+    if (!recorder.Open(argv[2], game.Rules(), "# played with a pad or on a touch screen alone\n", error) ||
         !trace.Open(argv[3], error)) {
         std::fprintf(stderr, "pad_play: %s\n", error.c_str());
         return 1;
@@ -119,7 +126,9 @@ int main(int argc, char** argv) {
             if (line.what == "end") {
                 return std::nullopt;
             }
-            if (line.what == "button") {
+            if (line.what == "touch") {
+                headless::Touch(line.finger, line.x, line.y, line.down);
+            } else if (line.what == "button") {
                 headless::SetPadControl(kButtons.at(line.name), line.down);
             } else if (line.name == "left") {
                 headless::SetPadStick(line.x, line.y);
