@@ -122,7 +122,8 @@ void TouchControls::Take(platform::PassInput& input, Layout layout, const PadBut
         if (const Button* button = buttonAt(touch)) {
             held.Set(button->control);
             pressed.Set(button->control);
-        } else {
+        } else if (layout == Layout::Menus || touch.y < kTop) {
+            // In a level, a thumb that misses a button by a little places no fan in the strip.
             taps_.push_back(platform::Click{touch.x, touch.y});
         }
     }

@@ -2,7 +2,8 @@
 // walking left and right, pausing and jumping; over the menus, the four directions, confirm and back.
 // They lie in the strip under the level, out of its way, and are shown once a touch is seen. Each is
 // one of the pad's controls, so the game reads it as the keys that control stands for (a recording
-// writes those keys); a tap anywhere else is a click there, as the mouse's would be.
+// writes those keys); a tap anywhere else is a click there, as the mouse's would be (in a level, one
+// above the strip).
 #pragma once
 
 #include <cstdint>
