@@ -111,7 +111,7 @@ std::string SettingsScreen::RowName(int index) const {
         case ROW_PAD_CLICK:
             return platform::Tr("Pad: click at the pointer");
         case ROW_PAD_STEER:
-            return platform::Tr("Pad: hold to move the pointer with the d-pad");
+            return platform::Tr("Pad: held, the d-pad moves the pointer");
         case ROW_RESET_KEYS:
             return "Every key and button as it first was";
         default:
