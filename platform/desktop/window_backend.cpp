@@ -79,9 +79,6 @@ bool StartVideo() {
     // The close box is one request: without this SDL follows it with a quit request of its own, which
     // the level editor, that asks twice before dropping unsaved changes, would take for a second.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // A finger is a finger: the game says what a tap does (a click, or a control drawn under it),
-    // and a mouse made of it would click on every control pressed.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "driftle: cannot open a window: %s\n", SDL_GetError());
         return false;

@@ -94,9 +94,13 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     keyboard.lost = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_MOUSEBUTTONDOWN &&
-            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
-            IsOurs(event.button.windowID)) {
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which == SDL_TOUCH_MOUSEID) {
+            // The mouse SDL makes of a finger moves the pointer, but its press is no click: the
+            // finger's own touch says where it went down, and the game says what that does (a
+            // click, or a control drawn under it).
+        } else if (event.type == SDL_MOUSEBUTTONDOWN &&
+                   (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
+                   IsOurs(event.button.windowID)) {
             int x = 0, y = 0;
             if (windowed::GamePixel(event.button.x, event.button.y, x, y)) {
                 const auto kind = event.button.button == SDL_BUTTON_LEFT ? WindowEvent::Kind::Click
