@@ -32,6 +32,8 @@ constexpr const char* kEditorUsage =
     "(Escape returns); F2 or Ctrl+S saves (pressed again to save over a file changed on disk or\n"
     "read-only); R reads a file changed on disk again, keeping the edits; Escape or closing the window\n"
     "quits (twice with unsaved changes). The bar shows what the level needs and the checker's problems.\n"
+    "Enter names the level (Enter keeps the name typed, Escape leaves it); Ctrl+C copies its level\n"
+    "code, Ctrl+V adds the level of a code pasted; the names file moves with the levels and is saved.\n"
     "The test play is heard as the game is: M turns its sound off and on.\n";
 
 int Bad(const std::string& what) {

@@ -1,5 +1,7 @@
 // The game's program: reads its options, finds its assets, then runs the game in a real window.
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/asset_directory.h"
 #include "level/map_file.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "progress/profile.h"
 #include "replay/watch_screen.h"
 #include "settings/settings_file.h"
@@ -23,15 +26,17 @@ constexpr const char* kUsage =
     "usage: driftle [--maps FILE] [--level N] [--fullscreen] [--integer-scale] [--record FILE]\n"
     "               [--trace FILE] [--renderer software|accelerated] [--assets DIR] [--stats]\n"
     "               [--mute] [--music-volume N] [--effects-volume N] [--profile DIR] [--all-levels]\n"
-    "               [--rules 1030|mended]\n"
+    "               [--rules 1030|mended] [--speed PERCENT]\n"
     "               [--help | -h] [--version]\n"
+    "       driftle --code CODE [the options above but --maps and --level]\n"
     "       driftle --watch FILE [--maps FILE] [--level N] [--trace FILE] [window and sound options]\n"
     "       driftle --check FILE\n"
     "       driftle --edit FILE [--level N]\n"
     "  --maps FILE       play the levels of FILE instead of the game's own, all of them in order\n"
     "  --level N         start at level N (from 1) of the levels played\n"
+    "  --code CODE       play the one level of a level code (C in the editor copies one)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
-    "  --integer-scale   scale the picture by whole multiples only, every pixel sharp\n"
+    "  --integer-scale   scale the picture by whole multiples only where one fits, every pixel sharp\n"
     "  --record FILE     write what you play as a replay script (driftle-replay plays it back)\n"
     "  --trace FILE      write the state of the game after every pass, as driftle-replay does\n"
     "  --watch FILE      watch a recorded run (--maps and --level as it was recorded with):\n"
@@ -50,6 +55,9 @@ constexpr const char* kUsage =
     "                    restart or a new level lets go of a fan waiting for its aim, and the\n"
     "                    pause menu's third button leads to the main menu; or 1030, those every\n"
     "                    older run was made under\n"
+    "  --speed PERCENT   play slower, an assist: 50, 60, 70, 80, 90 or 100 percent of the game's\n"
+    "                    speed (100 unless the settings say otherwise); the countdown counts the\n"
+    "                    game's own seconds, and a best made slower is kept as assisted\n"
     "  --check FILE      say what would make a level of FILE unplayable, and end (status 1 if any)\n"
     "  --help, -h        show this and end\n"
     "  --version         show the game's version and end\n"
@@ -73,7 +81,19 @@ struct Options {
     std::string watch;
     bool stats = false;
     bool allLevels = false;
+    std::optional<int> speed;  // --speed PERCENT, over the settings' for this run
 };
+
+// A speed the game offers, from its percent; none for anything else.
+std::optional<int> SpeedNamed(const std::string& value) {
+    int percent = 0;
+    const char* last = value.data() + value.size();
+    const auto [end, status] = std::from_chars(value.data(), last, percent);
+    if (value.empty() || status != std::errc() || end != last || !platform::IsSpeed(percent)) {
+        return std::nullopt;
+    }
+    return percent;
+}
 
 Outcome ReadOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -82,10 +102,11 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
         std::string error;
         if (TakeSharedOption(argc, argv, i,
                              OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_RENDERER | OPTION_SOUND |
-                                 OPTION_PROFILE | OPTION_RULES,
+                                 OPTION_PROFILE | OPTION_RULES | OPTION_CODE,
                              options.shared, error)) {
             if (!error.empty()) {
-                return Bad(error);
+                // A code that cannot be played is said as the checker says a level file's problems.
+                return Bad(error, word != "--code");
             }
             if (word == "--maps") {
                 // A level file of the player's own that cannot be read is a bad argument, not a
@@ -109,6 +130,11 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
             options.stats = true;
         } else if (word == "--all-levels") {
             options.allLevels = true;
+        } else if (word == "--speed" && hasValue) {
+            options.speed = SpeedNamed(argv[++i]);
+            if (!options.speed) {
+                return Bad(std::string("--speed takes 50, 60, 70, 80, 90 or 100, not \"") + argv[i] + "\"");
+            }
         } else if ((word == "--record" || word == "--trace" || word == "--check" || word == "--watch") &&
                    hasValue) {
             (word == "--record"  ? options.record
@@ -119,7 +145,8 @@ Outcome ReadOptions(int argc, char** argv, Options& options) {
                 return Outcome::Check;
             }
         } else {
-            return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch"
+            return Bad(word == "--check" || word == "--record" || word == "--trace" || word == "--watch" ||
+                               word == "--speed"
                            ? word + " needs a value"
                            : "unknown option " + word);
         }
@@ -196,8 +223,15 @@ int main(int argc, char** argv) {
     options.window.fullscreen = settings.live.fullscreen;
     options.window.integerScale = settings.live.integerScale;
     options.window.renderer = settings.live.renderer;
+    options.window.place = settings.live.window;
     options.shared.sound = settings.live.sound;
     game.ShowGhost(settings.live.ghostShown);
+    if (options.speed) {
+        settings.live.speed = *options.speed;
+    }
+    // The assists change how the game is shown and paced, never what it plays.
+    platform::SetSpeed(settings.live.speed);
+    game.ShowAssists(settings.live.speed, settings.live.passableShown);
     // The first game plays by the rules the settings choose (or --rules), a recording's among them.
     game.UseRules(settings.live.rules);
     // The keys and buttons the player chose: the game, its screens and a watched run's steering read
@@ -207,8 +241,10 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(assets)) {
         return 1;
     }
-    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
-    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+    game.mapsPath = options.shared.code           ? ""
+                    : options.shared.maps.empty() ? DefaultMapsPath()
+                                                  : options.shared.maps;
+    if (const std::string problem = ChooseLevels(game, options.shared); !problem.empty()) {
         Bad(problem);
         return 2;
     }
@@ -240,6 +276,7 @@ int main(int argc, char** argv) {
         const std::string header =
             std::string("# ") + GAME_TITLE + ": a recorded run. Play it back with\n# driftle-replay " +
             (options.shared.maps.empty() ? "" : "--maps " + game.mapsPath + " ") +
+            (options.shared.code ? "--code " + options.shared.codeText + " " : "") +
             (game.firstLevel > 0 ? "--level " + std::to_string(game.firstLevel + 1) + " " : "") +
             options.record + "\n";
         if (!recorder.Open(options.record, game.Rules(), header, error)) {
@@ -269,9 +306,14 @@ int main(int argc, char** argv) {
         // A watched run plays by the rules its script names, whatever the settings say; --rules
         // stands over both.
         watched->rules = options.shared.rules.value_or(watched->rules);
-        const int status =
-            RunWatch(*watched, WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel), options.window,
-                     &options.shared.sound, trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
+        WatchedRun run = WatchedRunOf(PlayedPack(game.mapsPath), game.firstLevel);
+        if (options.shared.code) {
+            run = WatchedRun{};
+            run.levelText = LevelTextOf(*options.shared.code);
+            run.levelNames = {options.shared.code->name};
+        }
+        const int status = RunWatch(*watched, run, options.window, &options.shared.sound,
+                                    trace.IsOpen() ? &trace : nullptr, WindowInput, bindings);
         if (options.stats) {
             PrintStats(platform::Stats());
         }
@@ -286,6 +328,9 @@ int main(int argc, char** argv) {
     progress.profile.folder = profileFolder;
     progress.allLevelsOpen = options.allLevels;
     progress.mapsFile = options.shared.maps;
+    if (options.shared.code) {
+        progress.oneLevel = {options.shared.codeText, options.shared.code->name};
+    }
     // Each new game plays by the rules the settings choose as it starts.
     progress.nextRules = [&settings] { return settings.live.rules; };
     outputs.progress = &progress;

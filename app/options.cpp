@@ -2,16 +2,21 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <utility>
+
+#include "game/game_screen.h"
+#include "platform/translate.h"
 
 namespace {
 
 constexpr struct {
     const char* name;
     SharedOption option;
-} kOptions[] = {
-    {"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},       {"--level", OPTION_LEVEL},
-    {"--renderer", OPTION_RENDERER},    {"--mute", OPTION_SOUND},      {"--music-volume", OPTION_SOUND},
-    {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE}, {"--rules", OPTION_RULES}};
+} kOptions[] = {{"--assets", OPTION_ASSETS},        {"--maps", OPTION_MAPS},
+                {"--level", OPTION_LEVEL},          {"--renderer", OPTION_RENDERER},
+                {"--mute", OPTION_SOUND},           {"--music-volume", OPTION_SOUND},
+                {"--effects-volume", OPTION_SOUND}, {"--profile", OPTION_PROFILE},
+                {"--rules", OPTION_RULES},          {"--code", OPTION_CODE}};
 
 // A volume from 0 to 100 into volume; false for anything else.
 bool ReadVolume(const std::string& value, int& volume) {
@@ -81,6 +86,16 @@ bool TakeSharedOption(int argc, char** argv, int& i, unsigned accepted, SharedOp
                 error = "--rules takes 1030 or mended, not \"" + value + "\"";
             }
             break;
+        case OPTION_CODE: {
+            CodedLevel level;
+            if (!LevelOfCode(value, level, error)) {
+                error = "--code: " + error;
+            } else {
+                options.code = std::move(level);
+                options.codeText = value;
+            }
+            break;
+        }
         case OPTION_RENDERER:
             if (value == "software" || value == "accelerated") {
                 options.renderer =
@@ -120,4 +135,20 @@ Settings WithCommandLine(Settings settings, const SharedOptions& shared, const W
         settings.rules = *shared.rules;
     }
     return settings;
+}
+
+std::string ChooseLevels(Game& game, const SharedOptions& shared) {
+    if (!shared.code) {
+        return ChooseFirstLevel(game, shared.level);
+    }
+    if (!shared.maps.empty()) {
+        return platform::Tr("--code plays the level of its code: it takes no --maps");
+    }
+    if (shared.level != 1) {
+        return "--level " + std::to_string(shared.level) + ": " +
+               platform::Tr("a level code holds one level");
+    }
+    game.UseOneLevel(LevelTextOf(*shared.code));
+    game.firstLevel = 0;
+    return {};
 }

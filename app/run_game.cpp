@@ -6,6 +6,7 @@
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "progress/level_select_screen.h"
 #include "settings/settings_screen.h"
 #include "ui/pad_pointer.h"
@@ -15,7 +16,11 @@ namespace {
 
 void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const SoundSettings* sound) {
     auto watch = [&game, &progress, sound](ScreenStack& stack, const PackEntry& pack, int level) {
-        const WatchedRun run = WatchedRunOf(pack, level);
+        WatchedRun run = WatchedRunOf(pack, level);
+        // A level code's pack of one has no file to read it from again.
+        if (pack.path.empty() && game.MapsText()) {
+            run.levelText = *game.MapsText();
+        }
         std::string error;
         // Where the run its record names was found: it may still wait beside its place.
         const auto best = progress.profile.FindBestRun(pack.key, level, progress.NextRules(game));
@@ -33,6 +38,20 @@ void OpenLevelSelect(Game& game, Progress& progress, ScreenStack& screens, const
         game, progress, FindPacks(progress.profile.folder, progress.mapsFile), watch));
 }
 
+// The window's place and size kept for the next start, when they changed: the settings file written
+// as the screen writes it, with nothing of this run's command line.
+void KeepWindowPlace(SettingsSession& settings) {
+    const std::optional<platform::WindowPlace> place = platform::PlaceToKeep();
+    if (!place || place == settings.file.saved.window) {
+        return;
+    }
+    settings.file.saved.window = settings.live.window = place;
+    if (std::string error; !settings.file.Save(error)) {
+        std::fprintf(stderr, "driftle: %s: %s\n", platform::Tr("the window's place is not kept"),
+                     error.c_str());
+    }
+}
+
 }  // namespace
 
 PackEntry PlayedPack(const std::string& path) {
@@ -46,7 +65,8 @@ PackEntry PlayedPack(const std::string& path) {
 }
 
 WatchedRun WatchedRunOf(const PackEntry& pack, int first) {
-    return WatchedRun{pack.path, static_cast<std::int16_t>(first), TitleAndAuthor(pack), pack.levelNames};
+    return WatchedRun{pack.path, static_cast<std::int16_t>(first), TitleAndAuthor(pack), pack.levelNames,
+                      pack.levelTargets};
 }
 
 std::unique_ptr<GameScreen> MakeGameScreen(Game& game, Bindings& bindings, const SoundSettings* sound,
@@ -142,6 +162,9 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     }
     game.UseBindings(StartingBindings());  // those given may go once the run is over
     platform::CloseSound();
+    if (outputs.settings != nullptr) {
+        KeepWindowPlace(*outputs.settings);
+    }
     CloseGameWindow();
     const bool recorded = FileComplete(
         outputs.program, outputs.recorder != nullptr ? &outputs.recorder->out : nullptr, "recording");

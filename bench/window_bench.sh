@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real window's pace on screens of three sizes, each on an X server of its own (Xvfb, which
+# The real window's pace on screens of four sizes, each on an X server of its own (Xvfb, which
 # has no GPU: the automatic renderer is then the software one, the accelerated one OpenGL on the
-# CPU): a 1024x875 window, and fullscreen on a 2048x1750 and a 3840x2160 screen, a level played with
+# CPU): a 1024x875 window, a window filling a 1920x1080 screen (the picture scaled 1.23 times,
+# between whole multiples), and fullscreen on a 2048x1750 and a 3840x2160 screen, a level played with
 # fans on both renderers, and the idle main menu. The X server's CPU counts too: it copies every
 # frame shown into its screen.
 # usage: window_bench.sh DRIVER-BENCH-WINDOW SECONDS
@@ -40,6 +41,7 @@ run() {
 
 for renderer in automatic accelerated; do
   run 1280x1024 window level "$renderer"
+  run 1920x1080 1920x1080 level "$renderer"
   run 2048x1750 fullscreen level "$renderer"
   run 3840x2160 fullscreen level "$renderer"
 done

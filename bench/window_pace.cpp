@@ -85,9 +85,12 @@ void Play(std::int64_t pass, platform::PassInput& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // driftle-bench-window SECONDS [level|menu] [automatic|software|accelerated] [window|fullscreen]
+    // driftle-bench-window SECONDS [level|menu] [automatic|software|accelerated] [window|fullscreen|WxH]
     // [X-SERVER-PID]: "menu" measures the idle main menu, "level" the first level played;
-    // "fullscreen" fills the screen; the X server's CPU is reported when its process is given.
+    // "fullscreen" fills the screen; WxH opens a window of that size at the screen's corner, as one
+    // left so opens again (the picture scaled as in fullscreen, the X server copying all of it
+    // where no window manager makes a fullscreen window the screen's size); the X server's CPU is
+    // reported when its process is given.
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     const bool menu = argc > 2 && std::string(argv[2]) == "menu";
     const std::string renderer = argc > 3 ? argv[3] : "automatic";
@@ -98,6 +101,10 @@ int main(int argc, char** argv) {
                       : renderer == "accelerated" ? RendererChoice::Accelerated
                                                   : RendererChoice::Automatic;
     window.fullscreen = fullscreen;
+    const std::string shape = argc > 4 ? argv[4] : "window";
+    if (int w = 0, h = 0; std::sscanf(shape.c_str(), "%dx%d", &w, &h) == 2) {
+        window.place = platform::WindowPlace{0, 0, w, h};
+    }
     const std::string found = FindAssetDirectory();
     if (!UseAssetDirectory(found.empty() ? DRIFTLE_BENCH_ASSETS : found) || !StartUp(TheGame(), window)) {
         return 1;
@@ -145,7 +152,8 @@ int main(int argc, char** argv) {
     std::printf(
         "%s, %s renderer%s: %s in %.3f s: %.2f updates per second (%ld in the first second), "
         "%ld frames drawn, %ld skipped\n",
-        menu ? "main menu" : "level with fans", renderer.c_str(), fullscreen ? ", fullscreen" : "",
+        menu ? "main menu" : "level with fans", renderer.c_str(),
+        fullscreen ? ", fullscreen" : (window.place ? (", a " + shape + " window").c_str() : ""),
         passes.c_str(), elapsed, static_cast<double>(intervals.size()) / elapsed, firstSecond, drawn,
         skipped);
     std::printf("  pass interval ms: p50 %.3f  p99 %.3f  max %.3f;  CPU %.1f %% of a core",

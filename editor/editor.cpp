@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_recovery.h"
@@ -11,6 +12,7 @@
 #include "level/map_limits.h"
 #include "level/pack_names.h"
 #include "platform/files.h"
+#include "platform/translate.h"
 
 bool Editor::Open(const std::string& filePath, long number, std::string& error) {
     path = filePath;
@@ -38,6 +40,7 @@ bool Editor::Open(const std::string& filePath, long number, std::string& error) 
     file = pack;
     mayDiffer_.clear();
     stamp = found;
+    ReadNames();
     const int count = pack.Count();
     if (number < 1 || number > count + 1) {
         error = path + " has " + std::to_string(count) + " level" + (count == 1 ? "" : "s") +
@@ -125,8 +128,10 @@ void Editor::Commit() {
     }
 }
 
-void Editor::RecordStep(int levelBefore, int levelAfter, const std::string& what) {
-    if (const EditHistory::Step* step = history.Record(pack, levelBefore, levelAfter, what)) {
+void Editor::RecordStep(int levelBefore, int levelAfter, const std::string& what,
+                        EditHistory::NamesStep names) {
+    if (const EditHistory::Step* step =
+            history.Record(pack, levelBefore, levelAfter, what, std::move(names))) {
         MarkStep(*step);
     }
 }
@@ -141,7 +146,12 @@ void Editor::AddLevel() {
     edited.insert(level);
     unsaved = true;
     warned = {};
-    RecordStep(before, level, "adding level " + std::to_string(level + 1));
+    // A names file naming more levels than there were names none of them with the new one.
+    EditHistory::NamesStep names;
+    if (static_cast<std::size_t>(level) < nameLines.size()) {
+        names = ReplaceNames(static_cast<std::size_t>(level), 0, {""});
+    }
+    RecordStep(before, level, "adding level " + std::to_string(level + 1), std::move(names));
 }
 
 void Editor::GoTo(int index) {
@@ -154,6 +164,8 @@ void Editor::GoTo(int index) {
 
 bool Editor::Save() {
     Commit();
+    // Taken before anything forgets it: a save right after the warning writes the names over.
+    const bool overwriteNames = warned.namesChanged;
     std::vector<LevelProblem> problems;
     for (const LevelProblem& problem : CheckLevels(pack)) {
         if (edited.count(problem.level - 1) != 0) {
@@ -238,6 +250,13 @@ bool Editor::Save() {
         std::error_code ignored;
         std::filesystem::remove(recovered, ignored);
         recovered.clear();
+    }
+    // The names go with the levels they name: written whole too, once the levels are.
+    if (!SaveNames(overwriteNames, error)) {
+        unsaved = true;
+        message = std::string(platform::Tr("Saved")) + " " + path + ", " +
+                  platform::Tr("but not its names:") + " " + error;
+        return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor_history.h"
@@ -31,6 +32,18 @@ public:
 
     // The file as it was last read or saved: what an undone edit is told from, unsaved or not.
     LevelPack file;
+
+    // The names file beside the pack (PackNamesPath), kept in step with its levels and saved with
+    // it: its title line as it was read (empty: none), and a line a level in level order, each as
+    // read, a name perhaps with " | " and more after it, which goes with its level wherever it is
+    // moved. A level past the lines is unnamed.
+    std::string titleLine;
+    std::vector<std::string> nameLines;
+    std::string namesLineEnd = "\n";  // the end of the file's first line, as every line is written
+    // The names file as NamesText gave it when it was last read or saved: unsaved names differ.
+    std::string namesSaved;
+    // Its bytes on disk then (empty: there was none), to tell whether another program changed it.
+    std::string namesOnDisk;
     // Every edit since the file was opened, reloaded or recovered, to undo and redo (the last
     // EditHistory::LIMIT of them). A save keeps it: undoing past the save leaves the file unsaved.
     EditHistory history;
@@ -52,6 +65,8 @@ public:
     struct Warned {
         bool changedOnDisk = false;
         bool readOnly = false;
+        // The names file was changed on disk since it was read: the next save writes over it.
+        bool namesChanged = false;
         // The file as the warning of a change found it: a second save writes over that, and warns
         // again of a file changed once more since.
         platform::FileStamp changedTo;
@@ -99,6 +114,23 @@ public:
     // message, when there is none.
     bool Undo();
     bool Redo();
+
+    // The name of level index, as the level select shows it; empty: unnamed.
+    std::string LevelName(int index) const;
+    // Names the level shown (a name cut as a names file's are, "|" left out as it parts a name from
+    // what follows it), keeping what followed its old name; a step of the history. False, with why
+    // in message, when the name stays as it was.
+    bool NameLevel(const std::string& name);
+    // The level code of the level shown, with its name, in code; false, with the checker's words in
+    // message, while the level cannot be played. The message shows the code.
+    bool CopyCode(std::string& code);
+    // Adds the level of a code (or of a link ending in "#level=CODE"), with its name, after the last
+    // and shows it, unsaved, as one step of the history. False, with why in message, for a code
+    // that is mistyped or whose level cannot be played.
+    bool AddCodedLevel(std::string_view text);
+    // What the names file holds now: the title line, then the levels' names; empty when it would
+    // hold nothing.
+    std::string NamesText() const;
 
     // The errors and warnings of the level shown, as the checker finds them in its lines now.
     std::vector<LevelProblem> Problems() const;
@@ -153,7 +185,17 @@ private:
     std::set<int> mayDiffer_;
 
     // history.Record, and the levels of the step made added to mayDiffer_.
-    void RecordStep(int levelBefore, int levelAfter, const std::string& what);
+    void RecordStep(int levelBefore, int levelAfter, const std::string& what,
+                    EditHistory::NamesStep names = {});
+    // Puts the lines in in the place of count lines of the names from line at on (missing lines
+    // before at filled with unnamed ones first): the change as a step holds it.
+    EditHistory::NamesStep ReplaceNames(std::size_t at, std::size_t count, std::vector<std::string> in);
+    // The names file beside the pack read, as the editor opens it.
+    void ReadNames();
+    // Writes the names file when its text changed since it was last read or saved; false, with why
+    // in error, when it cannot be written, or (unless overwrite) when another program changed it
+    // since (then warned says so).
+    bool SaveNames(bool overwrite, std::string& error);
     // Adds the levels step's lines lie in to mayDiffer_: every level from its first on when it
     // changed how many lines there are.
     void MarkStep(const EditHistory::Step& step);

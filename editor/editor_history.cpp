@@ -19,24 +19,31 @@ std::ptrdiff_t Offset(std::size_t at) {
     return static_cast<std::ptrdiff_t>(at);
 }
 
-// Puts the step's lines in the place of the inPack lines from its line at, and keeps those instead:
-// done becomes undone, or undone done.
-void Trade(LevelPack& pack, EditHistory::Step& step) {
-    const std::size_t inPack = step.inPack;
-    const std::size_t out = step.lines.size();
+// Puts the kept lines in the place of the inPack lines of held from line at on, and keeps those
+// instead: done becomes undone, or undone done.
+template <typename Line>
+void Trade(std::vector<Line>& held, std::size_t atLine, std::size_t& inPack, std::vector<Line>& kept) {
+    const std::size_t out = kept.size();
     const std::size_t both = std::min(inPack, out);
-    const auto at = pack.lines.begin() + Offset(step.at);
-    std::swap_ranges(at, at + Offset(both), step.lines.begin());
+    const auto at = held.begin() + Offset(atLine);
+    std::swap_ranges(at, at + Offset(both), kept.begin());
     if (out > inPack) {
-        pack.lines.insert(at + Offset(both), std::make_move_iterator(step.lines.begin() + Offset(both)),
-                          std::make_move_iterator(step.lines.end()));
-        step.lines.resize(both);
+        held.insert(at + Offset(both), std::make_move_iterator(kept.begin() + Offset(both)),
+                    std::make_move_iterator(kept.end()));
+        kept.resize(both);
     } else if (inPack > out) {
-        step.lines.insert(step.lines.end(), std::make_move_iterator(at + Offset(both)),
-                          std::make_move_iterator(at + Offset(inPack)));
-        pack.lines.erase(at + Offset(both), at + Offset(inPack));
+        kept.insert(kept.end(), std::make_move_iterator(at + Offset(both)),
+                    std::make_move_iterator(at + Offset(inPack)));
+        held.erase(at + Offset(both), at + Offset(inPack));
     }
-    step.inPack = out;
+    inPack = out;
+}
+
+void Trade(LevelPack& pack, std::vector<std::string>* names, EditHistory::Step& step) {
+    Trade(pack.lines, step.at, step.inPack, step.lines);
+    if (names != nullptr && !step.names.Empty()) {
+        Trade(*names, step.names.at, step.names.inPack, step.names.lines);
+    }
 }
 
 }  // namespace
@@ -83,9 +90,15 @@ void EditHistory::TouchLevel(const LevelPack& pack, int index) {
 }
 
 const EditHistory::Step* EditHistory::Record(const LevelPack& pack, int levelBefore, int levelAfter,
-                                             const std::string& what) {
+                                             const std::string& what, NamesStep names) {
     if (!touched_) {
-        return nullptr;
+        if (names.Empty()) {
+            return nullptr;
+        }
+        // The names alone changed: the step holds no line of the levels.
+        touchedAt_ = 0;
+        keptAtEnd_ = pack.lines.size();
+        was_.clear();
     }
     touched_ = false;
     const Lines& lines = pack.lines;
@@ -101,7 +114,7 @@ const EditHistory::Step* EditHistory::Record(const LevelPack& pack, int levelBef
     while (tail < shorter - head && Same(was_[was_.size() - 1 - tail], lines[end - 1 - tail])) {
         ++tail;
     }
-    if (head == was_.size() && head == now) {
+    if (head == was_.size() && head == now && names.Empty()) {
         was_.clear();
         return nullptr;
     }
@@ -114,6 +127,7 @@ const EditHistory::Step* EditHistory::Record(const LevelPack& pack, int levelBef
     step.levelBefore = levelBefore;
     step.levelAfter = levelAfter;
     step.what = what;
+    step.names = std::move(names);
     steps_.erase(steps_.begin() + Offset(done_), steps_.end());
     steps_.push_back(std::move(step));
     if (steps_.size() > LIMIT) {
@@ -123,20 +137,20 @@ const EditHistory::Step* EditHistory::Record(const LevelPack& pack, int levelBef
     return &steps_.back();
 }
 
-const EditHistory::Step* EditHistory::Undo(LevelPack& pack) {
+const EditHistory::Step* EditHistory::Undo(LevelPack& pack, std::vector<std::string>* names) {
     if (done_ == 0) {
         return nullptr;
     }
     Step& step = steps_[--done_];
-    Trade(pack, step);
+    Trade(pack, names, step);
     return &step;
 }
 
-const EditHistory::Step* EditHistory::Redo(LevelPack& pack) {
+const EditHistory::Step* EditHistory::Redo(LevelPack& pack, std::vector<std::string>* names) {
     if (done_ == steps_.size()) {
         return nullptr;
     }
     Step& step = steps_[done_++];
-    Trade(pack, step);
+    Trade(pack, names, step);
     return &step;
 }

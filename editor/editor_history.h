@@ -12,10 +12,21 @@
 
 #include "level/level_pack.h"
 
+// What an edit did to the levels' names, a line each (the names file's, after its title line), as a
+// step does to the lines: from name line at, the inPack it put there and those it took out.
+struct NamesEdit {
+    std::size_t at = 0;
+    std::size_t inPack = 0;
+    std::vector<std::string> lines;
+    bool Empty() const { return inPack == 0 && lines.empty(); }
+};
+
 class EditHistory {
 public:
     // The oldest steps go past this many: a long session keeps its last thousand edits.
     static constexpr std::size_t LIMIT = 1000;
+
+    using NamesStep = NamesEdit;
 
     // One edit: from line at, the inPack lines it put there (or took back, undone), and the lines
     // it took out in their place (or put back).
@@ -26,6 +37,7 @@ public:
         int levelBefore = 0;  // the level shown as the edit began, shown again when it is undone
         int levelAfter = 0;   // and as it ended, shown again when it is redone
         std::string what;     // "painting level 2", as the bar names it
+        NamesStep names;      // and what it did to the names, with the levels they name
     };
 
     // Forgets every step: the pack as it is now is where the history begins.
@@ -37,13 +49,16 @@ public:
     // The same for the lines LevelPack::SetLevel(index) may change: those of the level, and when it
     // reaches past the lines there are, every line from the one before it to the end.
     void TouchLevel(const LevelPack& pack, int index);
-    // The lines touched since the last step, as pack now has them against what they were, as one
-    // more step (forgetting the steps undone, and the oldest past LIMIT); none when nothing changed.
-    const Step* Record(const LevelPack& pack, int levelBefore, int levelAfter, const std::string& what);
-    // Puts pack back as it was before the last step done (pack being as that step left it); the step,
-    // or none when there is nothing to undo. Redo does the step undone last again.
-    const Step* Undo(LevelPack& pack);
-    const Step* Redo(LevelPack& pack);
+    // The lines touched since the last step, as pack now has them against what they were, and what
+    // the edit did to the names, as one more step (forgetting the steps undone, and the oldest past
+    // LIMIT); none when nothing changed.
+    const Step* Record(const LevelPack& pack, int levelBefore, int levelAfter, const std::string& what,
+                       NamesStep names = {});
+    // Puts pack (and the names, where given) back as they were before the last step done (being as
+    // that step left them); the step, or none when there is nothing to undo. Redo does the step
+    // undone last again.
+    const Step* Undo(LevelPack& pack, std::vector<std::string>* names = nullptr);
+    const Step* Redo(LevelPack& pack, std::vector<std::string>* names = nullptr);
 
     std::size_t Done() const { return done_; }
     std::size_t Undone() const { return steps_.size() - done_; }

@@ -35,8 +35,12 @@ bool Editor::DeleteLevel() {
     if (lastLine) {
         pack.lines.back().end.clear();
     }
+    EditHistory::NamesStep names;
+    if (static_cast<std::size_t>(before) < nameLines.size()) {
+        names = ReplaceNames(static_cast<std::size_t>(before), 1, {});
+    }
     GoTo(std::min(level, count - 2));
-    RecordStep(before, level, "deleting " + Numbered(before));
+    RecordStep(before, level, "deleting " + Numbered(before), std::move(names));
     CompareWithFile();
     warned = {};
     message = "Deleted " + Numbered(before) + ": Ctrl+Z brings it back";
@@ -71,8 +75,17 @@ bool Editor::MoveLevel(int by) {
         std::swap(pack.lines[a + r].text, pack.lines[b + r].text);
     }
     const int before = level;
+    // The two levels' names trade places as well, with whatever follows each name.
+    EditHistory::NamesStep names;
+    const auto low = static_cast<std::size_t>(std::min(level, to));
+    if (low < nameLines.size()) {
+        const std::string first = nameLines[low];
+        const std::string second = low + 1 < nameLines.size() ? nameLines[low + 1] : std::string();
+        names = ReplaceNames(low, std::min<std::size_t>(2, nameLines.size() - low), {second, first});
+    }
     GoTo(to);
-    RecordStep(before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1));
+    RecordStep(before, level, "moving " + Numbered(before) + " to " + std::to_string(to + 1),
+               std::move(names));
     CompareWithFile();
     warned = {};
     message = "Moved " + Numbered(before) + " to " + std::to_string(to + 1);
@@ -81,7 +94,7 @@ bool Editor::MoveLevel(int by) {
 
 bool Editor::Undo() {
     Commit();
-    const EditHistory::Step* const step = history.Undo(pack);
+    const EditHistory::Step* const step = history.Undo(pack, &nameLines);
     if (step == nullptr) {
         message = "Nothing to undo";
         return false;
@@ -96,7 +109,7 @@ bool Editor::Undo() {
 
 bool Editor::Redo() {
     Commit();
-    const EditHistory::Step* const step = history.Redo(pack);
+    const EditHistory::Step* const step = history.Redo(pack, &nameLines);
     if (step == nullptr) {
         message = "Nothing to redo";
         return false;
@@ -168,7 +181,7 @@ void Editor::CompareWithFile() {
             originals.erase(index);
         }
     }
-    unsaved = !mayDiffer_.empty();
+    unsaved = !mayDiffer_.empty() || NamesText() != namesSaved;
 }
 
 void Editor::MarkStep(const EditHistory::Step& step) {

@@ -12,14 +12,15 @@
 #include "game/asset_directory.h"
 #include "game/setup.h"
 #include "level/level.h"
+#include "level/pack_names.h"
 #include "platform/key_names.h"
+#include "platform/translate.h"
 #include "ui/counted.h"
 
 namespace {
 
 constexpr Argb kGridColour = 0x60000000;
 constexpr Argb kHoverColour = 0x50FFFFFF;
-constexpr Argb kPassableColour = 0x704090FF;  // a passable wall looks like a wall in the game
 constexpr Argb kStartColour = 0x5040FF40;
 constexpr Argb kBarColour = 0xFF1E1E28;
 constexpr Argb kProblemColour = 0xFFFF6060;
@@ -38,8 +39,8 @@ constexpr int kTextLeft = 8 + static_cast<int>(EDITOR_PALETTE.size()) * (TILE_SI
 
 constexpr const char* kHelp =
     "Left button paints, right button air   1-5, wheel or palette: tile   N new level   PgUp/PgDn level\n"
-    "Alt+PgUp/PgDn move level   Ctrl+Del delete level   Ctrl+Z undo   Ctrl+Y redo   T test   F2 save   R "
-    "reload";
+    "Alt+PgUp/PgDn move   Ctrl+Del delete   Ctrl+Z/Y undo/redo   T test   F2 save   R reload   Enter name   "
+    "Ctrl+C/V code";
 constexpr const char* kTrialHelp =
     "Test play: A, D walk, W jumps, clicks place and aim fans.   Escape returns to the editor.";
 
@@ -119,7 +120,16 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
         lastCell_.reset();
     }
     bool trial = false;
+    // A name being typed takes what is typed, and Enter, Escape and Backspace; no other key acts.
+    const bool wasNaming = naming_.has_value();
+    if (wasNaming) {
+        TypeText(input.text);
+    }
     for (const Press& press : bindings_.Presses(input)) {
+        if (naming_) {
+            TypeName(press.acts);
+            continue;
+        }
         // Escape asks to leave as the window's close box does.
         if (press.acts.Has(Act::Back) && MayClose()) {
             screens.Pop();
@@ -133,7 +143,10 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
             break;
         }
     }
-    if (!answering && !trial) {
+    if (naming_ && !wasNaming) {
+        TypeText(input.text);
+    }
+    if (!answering && !trial && !naming_ && !wasNaming) {
         HandleMouse(input);
     }
     if (editor_.message != scrolledMessage_) {
@@ -144,6 +157,29 @@ void EditorScreen::Update(const platform::PassInput& input, ScreenStack& screens
 
 FramePicture EditorScreen::Picture() const {
     return leaving_ ? FramePicture::None() : FramePicture::Moving();
+}
+
+void EditorScreen::TypeText(const std::string& text) {
+    // As long as a name may be, of whole characters, none below a space (a tab, a line end).
+    *naming_ = CleanName(*naming_ + text);
+}
+
+void EditorScreen::TypeName(const Acts& acts) {
+    if (acts.Has(Act::NameLevel) || acts.Has(Act::Confirm)) {
+        editor_.NameLevel(*naming_);
+        naming_.reset();
+        closeWarned_ = false;
+    } else if (acts.Has(Act::Back)) {
+        naming_.reset();
+        editor_.message = platform::Tr("The name was left as it was");
+    } else if (acts.Has(Act::ClearKey) && !naming_->empty()) {
+        // The last character, of however many bytes.
+        std::size_t end = naming_->size() - 1;
+        while (end > 0 && (static_cast<unsigned char>((*naming_)[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        naming_->erase(end);
+    }
 }
 
 void EditorScreen::AnswerRecovery(const Acts& acts) {
@@ -266,6 +302,17 @@ bool EditorScreen::HandleKey(const Press& press, ScreenStack& screens) {
     if (saving) {
         editor_.Save();
     }
+    if (acts.Has(Act::CopyCode)) {
+        if (std::string code; editor_.CopyCode(code)) {
+            platform::SetClipboardText(code);
+        }
+    }
+    if (acts.Has(Act::PasteCode)) {
+        changed(editor_.AddCodedLevel(platform::ClipboardText()));
+    }
+    if (acts.Has(Act::NameLevel)) {
+        naming_ = editor_.LevelName(editor_.level);
+    }
     if (acts.Has(Act::TestPlay)) {
         screens.Push(std::make_unique<TrialRun>(*this, editor_.LevelText()));
         editor_.message.clear();
@@ -358,7 +405,7 @@ void EditorScreen::DrawTile(char tile, const Rect& box, bool startAsPlayer) cons
         case TILE_PASSABLE:
             // Tinted, or it could not be told from a wall here.
             platform::DrawImage(images_[TEXTURE_TILE], corner);
-            platform::FillRect(box, kPassableColour);
+            platform::FillRect(box, PASSABLE_TINT);
             break;
         case TILE_FLAG:
             platform::DrawImage(images_[TEXTURE_FLAG], corner);
@@ -459,13 +506,19 @@ void EditorScreen::RenderBar(bool trial) const {
         return;
     }
     RenderPalette();
-    platform::DrawText(helpFont_, kHelp, {kTextLeft, kHelpTop, kBarRight, kStatusTop}, kHelpColour);
+    platform::DrawText(helpFont_, platform::Tr(kHelp), {kTextLeft, kHelpTop, kBarRight, kStatusTop},
+                       kHelpColour);
     const std::vector<BarLine> lines = BarLines();
     const int shown = std::min(static_cast<int>(lines.size()) - barScroll_, EDITOR_BAR_LINES);
     // The tile chosen shows in the palette; the status says where the player is and what next.
-    const std::string status = "Level " + std::to_string(editor_.level + 1) + " of " +
-                               std::to_string(editor_.pack.Count()) + " of " + editor_.Name() +
-                               (editor_.unsaved ? " (unsaved)" : "") + "   " + editor_.Hint();
+    const std::string name = editor_.LevelName(editor_.level);
+    const std::string status =
+        naming_
+            ? std::string(platform::Tr("Name of level")) + " " + std::to_string(editor_.level + 1) + ": " +
+                  *naming_ + "_   " + platform::Tr("Enter keeps it, Escape leaves it")
+            : "Level " + std::to_string(editor_.level + 1) + " of " + std::to_string(editor_.pack.Count()) +
+                  " of " + editor_.Name() + (name.empty() ? "" : ", \"" + name + "\"") +
+                  (editor_.unsaved ? " (unsaved)" : "") + "   " + editor_.Hint();
     platform::DrawText(statusFont_, status.c_str(), {kTextLeft, kStatusTop, kBarRight, kLinesTop}, GOLD);
     for (int i = 0; i < shown; ++i) {
         const BarLine& line = lines[static_cast<std::size_t>(barScroll_) + static_cast<std::size_t>(i)];

@@ -72,6 +72,8 @@ public:
     char Tile() const { return tile_; }
     // The first of the bar's lines shown.
     int BarScroll() const { return barScroll_; }
+    // The name of the level shown as it is being typed (Enter began it); none while no name is.
+    const std::optional<std::string>& Naming() const { return naming_; }
     // What the test play sounds like (M there carries over to the next); none: it is silent.
     const std::optional<SoundSettings>& Sound() const { return sound_; }
     void SetSound(std::optional<SoundSettings> sound) { sound_ = sound; }
@@ -98,6 +100,12 @@ private:
     std::string scrolledMessage_;
     std::optional<SoundSettings> sound_;
     bool leaving_ = false;  // the editor ends in this pass, before its frame
+    std::optional<std::string> naming_;
+    // One press while a name is typed: Enter names the level so, Escape leaves its name as it was,
+    // Backspace takes back a character.
+    void TypeName(const Acts& acts);
+    // Text typed while a name is: added to it, as long as a name may be.
+    void TypeText(const std::string& text);
     // One press: true when the test play starts.
     bool HandleKey(const Press& press, ScreenStack& screens);
     // While kept edits are offered, R loads them and Delete discards them; nothing else is done.

@@ -66,6 +66,9 @@ enum class Act : std::uint8_t {
     Save,           // F2, or Ctrl and the game's S, whatever else is held
     Reload,         // R
     TestPlay,       // T
+    CopyCode,       // Ctrl+C: the level's code to the clipboard
+    PasteCode,      // Ctrl+V: a level from the code on the clipboard
+    NameLevel,      // Enter: typing the level's name begins (Enter keeps it, Escape does not)
     // While the edits a signal kept are offered: R takes them, Delete lets them go.
     Recover,
     DiscardRecovery,

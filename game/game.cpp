@@ -406,6 +406,8 @@ std::optional<StillPicture> Game::Still() const {
             }
             still.ghost = GhostPlace();
             still.columnsShown = info_.columnsShown;
+            still.speed = info_.speed;
+            still.passableShown = info_.passableShown;
             if (aimingFan_) {
                 still.pointer = pointer_;
             }

@@ -14,6 +14,7 @@
 #include "game/rule_set.h"
 #include "game/screens.h"
 #include "level/level.h"
+#include "level/medal.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "ui/countdown_timer.h"
@@ -28,12 +29,20 @@ inline constexpr int TIME_UP_PASSES = 2 * PASSES_PER_SECOND;
 inline constexpr const char* END_MESSAGE =
     "I hope you enjoyed our demo!  There will be alot more to come shortly.\n -The Driftle team";
 
+// After a best made with an assist on, wherever the best is shown.
+inline constexpr const char* ASSISTED_MARK = "*";
+
 // What the strip below the level, the banner and the end screen say about the levels, and the ghost
 // of the best run: set by whoever runs the game, drawn only, never read by a rule.
 struct LevelInfo {
     std::string name;
     std::int64_t bestPasses = 0;  // 0: never cleared
     int fewestFans = 0;
+    MedalTargets targets{};         // what its pack's names file asks of a clear
+    Medal bestMedal = Medal::None;  // the best a clear of it has earned
+    // Made with an assist on (a slower game, the walls one can pass shown): each figure marked so.
+    bool bestPassesAssisted = false;
+    bool fewestFansAssisted = false;
     bool operator==(const LevelInfo&) const = default;
 };
 struct PlayInfo {
@@ -52,10 +61,16 @@ struct PlayInfo {
     // What the pause menu names beside its own keys (Escape, W, S, Enter): the keys of whoever runs
     // the game, such as "O: settings"; empty: none.
     std::string pauseKeys;
+    // The assists on: the window's speed in percent of 60 passes a second (platform::SetSpeed), and
+    // the walls one can pass through drawn as the editor tints them. The strip says so, and a best
+    // made with either is kept as assisted.
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
+    bool Assisted() const { return speed < platform::FULL_SPEED || passableShown; }
     bool operator==(const PlayInfo&) const = default;
 };
 
-// Where the banner's lines are drawn, in the strip's font: two fit, each as wide as the box.
+// Where the banner's lines are drawn, in the strip's font: three fit, each as wide as the box.
 inline constexpr Rect BANNER_TEXT_BOX{232, 98, 802, 164};
 // The strip's font's lines, one under the other, and the banner's box below its last.
 inline constexpr int BANNER_LINE_HEIGHT = 20;
@@ -66,6 +81,8 @@ inline constexpr Rect STRIP_KEYS_BOX{16, STRIP_KEYS_TOP, 1000, STRIP_KEYS_TOP + 
 
 // The name of level index: its own, else "Level N".
 std::string LevelName(const PlayInfo& info, int index);
+// What a level finished in this game earned against its targets, for the end screen's table.
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result);
 
 // What a frame of a menu, the pause menu over its level, or the end screen shows: nothing on them
 // moves but what is here. While it stays the same and the window keeps the picture, the frame is
@@ -88,6 +105,8 @@ struct StillPicture {
     bool timeUp = false;
     std::string pauseKeys;
     bool columnsShown = false;
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
     std::optional<platform::Pointer> pointer;  // while a fan waits for its aim
     std::size_t results = 0;
     bool operator==(const StillPicture&) const = default;
@@ -171,6 +190,9 @@ public:
     // A recorded run is watched (PlayInfo::watching), or the player plays.
     void ShowWatching(bool watching);
     void ShowPauseKeys(std::string keys);
+    // The assists the player has on (PlayInfo::speed, PlayInfo::passableShown): the window's speed
+    // is set apart, by platform::SetSpeed.
+    void ShowAssists(int speed, bool passableShown);
 
     // What the game holds, for the screens, the trace and the tests.
     GameState State() const { return gameState_; }

@@ -9,6 +9,8 @@
 
 #include "game/game.h"
 #include "game/setup.h"
+#include "level/medal.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -27,12 +29,21 @@ constexpr Argb PAUSE_DIM = 0xA8000000;
 constexpr int TABLE_LEFT = 140;
 constexpr int TABLE_TOP = 250;
 constexpr int TABLE_ROW = 30;
+// Where the medal's column begins, from the table's left edge: the level's name stops short of it.
+constexpr int MEDAL_LEFT = 380;
 
 std::string Plural(int count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
 }  // namespace
+
+Medal ResultMedal(const PlayInfo& info, const LevelResult& result) {
+    const auto at = static_cast<std::size_t>(result.level);
+    return result.level >= 0 && at < info.levels.size()
+               ? MedalOf(info.levels[at].targets, result.passes, result.fans)
+               : Medal::None;
+}
 
 std::string LevelName(const PlayInfo& info, int index) {
     const std::size_t at = static_cast<std::size_t>(index);
@@ -75,6 +86,11 @@ void Game::ShowPauseKeys(std::string keys) {
     info_.pauseKeys = std::move(keys);
 }
 
+void Game::ShowAssists(int speed, bool passableShown) {
+    info_.speed = speed;
+    info_.passableShown = passableShown;
+}
+
 void Game::RenderLevelAndTimer() const {
     // The strip's still lines go into the level's still picture, over the level: what moves is then
     // drawn only above the strip, which would have covered it.
@@ -82,7 +98,7 @@ void Game::RenderLevelAndTimer() const {
     const StripLines lines = StripText();
     const StillOver strip{lines.title + '\n' + lines.line + '\n' + lines.keys,
                           [this, &lines] { DrawStripStill(lines); }};
-    const Level::StillPart still = level.DrawStillPart(&strip);
+    const Level::StillPart still = level.DrawStillPart(&strip, info_.passableShown);
     if (still.over) {
         platform::ClipFrame(Rect{0, 0, PICTURE_WIDTH, STRIP_TOP});
     }
@@ -112,9 +128,19 @@ Game::StripLines Game::StripText() const {
                       Plural(level->fewestFans, "fan");
     } else if (level != nullptr && level->bestPasses > 0) {
         lines.line += "      Best: " + PassesAsTime(level->bestPasses) +
-                      "      Fewest fans: " + std::to_string(level->fewestFans);
+                      (level->bestPassesAssisted ? ASSISTED_MARK : "") +
+                      "      Fewest fans: " + std::to_string(level->fewestFans) +
+                      (level->fewestFansAssisted ? ASSISTED_MARK : "");
     } else {
         lines.line += "      Not cleared yet";
+    }
+    // The assists on, said while they are: what is played now is not the game at its plainest.
+    if (info_.speed < platform::FULL_SPEED) {
+        lines.line +=
+            std::string("      ") + platform::Tr("Speed") + " " + std::to_string(info_.speed) + " %";
+    }
+    if (info_.passableShown) {
+        lines.line += std::string("      ") + platform::Tr("Walls you can pass shown");
     }
     if (info_.watching) {
         return lines;  // the watcher draws its own keys on that line
@@ -263,7 +289,11 @@ int Game::DrawEndTable() const {
         return TABLE_TOP;
     }
     platform::DrawText(stripFont_, "Level",
-                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
+                       Rect{TABLE_LEFT, TABLE_TOP, TABLE_LEFT + MEDAL_LEFT, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
+    platform::DrawText(stripFont_, platform::Tr("Medal"),
+                       Rect{TABLE_LEFT + MEDAL_LEFT, TABLE_TOP, TABLE_LEFT + 480, TABLE_TOP + TABLE_ROW},
+                       STRIP_DIM);
     platform::DrawText(stripFont_, "Time",
                        Rect{TABLE_LEFT + 500, TABLE_TOP, TABLE_LEFT + 620, TABLE_TOP + TABLE_ROW}, STRIP_DIM);
     platform::DrawText(stripFont_, "Fans",
@@ -284,8 +314,10 @@ int Game::DrawEndTable() const {
         const std::string time = PassesAsTime(result.passes);
         const std::string fans = std::to_string(result.fans);
         const std::string points = std::to_string(result.points);
-        platform::DrawText(stripFont_, name.c_str(), Rect{TABLE_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW},
-                           STRIP_TEXT);
+        platform::DrawText(stripFont_, name.c_str(),
+                           Rect{TABLE_LEFT, top, TABLE_LEFT + MEDAL_LEFT, top + TABLE_ROW}, STRIP_TEXT);
+        platform::DrawText(stripFont_, MedalName(ResultMedal(info_, result)),
+                           Rect{TABLE_LEFT + MEDAL_LEFT, top, TABLE_LEFT + 480, top + TABLE_ROW}, GOLD);
         platform::DrawText(stripFont_, time.c_str(),
                            Rect{TABLE_LEFT + 500, top, TABLE_LEFT + 620, top + TABLE_ROW}, STRIP_TEXT);
         platform::DrawText(stripFont_, fans.c_str(),

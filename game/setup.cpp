@@ -8,6 +8,7 @@ bool CreateGameWindow(const std::string& title, int x, int y, int width, int hei
                       const WindowOptions& options) {
     // The game's picture keeps its size whatever the window's: a window of another size shows it
     // scaled to fit.
+    platform::OpenWhereLeft(options.place);
     if (!platform::OpenWindow(title, x, y, width, height, WindowIconPath())) {
         return false;
     }

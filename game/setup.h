@@ -2,7 +2,10 @@
 // and the keyboard.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/window_place.h"
 
 // The title carries the version the build is made with.
 inline constexpr const char* GAME_TITLE = "Driftle " DRIFTLE_VERSION;
@@ -21,6 +24,8 @@ struct WindowOptions {
     RendererChoice renderer = RendererChoice::Automatic;
     bool fullscreen = false;    // --fullscreen: desktop fullscreen from the start
     bool integerScale = false;  // --integer-scale: the picture only at whole multiples of its size
+    // Where the window was left as the game last ended (the settings keep it); none: at its first.
+    std::optional<platform::WindowPlace> place;
 };
 
 // Opens the window; width and height are the client area's. False when no window can be shown.

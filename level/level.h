@@ -82,9 +82,10 @@ public:
         std::size_t fans = 0;
         bool over = false;  // over is in it
     };
-    StillPart DrawStillPart(const StillOver* over = nullptr) const;
+    // passableShown: the walls one can pass through tinted (PASSABLE_TINT), drawn only.
+    StillPart DrawStillPart(const StillOver* over = nullptr, bool passableShown = false) const;
     void DrawMovingPart(const StillPart& still) const;
     // The background and the tiles drawn; then the fans from first to before last, in order.
-    void DrawStill() const;
+    void DrawStill(bool passableShown = false) const;
     void DrawFans(std::size_t first, std::size_t last) const;
 };

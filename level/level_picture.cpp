@@ -13,7 +13,7 @@ LevelPicture::TileLook LevelPicture::LookOf(const Tile& tile) {
     if (tile.hidden || tile.texture == nullptr) {
         return TileLook{};
     }
-    return TileLook{LookOf(tile.texture), tile.position, tile.color};
+    return TileLook{LookOf(tile.texture), tile.position, tile.color, tile.passable};
 }
 
 LevelPicture::FanLook LevelPicture::LookOf(const Fan& fan) {
@@ -37,8 +37,11 @@ bool LevelPicture::FansMatch(const std::vector<Fan>& fans) const {
     return differ == 0 && allAimed;
 }
 
-bool LevelPicture::StillMatches(const Level& level) const {
+bool LevelPicture::StillMatches(const Level& level, bool passableShown) const {
     const TextureTable& table = *level.textures;
+    if (passableShown != passableShown_) {
+        return false;
+    }
     if (background_ != LookOf(table[TEXTURE_BACKGROUND]) || fanImage_ != LookOf(table[TEXTURE_FAN])) {
         return false;
     }
@@ -65,7 +68,7 @@ void LevelPicture::DrawOver(const StillOver* over) {
     over_ = over->shows;
 }
 
-bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver* over) {
+bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver* over, bool passableShown) {
     fans_.clear();
     over_.reset();
     // The background is a frame's worth of pixels that only a composition draws: between two, the
@@ -77,7 +80,7 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver
     if (!platform::BeginLayerInFrame(layer_)) {
         return false;
     }
-    level.DrawStill();
+    level.DrawStill(passableShown);
     level.DrawFans(0, fans);
     DrawOver(over);
     if (table[TEXTURE_BACKGROUND] != nullptr) {
@@ -85,6 +88,7 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver
     }
     platform::EndLayer();
     ++compositions_;
+    passableShown_ = passableShown;
 
     background_ = LookOf(table[TEXTURE_BACKGROUND]);
     fanImage_ = LookOf(table[TEXTURE_FAN]);
@@ -101,11 +105,11 @@ bool LevelPicture::Compose(const Level& level, std::size_t fans, const StillOver
     return true;
 }
 
-std::optional<std::size_t> LevelPicture::Show(const Level& level, const StillOver* over) {
+std::optional<std::size_t> LevelPicture::Show(const Level& level, const StillOver* over, bool passableShown) {
     const std::vector<Fan>& fans = level.placedFans;
     // Once drawn over, the level under over is gone: a layer without it is composed again.
-    const bool current =
-        layer_.Ready() && FansMatch(fans) && StillMatches(level) && (over != nullptr || !over_.has_value());
+    const bool current = layer_.Ready() && FansMatch(fans) && StillMatches(level, passableShown) &&
+                         (over != nullptr || !over_.has_value());
     // The layer holds the fans before the first one still waiting for its aim: that one is drawn
     // over the layer, and with it every fan after it, so that the fans keep their order.
     std::size_t aimed = current ? fans_.size() : 0;
@@ -113,7 +117,7 @@ std::optional<std::size_t> LevelPicture::Show(const Level& level, const StillOve
         ++aimed;
     }
     if (!current) {
-        if (!Compose(level, aimed, over)) {
+        if (!Compose(level, aimed, over, passableShown)) {
             return std::nullopt;
         }
     } else if (aimed > fans_.size() || (over != nullptr && over->shows != over_)) {

@@ -42,7 +42,9 @@ public:
     // Brings the layer up to date with level (composing it again, or adding the fans aimed since)
     // and with over, when given, and copies it into the frame. Returns how many of the level's
     // fans, from the first, it holds; none when it cannot be shown, and then nothing was drawn.
-    std::optional<std::size_t> Show(const Level& level, const StillOver* over = nullptr);
+    // passableShown: the walls one can pass through tinted, as Level::DrawStill draws them.
+    std::optional<std::size_t> Show(const Level& level, const StillOver* over = nullptr,
+                                    bool passableShown = false);
     // How many times the layer was composed afresh; adding fans to it does not count.
     int Compositions() const { return compositions_; }
 
@@ -57,9 +59,11 @@ private:
         ImageLook image;  // none for a cell that is not drawn
         Vector2 position;
         Color tint;
+        bool passable = false;  // tinted while the walls one can pass are shown
         bool operator==(const TileLook& other) const {
             return image == other.image && position == other.position && tint.r == other.tint.r &&
-                   tint.g == other.tint.g && tint.b == other.tint.b && tint.a == other.tint.a;
+                   tint.g == other.tint.g && tint.b == other.tint.b && tint.a == other.tint.a &&
+                   passable == other.passable;
         }
     };
     // A fan's point and angle, bit for bit: the same bits draw the same fan.
@@ -74,9 +78,9 @@ private:
     // Whether the layer's fans are still the first of fans, each aimed and as it was drawn.
     bool FansMatch(const std::vector<Fan>& fans) const;
     // Whether the layer still shows level's background and tiles as they are, and the fan image.
-    bool StillMatches(const Level& level) const;
+    bool StillMatches(const Level& level, bool passableShown) const;
     // Composes the layer afresh, with the first fans fans and over over them.
-    bool Compose(const Level& level, std::size_t fans, const StillOver* over);
+    bool Compose(const Level& level, std::size_t fans, const StillOver* over, bool passableShown);
     // Draws over into the layer being drawn into, and notes what it showed.
     void DrawOver(const StillOver* over);
 
@@ -87,5 +91,6 @@ private:
     std::vector<TileLook> tiles_;
     std::vector<FanLook> fans_;        // the fans in the layer, in the order they were drawn
     std::optional<std::string> over_;  // what the layer shows over the level, when it does
+    bool passableShown_ = false;
     int compositions_ = 0;
 };

@@ -3,13 +3,16 @@
 // still picture when it can be.
 #include "level/level.h"
 
-void Level::DrawStill() const {
+void Level::DrawStill(bool passableShown) const {
     const TextureTable& table = *textures;
     platform::DrawImage(*table[TEXTURE_BACKGROUND], Vector2(0.0f, 0.0f));
     for (const auto& row : *grid) {
         for (const Tile& tile : row) {
             if (!tile.hidden && tile.texture != nullptr) {
                 platform::DrawImage(*tile.texture, tile.position, tile.color.ToArgb());
+                if (passableShown && tile.passable) {
+                    platform::FillRect(tile.rect, PASSABLE_TINT);
+                }
             }
         }
     }
@@ -27,15 +30,15 @@ void Level::DrawFans(std::size_t first, std::size_t last) const {
     }
 }
 
-Level::StillPart Level::DrawStillPart(const StillOver* over) const {
+Level::StillPart Level::DrawStillPart(const StillOver* over, bool passableShown) const {
     // A level without its cells or its images is not loaded: nothing of it is drawn.
     if (!grid || !textures) {
         return StillPart{};
     }
-    if (const std::optional<std::size_t> still = picture.Show(*this, over)) {
+    if (const std::optional<std::size_t> still = picture.Show(*this, over, passableShown)) {
         return StillPart{*still, over != nullptr};
     }
-    DrawStill();  // a renderer that cannot keep a picture: everything is drawn anew
+    DrawStill(passableShown);  // a renderer that cannot keep a picture: everything is drawn anew
     return StillPart{};
 }
 

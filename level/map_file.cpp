@@ -149,6 +149,7 @@ Tile Level::TileFromChar(std::int16_t x, std::int16_t y, char input) const {
         case TILE_PASSABLE:
             temp.solid = false;
             temp.hidden = false;
+            temp.passable = true;
             temp.texture = tileTexture;
             temp.color = Color(WHITE);
             break;

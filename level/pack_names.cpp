@@ -15,7 +15,6 @@ namespace {
 
 // Enough for any pack's names; a longer file is a mistake, and what fits is used.
 constexpr std::size_t NAMES_FILE_LIMIT = 256u << 10;
-constexpr std::size_t NAME_LENGTH = 48;
 // A title line is short: the start of a names file is enough to find it.
 constexpr std::size_t TITLE_LINE_LIMIT = 4096;
 
@@ -27,7 +26,8 @@ std::string WithoutTxt(const std::string& path) {
     return path;
 }
 
-// The name as a screen can show it: whole UTF-8 characters only, none below a space, cut to a length.
+}  // namespace
+
 std::string CleanName(std::string_view text) {
     std::string name;
     for (std::size_t i = 0; i < text.size();) {
@@ -55,6 +55,8 @@ std::string CleanName(std::string_view text) {
     }
     return name;
 }
+
+namespace {
 
 bool Blank(char c) {
     return c == ' ' || c == '\t';
@@ -116,6 +118,25 @@ bool ReadTitleLine(std::string_view line, PackNames& names) {
     return true;
 }
 
+// A level's line: its name, and its medal targets after the last " | " when it has one.
+void ReadLevelLine(std::string_view line, int number, PackNames& names) {
+    constexpr std::string_view mark = " | ";
+    const std::size_t bar = line.rfind(mark);
+    MedalTargets targets;
+    if (bar != std::string_view::npos) {
+        std::string error;
+        if (!ReadMedalTargets(line.substr(bar + mark.size()), targets, error)) {
+            names.problems.push_back("line " + std::to_string(number) + ": " + error);
+        }
+        line = line.substr(0, bar);
+        while (!line.empty() && Blank(line.back())) {
+            line.remove_suffix(1);
+        }
+    }
+    names.levels.push_back(CleanName(line));
+    names.targets.push_back(targets);
+}
+
 }  // namespace
 
 std::string PackNamesPath(const std::string& packPath) {
@@ -131,10 +152,12 @@ std::string PackLockPath(const std::string& packPath) {
 PackNames ParsePackNames(std::string_view bytes) {
     PackNames names;
     bool first = true;
+    int number = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         const LineSpan line = LineAt(bytes, at, true);
+        ++number;
         if (!first || !ReadTitleLine(line.text, names)) {
-            names.levels.push_back(CleanName(line.text));
+            ReadLevelLine(line.text, number, names);
         }
         first = false;
         at = static_cast<std::size_t>(line.text.data() - bytes.data()) + line.text.size() + line.end.size();

@@ -8,11 +8,18 @@
 // title; any other, "#" or not, names level 1 as it always has. A file whose level 1 is itself
 // called "# title: ..." keeps it by starting with a title line of its own, if an empty one
 // ("# title:"), as the level names then follow it.
+//
+// A level's line may end with its medal targets, " | TIME FANS": "Stepping stones | 0:09.50 1", a
+// target time as the game shows times and a target count of fans, either "-" for none. The name is
+// what stands before the " | ". A line without one sets no targets.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "level/medal.h"
 
 // Where the names of the pack at path are kept: its name with ".names" in place of ".txt" (or added).
 std::string PackNamesPath(const std::string& packPath);
@@ -25,10 +32,19 @@ std::string PackLockPath(const std::string& packPath);
 // What a names file says. Every name is cut to a length a screen can show, with the characters below
 // a space dropped.
 struct PackNames {
-    std::string title;                // empty: the file gives none (its first line names a level, or none)
-    std::string author;               // empty: the title line names none
-    std::vector<std::string> levels;  // by level; an empty line leaves its level unnamed
+    std::string title;                  // empty: the file gives none (its first line names a level, or none)
+    std::string author;                 // empty: the title line names none
+    std::vector<std::string> levels;    // by level; an empty line leaves its level unnamed
+    std::vector<MedalTargets> targets;  // by level, as many as levels; none where a line sets none
+    // What is wrong in the file, for the level checker: "line 4: the target time ...". A line whose
+    // targets cannot be read keeps its name and sets no target.
+    std::vector<std::string> problems;
 };
+
+// The name as a screen can show it: whole UTF-8 characters only, none below a space, cut to the
+// length of a name (NAME_LENGTH bytes).
+inline constexpr std::size_t NAME_LENGTH = 48;
+std::string CleanName(std::string_view text);
 
 // The bytes of a names file read; ReadPackNames reads the one beside the pack at path (none when
 // there is no such file or it cannot be read).

@@ -6,10 +6,11 @@
 
 namespace platform {
 
-// Every speed in the game is a distance per pass, so the loop must run at 60 passes per second on
-// any display. A display's refresh is never 60.000 Hz and a renderer's word that it waits for it
-// cannot be trusted (software renderers report it and do not), so no vsync is asked for: each
-// pass is slept out against a steady deadline, from the first pass on.
+// Every speed in the game is a distance per pass, so the loop must run at 60 passes per second (or
+// the slower rate the player chose, SetSpeed) on any display. A display's refresh is never
+// 60.000 Hz and a renderer's word that it waits for it cannot be trusted (software renderers report
+// it and do not), so no vsync is asked for: each pass is slept out against a steady deadline, from
+// the first pass on.
 //
 // Drawing may cost more than a pass (a big screen without a GPU): then a pass that is behind skips
 // its frame, never its update, so that the game keeps its speed and shows what it can.
@@ -32,7 +33,7 @@ public:
     // The first pass starts now: its frame is due one period on. What frames cost is learnt afresh:
     // a new renderer's cost nothing like those of the one it replaced.
     void Start() {
-        deadline_ = clock_.Seconds() + 1.0 / PASSES_PER_SECOND;
+        deadline_ = clock_.Seconds() + period_;
         drawCost_ = 0;
         skippedInARow_ = 0;
         drawing_ = false;
@@ -43,9 +44,8 @@ public:
     // pass late (the next, skipped or cheaper, makes up for it), so a frame that costs a little
     // more than a pass is still drawn most of the time.
     bool FrameWanted() {
-        const double period = 1.0 / PASSES_PER_SECOND;
         const double now = clock_.Seconds();
-        if (now + drawCost_ > deadline_ + (CATCH_UP_PASSES - 1) * period &&
+        if (now + drawCost_ > deadline_ + (CATCH_UP_PASSES - 1) * period_ &&
             skippedInARow_ < MAX_FRAMES_SKIPPED) {
             ++skippedInARow_;
             ++framesSkipped_;
@@ -59,7 +59,6 @@ public:
 
     // Called at the end of each pass, its frame shown or not: waits out what is left of the pass.
     void AfterPresent() {
-        const double period = 1.0 / PASSES_PER_SECOND;
         double now = clock_.Seconds();
         if (drawing_) {
             // What a frame costs moves slowly: one slow frame alone skips none of the next.
@@ -71,17 +70,22 @@ public:
             clock_.Sleep(deadline_ - now);
             now = clock_.Seconds();
         }
-        deadline_ += period;
-        if (now > deadline_ + CATCH_UP_PASSES * period) {
-            deadline_ = now + period;  // far behind: start afresh rather than rush
+        deadline_ += period_;
+        if (now > deadline_ + CATCH_UP_PASSES * period_) {
+            deadline_ = now + period_;  // far behind: start afresh rather than rush
         }
     }
+
+    // A slower game (an assist): percent of 60 passes a second from the next pass on, every rule
+    // still a distance per pass. The pass under way keeps the deadline it had.
+    void SetSpeed(int percent) { period_ = 100.0 / (PASSES_PER_SECOND * static_cast<double>(percent)); }
 
     long FramesDrawn() const { return framesDrawn_; }
     long FramesSkipped() const { return framesSkipped_; }
 
 private:
     Clock& clock_;
+    double period_ = 1.0 / PASSES_PER_SECOND;
     double deadline_ = 0;
     double drawCost_ = 0;  // of recent frames, from the question to the end of the pass
     double drawStart_ = 0;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/picture_scale.h"
+#include "platform/window_place.h"
 
 namespace platform {
 
@@ -104,8 +106,19 @@ void SetFullscreen(bool on);
 // Whether the window is fullscreen now (F11 and Alt+Enter change it too).
 bool Fullscreen();
 // Scales the picture by whole multiples only (2 by 2 pixels, 3 by 3, ...), every pixel sharp, with
-// wider bars; a window smaller than the game's size still shrinks it to fit.
+// wider bars, where one fits; below twice the game's size the largest factor that fits is taken
+// all the same, and a window smaller than the game's size still shrinks it to fit (ScaleFor).
 void SetIntegerScaling(bool on);
+// The scale the picture is shown at now, in the window as it is, and why that one.
+PictureScale ScalingNow();
+// The window opens where it was left (OpeningOf, on the displays attached as it opens) rather than
+// at OpenWindow's place and size; asked before OpenWindow. None: at OpenWindow's.
+void OpenWhereLeft(const std::optional<WindowPlace>& kept);
+// Where the window is and how large, as it was last seen neither fullscreen, maximised nor
+// minimised: the place to keep for the next start. None while it is where it was first seen as it
+// opened at the place kept (nothing to keep), and where no window has such a place (the browser,
+// headless).
+std::optional<WindowPlace> PlaceToKeep();
 // Takes the window off the screen: no more events, and frames are no longer shown. Once the
 // renderer is gone it also frees the window. Closing a closed window does nothing.
 void CloseWindow();
@@ -173,6 +186,10 @@ struct PassInput {
     // and let go again between two passes is here, and one pressed twice is here twice. F11 and
     // Alt+Enter are not: they turn fullscreen on and off, and do nothing else.
     std::vector<KeyPress> presses;
+    // The text typed since the last pass, in UTF-8, as the keyboard's layout and its input method
+    // make it (a key's press is in presses as well): what a name being typed takes. Under the same
+    // rule as the keys.
+    std::string text;
     // The keyboard was not the game's at some moment since the last pass (another window came in
     // front, or there is none): what it held and pressed before then is over. Presses before it are
     // not given.
@@ -222,6 +239,11 @@ bool ProgramMayEnd();
 // Whether the player may choose the renderer (RendererKind): not in a browser's page, which draws with
 // the WebGL the browser gives it. The headless backend is a desktop's, unless a test says otherwise.
 bool RendererMayBeChosen();
+
+// The system's clipboard, as text: what the level editor copies a level's code to and pastes one
+// from. Empty when it holds no text (or there is no window). The headless backend keeps its own.
+void SetClipboardText(const std::string& text);
+std::string ClipboardText();
 
 // A modal message; the same text goes to standard error as "caption: text".
 void ShowError(const std::string& caption, const std::string& text);
@@ -297,6 +319,21 @@ bool BeginLayerInFrame(Layer& layer);
 void EndLayer();
 // The layer, over the whole frame, covering whatever the frame held; nothing when it is not Ready.
 void DrawLayer(const Layer& layer);
+
+// The speeds the player may choose, in percent of 60 passes a second: 50 to 100 by tens.
+inline constexpr int SLOWEST_SPEED = 50;
+inline constexpr int FULL_SPEED = 100;
+inline constexpr int SPEED_STEP = 10;
+inline constexpr bool IsSpeed(int percent) {
+    return percent >= SLOWEST_SPEED && percent <= FULL_SPEED && percent % SPEED_STEP == 0;
+}
+// The window runs percent (IsSpeed) of 60 passes a second from the next pass on, an assist: every
+// rule is a distance per pass, so the game plays the same, only slower. While slower, the clock
+// below counts game time, 60 passes to its second, from what it read as the speed came down, so a
+// slower game gives as much time in passes; back at full speed it follows the wall clock again from
+// where it was left. The headless backend runs as fast as it is fed, and its clock counts passes
+// at any speed.
+void SetSpeed(int percent);
 
 // Whole seconds of the wall clock.
 std::int64_t WallSeconds();

@@ -1,7 +1,7 @@
 // Judging whether an accelerated renderer the game took by itself keeps up with the passes, from the
 // frames the pacer asked it for: a GPU can be slower than the CPU (a weak one on a big screen, a
 // software rasteriser whose name gives it away to no one), and a picture that keeps skipping frames
-// looks worse than the software renderer's sharp whole multiples at a steady 60 a second.
+// looks worse than the software renderer's nearest pixels at a steady 60 a second.
 #pragma once
 
 namespace platform {

@@ -6,6 +6,7 @@
 
 #include "game/setup.h"
 #include "platform/file_identity.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr Argb DIM = 0xFF7C889A;
 constexpr int LIST_TOP = 180;
 constexpr int ROW_HEIGHT = 34;
 constexpr int ROWS_SHOWN = 17;
+// Below the rows and a message, above the keys.
+constexpr Rect ASSISTED_LEGEND_BOX{60, 790, PICTURE_WIDTH, 816};
 // The strip of packs under the title: the one shown among its neighbours, each with its levels.
 constexpr int STRIP_SLOTS = 5;
 constexpr int STRIP_LEFT = 60;
@@ -276,6 +279,7 @@ void LevelSelectScreen::Draw() const {
         }
         const int levels = read ? Pack().levels : 0;
         const int first = std::clamp(levelIndex - ROWS_SHOWN / 2, 0, std::max(levels - ROWS_SHOWN, 0));
+        bool marked = false;  // a figure shown was made with an assist on
         for (int i = first; i < std::min(levels, first + ROWS_SHOWN); ++i) {
             const int top = LIST_TOP + (i - first) * ROW_HEIGHT;
             if (i == levelIndex) {
@@ -289,14 +293,17 @@ void LevelSelectScreen::Draw() const {
                                           ? Pack().levelNames[at]
                                           : "Level " + std::to_string(i + 1));
             platform::DrawText(font_, name.c_str(), Rect{70, top, 520, top + ROW_HEIGHT}, open ? TEXT : DIM);
-            std::string state = !open ? "locked" : "";
-            if (record && record->cleared) {
-                state = "cleared   best " + PassesAsTime(record->bestPasses) + "   fewest fans " +
-                        std::to_string(record->fewestFans) + "   " + std::to_string(record->bestPoints) +
-                        " points";
-            }
+            const std::string state = LevelState(record, LevelTargets(Pack(), i), open);
+            marked = marked || (record && (record->passesAssisted || record->fansAssisted ||
+                                           record->pointsAssisted || record->medalAssisted));
             platform::DrawText(font_, state.c_str(), Rect{530, top, PICTURE_WIDTH - 60, top + ROW_HEIGHT},
                                record && record->cleared ? GOLD : DIM);
+        }
+        if (marked) {
+            const char* why =
+                platform::Tr(" made with an assist on: a slower game, or the walls you can pass shown");
+            const std::string legend = std::string(ASSISTED_MARK) + why;
+            platform::DrawText(font_, legend.c_str(), ASSISTED_LEGEND_BOX, DIM);
         }
     }
     if (!message.empty()) {

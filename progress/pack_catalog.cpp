@@ -80,6 +80,7 @@ void ReadPack(PackEntry& pack) {
     pack.key = pack.problem.empty() ? PackKey(bytes) : std::string();
     PackNames names = ReadPackNames(pack.path);
     pack.levelNames = pack.problem.empty() ? std::move(names.levels) : std::vector<std::string>{};
+    pack.levelTargets = pack.problem.empty() ? std::move(names.targets) : std::vector<MedalTargets>{};
     Name(pack, names);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "level/medal.h"
+
 struct PackEntry {
     // How much of the pack is known: its name only, its levels counted, or all of it read.
     enum class Known { Listed, Counted, Read };
@@ -22,6 +24,7 @@ struct PackEntry {
     std::string key;  // the profile's key for it (PackKey of its bytes), once read
     std::vector<std::string>
         levelNames;  // by level, once read; an empty or missing name is the level's number
+    std::vector<MedalTargets> levelTargets;  // by level, once read, as its names file sets them
     // Why it cannot be played, once counted or read, as the end of a sentence that names its file
     // ("has no levels", "cannot be read (...)"). Empty while it can.
     std::string problem;

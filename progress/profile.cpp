@@ -19,6 +19,14 @@
 // section, a key = value nor a comment. Keys the game does not know in those two sections are passed
 // over, as a later game may add some; they are not written back.
 //
+// A level's best medal, when a clear earned silver or gold against its pack's targets, on a line of
+// its own after the level's, which an older game passes over:
+//
+//   medal-level1 = gold
+//   medal-mended-level1 = silver
+//
+// A cleared level with no such line earned at most bronze.
+//
 // Each level's best run: FOLDER/runs/KEY/level-N.txt, the replay script, and its ghost beside it in
 // level-N.ghost, one "x y" line per update; under the mended rules level-N-mended.txt and
 // level-N-mended.ghost. The level's record names the run it belongs to on a line after its own:
@@ -32,6 +40,12 @@
 // stopped, the run the profile names is in one place or the other, and no other run is raced. A
 // level with no run line was saved by a game from before runs were named (which passes over the line
 // and leaves it out): its run is taken as it is, if its ghost is as long as the record's best time.
+//
+// A figure made with an assist on (a slower game, the walls one can pass shown) is named on a line
+// of its own after those, which an older game passes over (its bests then look made without one):
+//
+//   assisted-level1 = passes fans
+//   assisted-mended-level1 = points medal
 #include "progress/profile.h"
 
 #include <algorithm>
@@ -89,6 +103,19 @@ LevelRecord Merged(const LevelRecord& a, const LevelRecord& b) {
                                                              : std::min(a.bestPasses, b.bestPasses);
     best.fewestFans = std::min(a.fewestFans, b.fewestFans);
     best.bestPoints = std::max(a.bestPoints, b.bestPoints);
+    best.bestMedal = std::max(a.bestMedal, b.bestMedal);
+    // Each figure keeps the mark of the side that made it; made on both sides, it is plain when
+    // either made it without an assist.
+    const auto assisted = [](auto mine, bool mineAssisted, auto theirs, bool theirsAssisted, auto best) {
+        return (mine != best || mineAssisted) && (theirs != best || theirsAssisted);
+    };
+    best.passesAssisted =
+        assisted(a.bestPasses, a.passesAssisted, b.bestPasses, b.passesAssisted, best.bestPasses);
+    best.fansAssisted = assisted(a.fewestFans, a.fansAssisted, b.fewestFans, b.fansAssisted, best.fewestFans);
+    best.pointsAssisted =
+        assisted(a.bestPoints, a.pointsAssisted, b.bestPoints, b.pointsAssisted, best.bestPoints);
+    best.medalAssisted = best.bestMedal != Medal::None &&
+                         assisted(a.bestMedal, a.medalAssisted, b.bestMedal, b.medalAssisted, best.bestMedal);
     return best;
 }
 
@@ -517,7 +544,9 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
     LevelRecord& level = levels[slot];
     NewBests bests;
     if (!level.cleared) {
-        level = LevelRecord{true, clear.passes, clear.fans, clear.points};
+        level = LevelRecord{true,           clear.passes,   clear.fans,
+                            clear.points,   clear.medal,    clear.assisted,
+                            clear.assisted, clear.assisted, clear.assisted && clear.medal != Medal::None};
         bests.firstClear = true;
     } else {
         bests.time = level.bestPasses == 0 || clear.passes < level.bestPasses;
@@ -526,6 +555,18 @@ NewBests Profile::RecordClear(const std::string& key, const std::string& name, i
         level.bestPasses = bests.time ? clear.passes : level.bestPasses;
         level.fewestFans = bests.fans ? clear.fans : level.fewestFans;
         level.bestPoints = bests.points ? clear.points : level.bestPoints;
+        // A figure beaten takes the clear's mark; one made again without an assist loses its own.
+        const auto markAfter = [&clear](bool beaten, bool matched, bool kept) {
+            return beaten ? clear.assisted : kept && !(matched && !clear.assisted);
+        };
+        level.passesAssisted = markAfter(bests.time, clear.passes == level.bestPasses, level.passesAssisted);
+        level.fansAssisted = markAfter(bests.fans, clear.fans == level.fewestFans, level.fansAssisted);
+        level.pointsAssisted =
+            markAfter(bests.points, clear.points == level.bestPoints, level.pointsAssisted);
+        level.medalAssisted =
+            markAfter(clear.medal > level.bestMedal,
+                      clear.medal == level.bestMedal && clear.medal != Medal::None, level.medalAssisted);
+        level.bestMedal = std::max(level.bestMedal, clear.medal);
     }
     if (!(bests.firstClear || bests.time) || folder.empty()) {
         return bests;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/rule_set.h"
+#include "level/medal.h"
 #include "platform/core.h"
 #include "platform/file_identity.h"
 
@@ -39,6 +40,14 @@ struct LevelRecord {
     std::int64_t bestPasses = 0;  // the fewest updates from the level's start to its flag
     int fewestFans = 0;
     int bestPoints = 0;
+    // The best medal a clear earned against the targets its pack set then; kept apart from the bests,
+    // which may each come from another clear.
+    Medal bestMedal = Medal::None;
+    // Which figures were made with an assist on (a slower game, the walls one can pass shown).
+    bool passesAssisted = false;
+    bool fansAssisted = false;
+    bool pointsAssisted = false;
+    bool medalAssisted = false;
     bool operator==(const LevelRecord&) const = default;
 };
 
@@ -95,6 +104,8 @@ struct LevelClear {
     std::int64_t passes = 0;
     int fans = 0;
     int points = 0;
+    Medal medal = Medal::None;  // what it earned against its level's targets
+    bool assisted = false;      // an assist was on at some pass of it
 };
 
 // Which of a clear's figures beat what was kept.

@@ -7,10 +7,12 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -30,6 +32,14 @@ constexpr std::string_view kMendedPrefix = "mended-";
 // game passes over (and leaves out of what it writes: its runs are then taken as they are).
 constexpr std::string_view kRunPrefix = "run-";
 constexpr std::string_view kNoRun = "none";
+// A level's best medal: "medal-" before the level's key, which an older game passes over too.
+constexpr std::string_view kMedalPrefix = "medal-";
+constexpr std::string_view kMedalWords[] = {"", "bronze", "silver", "gold"};  // by Medal
+// The figures of a level made with an assist on: a key of its own too, "assisted-" before the
+// level's, with the figures' names ("passes fans points medal", any of them), which an older game
+// passes over.
+constexpr std::string_view kAssistedPrefix = "assisted-";
+constexpr std::string_view kFigureNames[] = {"passes", "fans", "points", "medal"};
 // What a name's line may hold of it, escapes and all, with room for the two that may stand at its
 // ends; well inside the parser's 200 bytes a line.
 constexpr std::size_t kMostNameText = 160 - 6;
@@ -172,6 +182,8 @@ struct Reading {
     bool versioned = false;
     std::map<std::string, PackRecord> packs;
     RunSeals seals;
+    std::map<LevelSlot, Medal> medals;
+    std::map<LevelSlot, std::array<bool, std::size(kFigureNames)>> assisted;  // by kFigureNames
 
     // Keeps the first thing wrong: the parser goes on a line or so after it.
     int Fail(const std::string& why) {
@@ -288,6 +300,67 @@ struct Reading {
         return 1;
     }
 
+    // name is the whole key, level what follows "medal-": "level3" or "mended-level3".
+    int MedalLine(const std::string& key, std::string_view name, std::string_view level,
+                  std::string_view value) {
+        LevelSlot slot{key, RuleSet::Rules1030, 0};
+        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
+            slot.rules = RuleSet::Mended;
+            level.remove_prefix(kMendedPrefix.size());
+        }
+        if (!IsLevelKey(level)) {
+            return 1;  // a later game's, passed over
+        }
+        int number = 0;
+        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not the medal of a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        slot.index = number - 1;
+        for (std::size_t medal = 1; medal < std::size(kMedalWords); ++medal) {
+            if (value == kMedalWords[medal]) {
+                medals[slot] = static_cast<Medal>(medal);
+                return 1;
+            }
+        }
+        return Fail(std::string(name) + " is \"" + std::string(value) + "\", not bronze, silver nor gold");
+    }
+
+    // name is the whole key, level what follows "assisted-": "level3" or "mended-level3".
+    int Assisted(const std::string& key, std::string_view name, std::string_view level,
+                 std::string_view value) {
+        LevelSlot slot{key, RuleSet::Rules1030, 0};
+        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
+            slot.rules = RuleSet::Mended;
+            level.remove_prefix(kMendedPrefix.size());
+        }
+        if (!IsLevelKey(level)) {
+            return 1;  // a later game's, passed over
+        }
+        int number = 0;
+        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
+            return Fail(std::string(name) + " is not a level from 1 to " +
+                        std::to_string(MAX_PROFILE_LEVELS));
+        }
+        slot.index = number - 1;
+        std::array<bool, std::size(kFigureNames)> figures{};
+        const std::vector<std::string_view> words = Words(value);
+        for (const std::string_view word : words) {
+            const auto* const figure = std::find(std::begin(kFigureNames), std::end(kFigureNames), word);
+            const auto at = static_cast<std::size_t>(figure - std::begin(kFigureNames));
+            if (figure == std::end(kFigureNames) || figures[at]) {
+                return Fail(std::string(name) + " is \"" + std::string(value) +
+                            "\", not one or more of \"passes fans points medal\", each once");
+            }
+            figures[at] = true;
+        }
+        if (words.empty()) {
+            return Fail(std::string(name) + " names no figure (passes, fans, points or medal)");
+        }
+        assisted[slot] = figures;
+        return 1;
+    }
+
     int Value(std::string_view section, std::string_view name, std::string_view value) {
         if (section.empty()) {
             return Fail(std::string(name) + " stands before any section");
@@ -315,9 +388,17 @@ struct Reading {
                              "the name holds a \\ that is neither \\\\ nor \\x and two "
                              "hexadecimal digits");
         }
+        if (name.substr(0, kAssistedPrefix.size()) == kAssistedPrefix) {
+            return Assisted(std::string(section.substr(kPackSection.size())), name,
+                            name.substr(kAssistedPrefix.size()), value);
+        }
         if (name.substr(0, kRunPrefix.size()) == kRunPrefix) {
             return Seal(std::string(section.substr(kPackSection.size())), name,
                         name.substr(kRunPrefix.size()), value);
+        }
+        if (name.substr(0, kMedalPrefix.size()) == kMedalPrefix) {
+            return MedalLine(std::string(section.substr(kPackSection.size())), name,
+                             name.substr(kMedalPrefix.size()), value);
         }
         if (IsLevelKey(name)) {
             return Level(name, name, value, pack.levels);
@@ -399,6 +480,13 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
         text += " points=";
         AppendNumber(text, level.bestPoints);
         text += '\n';
+        const auto medal = static_cast<std::size_t>(level.bestMedal);
+        if (medal > 0 && medal < std::size(kMedalWords)) {
+            line(kMedalPrefix);
+            text += " = ";
+            text += kMedalWords[medal];
+            text += '\n';
+        }
         const LevelSlot slot{key, rules, static_cast<int>(index)};
         while (seal != seals.end() && seal->first < slot) {
             ++seal;
@@ -413,6 +501,19 @@ bool LevelLines(const std::string& key, RuleSet rules, const std::vector<LevelRe
                 AppendHash(text, seal->second.script);
                 text += " ghost=";
                 AppendHash(text, seal->second.ghost);
+            }
+            text += '\n';
+        }
+        const bool marks[] = {level.passesAssisted, level.fansAssisted, level.pointsAssisted,
+                              level.medalAssisted && level.bestMedal != Medal::None};
+        if (std::find(std::begin(marks), std::end(marks), true) != std::end(marks)) {
+            line(kAssistedPrefix);
+            text += " =";
+            for (std::size_t figure = 0; figure < std::size(marks); ++figure) {
+                if (marks[figure]) {
+                    text += ' ';
+                    text += kFigureNames[figure];
+                }
             }
             text += '\n';
         }
@@ -500,6 +601,34 @@ bool ReadProfileText(std::string_view text, std::map<std::string, PackRecord>& p
         return static_cast<std::size_t>(slot.index) >= levels.size() ||
                !levels[static_cast<std::size_t>(slot.index)].cleared;
     });
+    // A medal goes with a clear: one of a level not cleared is passed over.
+    for (const auto& [slot, medal] : reading.medals) {
+        const auto pack = reading.packs.find(slot.key);
+        if (pack == reading.packs.end()) {
+            continue;
+        }
+        std::vector<LevelRecord>& levels = pack->second.LevelsUnder(slot.rules);
+        if (static_cast<std::size_t>(slot.index) < levels.size() &&
+            levels[static_cast<std::size_t>(slot.index)].cleared) {
+            levels[static_cast<std::size_t>(slot.index)].bestMedal = medal;
+        }
+    }
+    // The marks of the figures of a clear; one with no clear beside it marks nothing.
+    for (const auto& [slot, figures] : reading.assisted) {
+        const auto pack = reading.packs.find(slot.key);
+        if (pack == reading.packs.end()) {
+            continue;
+        }
+        std::vector<LevelRecord>& levels = pack->second.LevelsUnder(slot.rules);
+        if (static_cast<std::size_t>(slot.index) < levels.size() &&
+            levels[static_cast<std::size_t>(slot.index)].cleared) {
+            LevelRecord& level = levels[static_cast<std::size_t>(slot.index)];
+            level.passesAssisted = figures[0];
+            level.fansAssisted = figures[1];
+            level.pointsAssisted = figures[2];
+            level.medalAssisted = figures[3];
+        }
+    }
     packs = std::move(reading.packs);
     seals = std::move(reading.seals);
     return true;

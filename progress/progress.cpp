@@ -1,12 +1,14 @@
 // Booking clears in the profile and showing them.
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "game/asset_directory.h"
 #include "game/setup.h"
+#include "platform/translate.h"
 #include "ui/pass_time.h"
 
 namespace {
@@ -17,13 +19,41 @@ void Warn(const std::string& what) {
 
 // The script's first lines; the level and the file's own name go at the end of the second as the run
 // is kept.
-std::string ReplayHeader(const std::string& packPath, bool own) {
+std::string ReplayHeader(const std::string& packPath, bool own, const std::string& code = "") {
     return std::string("# ") + GAME_TITLE +
            ": the best run of a level. Play it back with\n# driftle-replay " +
-           (own ? "" : "--maps " + packPath + " ") + "\n";
+           (!code.empty() ? "--code " + code + " "
+            : own         ? ""
+                          : "--maps " + packPath + " ") +
+           "\n";
 }
 
 }  // namespace
+
+MedalTargets LevelTargets(const PackEntry& pack, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    return index >= 0 && at < pack.levelTargets.size() ? pack.levelTargets[at] : MedalTargets{};
+}
+
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets) {
+    if (!record.cleared || !targets.Any()) {
+        return Medal::None;
+    }
+    return std::max(record.bestMedal, Medal::Bronze);
+}
+
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open) {
+    if (record && record->cleared) {
+        const Medal medal = ShownMedal(*record, targets);
+        const auto mark = [](bool assisted) { return assisted ? ASSISTED_MARK : ""; };
+        return (medal == Medal::None ? std::string("cleared")
+                                     : MedalName(medal) + std::string(mark(record->medalAssisted))) +
+               "   best " + PassesAsTime(record->bestPasses) + mark(record->passesAssisted) +
+               "   fewest fans " + std::to_string(record->fewestFans) + mark(record->fansAssisted) + "   " +
+               std::to_string(record->bestPoints) + " points" + mark(record->pointsAssisted);
+    }
+    return open ? GoldAsks(targets) : "locked";
+}
 
 // A level cleared under either set opens the next: the player's way through a pack is theirs
 // whichever rules they chose, and a change of rules must not lock what they had reached.
@@ -85,11 +115,14 @@ void Progress::Start(Game& game) {
         pack = PackEntry{};
         pack.key = PackKey(*game.MapsText());
         pack.levels = game.LevelCount();
+        if (!oneLevel.name.empty()) {
+            pack.levelNames = {oneLevel.name};
+        }
     } else if (!DescribePack(game.mapsPath, own ? OWN_PACK_NAME : "", pack, error)) {
         pack = PackEntry{};  // start-up has said what is wrong with it
         pack.levels = game.LevelCount();
     }
-    capture.header = ReplayHeader(game.mapsPath, own);
+    capture.header = ReplayHeader(oneLevel.code.empty() ? game.mapsPath : "", own, oneLevel.code);
     Show(game);
 }
 
@@ -100,9 +133,13 @@ void Progress::Show(Game& game) const {
         if (static_cast<std::size_t>(i) < pack.levelNames.size()) {
             level.name = pack.levelNames[static_cast<std::size_t>(i)];
         }
+        level.targets = LevelTargets(pack, i);
         if (const auto record = profile.Find(pack.key, i, game.Rules()); record && record->cleared) {
             level.bestPasses = record->bestPasses;
             level.fewestFans = record->fewestFans;
+            level.bestMedal = ShownMedal(*record, level.targets);
+            level.bestPassesAssisted = record->passesAssisted;
+            level.fewestFansAssisted = record->fansAssisted;
         }
     }
     game.ShowPack(TitleAndAuthor(pack), std::move(levels));
@@ -114,6 +151,7 @@ bool Progress::UsePack(Game& game, const PackEntry& chosen, int first, std::stri
     }
     game.UseRules(NextRules(game));
     pack = chosen;
+    oneLevel = {};
     const bool own = chosen.path == DefaultMapsPath();
     capture = RunCapture{};
     capture.header = ReplayHeader(chosen.path, own);
@@ -128,6 +166,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
         game.UseRules(NextRules(game));
         Show(game);
     }
+    assisted_ = assisted_ || game.Info().Assisted();
     if (events.cleared) {
         Book(game, *events.cleared);
     }
@@ -146,6 +185,7 @@ void Progress::AfterPass(Game& game, const platform::PassInput& input, const Pas
     // on to races its own at once.
     if (events.levelLoaded || events.restarted || events.cleared) {
         RaceBestRun(game);
+        assisted_ = game.Info().Assisted();
     }
 }
 
@@ -156,12 +196,15 @@ void Progress::RaceBestRun(Game& game) const {
 
 void Progress::Book(Game& game, const LevelResult& result) {
     const std::size_t index = static_cast<std::size_t>(result.level);
-    const std::int64_t bestBefore =
-        index < game.Info().levels.size() ? game.Info().levels[index].bestPasses : std::int64_t{0};
+    const LevelInfo before = index < game.Info().levels.size() ? game.Info().levels[index] : LevelInfo{};
+    const std::int64_t bestBefore = before.bestPasses;
     LevelClear clear;
     clear.passes = result.passes;
     clear.fans = result.fans;
     clear.points = result.points;
+    const MedalTargets targets = LevelTargets(pack, result.level);
+    clear.medal = MedalOf(targets, result.passes, result.fans);
+    clear.assisted = assisted_;
     std::optional<BestRun> run = std::move(capture.cleared);
     if (run) {
         // The level goes in the line that says how to play it back.
@@ -196,7 +239,8 @@ void Progress::Book(Game& game, const LevelResult& result) {
         runKept = found && found->script == run->script;
     }
     std::string banner = LevelName(game.Info(), result.level) + " cleared in " + PassesAsTime(result.passes) +
-                         "  \u00b7  " + std::to_string(result.points) + " points";
+                         (clear.assisted ? ASSISTED_MARK : "") + "  \u00b7  " +
+                         std::to_string(result.points) + " points";
     if (!kept) {
         const std::string reason = saved ? std::string("this pack cannot be kept") : PlainReason(error);
         banner += "\nNot saved: " + reason;
@@ -218,11 +262,18 @@ void Progress::Book(Game& game, const LevelResult& result) {
             banner += bests.points ? (bests.time || bests.fans ? ", points" : " points") : "";
             banner += "!";
         }
+        if (clear.assisted && (bests.firstClear || bests.time || bests.fans || bests.points)) {
+            banner += std::string("  \u00b7  ") + ASSISTED_MARK + platform::Tr(" made with an assist");
+        }
         // The time still to beat, as the strip showed it before this clear.
         if (!bests.firstClear && !bests.time && bestBefore > 0) {
             banner += (bests.fans || bests.points ? "  \u00b7  Best time: " : "\nBest: ") +
-                      PassesAsTime(bestBefore);
+                      PassesAsTime(bestBefore) + (before.bestPassesAssisted ? ASSISTED_MARK : "");
         }
+    }
+    // What this clear earned, and what would earn more, on a line of its own.
+    if (const std::string medal = MedalVerdict(targets, result.passes, result.fans); !medal.empty()) {
+        banner += "\n" + medal;
     }
     bannerPasses_ = BANNER_PASSES;
     game.ShowBanner(std::move(banner));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -18,12 +19,28 @@ inline constexpr int BANNER_PASSES = 3 * PASSES_PER_SECOND;
 // before it (or it itself) was cleared, under either rule set; every level when all are open.
 bool LevelOpen(const Profile& profile, const std::string& key, int index, bool allOpen);
 
+// The medal targets pack's names file sets level index; none past its lines.
+MedalTargets LevelTargets(const PackEntry& pack, int index);
+// The medal shown for a level's record: the best kept, and at least bronze for a clear of a level
+// with targets (a clear kept before its pack set any); none for a level without targets.
+Medal ShownMedal(const LevelRecord& record, const MedalTargets& targets);
+// What the level select says of a level beside its name: its medal (else "cleared") and bests once
+// cleared, else what gold asks while it is open, else that it is locked.
+std::string LevelState(const std::optional<LevelRecord>& record, const MedalTargets& targets, bool open);
+
 class Progress {
 public:
     Profile profile;
     bool allLevelsOpen = false;  // --all-levels
     std::string mapsFile;        // --maps, listed in the level select
     PackEntry pack;              // the pack the game plays
+    // The one level played instead of a pack (--code): its code, for the best run's replay line,
+    // and its name; an empty code: a pack is played.
+    struct OneLevel {
+        std::string code;
+        std::string name;
+    };
+    OneLevel oneLevel;
     RunCapture capture;
     // The rules of the next game started, by the main menu's Start or the level select, whose bests
     // the level select shows; asked as each new game starts, never in a level under way (the
@@ -54,6 +71,8 @@ private:
     void RaceBestRun(Game& game) const;
     // For how many more passes of play the banner of the last level cleared shows.
     int bannerPasses_ = 0;
+    // An assist was on at some pass since the level played last started: its clear is assisted.
+    bool assisted_ = false;
     std::string notKept_;
 };
 

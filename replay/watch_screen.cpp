@@ -32,11 +32,14 @@ WatchSpeed Faster(WatchSpeed speed) {
     return speed == WatchSpeed::Quadruple ? speed : kSpeeds[static_cast<int>(speed) + 1];
 }
 
-// The levels of run, named, none cleared yet.
+// The levels of run, named and with their targets, none cleared yet.
 std::vector<LevelInfo> NamedLevels(const WatchedRun& run, int count) {
     std::vector<LevelInfo> levels(static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t i = 0; i < levels.size() && i < run.levelNames.size(); ++i) {
         levels[i].name = run.levelNames[i];
+    }
+    for (std::size_t i = 0; i < levels.size() && i < run.levelTargets.size(); ++i) {
+        levels[i].targets = run.levelTargets[i];
     }
     return levels;
 }
@@ -82,6 +85,9 @@ std::unique_ptr<Game> NewWatchedGame(const WatchedRun& run) {
     auto game = std::make_unique<Game>();
     game->mapsPath = run.mapsPath;
     game->firstLevel = run.firstLevel;
+    if (run.levelText) {
+        game->UseOneLevel(*run.levelText);
+    }
     if (!CheckGameLevels(*game)) {
         return nullptr;
     }
@@ -294,6 +300,7 @@ void WatchScreen::Cleared(std::int64_t pass, const LevelResult& result) {
     if (at < levels_.size()) {
         levels_[at].bestPasses = result.passes;
         levels_[at].fewestFans = result.fans;
+        levels_[at].bestMedal = MedalOf(levels_[at].targets, result.passes, result.fans);
     }
     Tell(*game);
     // As play words it, the profile's bests aside.

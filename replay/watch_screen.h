@@ -15,6 +15,7 @@
 #include "game/game_sounds.h"
 #include "game/screens.h"
 #include "game/setup.h"
+#include "level/medal.h"
 #include "replay/recorder.h"
 #include "replay/replay_script.h"
 
@@ -32,6 +33,9 @@ struct WatchedRun {
     // the level's number).
     std::string packName{};
     std::vector<std::string> levelNames{};
+    std::vector<MedalTargets> levelTargets{};  // by level, as its names file sets them
+    // The one level played instead of the map file (a level code's), when there is one.
+    std::optional<std::string> levelText{};
 };
 
 // A game as a recording of it starts: built with the clock at pass 0, as the replay program builds

@@ -110,6 +110,26 @@ bool ReadPercent(const std::string& value, int& out) {
     return true;
 }
 
+// A whole int of text from at, up to the first character that is none of its; false when there is
+// none there, or it is out of range.
+bool ReadInt(std::string_view text, std::size_t& at, int& out) {
+    const char* first = text.data() + at;
+    const auto [end, status] = std::from_chars(first, text.data() + text.size(), out);
+    if (status != std::errc() || end == first) {
+        return false;
+    }
+    at += static_cast<std::size_t>(end - first);
+    return true;
+}
+
+bool ReadWord(std::string_view text, std::size_t& at, std::string_view word) {
+    if (text.substr(at, word.size()) != word) {
+        return false;
+    }
+    at += word.size();
+    return true;
+}
+
 // "A, Left" into the action's keys.
 bool ReadKeys(Reading& reading, Action action, const std::string& value) {
     std::vector<std::string> names;
@@ -167,6 +187,10 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
         }
+        if (name == "window") {
+            s.window = ReadWindowPlace(value);
+            return s.window ? 1 : reading.Fail(bad + " (its size and place, as \"1280x1024 at 100,0\")");
+        }
         if (name == "renderer") {
             for (std::size_t i = 0; i < std::size(kRenderers); ++i) {
                 if (value == kRenderers[i]) {
@@ -181,6 +205,17 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
             return ReadYesNo(value, name == "ghost shown" ? s.ghostShown : s.frameCounter)
                        ? 1
                        : reading.Fail(bad + " (yes or no)");
+        }
+        if (name == "speed") {
+            int percent = 0;
+            if (!ReadPercent(value, percent) || !platform::IsSpeed(percent)) {
+                return reading.Fail(bad + " (50, 60, 70, 80, 90 or 100)");
+            }
+            s.speed = percent;
+            return 1;
+        }
+        if (name == "passable walls shown") {
+            return ReadYesNo(value, s.passableShown) ? 1 : reading.Fail(bad + " (yes or no)");
         }
         if (name == "rules") {
             const std::optional<RuleSet> rules = RuleSetNamed(value);
@@ -336,6 +371,22 @@ KeyBindings KeyBindingsOf(const Settings& settings) {
     return bindings;
 }
 
+std::string WindowPlaceText(const platform::WindowPlace& place) {
+    return std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
+           std::to_string(place.x) + "," + std::to_string(place.y);
+}
+
+std::optional<platform::WindowPlace> ReadWindowPlace(std::string_view text) {
+    platform::WindowPlace place;
+    std::size_t at = 0;
+    if (ReadInt(text, at, place.width) && ReadWord(text, at, "x") && ReadInt(text, at, place.height) &&
+        ReadWord(text, at, " at ") && ReadInt(text, at, place.x) && ReadWord(text, at, ",") &&
+        ReadInt(text, at, place.y) && at == text.size() && place.width > 0 && place.height > 0) {
+        return place;
+    }
+    return std::nullopt;
+}
+
 std::string SettingsText(const Settings& settings) {
     std::string text =
         "# Driftle's settings, as the settings screen (O in the main menu) keeps them.\n"
@@ -350,10 +401,12 @@ std::string SettingsText(const Settings& settings) {
         }
     }
     text += std::string("[screen]\nfullscreen = ") + YesNo(settings.fullscreen) +
-            "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n\n";
+            "\ninteger scaling = " + YesNo(settings.integerScale) + "\nrenderer = " + renderer + "\n" +
+            (settings.window ? "window = " + WindowPlaceText(*settings.window) + "\n" : "") + "\n";
     text += std::string("[play]\nghost shown = ") + YesNo(settings.ghostShown) +
             "\nframe counter = " + YesNo(settings.frameCounter) + "\nrules = " + RuleSetName(settings.rules) +
-            "\n\n[keys]\n";
+            "\nspeed = " + std::to_string(settings.speed) +
+            "\npassable walls shown = " + YesNo(settings.passableShown) + "\n\n[keys]\n";
     for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
         text += std::string(ACTIONS[i].fileName) + " = " + Joined(settings.keys[i]) + "\n";
     }

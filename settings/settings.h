@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/sound_settings.h"
 #include "platform/core.h"
 #include "platform/key_names.h"
+#include "platform/platform.h"
+#include "platform/window_place.h"
 #include "ui/pad_keys.h"
 
 // What a player can bind: each action is one key of the game, the key a recording writes. Jump and
@@ -41,10 +44,18 @@ struct Settings {
     bool fullscreen = false;
     bool integerScale = false;
     RendererChoice renderer = RendererChoice::Automatic;
+    // Where the window was left, out of fullscreen, as the game last ended; none: it opens at its
+    // first place and size. Written only once there is one: a file of an older game has none.
+    std::optional<platform::WindowPlace> window;
     bool ghostShown = true;
     bool frameCounter = false;
     // The rules of the games the player starts; a game under way keeps its own.
     RuleSet rules = RuleSet::Mended;
+    // The assists: the game's speed, in percent of 60 passes a second (platform::IsSpeed), and the
+    // walls one can pass through drawn as the editor tints them. A best made with either is kept as
+    // assisted.
+    int speed = platform::FULL_SPEED;
+    bool passableShown = false;
     // By Action: one or two keyboard keys each, by their platform names, the first the main one.
     std::array<std::vector<std::string>, ACTION_COUNT> keys{{{"A", "Left"},
                                                              {"D", "Right"},
@@ -89,6 +100,11 @@ std::string BindingProblem(const Settings& settings, Action action, std::string_
 
 // The keyboard's part of the bindings: each key of the game with every keyboard key of its actions.
 KeyBindings KeyBindingsOf(const Settings& settings);
+
+// A window's place as the file holds it: "1280x1024 at 100,0", its size and its top-left corner.
+std::string WindowPlaceText(const platform::WindowPlace& place);
+// That text read back; none for anything else.
+std::optional<platform::WindowPlace> ReadWindowPlace(std::string_view text);
 
 // The settings as the file holds them.
 std::string SettingsText(const Settings& settings);

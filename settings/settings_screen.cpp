@@ -16,9 +16,9 @@ constexpr Argb BACKGROUND = 0xFF141C28;
 constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
-constexpr int LIST_TOP = 100;
-constexpr int ROW_HEIGHT = 32;
-constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
+constexpr int LIST_TOP = 78;
+constexpr int ROW_HEIGHT = 25;  // every row above the message, the pad's five buttons too
+constexpr int GROUP_GAP = 10;   // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
     return on ? "on" : "off";
@@ -102,6 +102,10 @@ std::string SettingsScreen::RowName(int index) const {
             return "Frame counter";
         case ROW_RULES:
             return "Rules";
+        case ROW_SPEED:
+            return platform::Tr("Game speed");
+        case ROW_PASSABLE:
+            return platform::Tr("Walls you can pass");
         case ROW_PAD_JUMP:
             return "Pad: jump";
         case ROW_PAD_PAUSE:
@@ -131,7 +135,9 @@ std::string SettingsScreen::RowValue(int index) const {
         case ROW_FULLSCREEN:
             return OnOff(live.fullscreen);
         case ROW_INTEGER_SCALE:
-            return OnOff(live.integerScale);
+            // What the picture is shown at now, and why, whichever the setting: at most sizes of the
+            // window both show the same.
+            return std::string(OnOff(live.integerScale)) + "   " + platform::ScalingNow().said;
         case ROW_RENDERER:
             return std::string(live.renderer == RendererChoice::Automatic     ? "automatic"
                                : live.renderer == RendererChoice::Accelerated ? "accelerated (GPU)"
@@ -144,6 +150,12 @@ std::string SettingsScreen::RowValue(int index) const {
         case ROW_RULES:
             return std::string(live.rules == RuleSet::Mended ? "mended rules" : "classic rules") +
                    "  (from the next game)";
+        case ROW_SPEED:
+            return std::to_string(live.speed) + " %" +
+                   (live.speed < platform::FULL_SPEED ? platform::Tr("  (bests kept as assisted)") : "");
+        case ROW_PASSABLE:
+            return live.passableShown ? platform::Tr("shown  (bests kept as assisted)")
+                                      : platform::Tr("like walls");
         case ROW_PAD_JUMP:
             return std::string(PadButtonName(live.padJump)) + " button";
         case ROW_PAD_PAUSE:
@@ -210,6 +222,16 @@ bool SettingsScreen::Change(int step) {
             // The game is not told: a level under way keeps the rules it began with, and the next
             // game started takes these.
             saved.rules = live.rules = live.rules == RuleSet::Mended ? RuleSet::Rules1030 : RuleSet::Mended;
+            break;
+        case ROW_SPEED:
+            saved.speed = live.speed = std::clamp(live.speed + step * platform::SPEED_STEP,
+                                                  platform::SLOWEST_SPEED, platform::FULL_SPEED);
+            platform::SetSpeed(live.speed);
+            game_.ShowAssists(live.speed, live.passableShown);
+            break;
+        case ROW_PASSABLE:
+            saved.passableShown = live.passableShown = !live.passableShown;
+            game_.ShowAssists(live.speed, live.passableShown);
             break;
         case ROW_PAD_JUMP:
         case ROW_PAD_PAUSE:
@@ -409,7 +431,7 @@ void SettingsScreen::Draw() const {
                            IsKeyRow(i) && !(i == row && waitingForKey) ? TEXT : GOLD);
     }
     if (!message.empty()) {
-        platform::DrawText(font_, message.c_str(), Rect{60, 760, PICTURE_WIDTH - 40, 815}, RED);
+        platform::DrawText(font_, message.c_str(), Rect{60, 778, PICTURE_WIDTH - 40, 828}, RED);
     }
     const char* footer =
         IsKeyRow(row)

@@ -25,6 +25,8 @@ public:
         ROW_GHOST,
         ROW_FRAME_COUNTER,
         ROW_RULES,
+        ROW_SPEED,
+        ROW_PASSABLE,
         ROW_FIRST_KEY,
         ROW_PAD_JUMP = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),
         ROW_PAD_PAUSE,

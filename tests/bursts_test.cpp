@@ -121,7 +121,7 @@ protected:
                 s.select = screen.get();
                 s.stack.Push(std::move(screen));
                 s.stack.Apply();
-                ASSERT_EQ(s.select->packs.size(), 2u);
+                ASSERT_EQ(s.select->packs.size(), 3u);
                 ASSERT_EQ(s.select->levelIndex, 0);
                 break;
             }

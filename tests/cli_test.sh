@@ -40,6 +40,7 @@ expect 2 err "--check needs a value" -- --check
 levels_dir=$(dirname "$game")/assets
 expect 0 out "maps.txt: 3 levels, all sound" -- --check "$levels_dir/maps.txt"
 expect 0 out "more.txt: 9 levels, all sound" -- --check "$levels_dir/packs/more.txt"
+expect 0 out "gales.txt: 12 levels, all sound" -- --check "$levels_dir/packs/gales.txt"
 expect 1 out "levels.txt: level 1, line 1: has 10 characters, not 16" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: level 1, line 1, column 1: \"n\" is not a map letter" -- --check "$work/levels.txt"
 expect 1 out "levels.txt: 5 problems in 1 level" -- --check "$work/levels.txt"
@@ -52,6 +53,12 @@ expect 1 out "one.txt: 1 problem in 1 level" -- --check "$work/one.txt"
 head -12 "$levels_dir/maps.txt" | sed '8s/y#/ y/' >"$work/warn.txt"
 expect 0 out "warn.txt: warning: level 1, line 8, column 16: the character must stop exactly on the flag" -- --check "$work/warn.txt"
 expect 0 out "warn.txt: 1 level, all sound, 1 warning" -- --check "$work/warn.txt"
+# Medal targets its names file cannot give are warnings too, naming that file and line; the name
+# stays the level's.
+head -12 "$levels_dir/maps.txt" >"$work/targets.txt"
+printf '# title: Aims\nFirst | 0:9.5 1\n' >"$work/targets.names"
+expect 0 out "targets.names: warning: line 2: the target time \"0:9.5\" is not a time M:SS.cc" -- --check "$work/targets.txt"
+expect 0 out "targets.txt: 1 level, all sound, 1 warning" -- --check "$work/targets.txt"
 sed '11s/x/ /' "$work/warn.txt" >"$work/warn_and_fault.txt"
 expect 1 out "warn_and_fault.txt: 1 problem, 1 warning in 1 level" -- --check "$work/warn_and_fault.txt"
 # A control byte is shown escaped, never raw; a file larger than the game reads is said to be cut.
@@ -67,6 +74,11 @@ expect 1 err "needs a graphical display" -- --fullscreen
 expect 1 err "needs a graphical display" -- --integer-scale
 expect 2 err "--record needs a value" -- --record
 expect 2 err "--rules takes 1030 or mended, not \"new\"" -- --rules new
+expect 2 err "--speed needs a value" -- --speed
+for speed in 55 40 110 0 -50 50% "" fast; do
+  expect 2 err "--speed takes 50, 60, 70, 80, 90 or 100, not \"$speed\"" -- --speed "$speed"
+done
+expect 1 err "needs a graphical display" -- --speed 50
 expect 2 err "cannot write the recording to $work/none/run.txt: No such file or directory" -- --record "$work/none/run.txt"
 expect 2 err "cannot write the trace to $work/dir: Is a directory" -- --trace "$work/dir"
 # A recording whose first lines find no room is said before any window, as a later failure is after.
@@ -103,8 +115,32 @@ expect 1 err "needs a graphical display" -- --edit "$work/levels.txt" --level 2
 expect 1 err "needs a graphical display" -- --edit "$work/missing.txt"
 [ ! -e "$work/missing.txt" ] || { echo "cli test: the editor made a file it did not save" >&2; failures=$((failures + 1)); }
 
+# A level code: refused with status 2 when mistyped, or when its level cannot be played; a good one
+# is played (and, here, finds no display).
+code=$("$replay" --level-code "$levels_dir/maps.txt" --level 2)
+flag_in_air=$(printf '%s\n' '################' '#              #' '#       y      #' '#              #' \
+  '#              #' '#              #' '#              #' '#              #' '#              #' \
+  '#              #' '# x            #' '################')
+printf '%s\n' "$flag_in_air" >"$work/air.txt"
+mistyped="${code%?}$([ "${code: -1}" = 0 ] && echo 1 || echo 0)"
+expect 2 err "--code: the level code does not match its check" -- --code "$mistyped"
+expect 2 err "--code: character 3 \"O\" of the level code is not one it uses" -- --code "12O45"
+expect 2 err "--code: the level code is empty" -- --code ""
+expect 2 err "--code: the level code does not match its check" -- --code "${code:0:30}"
+expect 2 err "--code: the level code is cut short" -- --code "${code:0:6}"
+expect 2 err "--code: the level code is longer than any level's" -- --code "$(printf '%0601d' 0)"
+expect 2 err "--code plays the level of its code: it takes no --maps" -- --code "$code" --maps "$levels_dir/maps.txt"
+expect 2 err "--level 2: a level code holds one level" -- --code "$code" --level 2
+expect 1 err "needs a graphical display" -- --code "$code"
+expect 0 out "driftle --code CODE" -- --help
+
 # The replay program says how to use it and its version on standard output, needing no script.
 game=$replay
+expect 0 out "$code" -- --level-code "$levels_dir/maps.txt" --level 2
+expect 1 err "level 1: the level cannot be played, so it has no code: level 1, line 3: the flag" -- --level-code "$work/air.txt"
+expect 1 err "more.txt: has no level 10" -- --level-code "$levels_dir/packs/more.txt" --level 10
+expect 1 err "missing.txt: cannot be read" -- --level-code "$work/missing.txt"
+expect 2 err "--level-code takes no script" -- --level-code "$levels_dir/maps.txt" "$work/run.txt"
 expect 0 out "usage: driftle-replay" -- --help
 expect 0 out "--max-passes N" -- -h
 expect 0 out "driftle-replay $version" -- --version

@@ -16,6 +16,8 @@
 #include "editor/trial_run.h"
 #include "game/asset_directory.h"
 #include "game/screens.h"
+#include "level/level_code.h"
+#include "level/pack_names.h"
 #include "platform/headless/headless.h"
 #include "tests/editor_fixture.h"
 #include "tests/editor_stack_fixture.h"
@@ -641,6 +643,61 @@ TEST_F(EditorScreenTest, AMessageGoesWithTheNextEdit) {
             EXPECT_NE(line.text.rfind(c.message, 0), 0u) << "the bar still says " << line.text;
         }
     }
+}
+
+// Enter begins typing the level's name (no key acts meanwhile), Backspace takes back a character,
+// Enter keeps it and Escape leaves the name as it was; Ctrl+C copies the level's code, named, to the
+// clipboard, and Ctrl+V adds the level of the code on it, undoably.
+TEST_F(EditorScreenTest, EnterNamesTheLevelCtrlCCopiesItsCodeAndCtrlVPastesOne) {
+    Open(WriteTempFile("editor_screen/names/pack.txt", Join({Level(0), Level(1)}, "\n", true)), 1);
+    Press("Enter");
+    ASSERT_TRUE(Editor().Naming());
+    headless::TypeText("Gusty");
+    Press("N");  // a letter of the name: no level is added
+    Press("Backspace");
+    EXPECT_EQ(*Editor().Naming(), "Gust");
+    Press("Enter");
+    EXPECT_FALSE(Editor().Naming());
+    EXPECT_EQ(Editor().Model().LevelName(0), "Gust");
+    EXPECT_EQ(Editor().Model().pack.Count(), 2);
+    EXPECT_TRUE(Editor().Model().unsaved);
+
+    Press("Enter");
+    headless::TypeText("Other");
+    Passes(1);
+    Press("Escape");
+    EXPECT_FALSE(Editor().Naming());
+    EXPECT_EQ(Editor().Model().LevelName(0), "Gust") << "Escape keeps the name as it was";
+    ASSERT_TRUE(Pass()) << "and leaves the name, not the editor";
+    // A name is as long as a names file keeps one, a tab in it left out.
+    Press("Enter");
+    headless::TypeText("\t" + std::string(60, 'w'));
+    Passes(1);
+    EXPECT_EQ(*Editor().Naming(), "Gust" + std::string(NAME_LENGTH - 4, 'w')) << "typed on after its name";
+    Press("Escape");
+
+    platform::SetClipboardText("");
+    PressWith("Left Ctrl", "C");
+    const std::string code = platform::ClipboardText();
+    CodedLevel level;
+    std::string error;
+    ASSERT_TRUE(LevelOfCode(code, level, error)) << code << ": " << error;
+    EXPECT_EQ(level.name, "Gust");
+    EXPECT_EQ(Editor().Model().pack.Count(), 2) << "C with Ctrl held is no other key";
+
+    PressWith("Left Ctrl", "V");
+    EXPECT_EQ(Editor().Model().pack.Count(), 3);
+    EXPECT_EQ(Editor().Model().level, 2);
+    EXPECT_EQ(Editor().Model().LevelName(2), "Gust");
+    EXPECT_EQ(Editor().Model().pack.Rows(2), Editor().Model().pack.Rows(0));
+    PressWith("Left Ctrl", "Z");
+    EXPECT_EQ(Editor().Model().pack.Count(), 2);
+    EXPECT_EQ(Editor().Model().LevelName(2), "");
+
+    platform::SetClipboardText("not a code");
+    PressWith("Left Ctrl", "V");
+    EXPECT_EQ(Editor().Model().pack.Count(), 2);
+    EXPECT_EQ(Editor().Model().message.rfind("Not added: ", 0), 0u) << Editor().Model().message;
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -z "$(find "$prefix/share/driftle" -name '*.md')" ] || fail "the assets' developer notes are installed"
 [ -f "$prefix/share/driftle/sounds/music_menu.ogg" ] || fail "the sounds are not installed"
 [ -f "$prefix/share/driftle/packs/more.txt" ] || fail "the second pack is not installed"
+for file in gales.txt gales.names; do
+  [ -f "$prefix/share/driftle/packs/$file" ] || fail "the third pack's $file is not installed"
+done
 for file in games/driftle games/driftle-replay share/icons/hicolor/64x64/apps/driftle.png \
   share/icons/hicolor/256x256/apps/driftle.png share/applications/driftle.desktop \
   share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6.gz \
@@ -36,4 +39,5 @@ printf '5 end\n' >"$prefix/script.txt"
 "$prefix/games/driftle-replay" --trace "$prefix/trace.csv" "$prefix/script.txt"
 [ "$(wc -l <"$prefix/trace.csv")" -eq 7 ] || fail "expected six passes"
 "$prefix/games/driftle" --check "$prefix/share/driftle/packs/more.txt" >/dev/null || fail "the installed second pack is not sound"
+"$prefix/games/driftle" --check "$prefix/share/driftle/packs/gales.txt" >/dev/null || fail "the installed third pack is not sound"
 echo "install test: passed"

@@ -170,9 +170,14 @@ std::string PlayLevel1(Game& game, Progress& progress) {
     return game.Info().banner;
 }
 
+// The banner's second line alone: the medal's line may follow it.
 std::string SecondLine(const std::string& banner) {
     const std::size_t end = banner.find('\n');
-    return end == std::string::npos ? std::string() : banner.substr(end + 1);
+    if (end == std::string::npos) {
+        return {};
+    }
+    const std::size_t next = banner.find('\n', end + 1);
+    return banner.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
 }
 
 // A slower clear of level 1 with a run of its own, kept as the game keeps one.

@@ -70,8 +70,14 @@ protected:
     }
 
     const headless::Picture& Draw() {
-        return testing_support::DrawFrame([this] { level.Render(); });
+        return testing_support::DrawFrame([this] { Render(level); });
     }
+    // As the game draws it: the walls one can pass through tinted while passableShown.
+    void Render(const Level& drawn) const {
+        drawn.DrawMovingPart(drawn.DrawStillPart(nullptr, passableShown));
+    }
+
+    bool passableShown = false;
 };
 
 }  // namespace
@@ -98,6 +104,45 @@ TEST_F(LevelRender, BackgroundAndVisibleTilesOnly) {
     for (const Probe& p : probes) {
         EXPECT_TRUE(Looks(picture.At(p.x, p.y), p.colour))
             << p.name << ": " << std::hex << picture.At(p.x, p.y);
+    }
+}
+
+// While the player asks to see them, the walls one can pass through are tinted as the editor tints
+// them, over the wall they look like; nothing else changes.
+TEST_F(LevelRender, PassableWallsAreTintedOnlyWhileShown) {
+    LoadGrid();
+    // The tint, alpha-blended over the wall's colour.
+    const auto over = [](std::uint32_t under) {
+        const std::uint32_t alpha = PASSABLE_TINT >> 24;
+        std::uint32_t blended = 0xFF000000u;
+        for (const int shift : {0, 8, 16}) {
+            const std::uint32_t tint = (PASSABLE_TINT >> shift) & 0xFFu;
+            const std::uint32_t base = (under >> shift) & 0xFFu;
+            blended |= ((tint * alpha + base * (255 - alpha)) / 255) << shift;
+        }
+        return blended;
+    };
+    struct Probe {
+        const char* name;
+        int x, y;
+        std::uint32_t hidden;
+        std::uint32_t shown;
+    };
+    const Probe probes[] = {
+        {"the passable wall", 192 + 32, 128 + 32, kTile, over(kTile)},
+        {"its top-left pixel", 192, 128, kTile, over(kTile)},
+        {"its bottom-right pixel", 255, 191, kTile, over(kTile)},
+        {"the wall beside it", 64 + 32, 128 + 32, kTile, kTile},
+        {"the empty cell between", 128 + 32, 128 + 32, kBackground, kBackground},
+        {"the flag after it", 256 + 32, 128 + 32, kFlag, kFlag},
+    };
+    for (const bool shown : {false, true, false}) {
+        passableShown = shown;
+        const headless::Picture& picture = Draw();
+        for (const Probe& p : probes) {
+            EXPECT_TRUE(Looks(picture.At(p.x, p.y), shown ? p.shown : p.hidden))
+                << p.name << (shown ? ", shown" : ", hidden") << ": " << std::hex << picture.At(p.x, p.y);
+        }
     }
 }
 
@@ -293,7 +338,7 @@ protected:
         }
         headless::RefuseLayers(true);
         const std::vector<std::uint32_t> drawnAnew =
-            testing_support::DrawFrame([&copy] { copy.Render(); }).pixels;
+            testing_support::DrawFrame([this, &copy] { Render(copy); }).pixels;
         headless::RefuseLayers(false);
         if (withPicture.size() != drawnAnew.size()) {
             return "frames of different sizes";
@@ -353,6 +398,10 @@ TEST_F(StillPicture, DrawsWhatDrawingEverythingAnewDraws) {
         {"a fan turned where it stands", [&] { level.placedFans[3].angle += 0.5f; }, true},
         {"a fan moved", [&] { level.placedFans[7].position.x += 3.0f; }, true},
         {"a tile tinted", [&] { (*level.grid)[2][1].color = Color(0xFF8080FF); }, true},
+        {"the walls one can pass shown", [&] { passableShown = true; }, true},
+        {"a fan aimed over them", [&] { PlaceAndAim(224, 160, 300, 100); }, false},
+        {"a wall that one can pass made solid", [&] { (*level.grid)[2][3].passable = false; }, true},
+        {"the walls one can pass hidden again", [&] { passableShown = false; }, true},
         {"a tile hidden", [&] { (*level.grid)[2][3].hidden = true; }, true},
         {"the images loaded anew in their slots", [&] { LoadSeeThrough(0x00C03000u); }, true},
         {"the level restarted", [&] { level.Reset(timer); }, true},

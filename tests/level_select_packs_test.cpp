@@ -105,7 +105,7 @@ protected:
 TEST_F(LevelSelectPacks, ListsEveryPackByNameAndCountsItsLevelsWithoutReadingIt) {
     LevelSelectScreen select(game, progress, FindPacks(folder.string(), ""));
     // Listed at once; only the pack shown is read, the rest are counted pass by pass.
-    ASSERT_EQ(select.packs.size(), 8u) << "the game's own, the one installed, the folder's six";
+    ASSERT_EQ(select.packs.size(), 9u) << "the game's own, the two installed, the folder's six";
     EXPECT_EQ(select.packIndex, 0) << "it opens on the pack the game plays";
     EXPECT_EQ(select.packs[0].known, Known::Read);
     for (std::size_t i = 1; i < select.packs.size(); ++i) {
@@ -117,13 +117,14 @@ TEST_F(LevelSelectPacks, ListsEveryPackByNameAndCountsItsLevelsWithoutReadingIt)
     CountAll(select);
 
     const struct {
-        std::string file;  // in the folder of packs; empty: the game's own, then the installed one
+        std::string file;  // in the folder of packs; empty: the game's own, then the installed ones
         std::string name;  // its names file's title once counted, else its file's name
         std::string author;
         int levels;
         std::string problem;
     } expected[] = {
         {"", OWN_PACK_NAME, "", 3, ""},
+        {"", "Gales", "the Driftle team", 12, ""},
         {"", "Updrafts", "the Driftle team", 9, ""},
         {"blank.txt", "Blank", "", 0, "has no levels"},
         {"damaged.txt", "Damaged", "", 0, "is not a regular file"},

@@ -255,6 +255,8 @@ TEST_F(LevelSelectScreenTest, TheStripNamesEachPackByItsTitleAndAuthor) {
     };
     EXPECT_EQ(named("more.txt").name, "Updrafts");
     EXPECT_EQ(named("more.txt").author, "the Driftle team");
+    EXPECT_EQ(named("gales.txt").name, "Gales");
+    EXPECT_EQ(named("gales.txt").author, "the Driftle team");
     EXPECT_EQ(named("three.txt").name, "Windy Ways");
     EXPECT_EQ(named("three.txt").author, "Ana");
     EXPECT_EQ(named("one.txt").name, "One");
@@ -264,10 +266,10 @@ TEST_F(LevelSelectScreenTest, TheStripNamesEachPackByItsTitleAndAuthor) {
     // The author's line: what the picture loses with the author, under the title, as long as its words.
     const platform::Font small = platform::OpenFont(kKeysFont, 16, true);
     const platform::Font font = platform::OpenFont(kKeysFont, 20, true);
-    const auto more = static_cast<std::size_t>(
-        std::find_if(select.packs.begin(), select.packs.end(),
-                     [](const PackEntry& pack) { return pack.author == "the Driftle team"; }) -
-        select.packs.begin());
+    const auto more =
+        static_cast<std::size_t>(std::find_if(select.packs.begin(), select.packs.end(),
+                                              [](const PackEntry& pack) { return pack.name == "Updrafts"; }) -
+                                 select.packs.begin());
     const headless::Picture whole = testing_support::DrawFrame([&select] { select.Draw(); });
     select.packs[more].author.clear();
     const headless::Picture withoutAuthor = testing_support::DrawFrame([&select] { select.Draw(); });

@@ -51,12 +51,17 @@ struct Pass {
 
 // Runs passes 1, 2, ... of work(pass) seconds each, then a present and the pacer, until the clock
 // has gone past the given time.
-std::vector<Pass> RunPasses(const std::function<double(int)>& work, const Display& display, double seconds) {
+// speed(pass), when given, is set before that pass begins.
+std::vector<Pass> RunPasses(const std::function<double(int)>& work, const Display& display, double seconds,
+                            const std::function<int(int)>& speed = {}) {
     FakeClock clock;
     platform::Pacer pacer(clock);
     const double start = clock.now;
     std::vector<Pass> passes(1, Pass{start, 0, 0});  // pass 0: the start
     for (int pass = 1; clock.now < start + seconds && pass < 100000; ++pass) {
+        if (speed) {
+            pacer.SetSpeed(speed(pass));
+        }
         clock.now += work(pass);
         display(clock, pass);
         const double before = clock.now;
@@ -109,6 +114,30 @@ TEST(Pacer, HoldsTheLoopAtSixtyPassesPerSecondFromTheFirstPass) {
         for (std::size_t i = 1; i < passes.size(); ++i) {
             ASSERT_LE(passes[i].sleeps, 1) << c.name << ", pass " << i;
         }
+    }
+}
+
+// A slower game holds its own rate as steadily, from the pass it is set before; back at full speed,
+// 60 again, with no rush to make up the passes it ran slower.
+TEST(Pacer, HoldsTheSpeedChosenFromThePassItIsSetFor) {
+    const struct {
+        const char* name;
+        std::function<int(int)> speed;
+        std::function<double(int)> work;
+        int from;    // the pass the ten seconds counted start after
+        int passes;  // in them
+    } cases[] = {
+        {"50 % from the first pass", [](int) { return 50; }, Work(0.005), 0, 300},
+        {"70 % from the first pass", [](int) { return 70; }, Work(0.005), 0, 420},
+        {"90 % with work of nearly a pass at full speed", [](int) { return 90; }, Work(0.016), 0, 540},
+        {"50 % with work of more than a pass at full speed", [](int) { return 50; }, Work(0.025), 0, 300},
+        {"50 % set at pass 300", [](int pass) { return pass < 300 ? 100 : 50; }, Work(0.005), 300, 300},
+        {"100 % again at pass 300", [](int pass) { return pass < 300 ? 50 : 100; }, Work(0.005), 300, 600},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Pass> passes = RunPasses(c.work, Instant, 40.0, c.speed);
+        ASSERT_GT(passes.size(), static_cast<std::size_t>(c.from) + 1000) << c.name;
+        EXPECT_NEAR(PassesInTenSecondsAfter(passes, c.from), c.passes, 1) << c.name;
     }
 }
 

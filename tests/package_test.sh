@@ -28,7 +28,8 @@ twice=$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in games/driftle games/driftle-replay share/driftle/maps.txt share/driftle/packs/more.txt share/driftle/player.png \
+for file in games/driftle games/driftle-replay share/driftle/maps.txt share/driftle/packs/more.txt share/driftle/packs/gales.txt \
+  share/driftle/packs/gales.names share/driftle/player.png \
   share/driftle/PauseMenu/Resume_Selected.png share/driftle/sounds/jump.ogg share/driftle/sounds/music_level.ogg \
   share/applications/driftle.desktop \
   share/metainfo/io.github.driftle.Driftle.metainfo.xml share/man/man6/driftle.6.gz \
@@ -55,6 +56,8 @@ stray=$(cd "$root" && find . -type f ! -path './usr/share/driftle/*' ! -path './
 [ "$("$root/usr/games/driftle" --version)" = "Driftle $version" ] || fail "driftle --version from the package is wrong"
 "$root/usr/games/driftle" --check "$root/usr/share/driftle/packs/more.txt" >/dev/null ||
   fail "the packaged second pack is not sound"
+"$root/usr/games/driftle" --check "$root/usr/share/driftle/packs/gales.txt" >/dev/null ||
+  fail "the packaged third pack is not sound"
 printf '5 end\n' >"$work/script.txt"
 "$root/usr/games/driftle-replay" --trace "$work/trace.csv" "$work/script.txt" ||
   fail "the packaged driftle-replay did not run"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "progress/profile_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -618,6 +619,124 @@ TEST(Profile, RecordClearSaysWhichFiguresImproved) {
     std::string error;
     EXPECT_TRUE(profile.RecordClear(kPackB, "x", MAX_PROFILE_LEVELS - 1, kClassic, {1, 0, 0}, nullptr, error)
                     .firstClear);
+}
+
+// A figure made with an assist on is marked so, each figure on its own (the medal as one of them): a
+// figure the clear beat takes its mark, and one it made again without an assist loses its mark.
+TEST(Profile, AFigureMadeWithAnAssistIsMarkedUntilMadeWithout) {
+    const Medal none = Medal::None;
+    const Medal silver = Medal::Silver;
+    const Medal gold = Medal::Gold;
+    const struct {
+        const char* label;
+        LevelClear clear;
+        LevelRecord after;
+    } cases[] = {
+        {"an assisted first clear",
+         {600, 3, 100, silver, true},
+         {true, 600, 3, 100, silver, true, true, true, true}},
+        {"plain, faster only",
+         {500, 4, 50, none, false},
+         {true, 500, 3, 100, silver, false, true, true, true}},
+        {"assisted, the same time and fans",
+         {500, 3, 10, none, true},
+         {true, 500, 3, 100, silver, false, true, true, true}},
+        {"plain, the same fans, points and medal",
+         {900, 3, 100, silver, false},
+         {true, 500, 3, 100, silver, false, false, false, false}},
+        {"assisted, fewer fans and a better medal",
+         {700, 2, 10, gold, true},
+         {true, 500, 2, 100, gold, false, true, false, true}},
+        {"plain, more points only",
+         {900, 9, 300, none, false},
+         {true, 500, 2, 300, gold, false, true, false, true}},
+        {"assisted, faster", {450, 5, 0, silver, true}, {true, 450, 2, 300, gold, true, true, false, true}},
+        {"plain, better in all",
+         {400, 1, 400, gold, false},
+         {true, 400, 1, 400, gold, false, false, false, false}},
+    };
+    Profile profile;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        profile.RecordClear(kPackA, "more", 0, RuleSet::Mended, c.clear, nullptr, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(profile.Find(kPackA, 0, RuleSet::Mended), c.after);
+    }
+}
+
+// The marks are kept on lines of their own, which a game from before them passes over: such a game's
+// file has no marks, and a line naming what is no figure makes the file damaged.
+TEST(Profile, AssistedMarksAreKeptOnLinesOfTheirOwn) {
+    const fs::path folder = FreshFolder("assisted");
+    std::string warning;
+    Profile profile = LoadedFrom(folder, warning);
+    std::string error;
+    profile.RecordClear(kPackA, "more", 0, kClassic, {600, 3, 100, Medal::None, false}, nullptr, error);
+    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {700, 2, 90, Medal::Bronze, true}, nullptr,
+                        error);
+    profile.RecordClear(kPackA, "more", 1, RuleSet::Mended, {800, 1, 80, Medal::None, false}, nullptr, error);
+    ASSERT_TRUE(profile.Save(error)) << error;
+    const std::string text = ReadAll(folder / "profile.ini");
+    EXPECT_NE(
+        text.find("\nmended-level2 = cleared passes=700 fans=1 points=90\nmedal-mended-level2 = bronze\n"
+                  "assisted-mended-level2 = passes points medal\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("assisted-level1"), std::string::npos) << "a plain clear has no line";
+    const Profile read = LoadedFrom(folder, warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(read.packs, profile.packs);
+
+    const std::string head = "[driftle]\nversion = 1\n[pack " + kPackA + "]\nname = more\n";
+    const std::string level = "level1 = cleared passes=10 fans=1 points=7\n";
+    const struct {
+        const char* label;
+        std::string text;
+        std::optional<LevelRecord> level;  // none: damaged
+    } files[] = {
+        {"from before the marks", head + level, LevelRecord{true, 10, 1, 7}},
+        {"a mark before its level's line", head + "assisted-level1 = fans\n" + level,
+         LevelRecord{true, 10, 1, 7, Medal::None, false, true, false}},
+        {"a mark of a level never cleared", head + level + "assisted-level2 = passes\n",
+         LevelRecord{true, 10, 1, 7}},
+        {"a later game's key after the prefix", head + level + "assisted-total = passes\n",
+         LevelRecord{true, 10, 1, 7}},
+        {"a medal marked", head + level + "medal-level1 = gold\nassisted-level1 = medal fans\n",
+         LevelRecord{true, 10, 1, 7, Medal::Gold, false, true, false, true}},
+        {"a figure unknown", head + level + "assisted-level1 = speed\n", std::nullopt},
+        {"a figure twice", head + level + "assisted-level1 = fans fans\n", std::nullopt},
+        {"no figure", head + level + "assisted-level1 =\n", std::nullopt},
+        {"a level past the last", head + level + "assisted-level1001 = fans\n", std::nullopt},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.label);
+        std::map<std::string, PackRecord> packs;
+        std::string why;
+        const bool sound = ReadProfileText(c.text, packs, why);
+        ASSERT_EQ(sound, c.level.has_value()) << why;
+        if (sound) {
+            EXPECT_EQ(packs.at(kPackA).levels.at(0), *c.level);
+        }
+    }
+}
+
+// Merged with another game's save, each figure keeps the mark of the side whose figure it is; a
+// figure both made is plain when either made it plainly.
+TEST(Profile, AMergedFigureKeepsTheMarkOfWhoeverMadeIt) {
+    const fs::path folder = FreshFolder("assisted_merge");
+    std::string warning;
+    Profile first = LoadedFrom(folder, warning);
+    Profile second = LoadedFrom(folder, warning);
+    std::string error;
+    first.RecordClear(kPackA, "more", 0, kClassic, {500, 3, 100, Medal::None, true}, nullptr, error);
+    ASSERT_TRUE(first.Save(error)) << error;
+    second.packs[kPackA] =
+        PackRecord{"more", {LevelRecord{true, 600, 3, 200, Medal::None, false, false, true}}, {}};
+    ASSERT_TRUE(second.Save(error)) << error;
+    const LevelRecord merged{true, 500, 3, 200, Medal::None, true, false, true};
+    EXPECT_EQ(second.Find(kPackA, 0, kClassic), merged);
+    EXPECT_EQ(LoadedFrom(folder, warning).Find(kPackA, 0, kClassic), merged);
 }
 
 // Numbers the "%.9g" of the ghost must carry bit for bit: both zeros, the smallest and largest, one

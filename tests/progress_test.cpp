@@ -18,7 +18,9 @@
 #include "game/game.h"
 #include "progress/level_select_screen.h"
 #include "progress/progress.h"
+#include "tests/game_probe.h"
 #include "tests/test_support.h"
+#include "ui/pass_time.h"
 
 namespace {
 
@@ -369,7 +371,7 @@ TEST_F(ShownProgress, TheStripHasTheBestTimeAndTheNames) {
 // Enter on a level not yet open does nothing but say why; on an open one the game plays from it.
 TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     LevelSelectScreen select(game, progress, FindPacks("", ""));
-    ASSERT_EQ(select.packs.size(), 2u);  // the game's own levels and the pack installed with them
+    ASSERT_EQ(select.packs.size(), 3u);  // the game's own levels and the two packs installed with them
     EXPECT_EQ(select.packIndex, 0);
     EXPECT_EQ(select.levelIndex, 1) << "the list opens at the first level not yet cleared";
     ScreenStack screens;
@@ -378,14 +380,80 @@ TEST_F(ShownProgress, TheLevelSelectPlaysOnlyOpenLevels) {
     EXPECT_NE(select.message, "");
     EXPECT_EQ(game.State(), STATE_MAIN_MENU);
 
-    select.packIndex = 1;
+    // The packs installed are listed by their files' names: gales.txt, then more.txt.
+    select.packIndex = 2;
     select.levelIndex = 0;
     EXPECT_TRUE(select.Choose(screens));
     EXPECT_EQ(game.State(), STATE_PLAYING);
-    EXPECT_EQ(game.mapsPath, select.packs[1].path);
+    EXPECT_EQ(game.mapsPath, select.packs[2].path);
     EXPECT_EQ(game.LevelCount(), 9);
     EXPECT_EQ(game.Info().packName, "Updrafts by the Driftle team") << "as its names file's first line says";
     EXPECT_EQ(game.Info().levels[0].name, "Stepping stones") << "named by the line after the title";
 }
 
 }  // namespace
+
+// A clear is assisted when an assist was on at any pass of its level since it started or restarted:
+// its figures are kept marked so, and the banner and the strip say it.
+TEST(AssistedClears, AnAssistOnAtAnyPassSinceTheLevelStartedMarksItsClear) {
+    testing_support::OpenScreen();
+    ASSERT_TRUE(UseAssetDirectory(DRIFTLE_ASSET_DIR));
+    Game game;
+    game.mapsPath = DefaultMapsPath();
+    ASSERT_TRUE(game.CheckMapFile());
+    game.LoadGame();
+    Progress progress;  // no folder: kept in memory only
+    progress.Start(game);
+    GameProbe::State(game) = STATE_PLAYING;  // the banner of a clear stays in play
+    struct Assists {
+        int speed = 100;
+        bool walls = false;
+    };
+    const struct {
+        const char* label;
+        Assists atStart;
+        Assists inPlay;
+        bool restarted;  // with none on, after those
+        std::int64_t passes;
+        bool marked;
+    } cases[] = {
+        {"slower all through", {50, false}, {50, false}, false, 900, true},
+        {"none, and faster", {}, {}, false, 800, false},
+        {"slower for a while in play, and faster", {}, {70, false}, false, 700, true},
+        {"the walls shown at the start only, and faster", {100, true}, {}, false, 600, true},
+        {"both before a restart only, and faster", {50, true}, {50, true}, true, 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PassEvents started;
+        started.levelLoaded = true;
+        game.ShowAssists(c.atStart.speed, c.atStart.walls);
+        progress.AfterPass(game, platform::PassInput{}, started);
+        game.ShowAssists(c.inPlay.speed, c.inPlay.walls);
+        progress.AfterPass(game, platform::PassInput{}, PassEvents{});
+        game.ShowAssists(100, false);
+        if (c.restarted) {
+            PassEvents restarted;
+            restarted.restarted = true;
+            progress.AfterPass(game, platform::PassInput{}, restarted);
+        }
+        PassEvents cleared;
+        cleared.cleared = LevelResult{0, c.passes, 10, 100, 1};
+        progress.AfterPass(game, platform::PassInput{}, cleared);
+        const auto record = progress.profile.Find(progress.pack.key, 0, game.Rules());
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->bestPasses, c.passes);
+        EXPECT_EQ(record->passesAssisted, c.marked);
+        EXPECT_EQ(game.Info().levels[0].bestPassesAssisted, c.marked);
+        const std::string time = PassesAsTime(c.passes) + (c.marked ? "*" : "");
+        EXPECT_NE(game.Info().banner.find("cleared in " + time + "  "), std::string::npos)
+            << game.Info().banner;
+        EXPECT_EQ(game.Info().banner.find("made with an assist") != std::string::npos, c.marked)
+            << game.Info().banner;
+        EXPECT_NE(game.StripText().line.find("Best: " + time + "  "), std::string::npos)
+            << game.StripText().line;
+        const std::string state = LevelState(record, MedalTargets{}, true);
+        EXPECT_NE(state.find("best " + time + "   fewest fans"), std::string::npos)
+            << "the level select's: " << state;
+    }
+}

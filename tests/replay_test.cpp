@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "level/map_file.h"
+#include "level/pack_names.h"
 #include "platform/core.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -289,12 +290,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
 // Every committed replay plays exactly as it did when its trace was committed: a change that alters
 // one changes the rules of the game.
 
-// The second pack's solutions, tests/replays/more/levelNN.txt, each play level NN of it.
-const std::string kMorePack = std::string(DRIFTLE_ASSET_DIR) + "/packs/more.txt";
+// The packs beside the game's own levels, each solved level by level in tests/replays/PACK/levelNN.txt
+// under the rules its levels were made for.
+struct ShippedPack {
+    const char* name;  // assets/packs/NAME.txt, tests/replays/NAME/
+    int levels;        // at least
+    const char* rules;
+};
 
-std::vector<std::string> MorePackOptions(const fs::path& script) {
+const ShippedPack kShippedPacks[] = {{"more", 9, "1030"}, {"gales", 12, "mended"}};
+
+std::string PackFile(const std::string& pack) {
+    return std::string(DRIFTLE_ASSET_DIR) + "/packs/" + pack + ".txt";
+}
+
+std::vector<std::string> PackOptions(const std::string& pack, const fs::path& script) {
     const std::string stem = script.stem().string();  // "level07"
-    return {"--maps", kMorePack, "--level", std::to_string(std::stoi(stem.substr(5)))};
+    return {"--maps", PackFile(pack), "--level", std::to_string(std::stoi(stem.substr(5)))};
+}
+
+fs::path PackScript(const std::string& pack, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/level%02d.txt", level);
+    return Replay(pack + name);
 }
 
 TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
@@ -305,9 +323,11 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
             scripts.push_back({entry.path(), {}});
         }
     }
-    for (const auto& entry : fs::directory_iterator(Replay("more"))) {
-        if (entry.path().extension() == ".txt") {
-            scripts.push_back({entry.path(), MorePackOptions(entry.path())});
+    for (const ShippedPack& pack : kShippedPacks) {
+        for (const auto& entry : fs::directory_iterator(Replay(pack.name))) {
+            if (entry.path().extension() == ".txt") {
+                scripts.push_back({entry.path(), PackOptions(pack.name, entry.path())});
+            }
         }
     }
     // Runs under the mended rules name them in their first line: they play the game's own levels.
@@ -342,47 +362,67 @@ TEST(CommittedReplay, EachGivesItsCommittedTraceByteForByte) {
         }
         ++compared;
     }
-    EXPECT_GE(compared, 13) << "the committed replays are missing";
+    EXPECT_GE(compared, 25) << "the committed replays are missing";
 }
 
-// Every level of the second pack is finished by its solution, and not by the same keys without the
-// solution's fans.
-class MorePackReplay : public testing::TestWithParam<int> {
-protected:
-    static fs::path Script(int level) {
-        char name[32];
-        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
-        return Replay(name);
-    }
-    static int Levels() {
+// Each pack is sound, with no warning either, names every level, and has a solution for each that
+// plays by the pack's rules.
+TEST(ShippedPacks, AreSoundNamedAndSolvedLevelByLevel) {
+    for (const ShippedPack& pack : kShippedPacks) {
         std::string text;
         std::string error;
-        EXPECT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
+        ASSERT_TRUE(ReadMapFile(PackFile(pack.name), text, error)) << error;
+        EXPECT_EQ(CheckLevelsAndWarnings(LevelPack::FromText(text)).size(), 0u) << pack.name << " is sound";
+        const int levels = CountLevels(text);
+        EXPECT_GE(levels, pack.levels) << pack.name;
+        EXPECT_EQ(ReadPackNames(PackFile(pack.name)).levels.size(), static_cast<std::size_t>(levels))
+            << pack.name << ": a name for every level";
+        for (int level = 1; level <= levels; ++level) {
+            const fs::path script = PackScript(pack.name, level);
+            ASSERT_TRUE(fs::exists(script)) << pack.name << " level " << level << " has no solution";
+            const std::string first = ReadAll(script.string()).substr(0, 12);
+            const bool mended = first == "rules mended";
+            EXPECT_EQ(mended ? "mended" : "1030", std::string(pack.rules)) << script;
+        }
+    }
+}
+
+// Every level of a pack is finished by its solution, and not by the same keys without the solution's
+// fans.
+struct PackLevel {
+    const char* pack;
+    int level;
+};
+
+void PrintTo(const PackLevel& c, std::ostream* out) {
+    *out << c.pack << " level " << c.level;
+}
+
+std::vector<PackLevel> PackLevels(const char* pack, int levels) {
+    std::vector<PackLevel> cases;
+    for (int level = 1; level <= levels; ++level) {
+        cases.push_back({pack, level});
+    }
+    return cases;
+}
+
+class PackReplay : public testing::TestWithParam<PackLevel> {
+protected:
+    static int Levels(const std::string& pack) {
+        std::string text;
+        std::string error;
+        EXPECT_TRUE(ReadMapFile(PackFile(pack), text, error)) << error;
         return CountLevels(text);
     }
 };
 
-TEST(MorePack, HasNineLevelsOrMoreEachWithItsSolution) {
-    std::string text;
-    std::string error;
-    ASSERT_TRUE(ReadMapFile(kMorePack, text, error)) << error;
-    EXPECT_EQ(CheckLevels(text).size(), 0u) << "the pack is sound";
-    const int levels = CountLevels(text);
-    EXPECT_GE(levels, 9);
-    for (int level = 1; level <= levels; ++level) {
-        char name[32];
-        std::snprintf(name, sizeof name, "more/level%02d.txt", level);
-        EXPECT_TRUE(fs::exists(Replay(name))) << "level " << level << " has no solution";
-    }
-}
-
-TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
-    const int level = GetParam();
-    const fs::path script = Script(level);
-    const std::vector<std::string> options = MorePackOptions(script);
+TEST_P(PackReplay, FinishesItsLevelAndNotWithoutItsFans) {
+    const auto [pack, level] = GetParam();
+    const fs::path script = PackScript(pack, level);
+    const std::vector<std::string> options = PackOptions(pack, script);
     const ReplayRun run = RunReplay(script.string(), options);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const int levels = Levels();
+    const int levels = Levels(pack);
     const long finish = FinishFrame(run, level, levels);
     ASSERT_GT(finish, 0) << "level " << level << " is never finished";
     EXPECT_GE(RowAt(run, finish).seconds, 240) << "a solution well inside the countdown";
@@ -390,15 +430,17 @@ TEST_P(MorePackReplay, FinishesItsLevelAndNotWithoutItsFans) {
     int removed = 0;
     const std::string text = WithoutClicks(ReadAll(script.string()), -1, removed);
     EXPECT_GE(removed, 2) << "level " << level << " is solved without a fan";
-    const ReplayRun without = RunReplay(Fixture("more-nofans.txt", text), options);
+    const ReplayRun without = RunReplay(Fixture(std::string(pack) + "-nofans.txt", text), options);
     ASSERT_EQ(without.status, 0) << without.errors;
     EXPECT_EQ(FinishFrame(without, level, levels), -1) << "level " << level << " finished without fans";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MorePackReplay, testing::Range(1, 10),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
+std::string PackLevelName(const testing::TestParamInfo<PackLevel>& info) {
+    return "Level" + std::to_string(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PackReplay, testing::ValuesIn(PackLevels("more", 9)), PackLevelName);
+INSTANTIATE_TEST_SUITE_P(Gales, PackReplay, testing::ValuesIn(PackLevels("gales", 12)), PackLevelName);
 
 // ---------------------------------------------------------------------------------------------
 // The whole game, with screenshots at passes chosen in whole_game.txt; the trace confirms what each
@@ -792,6 +834,102 @@ TEST(Replay, BadOptionsAndAMissingAssetDirectoryFail) {
         EXPECT_FALSE(run.errors.empty()) << c.what << ": no message";
         EXPECT_TRUE(run.rows.empty()) << c.what << ": the game ran";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A level played from its code plays exactly as its pack plays it, pass for pass, until it is
+// cleared: the pack then goes on to its next level, the code's pack of one to the end screen. The
+// trace's level column alone differs, a code's level being the first of its own pack.
+
+// What driftle-replay --level-code prints for level number of pack, without its line end.
+std::string LevelCodeOf(const std::string& pack, int number) {
+    const std::string out = testing_support::WriteTempFile("codes/" + std::to_string(number) + ".txt", "");
+    const std::string command = Quoted(DRIFTLE_REPLAY_BIN) + " --level-code " + Quoted(pack) + " --level " +
+                                std::to_string(number) + " >" + Quoted(out);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string code = ReadAll(out);
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(code.back(), '\n');
+    code.pop_back();
+    return code;
+}
+
+// The trace's lines with the level column left out.
+std::vector<std::string> LinesWithoutLevel(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields = SplitCsv(line);
+        fields.erase(fields.begin() + 2);
+        std::string joined;
+        for (const std::string& field : fields) {
+            joined += (joined.empty() ? "" : ",") + field;
+        }
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+TEST(CodeReplay, ACommittedReplayPlaysItsLevelFromItsCodeAsFromItsPack) {
+    const std::string own = std::string(DRIFTLE_ASSET_DIR) + "/maps.txt";
+    const struct {
+        std::string script;
+        std::string pack;
+        int level;
+    } cases[] = {
+        {"level1.txt", own, 1},
+        {"mended/level1.txt", own, 1},
+        {"more/level02.txt", PackFile("more"), 2},
+        {"more/level05.txt", PackFile("more"), 5},
+        {"more/level09.txt", PackFile("more"), 9},
+        {"gales/level04.txt", PackFile("gales"), 4},
+        {"gales/level12.txt", PackFile("gales"), 12},
+    };
+    for (const auto& c : cases) {
+        const std::string code = LevelCodeOf(c.pack, c.level);
+        const ReplayRun run = RunReplay(Replay(c.script), {"--code", code});
+        ASSERT_EQ(run.status, 0) << c.script << ": " << run.errors;
+        // The pass that clears the level, the code's only one, shows the end screen.
+        long cleared = -1;
+        for (const Row& row : run.rows) {
+            if (row.state == STATE_END_SCREEN) {
+                cleared = row.frame;
+                break;
+            }
+            EXPECT_EQ(row.level, 0) << c.script;
+        }
+        ASSERT_GT(cleared, 0) << c.script << ": the level is never cleared";
+        const ReplayRun packRun =
+            RunReplay(Replay(c.script), {"--maps", c.pack, "--level", std::to_string(c.level)});
+        const Row& packRow = RowAt(packRun, cleared);
+        EXPECT_TRUE(packRow.state == STATE_END_SCREEN || packRow.level == c.level) << c.script;
+        std::string expected = Replay(c.script);
+        expected.replace(expected.size() - 4, 4, ".trace.csv");
+        const std::vector<std::string> want = LinesWithoutLevel(expected);
+        const std::vector<std::string> got = LinesWithoutLevel(run.directory + "/trace.csv");
+        ASSERT_GT(want.size(), static_cast<std::size_t>(cleared)) << c.script;
+        ASSERT_GT(got.size(), static_cast<std::size_t>(cleared)) << c.script;
+        // The header, then a row a pass up to the clear.
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(cleared); ++i) {
+            ASSERT_EQ(got[i], want[i]) << c.script << ": the trace's line " << i + 1 << " differs";
+        }
+    }
+}
+
+TEST(CodeReplay, ACodeWithOneCharacterChangedIsRefused) {
+    const std::string code = LevelCodeOf(std::string(DRIFTLE_ASSET_DIR) + "/maps.txt", 2);
+    for (const std::size_t at : {std::size_t{0}, code.size() / 2, code.size() - 1}) {
+        std::string changed = code;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        const ReplayRun run = RunReplay(Replay("level2.txt"), {"--code", changed});
+        EXPECT_EQ(run.status, 2) << changed;
+        EXPECT_NE(run.errors.find("--code: the level code does not match its check"), std::string::npos)
+            << run.errors;
+        EXPECT_TRUE(run.rows.empty()) << "a refused code plays no pass";
+    }
+    const ReplayRun both = RunReplay(Replay("level2.txt"), {"--code", code, "--maps", PackFile("more")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.errors.find("takes no --maps"), std::string::npos) << both.errors;
 }
 
 }  // namespace

@@ -46,16 +46,29 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.ghostShown = false;
     settings.frameCounter = true;
     settings.rules = RuleSet::Rules1030;
+    settings.speed = 60;
+    settings.passableShown = true;
     settings.KeysOf(Action::WalkRight) = {"L"};
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
     settings.padJump = PadControl::East;
     settings.padPause = PadControl::Back;
     settings.padClick = PadControl::LeftShoulder;
     settings.padSteer = PadControl::North;
+    settings.window = platform::WindowPlace{-40, 1100, 1600, 1000};  // on a second display, above
     Settings read;
     std::string error;
     ASSERT_TRUE(ReadSettings(SettingsText(settings), read, error)) << error;
     EXPECT_EQ(read, settings);
+}
+
+// A file of an older game has no window's place, and one is written only once there is one: the
+// file of a game that never kept it reads as an older game wrote it.
+TEST(SettingsText, TheWindowsPlaceIsWrittenOnlyOnceThereIsOne) {
+    Settings settings;
+    EXPECT_EQ(SettingsText(settings).find("window"), std::string::npos) << SettingsText(settings);
+    settings.window = platform::WindowPlace{100, 0, 1264, 1080};
+    EXPECT_NE(SettingsText(settings).find("\nwindow = 1264x1080 at 100,0\n"), std::string::npos)
+        << SettingsText(settings);
 }
 
 // Each file read: what it gives, or the line and why it is taken for damaged (then the defaults).
@@ -79,6 +92,23 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Rules1030); }},
         {"the mended rules", "[play]\nrules = mended\n", "",
          [](const Settings& s) { EXPECT_EQ(s.rules, RuleSet::Mended); }},
+        {"the assists", "[play]\nspeed = 70\npassable walls shown = yes\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.speed, 70);
+             EXPECT_TRUE(s.passableShown);
+         }},
+        {"no assists in a file from before them", "[play]\nrules = mended\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.speed, 100);
+             EXPECT_FALSE(s.passableShown);
+         }},
+        {"a speed between those offered",
+         "[play]\nspeed = 55\n",
+         "line 2: \"55\" is not a value of \"speed\" (50, 60, 70, 80, 90 or 100)",
+         {}},
+        {"a speed below the slowest", "[play]\nspeed = 40\n", "line 2: \"40\" is not a value", {}},
+        {"a speed that is no number", "[play]\nspeed = slow\n", "line 2: \"slow\" is not a value", {}},
+        {"passable walls neither shown nor not", "[play]\npassable walls shown = some\n", "line 2:", {}},
         {"rules unknown",
          "[play]\nrules = classic\n",
          "line 2: \"classic\" is not a value of \"rules\" (mended or 1030)",
@@ -129,6 +159,22 @@ TEST(SettingsText, GoodAndDamagedFiles) {
          "[pad]\npause = west\n\njump = west\n",
          "line 4: the pad's west button cannot both pause and jump",
          {}},
+        {"no window's place: where the window first opens", "[screen]\nfullscreen = no\n", "",
+         [](const Settings& s) { EXPECT_FALSE(s.window); }},
+        {"the window's place", "[screen]\nwindow = 1600x1000 at -1600,24\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.window, (platform::WindowPlace{-1600, 24, 1600, 1000}));
+         }},
+        {"a window's place without its corner",
+         "[screen]\nwindow = 1600x1000\n",
+         "line 2: \"1600x1000\" is not a value of \"window\" (its size and place",
+         {}},
+        {"a window of no size", "[screen]\nwindow = 0x1000 at 0,0\n", "line 2: \"0x1000 at 0,0\" is not", {}},
+        {"a window's place past what a number holds",
+         "[screen]\nwindow = 1600x1000 at 99999999999,0\n",
+         "line 2:",
+         {}},
+        {"a window's place with more after it", "[screen]\nwindow = 800x600 at 1,2,3\n", "line 2:", {}},
         {"a volume out of range", "[sound]\neffects volume = 101\n", "line 2: \"101\" is not a value", {}},
         {"a volume that is no number", "[sound]\n\nmusic volume = loud\n", "line 3:", {}},
         {"a yes or no that is neither", "[play]\nframe counter = maybe\n", "line 2:", {}},
@@ -464,6 +510,40 @@ TEST_F(SettingsScreenTest, RowsMoveAndValuesChangeAtOnceAndAreSavedOnEscape) {
     EXPECT_TRUE(read.saved.frameCounter);
 }
 
+// The assists' rows: the speed steps by ten from 50 to 100, the walls one can pass are shown or not,
+// each at once in the game's strip, and both saved on Escape.
+TEST_F(SettingsScreenTest, TheAssistRowsChangeTheGameAtOnceAndTheStripSaysSo) {
+    SettingsScreen screen(game, session, bindings, &sound);
+    RunPass(screen, platform::PassInput{}, screens);
+    screen.row = SettingsScreen::ROW_SPEED;
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_SPEED), "100 %");
+    EXPECT_EQ(game.StripText().line.find("Speed"), std::string::npos) << "full speed is not said";
+    Press(screen, "D");
+    EXPECT_EQ(session.live.speed, 100) << "kept to 100";
+    Press(screen, "A");
+    EXPECT_EQ(game.Info().speed, 90);
+    for (int i = 0; i < 8; ++i) {
+        Press(screen, "A");
+    }
+    EXPECT_EQ(session.live.speed, 50) << "kept to 50";
+    Press(screen, "D");
+    EXPECT_EQ(game.Info().speed, 60);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_SPEED), "60 %  (bests kept as assisted)");
+    EXPECT_NE(game.StripText().line.find("Speed 60 %"), std::string::npos) << game.StripText().line;
+    EXPECT_TRUE(game.Info().Assisted());
+
+    Press(screen, "S");
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_PASSABLE);
+    EXPECT_FALSE(game.Info().passableShown) << "off unless chosen";
+    Press(screen, "Enter");
+    EXPECT_TRUE(game.Info().passableShown);
+    EXPECT_NE(game.StripText().line.find("Walls you can pass shown"), std::string::npos);
+    Press(screen, "Escape");
+    const std::string text = ReadAll(session.file.path);
+    EXPECT_NE(text.find("\nspeed = 60\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\npassable walls shown = yes\n"), std::string::npos) << text;
+}
+
 // Where no renderer can be chosen (a browser's page) its row is left out: S and W pass over it, the
 // rows below it are drawn a row higher, and A and D change the row the player sees chosen.
 TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
@@ -472,7 +552,7 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     } offeredAgain;
     // A row's place from the top, where the chosen one is lit.
     const auto lit = [](int slot) {
-        return (headless::PresentedPicture().At(55, 100 + slot * 32 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+        return (headless::PresentedPicture().At(55, 78 + slot * 25 + 10) & 0xFFFFFFu) == 0x2C4A78u;
     };
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "left out");
@@ -510,6 +590,21 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
 
 // The rules' row says which set the next game plays, and changes the settings only: the game under
 // way keeps its own.
+// The whole multiples row tells the scale in effect beside the setting, and the still picture moves
+// on when the setting does: headless frames are of the game's own size.
+TEST_F(SettingsScreenTest, TheWholeMultiplesRowSaysTheScaleInEffect) {
+    SettingsScreen screen(game, session, bindings, &sound);
+    RunPass(screen, platform::PassInput{}, screens);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "off   1\u00d7 (the game's own size)");
+    const FramePicture before = screen.Picture();
+    screen.row = SettingsScreen::ROW_INTEGER_SCALE;
+    Press(screen, "D");
+    EXPECT_TRUE(session.live.integerScale);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_INTEGER_SCALE), "on   1\u00d7 (the game's own size)");
+    EXPECT_FALSE(screen.Picture().SameStill(before));
+    platform::SetIntegerScaling(false);
+}
+
 TEST_F(SettingsScreenTest, TheRulesRowChoosesTheNextGamesRules) {
     game.UseRules(RuleSet::Mended);
     SettingsScreen screen(game, session, bindings, &sound);

@@ -21,6 +21,7 @@ protected:
         if (game.Info().columnsShown) {
             game.ToggleColumns();
         }
+        game.ShowAssists(platform::FULL_SPEED, false);
     }
     // The frame of the game as it stands, drawn with the still picture and drawn all anew.
     void ExpectAsDrawnAnew(const char* scene) {
@@ -98,6 +99,33 @@ TEST_F(Strip, ItsLinesChangingDrawTheStripAgainNotTheLevel) {
     Passes(3);
     EXPECT_EQ(stripRows(), before) << "nothing of the lines moves";
     EXPECT_EQ(picture.Compositions(), compositions);
+}
+
+// While the assist is on, the game draws a wall one can pass through tinted as the editor tints it,
+// and its strip says so; off again, the level looks as it did.
+TEST_F(Strip, TheWallsOneCanPassAreTintedWhileTheAssistIsOn) {
+    Play();
+    Tile& wall = (*GameProbe::CurrentLevel(game).grid)[0][5];
+    wall.passable = true;
+    wall.solid = false;
+    const auto wallPixel = [] { return headless::PresentedPicture().At(5 * 64 + 32, 32); };
+    const auto beside = [] { return headless::PresentedPicture().At(4 * 64 + 32, 32); };
+    Passes(1);
+    const std::uint32_t plain = wallPixel();
+    EXPECT_EQ(beside(), plain) << "drawn as any wall";
+    game.ShowAssists(platform::FULL_SPEED, true);
+    Passes(1);
+    EXPECT_NE(wallPixel(), plain);
+    EXPECT_EQ(beside(), plain);
+    EXPECT_NE(game.StripText().line.find("Walls you can pass shown"), std::string::npos);
+    ExpectAsDrawnAnew("the walls one can pass shown");
+    game.ShowAssists(platform::SLOWEST_SPEED, false);
+    Passes(1);
+    EXPECT_EQ(wallPixel(), plain);
+    EXPECT_NE(game.StripText().line.find("Speed 50 %"), std::string::npos) << game.StripText().line;
+    ExpectAsDrawnAnew("the speed said");
+    wall.passable = false;
+    wall.solid = true;
 }
 
 // The line of keys names what each key will do as things stand, and what is drawn follows it: the

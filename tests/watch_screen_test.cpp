@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -46,7 +47,8 @@ protected:
     // The screen watching tests/replays/NAME.txt, each game pass's trace row kept in rows.
     void Start(const std::string& name) { StartText(ReadAll(kReplays + name + ".txt"), name); }
     // The screen watching a script of this text.
-    void StartText(const std::string& text, const std::string& name) {
+    void StartText(const std::string& text, const std::string& name,
+                   const std::function<void(Game&)>& setUp = {}) {
         std::string error;
         script = replay::ParseScript(text, name, error);
         ASSERT_TRUE(script) << error;
@@ -54,6 +56,9 @@ protected:
         std::unique_ptr<Game> game = NewWatchedGame(run);
         ASSERT_NE(game, nullptr);
         game->LoadGame();
+        if (setUp) {
+            setUp(*game);
+        }
         screen = std::make_unique<WatchScreen>(*script, run, std::move(game));
         screen->afterGamePass = [this](std::int64_t pass, const Game& watched) {
             rows.push_back(TraceRow(watched, pass));
@@ -115,6 +120,22 @@ TEST_F(Watch, EverySpeedGoesThroughTheReplaysPasses) {
         EXPECT_EQ(rows.size() + 1, committed.size());
         EXPECT_EQ(headless::PresentCount(), presentsOver);
         EXPECT_NE(screen->Status().find("over"), std::string::npos) << screen->Status();
+    }
+}
+
+// The assists change what is drawn and how fast the window goes, never a pass: a run watched with
+// every one of them on, the walls one can pass tinted in the level that has them, goes through the
+// committed trace row for row.
+TEST_F(Watch, TheAssistsChangeNoPassOfARun) {
+    platform::SetSpeed(platform::SLOWEST_SPEED);
+    StartText(ReadAll(kReplays + "whole_game.txt"), "whole_game",
+              [](Game& game) { game.ShowAssists(platform::SLOWEST_SPEED, true); });
+    WatchToTheEnd();
+    platform::SetSpeed(platform::FULL_SPEED);
+    const std::vector<std::string> committed = CommittedRows("whole_game");
+    ASSERT_EQ(rows.size() + 1, committed.size());
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+        ASSERT_EQ(rows[pass], committed[pass + 1]) << "pass " << pass;
     }
 }
 

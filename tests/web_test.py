@@ -720,6 +720,28 @@ class WebTest(unittest.TestCase):
             "fetch('/favicon.ico').then((r) => r.ok && r.headers.get('Content-Type'))", await_promise=True),
             "image/vnd.microsoft.icon")
 
+    def test_a_level_link_plays_its_level_and_a_mistyped_one_says_why(self):
+        pack = self.path("linked.txt")
+        with open(pack, "w") as out:
+            out.write(TINY_PACK)
+        code = subprocess.run([REPLAY, "--level-code", pack], check=True, capture_output=True,
+                              text=True).stdout.strip()
+        browser = self.browser
+        browser.open(self.server.url("?record#level=" + code))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        # The link's level is the game's one level: cleared, it leads to the end screen.
+        self.clear_the_tiny_level(browser)
+        self.wait_for_pass("the end screen", lambda p: p["state"] == "5")
+        self.assertTrue(all(p["level"] == "0" for p in self.trace()))
+
+        mistyped = code[:-1] + ("1" if code[-1] == "0" else "0")
+        # Another page's address: the page is loaded anew, and the game ends before its first pass.
+        tab = browser
+        tab.open(self.server.url("#level=" + mistyped))
+        tab.wait_for("document.getElementById('message').textContent.includes('does not match its check')",
+                     what="the page to say why the link's level cannot be played")
+        self.assertIn("This link's level cannot be played", tab.evaluate("document.getElementById('message').textContent"))
+
     def test_the_renderer_is_not_offered_in_the_browser(self):
         browser = self.browser
         browser.open(self.server.url())

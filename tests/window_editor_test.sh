@@ -5,7 +5,8 @@
 # stops reading at, and saved once that level is painted (and so cut to sixteen). Each time the file
 # must hold exactly the expected bytes, the other levels byte for byte. Closing with unsaved changes warns first. SIGTERM
 # with unsaved edits keeps them for the next editor, which loads and saves them; the right button
-# paints air, the wheel chooses the tile and Ctrl+Z undoes, past a save; SIGHUP ends it.
+# paints air, the wheel chooses the tile and Ctrl+Z undoes, past a save; Enter and a name typed
+# name a level, saved beside the pack; SIGHUP ends it.
 set -euo pipefail
 game=$1
 closer=$2
@@ -213,6 +214,15 @@ see_change "Ctrl+Z again" "" xdotool keydown ctrl z
 xdotool keyup z ctrl
 press F2
 wait_for_file "$work/recovered.txt" "Ctrl+Z twice then F2"
+
+# Enter names the level shown, the name typed as the keyboard types it; F2 saves it beside the pack.
+see_change "Enter beginning a name" "$bar_box" press Return
+xdotool type --delay 20 "Gale"
+press Return
+press F2
+named() { grep -qx "Gale" "$work/pack.names" 2>/dev/null; }
+eventually named || fail "a name typed and F2 kept no name in pack.names ($(cat "$work/pack.names" 2>&1))"
+cmp -s "$work/pack.txt" "$work/recovered.txt" || fail "naming a level changed the levels"
 
 # SIGHUP without unsaved edits just ends the editor, with 128 + 1, keeping nothing.
 kill -HUP "$pid"

@@ -8,7 +8,6 @@ game=$1
 
 test_name="fullscreen test"
 xvfb_screen=1600x1000x24
-scale_mode=integer
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
 # shellcheck source=tests/window_helpers.sh
@@ -28,8 +27,8 @@ has_size() {  # WIDTH HEIGHT, and not fullscreen
   [ "$w $h" = "$1 $2" ] && ! state | grep -q _NET_WM_STATE_FULLSCREEN
 }
 # Fullscreen shows the main menu, Start still selected, between a black bar on either side: under
-# Xvfb the game draws in software, which shows the picture at the largest whole multiple of its size
-# that fits (here its own size, 288 pixels each side).
+# Xvfb the game draws in software, which shows the picture at the largest factor that fits, whole or
+# not (here 1.14 times its size, the screen's height, 215 pixels each side).
 check_fullscreen_menu() {  # how fullscreen was reached
   eventually is_fullscreen || fail "$1 did not make the window fullscreen: $(geometry), $(state)"
   read -r sx sy < <(to_window 1600 1000 424 430)

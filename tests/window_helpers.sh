@@ -78,10 +78,11 @@ shot() {
 near() {
   convert "$work/shot.png" -crop "7x7+$(($1 - 3))+$(($2 - 3))" +repage -format %c histogram:info: | grep -qi "#$3"
 }
-# Where game pixel (gx, gy) is drawn in a window of w by h: the letterbox of the 1024x875 picture,
-# at whole multiples only where one fits if the test sets scale_mode=integer (--integer-scale).
+# Where game pixel (gx, gy) is drawn in a window of w by h: the letterbox of the 1024x875 picture at
+# the largest factor that fits, on either renderer; at whole multiples of 2 or more only where one
+# fits if the test sets scale_mode=integer (--integer-scale).
 to_window() {
-  python3 -c "import math; w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); s=math.floor(s) if '${scale_mode:-smooth}'=='integer' and s>=1 else s; W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
+  python3 -c "import math; w,h,gx,gy=$1,$2,$3,$4; s=min(w/1024,h/875); s=math.floor(s) if '${scale_mode:-smooth}'=='integer' and s>=2 else s; W,H=round(1024*s),round(875*s); print(round((w-W)//2+gx*s), round((h-H)//2+gy*s))"
 }
 wait_near() {  # x y RRGGBB: until a shot of the window shows that colour there, while the game runs
   shown_near() { shot 2>/dev/null && near "$@"; }

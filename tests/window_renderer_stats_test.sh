@@ -36,8 +36,9 @@ end_game() {
   [ "$status" -eq 0 ] || fail "the game ended with status $status"
 }
 
-# The software renderer shows the picture at the largest whole multiple that fits: twice its size.
-scale_mode=integer
+# The software renderer shows the picture at the largest factor that fits, by nearest pixels: 2.47
+# times its size, the screen's height.
+scale_mode=smooth
 trace=$work/run.csv
 start_fullscreen --trace "$trace"
 read -r x y < <(to_window 3840 2160 424 430)

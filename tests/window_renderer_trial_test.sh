@@ -10,7 +10,6 @@ closer=$2
 
 test_name="renderer trial test"
 xvfb_screen=1600x1000x24
-scale_mode=integer
 # shellcheck source=tests/under_xvfb.sh
 source "$(dirname "$0")/under_xvfb.sh" "$@"
 # shellcheck source=tests/window_helpers.sh
@@ -29,7 +28,7 @@ eventually said '^renderer: accelerated, opengl' ||
 behind='^renderer: software (the accelerated one, opengl: .*, fell behind: [0-9]* of 120 frames skipped)$'
 eventually said "$behind" || fail "the accelerated renderer that fell behind stayed: $(cat "$work/said")"
 
-# Fullscreen on 1600x1000 the software renderer shows the picture at its own size, centred.
+# Fullscreen on 1600x1000 the software renderer shows the picture at the screen's height, centred.
 check() {  # game x, y, colour, what
   local x y
   read -r x y < <(to_window 1600 1000 "$1" "$2")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, resized: the picture keeps its proportions between black
 # bars, and a click lands on the game pixel drawn where it was made, at 1600x1000, at 800x700, and
-# back at the game's own size. On the accelerated renderer it is stretched smoothly to fit; with
-# --integer-scale, and by default on the software renderer (the one the game picks under Xvfb), the
-# picture takes only whole multiples of its size where one fits (twice at 2100x1800, once at
-# 1600x1000), and shrinks to fit a smaller window.
+# back at the game's own size. On either renderer it takes the largest factor that fits, stretched
+# smoothly on the accelerated one and by nearest pixels on the software one (the one the game picks
+# under Xvfb); with --integer-scale it takes only whole multiples of 2 or more where one fits
+# (twice at 2100x1800), and where none does (1920x1080, 1600x1000) the largest factor all the same,
+# never its own size between wide bars; and it shrinks to fit a smaller window.
 set -euo pipefail
 game=$1
 variant=${2:-smooth}  # smooth (accelerated), integer (--integer-scale) or software (its default)
@@ -12,10 +13,12 @@ scale_mode=smooth
 sizes=("1600 1000" "800 700" "1024 875")
 options=(--renderer accelerated)
 if [ "$variant" != smooth ]; then
-  scale_mode=integer
-  sizes=("2100 1800" "1600 1000" "800 700" "1024 875")
-  options=(--integer-scale)
-  [ "$variant" = integer ] || options=(--renderer software)
+  sizes=("1920 1080" "2100 1800" "1600 1000" "800 700" "1024 875")
+  options=(--renderer software)
+  if [ "$variant" = integer ]; then
+    scale_mode=integer
+    options=(--integer-scale)
+  fi
   xvfb_screen=2400x2000x24
 fi
 
@@ -40,18 +43,21 @@ for size in "${sizes[@]}"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" || xdotool windowsize "$id" "$1" "$2"
   # The picture redrawn at the new size, all in one shot of the window: the level's left wall where
-  # the letterbox puts it, and a black bar beside it where there is room for one. With
-  # --integer-scale at 1600x1000 it is drawn at its own size: the bar is 288 pixels wide, and the
-  # picture starts right after it. Says what is missing, if anything.
+  # the letterbox puts it, and a black bar beside it where there is room for one. At 1600x1000 no
+  # whole multiple of 2 or more fits: the picture fills the height (the bar is 215 pixels wide) even
+  # with --integer-scale, and the wall starts right after the bar. Says what is missing, if anything.
   read -r wx wy < <(to_window "$1" "$2" 20 400)
   read -r lx ly < <(to_window "$1" "$2" 4 400)
   missing() {
     near "$wx" "$wy" 8A6E4B || { echo "the level was not redrawn"; return; }
     [ "$1" -ne 1600 ] || near 100 500 000000 || { echo "no black bar"; return; }
-    [ "$scale_mode" != integer ] || [ "$1" -ne 1600 ] || {
-      near 280 500 000000 || { echo "the picture is scaled, not at a whole multiple"; return; }
-      near "$lx" "$ly" 8A6E4B || { echo "the level's wall is not at $lx,$ly"; return; }
-    }
+    # A 1920x1080 window, as fullscreen on a common screen: 1.23 times, 1080 rows tall, between
+    # bars of 328 pixels, whole multiples asked for or not.
+    [ "$1" -ne 1920 ] || { near 300 540 000000 && ! near 340 540 000000; } ||
+      { echo "the picture is not 1.23 times its size between bars of 328 pixels"; return; }
+    [ "$1" -ne 1600 ] || [ "$lx" -eq 220 ] || { echo "the picture is not 1.14 times its size"; return; }
+    [ "$1" -ne 1600 ] || near "$lx" "$ly" 8A6E4B || { echo "the level's wall is not at $lx,$ly"; return; }
+    if [ "$1" -eq 1600 ] && near 280 500 000000; then echo "the picture is drawn at its own size"; fi
   }
   redrawn() { shot 2>/dev/null && [ -z "$(missing "$@" 2>/dev/null)" ]; }
   eventually redrawn "$1" || fail "in a $size window: $(missing "$1")"
@@ -72,16 +78,18 @@ for size in "${sizes[@]}"; do
   fan=$((fan + 1))
 done
 
-# In software a picture at a whole multiple is scaled again only where the frame changed. After
-# play at twice the game's size (the character walking, fans placed and aimed) and a pause, the
-# window must show what a whole redraw shows, pixel for pixel: the redraw comes with a resize away
-# and back (a new window surface, drawn whole).
+# In software the picture is scaled again only where the frame changed, at a whole multiple
+# (--integer-scale: twice the game's size) and between them (2.05 times) alike. After play at
+# 2100x1800 (the character walking, fans placed and aimed) and a pause, the window must show what a
+# whole redraw shows, pixel for pixel: the redraw comes with a resize away and back (a new window
+# surface, drawn whole).
 if [ "$variant" != smooth ]; then
   # W H [WALL]: the picture drawn where the letterbox of that size puts the level's left wall, of
-  # its brick colour (dimmed to a third behind the pause menu: 2F2519).
+  # its brick colour (dimmed to a third behind the pause menu: 2F2519), inside a brick: between
+  # whole multiples the mortar's rows and columns land a pixel away from where at whole ones.
   at_size() {
     local x y
-    read -r x y < <(to_window "$1" "$2" 4 400)
+    read -r x y < <(to_window "$1" "$2" 8 408)
     shot 2>/dev/null && near "$x" "$y" "${3:-8A6E4B}" && { [ "$1" -ne 2200 ] || near 30 500 000000; }
   }
   xdotool windowsize --sync "$id" 2100 1800 || xdotool windowsize "$id" 2100 1800

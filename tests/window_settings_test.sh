@@ -21,9 +21,9 @@ xdotool windowfocus --sync "$id"
 wait_for 424 430 D02828 || fail "the main menu did not show"
 press o
 wait_for 5 5 141C28 || fail "O did not open the settings"
-# Walk right's row: below the nine values and walk left. Each key once the screen shows the one
+# Walk right's row: below the eleven values and walk left. Each key once the screen shows the one
 # before.
-for row in $(seq 10); do see_change "Down to row $((row + 1)) of the settings" "" press Down; done
+for row in $(seq 12); do see_change "Down to row $((row + 1)) of the settings" "" press Down; done
 see_change "Enter on walk right" "" press Return
 see_change "L for walk right" "" press l
 press Escape

@@ -171,6 +171,7 @@ std::deque<WindowEvent>& PendingEvents();
 struct KeyboardPass {
     KeyboardState held;
     std::vector<KeyPress> presses;
+    std::string text;  // typed since the last pass
     bool lost = false;
 };
 
@@ -210,6 +211,8 @@ void ReadPointer(Pointer& pointer);  // the window is open
 // The fingers on the picture now, and those put down since the last call, forgotten then.
 void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun);
 int TakeWheel();  // the notches turned since the last call, forgotten then
+void SetClipboard(const std::string& text);
+std::string Clipboard();
 
 }  // namespace backend
 }  // namespace platform

@@ -144,6 +144,14 @@ std::uint64_t PictureNumber() {
     return screen.pictureNumber;
 }
 
+void SetClipboardText(const std::string& text) {
+    backend::SetClipboard(text);
+}
+
+std::string ClipboardText() {
+    return backend::Clipboard();
+}
+
 PassInput BeginPass() {
     PassInput input;
     input.keyboardLost = true;  // until the window is found in front, with a keyboard
@@ -183,6 +191,7 @@ PassInput BeginPass() {
     if (screen.keyboardOpen && backend::HasKeyboardFocus()) {
         input.keyboard = keyboard.held;
         input.presses = std::move(keyboard.presses);
+        input.text = std::move(keyboard.text);
         input.keyboardLost = keyboard.lost;
         input.pad = ReadPad();
         input.padPressed = ReadPadPressed();

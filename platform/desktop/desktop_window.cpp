@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/desktop/window_backend.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -46,6 +48,19 @@ void FitToScreen(int& x, int& y, int& width, int& height) {
         width = w;
         height = h;
     }
+}
+
+// The bounds of every display attached now, the first the primary one.
+std::vector<platform::WindowPlace> Displays() {
+    std::vector<platform::WindowPlace> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+            displays.push_back(platform::WindowPlace{bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+    }
+    return displays;
 }
 
 }  // namespace
@@ -97,7 +112,25 @@ bool OpenWindow(const std::string& title, int x, int y, int width, int height, c
             "driftle: the game needs a graphical display (run it in a desktop session, or set DISPLAY).\n");
         return false;
     }
-    FitToScreen(x, y, width, height);
+    // Where it was left, if that is on a display still; a place that is not, or that is damaged,
+    // gives the first size, centred.
+    const std::optional<WindowPlace>& left = windowed::PlaceLeft();
+    const WindowOpening opening = OpeningOf(left, Displays());
+    if (opening.kept) {
+        x = opening.place.x;
+        y = opening.place.y;
+        width = opening.place.width;
+        height = opening.place.height;
+    } else {
+        if (left) {
+            std::fprintf(stderr, "driftle: %s\n",
+                         Tr("the window's last place is on no display attached now: it opens centred"));
+            x = SDL_WINDOWPOS_CENTERED;
+            y = SDL_WINDOWPOS_CENTERED;
+            windowed::PlaceLeftRefused();
+        }
+        FitToScreen(x, y, width, height);
+    }
     if (!windowed::MakeWindow(title, x, y, width, height, SDL_WINDOW_ALLOW_HIGHDPI)) {
         return false;
     }

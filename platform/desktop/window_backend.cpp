@@ -19,13 +19,43 @@ platform::Pacer& ThePacer() {
 }
 
 // The accelerated renderer the game took by itself, on trial: should it fall behind, the software
-// one takes its place. Not some whole multiple of the picture on the accelerated one instead: the
-// software renderer shows that very picture (see Letterbox, window_scaling.cpp), and it is known to
-// hold 60 a second at 3840x2160 on a CPU alone, where a GPU that falls behind drawing the game's
-// picture may fall behind copying a smaller one too.
+// one takes its place. Not a smaller picture on the accelerated one instead: the software renderer
+// shows the picture at the same size (see Letterbox, window_scaling.cpp), and it is known to hold 60
+// a second at 3840x2160 on a CPU alone, where a GPU that falls behind drawing the game's picture may
+// fall behind copying a smaller one too.
 bool judged = false;
 platform::RendererTrial trial;
 platform::RendererTrial::Verdict verdict = platform::RendererTrial::Verdict::Judging;
+
+std::optional<platform::WindowPlace> placeLeft;  // where to open
+std::optional<platform::WindowPlace> placeSeen;  // where the window last was, neither full nor small
+std::optional<platform::WindowPlace> placeFirstSeen;
+bool placeLeftRefused = false;
+
+// The window's place, read while it has one of its own: fullscreen it has the display's, maximised
+// the desktop's, and neither is what it returns to.
+void NotePlace() {
+#ifndef __EMSCRIPTEN__
+    constexpr Uint32 kNotOwn =
+        SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (window && (SDL_GetWindowFlags(window.get()) & kNotOwn) == 0) {
+        platform::WindowPlace place;
+        SDL_GetWindowPosition(window.get(), &place.x, &place.y);
+        SDL_GetWindowSize(window.get(), &place.width, &place.height);
+        // A window manager puts a new window's frame where it is asked, not its client area: the
+        // frame's corner is kept, or each start would move it down by the title bar.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) == 0) {
+            place.x -= left;
+            place.y -= top;
+        }
+        placeSeen = place;
+        if (!placeFirstSeen) {
+            placeFirstSeen = place;
+        }
+    }
+#endif
+}
 
 void JudgeRenderer() {
     using Verdict = platform::RendererTrial::Verdict;
@@ -56,6 +86,14 @@ namespace platform::windowed {
 
 SDL_Window* Window() {
     return window.get();
+}
+
+const std::optional<WindowPlace>& PlaceLeft() {
+    return placeLeft;
+}
+
+void PlaceLeftRefused() {
+    placeLeftRefused = true;
 }
 
 void PacerStartsAtNextPass() {
@@ -103,6 +141,10 @@ RendererPtr MakeRenderer(bool accelerated) {
                : nullptr);
 }
 
+void SetPacerSpeed(int percent) {
+    ThePacer().SetSpeed(percent);
+}
+
 }  // namespace platform::windowed
 
 namespace platform::backend {
@@ -123,9 +165,24 @@ void RendererDestroyed() {
     windowed::ForgetScaledFrame();  // went with its renderer
 }
 
+void SetClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        std::fprintf(stderr, "driftle: the clipboard takes no text: %s\n", SDL_GetError());
+    }
+}
+
+std::string Clipboard() {
+    // SDL gives an empty text of its own when the clipboard holds none, to be freed as well.
+    char* const held = SDL_GetClipboardText();
+    std::string text = held != nullptr ? held : "";
+    SDL_free(held);
+    return text;
+}
+
 // The pass clock counts this; the first pass of a new renderer starts the pacer's 60 a second.
 void BeginPass() {
     windowed::CountPass(ThePacer(), windowed::Clock().Seconds());
+    NotePlace();
 }
 
 }  // namespace platform::backend
@@ -139,6 +196,15 @@ void SetFullscreen(bool on) {
         SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         ++screen.pictureNumber;
     }
+}
+
+void OpenWhereLeft(const std::optional<WindowPlace>& kept) {
+    placeLeft = kept;
+}
+
+std::optional<WindowPlace> PlaceToKeep() {
+    NotePlace();
+    return placeLeftRefused || placeSeen != placeFirstSeen ? placeSeen : std::nullopt;
 }
 
 bool Fullscreen() {

@@ -6,6 +6,7 @@
 // the game's picture to the window window_scaling.cpp's; events and keys window_input.cpp's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ bool ShownAgain();
 bool StartVideo();
 // Makes the window, with these flags beside shown and resizable; false, with why on standard error.
 bool MakeWindow(const std::string& title, int x, int y, int width, int height, Uint32 flags);
+// The place the window was left at, as OpenWhereLeft gave it; none to open as OpenWindow says.
+const std::optional<WindowPlace>& PlaceLeft();
+// That place was refused as the window opened: the place it opened at instead is the one to keep.
+void PlaceLeftRefused();
 // A renderer of the window, accelerated or software; none if SDL cannot make one.
 RendererPtr MakeRenderer(bool accelerated);
 // Whether the renderer just made is judged by its first frames, and replaced by the software one

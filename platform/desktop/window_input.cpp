@@ -123,6 +123,8 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
             keyboard.presses.push_back(KeyPress{static_cast<int>(event.key.keysym.scancode),
                                                 CharacterOf(event.key.keysym.sym),
                                                 ModifiersOf(event.key.keysym.mod)});
+        } else if (event.type == SDL_TEXTINPUT && IsOurs(event.text.windowID)) {
+            keyboard.text += event.text.text;
         } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                     IsOurs(event.window.windowID)) ||
                    event.type == SDL_QUIT) {
@@ -136,6 +138,7 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Nothing pressed before is the game's any more.
                     keyboard.presses.clear();
+                    keyboard.text.clear();
                     keyboard.lost = true;
                     pending.push_back(WindowEvent{WindowEvent::Kind::FocusLost, 0, 0});
                     break;

@@ -13,6 +13,13 @@ bool pacerWaits = false;       // a renderer was made and its first pass has not
 std::int64_t passesBegun = 0;  // while the window was open, counted as each began
 bool passClock = false;
 std::int64_t clockPass = -1;  // the pass set for the clock; -1 while none is
+// A game slower than 60 passes a second (SetSpeed) reads game time: from slowReading, as read when
+// the speed came down at passesBegun slowFrom, a second every 60 passes. Back at full speed, the wall
+// clock moved on by wallShift, so that the game's clock neither jumps nor runs back.
+int speed = platform::FULL_SPEED;
+std::int64_t slowReading = 0;
+std::int64_t slowFrom = 0;
+std::int64_t wallShift = 0;
 
 // The time from each pass's start to the next, for --stats: a count per 10 microseconds up to a
 // second, so that an hour of play costs no more than a minute.
@@ -103,7 +110,25 @@ std::int64_t WallSeconds() {
     if (passClock) {
         return startSeconds + std::max<std::int64_t>(passesBegun - 1, 0) / PASSES_PER_SECOND;
     }
-    return static_cast<std::int64_t>(std::time(nullptr));
+    if (speed < FULL_SPEED) {
+        return slowReading + (passesBegun - slowFrom) / PASSES_PER_SECOND;
+    }
+    return static_cast<std::int64_t>(std::time(nullptr)) + wallShift;
+}
+
+void SetSpeed(int percent) {
+    if (!IsSpeed(percent)) {
+        return;
+    }
+    const std::int64_t reading = WallSeconds();
+    if (percent < FULL_SPEED && speed == FULL_SPEED) {
+        slowReading = reading;
+        slowFrom = passesBegun;
+    } else if (percent == FULL_SPEED && speed < FULL_SPEED) {
+        wallShift = reading - static_cast<std::int64_t>(std::time(nullptr));
+    }
+    speed = percent;
+    windowed::SetPacerSpeed(percent);
 }
 
 void UsePassClock() {

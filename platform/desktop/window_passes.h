@@ -12,6 +12,8 @@ namespace platform::windowed {
 void PacerWaits();
 // A pass begins, at now on the pacer's clock.
 void CountPass(Pacer& pacer, double now);
+// The pacer holds percent of 60 passes a second from now on (SetSpeed).
+void SetPacerSpeed(int percent);
 // How the passes went so far, with the pacer's frames drawn and skipped.
 PassStats StatsWith(const Pacer& pacer);
 

@@ -1,7 +1,6 @@
 // Fitting the game's picture to a window of any size: drawn apart at the game's own size, then
 // scaled to fit between black bars, and clicks mapped back to game pixels.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "platform/desktop/window_backend.h"
@@ -26,21 +25,53 @@ struct BarsDrawn {
 };
 BarsDrawn barsDrawn;
 
-// The largest rectangle of the game's proportions that fits the drawable, centred: black bars
-// fill the rest. With integer scaling, and always on the software renderer, the largest whole
-// multiple: a software stretch costs by the pixels it makes, and a smooth one several times a sharp
-// one (at 3840x2160 more than a pass, where twice the game's size by nearest pixels takes a third).
-// A drawable smaller than the game's size still gets the picture shrunk to fit, as no whole
-// multiple does.
+// Where the picture lands in a drawable of that size, by the one rule the settings screen tells
+// (ScaleFor): the largest factor that fits, on either renderer; by nearest pixels in software, whose
+// smooth stretch costs several times a sharp one.
+platform::PictureScale ScaleNow(int drawableWidth, int drawableHeight) {
+    return platform::ScaleFor(drawableWidth, drawableHeight, platform::screen.width, platform::screen.height,
+                              integerScaling, softwareScaling);
+}
+
 SDL_Rect Letterbox(int drawableWidth, int drawableHeight) {
-    double scale = std::min(static_cast<double>(drawableWidth) / platform::screen.width,
-                            static_cast<double>(drawableHeight) / platform::screen.height);
-    if ((integerScaling || softwareScaling) && scale >= 1.0) {
-        scale = std::floor(scale);
+    const platform::PictureScale scale = ScaleNow(drawableWidth, drawableHeight);
+    return SDL_Rect{scale.x, scale.y, scale.width, scale.height};
+}
+
+// Between whole multiples the software renderer's stretch of a part of the picture picks its own
+// nearest pixels, which need not be those the whole picture's stretch picks: a part scaled again
+// alone would show seams where it meets what was scaled before. So the picture is scaled in tiles
+// of fixed place, each always to the same box of the window, whole frames and changed parts alike.
+constexpr int kTileWidth = 128;
+constexpr int kTileRows = 25;  // the changed parts' bands (window_shown_frame.cpp)
+
+// Where the game's column (or row) edge lands in the window: the box of a tile runs from its
+// first edge's place to its last's.
+int EdgeAt(int edge, int origin, int shownSize, int pictureSize) {
+    return origin + static_cast<int>(static_cast<long long>(edge) * shownSize / pictureSize);
+}
+
+// The tiles that cover part, each to its box of the window.
+void CopyTiles(const SDL_Rect& part) {
+    const int w = platform::screen.width;
+    const int h = platform::screen.height;
+    const int firstColumn = part.x / kTileWidth * kTileWidth;
+    const int firstRow = part.y / kTileRows * kTileRows;
+    for (int top = firstRow; top < part.y + part.h; top += kTileRows) {
+        const int bottom = std::min(h, top + kTileRows);
+        const int y0 = EdgeAt(top, shownAt.y, shownAt.h, h);
+        const int y1 = EdgeAt(bottom, shownAt.y, shownAt.h, h);
+        for (int left = firstColumn; left < part.x + part.w; left += kTileWidth) {
+            const int right = std::min(w, left + kTileWidth);
+            const int x0 = EdgeAt(left, shownAt.x, shownAt.w, w);
+            const int x1 = EdgeAt(right, shownAt.x, shownAt.w, w);
+            const SDL_Rect from{left, top, right - left, bottom - top};
+            const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+            if (to.w > 0 && to.h > 0) {
+                SDL_RenderCopy(platform::screen.renderer, platform::screen.frameTarget, &from, &to);
+            }
+        }
     }
-    const int w = static_cast<int>(std::lround(platform::screen.width * scale));
-    const int h = static_cast<int>(std::lround(platform::screen.height * scale));
-    return SDL_Rect{(drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h};
 }
 
 int ClientCoordinate(Sint32 v) {
@@ -110,19 +141,19 @@ void FillBars() {
 
 void PresentFrame() {
     if (screen.frameTarget != nullptr) {
-        // Sharp at whole multiples of the game's size, smooth in between; black bars around. On a
-        // GPU, whose buffers come undefined, all of it every frame; in software, at a whole
-        // multiple, only the bars after a change and the parts of the picture that changed.
+        // Sharp by nearest pixels at whole multiples of the game's size and in software, smooth on a
+        // GPU in between; black bars around. On a GPU, whose buffers come undefined, all of it every
+        // frame; in software only the bars after a change and the parts of the picture that changed.
         const bool whole = shownAt.w % screen.width == 0 && shownAt.h % screen.height == 0;
         const bool kept = WindowKeepsFrame();
-        const std::vector<SDL_Rect> parts = softwareScaling && whole
-                                                ? ChangedParts(kept)
-                                                : std::vector<SDL_Rect>{{0, 0, screen.width, screen.height}};
+        const std::vector<SDL_Rect> parts =
+            softwareScaling ? ChangedParts(kept) : std::vector<SDL_Rect>{{0, 0, screen.width, screen.height}};
         SDL_SetRenderTarget(screen.renderer, nullptr);
         if (!kept) {
             FillBars();
         }
-        SDL_SetTextureScaleMode(screen.frameTarget, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(screen.frameTarget,
+                                whole || softwareScaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(screen.frameTarget, SDL_BLENDMODE_NONE);
         if (whole) {
             const int sx = shownAt.w / screen.width;
@@ -130,6 +161,10 @@ void PresentFrame() {
             for (const SDL_Rect& part : parts) {
                 const SDL_Rect to{shownAt.x + part.x * sx, shownAt.y + part.y * sy, part.w * sx, part.h * sy};
                 SDL_RenderCopy(screen.renderer, screen.frameTarget, &part, &to);
+            }
+        } else if (softwareScaling) {
+            for (const SDL_Rect& part : parts) {
+                CopyTiles(part);
             }
         } else {
             SDL_RenderCopy(screen.renderer, screen.frameTarget, nullptr, &shownAt);
@@ -171,6 +206,19 @@ namespace platform {
 
 void SetIntegerScaling(bool on) {
     integerScaling = on;
+    ++screen.pictureNumber;  // the picture may take another size
+}
+
+PictureScale ScalingNow() {
+    if (screen.renderer == nullptr) {
+        return ScaleNow(screen.width, screen.height);
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &w, &h);
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(screen.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return ScaleFor(w, h, screen.width, screen.height, integerScaling, software);
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ struct Headless {
     int wheel = 0;                         // notches turned, not yet read by a pass
     std::vector<platform::Touch> touches;  // the fingers down
     std::vector<platform::Touch> touchesBegun;
+    std::string clipboard;
     bool focused = true;
     std::int64_t pass = 0;
     bool failAccelerated = false;
@@ -108,6 +109,7 @@ KeyboardPass TakeKeyboard() {
     KeyboardPass& keyboard = Self().keyboard;
     KeyboardPass taken = keyboard;
     keyboard.presses.clear();
+    keyboard.text.clear();
     keyboard.lost = false;
     SamplePad();  // a test sets the pad's controls between passes only
     return taken;
@@ -126,12 +128,22 @@ void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun) {
     begun = std::exchange(Self().touchesBegun, {});
 }
 
+void SetClipboard(const std::string& text) {
+    Self().clipboard = text;
+}
+
+std::string Clipboard() {
+    return Self().clipboard;
+}
+
 }  // namespace platform::backend
 
 namespace platform {
 
 // The headless clock always counts passes.
 void UsePassClock() {}
+// Fed by a script or a test, the headless backend runs as fast as it is fed, at any speed.
+void SetSpeed(int) {}
 
 // Headless frames are always of the game's own size; fullscreen is only remembered.
 namespace {
@@ -144,6 +156,13 @@ bool Fullscreen() {
     return fullscreen;
 }
 void SetIntegerScaling(bool) {}
+PictureScale ScalingNow() {
+    return ScaleFor(screen.width, screen.height, screen.width, screen.height, false, true);
+}
+void OpenWhereLeft(const std::optional<WindowPlace>&) {}
+std::optional<WindowPlace> PlaceToKeep() {
+    return std::nullopt;
+}
 
 bool OpenKeyboard() {
     screen.keyboardOpen = screen.windowOpen && !Self().failKeyboard;
@@ -266,6 +285,10 @@ void Touch(std::int64_t id, int x, int y, bool down) {
         touches.push_back(platform::Touch{id, x, y});
         Self().touchesBegun.push_back(touches.back());
     }
+}
+
+void TypeText(std::string_view text) {
+    Self().keyboard.text += text;
 }
 
 void TurnWheel(int notches) {

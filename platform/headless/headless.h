@@ -57,6 +57,8 @@ void SetFocus(bool focused);
 
 // Queues a left-button press at client pixel (x, y), as the window would; PostRightClick the
 // right button's.
+// Text typed, as a keyboard's layout makes it (the keys' presses are PressKey's): the next pass's.
+void TypeText(std::string_view text);
 void PostClick(int x, int y);
 void PostRightClick(int x, int y);
 // Where the mouse is, in client pixels, and whether its buttons are held; inside false puts it off

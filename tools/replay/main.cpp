@@ -26,12 +26,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--trace FILE] [--max-passes N] "
+    "usage: driftle-replay [--assets DIR] [--maps FILE] [--level N] [--code CODE] [--trace FILE] "
+    "[--max-passes N] "
     "[--screenshot FRAME=FILE.png]... [--profile DIR] [--rules 1030|mended] [--audio FILE.wav [--mute] "
     "[--music-volume N] "
     "[--effects-volume N]] "
     "SCRIPT\n"
     "       driftle-replay --check FILE\n"
+    "       driftle-replay --level-code FILE [--level N]\n"
     "       driftle-replay --help | -h | --version";
 
 // What each option does, for --help.
@@ -41,6 +43,7 @@ constexpr const char* kOptions =
     "  --assets DIR            read the images, sounds and the game's own levels from DIR\n"
     "  --maps FILE             play the levels of FILE instead of the game's own\n"
     "  --level N               start at level N\n"
+    "  --code CODE             play the one level of a level code instead (not with --maps)\n"
     "  --trace FILE            write the state of the game after every pass (- for standard output)\n"
     "  --max-passes N          end the run after N passes\n"
     "  --screenshot F=FILE.png save the picture of pass F (may be given again)\n"
@@ -54,6 +57,8 @@ constexpr const char* kOptions =
     "  --mute, --music-volume N, --effects-volume N\n"
     "                          what --audio hears (volumes 0 to 100)\n"
     "  --check FILE            say what would make a level of FILE unplayable, and end (status 1 if any)\n"
+    "  --level-code FILE       print the level code of level N (--level, 1 unless given) of FILE, with\n"
+    "                          its name, and end (status 1 if the level cannot be played)\n"
     "  --help, -h              show this and end\n"
     "  --version               show the program's version and end\n";
 
@@ -64,6 +69,7 @@ struct Options {
     std::map<std::int64_t, std::string> screenshots;
     std::string script;
     std::string check;
+    std::string levelCode;  // --level-code FILE
     std::int64_t maxPasses = replay::MAX_SCRIPT_FRAME + 1;
     bool done = false;  // --help or --version said what was asked: nothing runs
 };
@@ -78,10 +84,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         std::string error;
-        if (TakeSharedOption(
-                argc, argv, i,
-                OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE | OPTION_RULES,
-                options.shared, error)) {
+        if (TakeSharedOption(argc, argv, i,
+                             OPTION_ASSETS | OPTION_MAPS | OPTION_LEVEL | OPTION_SOUND | OPTION_PROFILE |
+                                 OPTION_RULES | OPTION_CODE,
+                             options.shared, error)) {
             if (!error.empty()) {
                 return BadUsage(error);
             }
@@ -116,10 +122,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return BadUsage("--max-passes takes a number of passes from 1 to " +
                                 std::to_string(replay::MAX_SCRIPT_FRAME + 1) + ", not \"" + argument + "\"");
             }
-        } else if (word == "--trace" || word == "--check" || word == "--audio") {
-            if (!value(word == "--trace"   ? options.trace
-                       : word == "--audio" ? options.audio
-                                           : options.check)) {
+        } else if (word == "--trace" || word == "--check" || word == "--audio" || word == "--level-code") {
+            if (!value(word == "--trace"        ? options.trace
+                       : word == "--audio"      ? options.audio
+                       : word == "--level-code" ? options.levelCode
+                                                : options.check)) {
                 return BadUsage(word + " needs a value");
             }
         } else if (word == "--screenshot") {
@@ -152,6 +159,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
     if (!options.check.empty()) {
         return options.script.empty() ? 0 : BadUsage("--check takes no script");
+    }
+    if (!options.levelCode.empty()) {
+        return options.script.empty() ? 0 : BadUsage("--level-code takes no script");
     }
     if (options.script.empty()) {
         return BadUsage("no script given");
@@ -195,6 +205,9 @@ int main(int argc, char** argv) {
     if (!options.check.empty()) {
         return CheckLevelFile(options.check, stdout);
     }
+    if (!options.levelCode.empty()) {
+        return PrintLevelCode(options.levelCode, options.shared.level, stdout);
+    }
     // A sound outgrowing what a file may hold here (ulimit -f) is then a write that fails, said and
     // cleaned up, not a signal that kills the run and leaves its temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -232,8 +245,10 @@ int main(int argc, char** argv) {
     if (!UseAssetDirectory(assets)) {
         return 1;
     }
-    game.mapsPath = options.shared.maps.empty() ? DefaultMapsPath() : options.shared.maps;
-    if (const std::string problem = ChooseFirstLevel(game, options.shared.level); !problem.empty()) {
+    game.mapsPath = options.shared.code           ? ""
+                    : options.shared.maps.empty() ? DefaultMapsPath()
+                                                  : options.shared.maps;
+    if (const std::string problem = ChooseLevels(game, options.shared); !problem.empty()) {
         return BadUsage(problem);
     }
     // A file on standard input is the file it is: no output may be it either.
@@ -322,6 +337,9 @@ int main(int argc, char** argv) {
     // Without a profile nothing is kept: the strip still names the levels, and bests are the run's own.
     Progress progress;
     progress.profile.folder = options.shared.profile;
+    if (options.shared.code) {
+        progress.oneLevel = {options.shared.codeText, options.shared.code->name};
+    }
     outputs.progress = &progress;
     headless::SetPass(0);
     if (RunGame(game, WindowOptions{}, source, outputs) != 0) {
