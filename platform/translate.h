@@ -5,6 +5,8 @@
 namespace platform {
 
 // The text to show for english. The pointer lives as long as the program.
-inline const char* Tr(const char* english) { return english; }
+inline const char* Tr(const char* english) {
+    return english;
+}
 
 }  // namespace platform
