@@ -2,6 +2,7 @@
 #include "app/editor_command.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,7 +127,23 @@ int RunEditorCommand(int argc, char** argv) {
 int RunEditor(std::unique_ptr<EditorScreen> screen, const InputSource& source) {
     ScreenStack screens;
     screens.Push(std::move(screen));
-    RunScreens(screens, source);
+    // On a touch screen each finger put down is a click, one a pass, as the mouse SDL makes of it
+    // would have been; dragged, it paints as that mouse does.
+    std::deque<platform::Click> taps;
+    auto tapped = [&source, &taps](std::int64_t pass) {
+        std::optional<platform::PassInput> input = source(pass);
+        if (input) {
+            for (const platform::Touch& touch : input->touchesBegun) {
+                taps.push_back(platform::Click{touch.x, touch.y});
+            }
+            if (!taps.empty() && !input->click) {
+                input->click = taps.front();
+                taps.pop_front();
+            }
+        }
+        return input;
+    };
+    RunScreens(screens, tapped);
     const int signal = platform::TerminateSignal();
     return signal != 0 ? 128 + signal : 0;
 }

@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "game/asset_directory.h"
+#include "game/setup.h"
 #include "platform/translate.h"
 #include "progress/level_select_screen.h"
 #include "settings/settings_screen.h"
+#include "ui/pad_pointer.h"
+#include "ui/touch_controls.h"
 
 namespace {
 
@@ -124,9 +127,28 @@ int RunGame(Game& game, const WindowOptions& options, const InputSource& source,
     std::unique_ptr<GameScreen> screen =
         MakeGameScreen(game, outputs.bindings != nullptr ? *outputs.bindings : starting, outputs.sound,
                        outputs.progress, outputs.settings, outputs.recorder != nullptr);
+    const Screen* const gameScreen = screen.get();
     screens.Push(std::move(screen));
+    // The pad's pointer and a finger's taps make their clicks, and the controls drawn for a finger
+    // their pad's presses, before any screen sees the pass: to every screen, and to the recorder,
+    // they are the mouse's clicks and the pad's keys.
+    const Bindings& used = outputs.bindings != nullptr ? *outputs.bindings : starting;
+    PadPointer pointer(PICTURE_WIDTH, PICTURE_HEIGHT);
+    TouchControls touch;
+    auto padded = [&](std::int64_t pass) {
+        std::optional<platform::PassInput> input = source(pass);
+        if (input) {
+            const bool walking = screens.Top() == gameScreen &&
+                                 (game.State() == STATE_PLAYING || game.State() == STATE_RESTART);
+            touch.Take(*input, walking ? TouchControls::Layout::Walking : TouchControls::Layout::Menus,
+                       used.Pad());
+            pointer.Take(*input, used.Pad());
+            screens.ShowOverlay(FrameOverlay{pointer.Shown(), touch.Shown(), used.Pad()});
+        }
+        return input;
+    };
     const std::int64_t passes =
-        RunScreens(screens, source, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
+        RunScreens(screens, padded, [&game, &outputs](std::int64_t pass, const platform::PassInput& input) {
             if (outputs.recorder != nullptr) {
                 outputs.recorder->Pass(pass, game.Keys(), input.click);
             }

@@ -197,18 +197,52 @@ Acts Bindings::ActsOf(const KeyPress& press) const {
     return acts;
 }
 
+Acts Bindings::ActsOf(PadControl control) const {
+    Acts acts;
+    auto act = [&acts, control](PadControl on, Act what) {
+        if (control == on) {
+            acts.Set(what);
+        }
+    };
+    act(PadControl::Up, Act::Up);
+    act(PadControl::Down, Act::Down);
+    act(PadControl::Left, Act::Left);
+    act(PadControl::Right, Act::Right);
+    act(pad_.confirm, Act::Confirm);
+    act(pad_.pause, Act::Back);
+    // East is the pad's usual way back; north and Back stand for L and O, and west for V, where
+    // they are not the buttons that confirm or pause.
+    if (control != pad_.confirm && control != pad_.pause) {
+        act(PadControl::East, Act::Back);
+        act(PadControl::West, Act::WatchBest);
+        act(PadControl::North, Act::LevelSelect);
+        act(PadControl::Back, Act::Settings);
+    }
+    return acts;
+}
+
 std::vector<Press> Bindings::Presses(const platform::PassInput& input) const {
     std::vector<Press> presses;
     presses.reserve(input.presses.size());
     for (const KeyPress& press : input.presses) {
         presses.push_back(Press{press, ActsOf(press)});
     }
+    // The pad's after the keyboard's: a press of no key (its code is -1).
+    for (std::size_t i = 0; i < PAD_CONTROL_COUNT; ++i) {
+        const auto control = static_cast<PadControl>(i);
+        if (input.padPressed.Has(control)) {
+            if (const Acts acts = ActsOf(control); !acts.Empty()) {
+                presses.push_back(Press{KeyPress{}, acts});
+            }
+        }
+    }
     return presses;
 }
 
 int Bindings::Count(const platform::PassInput& input, Act act) const {
-    return static_cast<int>(std::count_if(input.presses.begin(), input.presses.end(),
-                                          [&](const KeyPress& press) { return ActsOf(press).Has(act); }));
+    const std::vector<Press> presses = Presses(input);
+    return static_cast<int>(std::count_if(presses.begin(), presses.end(),
+                                          [act](const Press& press) { return press.acts.Has(act); }));
 }
 
 const Bindings& StartingBindings() {

@@ -120,13 +120,15 @@ public:
     KeySet GameKeysHeld(const KeyboardState& keyboard) const;
     // The game's keys a key of the keyboard stands for.
     KeySet GameKeysOf(int code) const;
-    // Each press of the pass, oldest first, with what it does.
+    // Each press of the pass, oldest first, with what it does; the pad's buttons and directions
+    // pressed come last, as presses of no key.
     std::vector<Press> Presses(const platform::PassInput& input) const;
     // How many presses of the pass do act.
     int Count(const platform::PassInput& input, Act act) const;
 
 private:
     Acts ActsOf(const KeyPress& press) const;
+    Acts ActsOf(PadControl control) const;
 
     std::vector<std::pair<int, Key>> map_;  // a keyboard key's code with a game key it stands for
     PadButtons pad_;

@@ -13,6 +13,8 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "ui/pad_keys.h"
+#include "ui/touch_controls.h"
 
 // What a screen's frame shows this pass, for the main loop to tell whether to draw it: a picture that
 // moves is drawn whenever the window wants a frame; a still one, told by a value of the screen's own
@@ -65,17 +67,28 @@ private:
     std::shared_ptr<const Told> shows_;
 };
 
-// The picture the window was last given, and the window's picture number after it.
+// What is drawn over every screen's frame, for a player without a mouse or a keyboard: the pad's
+// pointer, where it is shown, and the controls for a finger, with the buttons they stand for.
+struct FrameOverlay {
+    std::optional<Vector2> pointer;
+    TouchControls::Picture touch;
+    PadButtons buttons;
+    bool operator==(const FrameOverlay&) const = default;
+};
+
+// The picture the window was last given, and the window's picture number after it; what was drawn
+// over it.
 struct ShownFrame {
     FramePicture picture = FramePicture::Moving();
     std::uint64_t number = 0;
+    FrameOverlay overlay;
 };
 
-// The frame of one pass: drawn (begun cleared to background, drawn by draw, ended) unless picture is
-// still and the window still shows it, or the window asks to skip it; ended either way, but for
-// FramePicture::None. The only place a frame is begun or ended.
+// The frame of one pass: drawn (begun cleared to background, drawn by draw, overlay over it, ended)
+// unless picture is still, the overlay as it was and the window still shows it, or the window asks to
+// skip it; ended either way, but for FramePicture::None. The only place a frame is begun or ended.
 void ShowFrame(const FramePicture& picture, Argb background, const std::function<void()>& draw,
-               ShownFrame& shown);
+               ShownFrame& shown, const FrameOverlay& overlay = {});
 
 class ScreenStack;
 
@@ -107,12 +120,16 @@ public:
     void Apply();
     // What the window shows of the screens' frames.
     ShownFrame& Shown() { return shown_; }
+    // What is drawn over every screen's frame from now on.
+    void ShowOverlay(const FrameOverlay& overlay) { overlay_ = overlay; }
+    const FrameOverlay& Overlay() const { return overlay_; }
 
 private:
     std::vector<std::unique_ptr<Screen>> screens_;
     std::vector<std::unique_ptr<Screen>> pushed_;
     int pops_ = 0;
     ShownFrame shown_;
+    FrameOverlay overlay_;
 };
 
 // One pass of screen as the main loop runs it (the top one of screens, or one run by hand in a test):

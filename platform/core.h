@@ -150,8 +150,22 @@ struct KeyPress {
 };
 
 // The gamepad as the game reads it: the left stick and the d-pad as four directions, the four face
-// buttons by where they sit (whatever their labels), Start and Back.
-enum class PadControl : std::uint8_t { Left, Right, Up, Down, South, Start, East, West, North, Back };
+// buttons by where they sit (whatever their labels), Start and Back, and the two shoulder buttons.
+enum class PadControl : std::uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    South,
+    Start,
+    East,
+    West,
+    North,
+    Back,
+    LeftShoulder,
+    RightShoulder
+};
+inline constexpr std::size_t PAD_CONTROL_COUNT = 12;
 
 class PadSet {
 public:
@@ -172,7 +186,14 @@ public:
     bool operator==(const PadSet&) const = default;
 
 private:
-    std::bitset<10> bits_;
+    std::bitset<PAD_CONTROL_COUNT> bits_;
+};
+
+// A stick of the pad, each axis from -32768 to 32767: right and down are above 0.
+struct PadStick {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PadStick&) const = default;
 };
 
 // Every speed of the game is a distance per pass, and the clock of a replay counts passes: the one

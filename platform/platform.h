@@ -166,6 +166,14 @@ struct Click {
     bool operator==(const Click&) const = default;
 };
 
+// A finger on the picture, in game pixels as clicks are: id tells one from another while it stays.
+struct Touch {
+    std::int64_t id = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const Touch&) const = default;
+};
+
 // Everything the game is told in one pass, taken once as the pass begins. Of what the window
 // system queued, at most one thing is handed out per pass, oldest first: a click, the player asking
 // to close the window, or the window losing the front; so two clicks of one moment reach the game
@@ -189,7 +197,16 @@ struct PassInput {
     // The gamepad's controls held (any pad the game controller database knows; plugged in or out at
     // any time), under the same rule as the keys.
     PadSet pad;
+    // The pad's controls that went down since the last pass: held now, not at the last look.
+    PadSet padPressed;
+    // The pad's right stick, under the same rule.
+    PadStick aim;
     std::optional<Click> click;
+    // The fingers on the picture as the pass began, and each put down since the last pass, oldest
+    // first (one put down and lifted again between two passes is there too). A touch is no click and
+    // moves no mouse: what a finger does is the game's to say.
+    std::vector<Touch> touches;
+    std::vector<Touch> touchesBegun;
     // A right-button press, queued as a click is; only the level editor reads it.
     std::optional<Click> rightClick;
     bool close = false;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -303,23 +304,39 @@ struct Reading {
         return 1;
     }
 
-    // name is the whole key, level what follows "medal-": "level3" or "mended-level3".
-    int MedalLine(const std::string& key, std::string_view name, std::string_view level,
-                  std::string_view value) {
+    // The level a per-level key names after its own word ("level3" or "mended-level3"), what being
+    // what the key must name ("a level", "the medal of a level"). None, with done set to what the line
+    // gives the reader, when the key is a later game's (passed over) or names no level.
+    std::optional<LevelSlot> SlotOf(const std::string& key, std::string_view name, std::string_view level,
+                                    const char* what, int& done) {
         LevelSlot slot{key, RuleSet::Rules1030, 0};
         if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
             slot.rules = RuleSet::Mended;
             level.remove_prefix(kMendedPrefix.size());
         }
         if (!IsLevelKey(level)) {
-            return 1;  // a later game's, passed over
+            done = 1;  // a later game's, passed over
+            return std::nullopt;
         }
         int number = 0;
         if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
-            return Fail(std::string(name) + " is not the medal of a level from 1 to " +
+            done = Fail(std::string(name) + " is not " + what + " from 1 to " +
                         std::to_string(MAX_PROFILE_LEVELS));
+            return std::nullopt;
         }
         slot.index = number - 1;
+        return slot;
+    }
+
+    // name is the whole key, level what follows "medal-": "level3" or "mended-level3".
+    int MedalLine(const std::string& key, std::string_view name, std::string_view level,
+                  std::string_view value) {
+        int done = 1;
+        const std::optional<LevelSlot> found = SlotOf(key, name, level, "the medal of a level", done);
+        if (!found) {
+            return done;
+        }
+        const LevelSlot& slot = *found;
         for (std::size_t medal = 1; medal < std::size(kMedalWords); ++medal) {
             if (value == kMedalWords[medal]) {
                 medals[slot] = static_cast<Medal>(medal);
@@ -332,20 +349,12 @@ struct Reading {
     // name is the whole key, level what follows "assisted-": "level3" or "mended-level3".
     int Assisted(const std::string& key, std::string_view name, std::string_view level,
                  std::string_view value) {
-        LevelSlot slot{key, RuleSet::Rules1030, 0};
-        if (level.substr(0, kMendedPrefix.size()) == kMendedPrefix) {
-            slot.rules = RuleSet::Mended;
-            level.remove_prefix(kMendedPrefix.size());
+        int done = 1;
+        const std::optional<LevelSlot> found = SlotOf(key, name, level, "a level", done);
+        if (!found) {
+            return done;
         }
-        if (!IsLevelKey(level)) {
-            return 1;  // a later game's, passed over
-        }
-        int number = 0;
-        if (!ReadCount(level.substr(kLevelKey.size()), number) || number < 1 || number > MAX_PROFILE_LEVELS) {
-            return Fail(std::string(name) + " is not a level from 1 to " +
-                        std::to_string(MAX_PROFILE_LEVELS));
-        }
-        slot.index = number - 1;
+        const LevelSlot& slot = *found;
         std::array<bool, std::size(kFigureNames)> figures{};
         const std::vector<std::string_view> words = Words(value);
         for (const std::string_view word : words) {

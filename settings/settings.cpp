@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr const char* kRenderers[] = {"automatic", "accelerated", "software"};
 constexpr RendererChoice kRendererChoices[] = {RendererChoice::Automatic, RendererChoice::Accelerated,
                                                RendererChoice::Software};
 
-constexpr const char* kPadNames[] = {"south", "east", "west", "north", "start", "back"};
+constexpr const char* kPadNames[] = {"south", "east", "west",          "north",
+                                     "start", "back", "left shoulder", "right shoulder"};
 
 const char* YesNo(bool value) {
     return value ? "yes" : "no";
@@ -235,6 +237,8 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
         PadControl* const button = name == "jump"      ? &s.padJump
                                    : name == "pause"   ? &s.padPause
                                    : name == "confirm" ? &s.padConfirm
+                                   : name == "click"   ? &s.padClick
+                                   : name == "pointer" ? &s.padSteer
                                                        : nullptr;
         if (button != nullptr) {
             for (std::size_t i = 0; i < std::size(PAD_BUTTONS); ++i) {
@@ -244,7 +248,8 @@ int TakeSetting(void* user, const char* sectionText, const char* nameText, const
                     return 1;
                 }
             }
-            return reading.Fail(bad + " (south, east, west, north, start or back)");
+            return reading.Fail(bad +
+                                " (south, east, west, north, start, back, left shoulder or right shoulder)");
         }
     } else if (section == "keys") {
         for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
@@ -297,11 +302,28 @@ std::string PadProblem(const Settings& settings) {
         return platform::Fill(platform::Tr("the pad's {1} button cannot both pause and confirm"),
                               {PadButtonName(settings.padPause)});
     }
+    // The pointer's two buttons do nothing else: a click must never also jump or pause.
+    const std::pair<PadControl, const char*> others[] = {
+        {settings.padJump, "jump"}, {settings.padPause, "pause"}, {settings.padConfirm, "confirm"}};
+    for (const auto& [button, does] : others) {
+        for (const auto& [own, doesToo] :
+             {std::pair{settings.padClick, "click"}, std::pair{settings.padSteer, "move the pointer"}}) {
+            if (own == button) {
+                return std::string("the pad's ") + PadButtonName(button) + " button cannot both " + doesToo +
+                       " and " + does;
+            }
+        }
+    }
+    if (settings.padClick == settings.padSteer) {
+        return std::string("the pad's ") + PadButtonName(settings.padClick) +
+               " button cannot both click and move the pointer";
+    }
     return {};
 }
 
 PadButtons PadButtonsOf(const Settings& settings) {
-    return PadButtons{settings.padJump, settings.padPause, settings.padConfirm};
+    return PadButtons{settings.padJump, settings.padPause, settings.padConfirm, settings.padClick,
+                      settings.padSteer};
 }
 
 std::string ReservedKey(Action action, std::string_view key) {
@@ -404,7 +426,9 @@ std::string SettingsText(const Settings& settings) {
     }
     text += std::string("\n[pad]\njump = ") + PadButtonName(settings.padJump) +
             "\npause = " + PadButtonName(settings.padPause) +
-            "\nconfirm = " + PadButtonName(settings.padConfirm) + "\n";
+            "\nconfirm = " + PadButtonName(settings.padConfirm) +
+            "\nclick = " + PadButtonName(settings.padClick) +
+            "\npointer = " + PadButtonName(settings.padSteer) + "\n";
     return text;
 }
 

@@ -75,19 +75,24 @@ struct Settings {
     const std::vector<std::string>& KeysOf(Action action) const {
         return keys[static_cast<std::size_t>(action)];
     }
-    // The gamepad's buttons: one each, of the face buttons, Start and Back.
+    // The gamepad's buttons: one each, of the face buttons, Start, Back and the shoulders; padClick
+    // clicks at the pad's pointer and padSteer, held, moves it with the d-pad.
     PadControl padJump = PadControl::South;
     PadControl padPause = PadControl::Start;
     PadControl padConfirm = PadControl::South;
+    PadControl padClick = PadControl::RightShoulder;
+    PadControl padSteer = PadControl::LeftShoulder;
     bool operator==(const Settings&) const = default;
 };
 
 // The gamepad's buttons a setting may name, and their names ("south", "start", ...).
-inline constexpr PadControl PAD_BUTTONS[] = {PadControl::South, PadControl::East,  PadControl::West,
-                                             PadControl::North, PadControl::Start, PadControl::Back};
+inline constexpr PadControl PAD_BUTTONS[] = {
+    PadControl::South, PadControl::East, PadControl::West,         PadControl::North,
+    PadControl::Start, PadControl::Back, PadControl::LeftShoulder, PadControl::RightShoulder};
 const char* PadButtonName(PadControl button);
 // Why settings cannot have their pad buttons (pause shares one with jump or confirm, which are
-// read where pausing is), empty when they can.
+// read where pausing is; the click or the steering button shares one with any other), empty when
+// they can.
 std::string PadProblem(const Settings& settings);
 // The gamepad's buttons the settings choose.
 PadButtons PadButtonsOf(const Settings& settings);

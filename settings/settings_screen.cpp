@@ -16,10 +16,9 @@ constexpr Argb BACKGROUND = 0xFF141C28;
 constexpr Argb ROW_LIT = 0xFF2C4A78;
 constexpr Argb TEXT = 0xFFE8ECF2;
 constexpr Argb DIM = 0xFF7C889A;
-constexpr int LIST_TOP = 90;
-// Low enough for every row to stand above the message's two lines.
-constexpr int ROW_HEIGHT = 27;
-constexpr int GROUP_GAP = 10;  // above the keys, and above the pad's buttons
+constexpr int LIST_TOP = 78;
+constexpr int ROW_HEIGHT = 24;  // every row above the message, the pad's five buttons too
+constexpr int GROUP_GAP = 10;   // above the keys, and above the pad's buttons
 
 const char* OnOff(bool on) {
     return on ? platform::Tr("on") : platform::Tr("off");
@@ -60,6 +59,8 @@ int SlotOf(int row) {
 PadControl& PadButtonOf(Settings& settings, int row) {
     return row == SettingsScreen::ROW_PAD_JUMP    ? settings.padJump
            : row == SettingsScreen::ROW_PAD_PAUSE ? settings.padPause
+           : row == SettingsScreen::ROW_PAD_CLICK ? settings.padClick
+           : row == SettingsScreen::ROW_PAD_STEER ? settings.padSteer
                                                   : settings.padConfirm;
 }
 
@@ -115,6 +116,10 @@ std::string SettingsScreen::RowName(int index) const {
             return platform::Tr("Pad: pause");
         case ROW_PAD_CONFIRM:
             return platform::Tr("Pad: confirm");
+        case ROW_PAD_CLICK:
+            return platform::Tr("Pad: click at the pointer");
+        case ROW_PAD_STEER:
+            return platform::Tr("Pad: held, the d-pad moves the pointer");
         case ROW_RESET_KEYS:
             return platform::Tr("Every key and button as it first was");
         default:
@@ -172,6 +177,10 @@ std::string SettingsScreen::RowValue(int index) const {
             return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padPause)});
         case ROW_PAD_CONFIRM:
             return platform::Fill(platform::Tr("{1} button"), {PadButtonName(live.padConfirm)});
+        case ROW_PAD_CLICK:
+        case ROW_PAD_STEER:
+            return platform::Fill(platform::Tr("{1} button"),
+                                  {PadButtonName(index == ROW_PAD_CLICK ? live.padClick : live.padSteer)});
         case ROW_RESET_KEYS:
             return "Enter";
         default: {
@@ -251,7 +260,9 @@ bool SettingsScreen::Change(int step) {
             break;
         case ROW_PAD_JUMP:
         case ROW_PAD_PAUSE:
-        case ROW_PAD_CONFIRM: {
+        case ROW_PAD_CONFIRM:
+        case ROW_PAD_CLICK:
+        case ROW_PAD_STEER: {
             // The next button that leaves pausing apart from jumping and confirming.
             const int count = static_cast<int>(std::size(PAD_BUTTONS));
             PadControl& button = PadButtonOf(live, row);
@@ -323,7 +334,13 @@ bool SettingsScreen::Leave(const KeySet& held, ScreenStack& screens) {
 void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& screens, bool& changed,
                           bool& left) {
     const Acts& acts = press.acts;
-    if (waitingForKey) {
+    if (waitingForKey && press.key.code < 0) {
+        // A pad has no key to give: its way back lets the keys be.
+        if (acts.Has(Act::Back)) {
+            waitingForKey = false;
+            changed = true;
+        }
+    } else if (waitingForKey) {
         // By the key's own name: whatever it stands for in the game now, it is the one to bind.
         const std::string name = platform::KeyNameOf(press.key.code);
         if (!name.empty()) {
@@ -355,6 +372,8 @@ void SettingsScreen::Take(const Press& press, const KeySet& held, ScreenStack& s
                 settings->padJump = first.padJump;
                 settings->padPause = first.padPause;
                 settings->padConfirm = first.padConfirm;
+                settings->padClick = first.padClick;
+                settings->padSteer = first.padSteer;
             }
             UseBindings();
             changed = true;
@@ -440,7 +459,7 @@ void SettingsScreen::Draw() const {
                            IsKeyRow(i) && !(i == row && waitingForKey) ? TEXT : GOLD);
     }
     if (!message.empty()) {
-        platform::DrawText(font_, message.c_str(), Rect{60, 760, PICTURE_WIDTH - 40, 815}, RED);
+        platform::DrawText(font_, message.c_str(), Rect{60, 778, PICTURE_WIDTH - 40, 828}, RED);
     }
     const char* footer =
         IsKeyRow(row)

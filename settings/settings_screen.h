@@ -12,7 +12,7 @@
 
 class SettingsScreen : public Screen {
 public:
-    // The rows, top to bottom: the values, then one per Action, the pad's three buttons, then the
+    // The rows, top to bottom: the values, then one per Action, the pad's five buttons, then the
     // reset of the keys and buttons. The renderer's is left out where no renderer can be chosen (a
     // browser's page): the rows below it move up, and W and S pass over it.
     enum Row : int {
@@ -33,6 +33,8 @@ public:
         ROW_PAD_JUMP = ROW_FIRST_KEY + static_cast<int>(ACTION_COUNT),
         ROW_PAD_PAUSE,
         ROW_PAD_CONFIRM,
+        ROW_PAD_CLICK,
+        ROW_PAD_STEER,
         ROW_RESET_KEYS,
         ROW_COUNT,
     };

@@ -4,12 +4,14 @@
 // the wheel, deleting and moving levels, and the bar's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/editor_command.h"
 #include "editor/editor_screen.h"
 #include "editor/trial_run.h"
 #include "game/asset_directory.h"
@@ -119,6 +121,42 @@ TEST_F(EditorScreenTest, ADragPaintsEveryCellItCrossesClicksPlaceTheStartAndFlag
     edited[8][12] = 'z';
     edited[1][2] = '#';
     EXPECT_EQ(ReadAll(path), Join({Level(0), edited, Level(2)}, "\r\n", false));
+}
+
+// On a touch screen each finger put down is a click where it went down: two fingers of one moment
+// place the start and, a pass later, nothing more; a finger that stays down clicks once.
+TEST_F(EditorScreenTest, AFingerPutDownIsAClick) {
+    const std::string path = WriteTempFile("editor_screen/touch.txt", Join({Level(0)}, "\n", true));
+    auto owned = std::make_unique<EditorScreen>();
+    std::string error;
+    ASSERT_TRUE(owned->Model().Open(path, 1, error)) << error;
+    owned->LoadResources();
+    EditorScreen& editor = *owned;
+    std::string before;
+    std::string after;
+    auto source = [&](std::int64_t pass) -> std::optional<platform::PassInput> {
+        if (pass == 1) {
+            before = editor.Model().pack.Bytes();
+            headless::PressKey("4");  // the start
+        } else if (pass == 3) {
+            headless::Touch(1, Middle(5), Middle(3), true);
+            headless::Touch(2, Middle(9), Middle(3), true);
+        } else if (pass == 8) {
+            headless::Touch(1, 0, 0, false);
+            headless::Touch(2, 0, 0, false);
+            after = editor.Model().pack.Bytes();
+            return std::nullopt;
+        }
+        return platform::BeginPass();
+    };
+    EXPECT_EQ(RunEditor(std::move(owned), source), 0);
+    Lines placed = Level(0);
+    for (std::string& row : placed) {
+        std::replace(row.begin(), row.end(), 'x', ' ');
+    }
+    placed[3][9] = 'x';  // the second finger's click moved the start the first one placed
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, Join({placed}, "\n", true));
 }
 
 // The digits and the map's own letters choose the same tiles.

@@ -105,6 +105,33 @@ protected:
 
 const LevelSelectScreen::WatchRun kWatch = [](ScreenStack&, const PackEntry&, int) { return true; };
 
+// A pad alone moves through the list and starts the level chosen; its way back leaves the list.
+TEST_F(LevelSelectScreenTest, APadAloneChoosesAndStartsALevel) {
+    for (const bool start : {true, false}) {
+        ScreenStack screens;
+        auto owned = std::make_unique<LevelSelectScreen>(game, progress, Packs(), kWatch);
+        LevelSelectScreen& screen = *owned;
+        screens.Push(std::move(owned));
+        screens.Apply();
+        auto pad = [&](PadControl control) {
+            platform::PassInput input;
+            input.pad.Set(control);
+            input.padPressed.Set(control);
+            RunPass(screen, input, screens);
+        };
+        RunPass(screen, platform::PassInput{}, screens);
+        ASSERT_EQ(screen.levelIndex, 1) << "the first level still to clear";
+        pad(PadControl::Up);
+        EXPECT_EQ(screen.levelIndex, 0);
+        pad(start ? PadControl::South : PadControl::East);
+        EXPECT_TRUE(screens.Empty());
+        if (start) {
+            EXPECT_EQ(game.State(), STATE_PLAYING);
+            EXPECT_EQ(game.LevelIndex(), 0);
+        }
+    }
+}
+
 // Each case is a fresh list with a pack and a level chosen: its keys' line says what a key does for
 // them, and that line, as long as its words, is what the picture shows at the list's foot.
 TEST_F(LevelSelectScreenTest, TheLineOfKeysNamesOnlyWhatTheKeysDoForTheLevelChosen) {

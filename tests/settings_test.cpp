@@ -53,6 +53,8 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     settings.KeysOf(Action::Jump) = {"Space", "Keypad 8"};
     settings.padJump = PadControl::East;
     settings.padPause = PadControl::Back;
+    settings.padClick = PadControl::LeftShoulder;
+    settings.padSteer = PadControl::North;
     settings.window = platform::WindowPlace{-40, 1100, 1600, 1000};  // on a second display, above
     Settings read;
     std::string error;
@@ -137,6 +139,23 @@ TEST(SettingsText, GoodAndDamagedFiles) {
              EXPECT_EQ(s.padPause, PadControl::South);
          }},
         {"a pad button unknown", "[pad]\njump = triangle\n", "line 2: \"triangle\" is not a value", {}},
+        {"the pad's pointer buttons", "[pad]\nclick = west\npointer = right shoulder\n", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.padClick, PadControl::West);
+             EXPECT_EQ(s.padSteer, PadControl::RightShoulder);
+         }},
+        {"one pad button to click and jump",
+         "[pad]\nclick = south\n",
+         "line 2: the pad's south button cannot both click and jump",
+         {}},
+        {"one pad button to move the pointer and pause",
+         "[pad]\npointer = start\n",
+         "line 2: the pad's start button cannot both move the pointer and pause",
+         {}},
+        {"one pad button to click and move the pointer",
+         "[pad]\nclick = left shoulder\n",
+         "line 2: the pad's left shoulder button cannot both click and move the pointer",
+         {}},
         {"one pad button to pause and jump",
          "[pad]\npause = west\n\njump = west\n",
          "line 4: the pad's west button cannot both pause and jump",
@@ -538,7 +557,7 @@ TEST_F(SettingsScreenTest, TheRendererRowIsLeftOutWhereNoRendererCanBeChosen) {
     } offeredAgain;
     // A row's place from the top, where the chosen one is lit.
     const auto lit = [](int slot) {
-        return (headless::PresentedPicture().At(55, 90 + slot * 28 + 10) & 0xFFFFFFu) == 0x2C4A78u;
+        return (headless::PresentedPicture().At(55, 78 + slot * 24 + 10) & 0xFFFFFFu) == 0x2C4A78u;
     };
     for (const bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "left out");
@@ -715,6 +734,51 @@ TEST_F(SettingsScreenTest, APadButtonStepsPastThoseItCannotBe) {
     Press(screen, "Enter");
     EXPECT_EQ(bindings.Pad().jump, PadControl::South);
     EXPECT_EQ(bindings.Pad().pause, PadControl::Start);
+}
+
+// The screen answers a pad alone: its d-pad moves and changes, its confirm button asks for a key,
+// which its way back then leaves as it was, and pausing leaves the screen. The pointer's buttons step
+// past those the others hold.
+TEST_F(SettingsScreenTest, APadAloneWorksTheScreen) {
+    auto owned = std::make_unique<SettingsScreen>(game, session, bindings, nullptr);
+    SettingsScreen& screen = *owned;
+    screens.Push(std::move(owned));
+    screens.Apply();
+    auto pad = [&](PadControl control) {
+        platform::PassInput input;
+        input.pad.Set(control);
+        input.padPressed.Set(control);
+        RunPass(screen, input, screens);
+        if (!screens.Empty()) {
+            RunPass(screen, platform::PassInput{}, screens);
+        }
+    };
+    pad(PadControl::Down);
+    EXPECT_EQ(screen.row, SettingsScreen::ROW_EFFECTS);
+    pad(PadControl::Left);
+    EXPECT_EQ(session.live.sound.effectsVolume, Settings().sound.effectsVolume - SettingsScreen::VOLUME_STEP);
+
+    screen.row = SettingsScreen::ROW_FIRST_KEY;
+    pad(PadControl::South);
+    EXPECT_TRUE(screen.waitingForKey);
+    pad(PadControl::Right);
+    EXPECT_TRUE(screen.waitingForKey) << "a pad's press is no key to bind";
+    pad(PadControl::East);
+    EXPECT_FALSE(screen.waitingForKey);
+    EXPECT_EQ(session.live.keys, Settings().keys);
+
+    screen.row = SettingsScreen::ROW_PAD_CLICK;
+    pad(PadControl::Right);  // right shoulder -> south (jump's and confirm's): east
+    EXPECT_EQ(session.live.padClick, PadControl::East);
+    EXPECT_EQ(bindings.Pad().click, PadControl::East);
+    screen.row = SettingsScreen::ROW_PAD_STEER;
+    pad(PadControl::Left);  // left shoulder -> back
+    EXPECT_EQ(session.live.padSteer, PadControl::Back);
+    EXPECT_EQ(screen.RowValue(SettingsScreen::ROW_PAD_STEER), "back button");
+
+    pad(PadControl::Start);
+    EXPECT_TRUE(screens.Empty()) << "pausing leaves, saving";
+    EXPECT_EQ(session.file.saved.padClick, PadControl::East);
 }
 
 // A save that fails says so and stays; Escape again leaves with the settings kept for the run.

@@ -187,6 +187,31 @@ class Tab:
                 params["clickCount"] = 1
             self.call("Input.dispatchMouseEvent", **params)
 
+    def touch_screen(self):
+        """From the next page loaded on, the browser is a touch screen's: fingers come as touch
+        events, and no mouse comes of them."""
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.fingers = {}
+
+    def touch(self, *fingers):
+        """The fingers on the page from now on, each (id, x, y): one not on it before goes down,
+        one on it before and not given now lifts, one given again moves. Returns once the page has
+        had the events."""
+        now = {finger: (x, y) for finger, x, y in fingers}
+        before = getattr(self, "fingers", {})
+        points = lambda keep: [{"x": x, "y": y, "id": finger} for finger, (x, y) in keep.items()]
+        # An end lifts every finger and names none, and a start puts down those it adds: a finger
+        # lifted while others stay lifts them all, and those that stay go down again at once.
+        staying = {finger: place for finger, place in now.items() if finger in before}
+        if len(staying) < len(before):
+            self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            staying = {}
+        if staying and any(before[finger] != place for finger, place in staying.items()):
+            self.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=points(staying))
+        if len(now) > len(staying):
+            self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=points(now))
+        self.fingers = now
+
     # A gamepad as the browser's Gamepad API shows one of the standard layout, which the page sees
     # in place of the machine's (none here): buttons by number (0 the south one), and the left
     # stick's axes 0 and 1.

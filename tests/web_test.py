@@ -345,6 +345,69 @@ class WebTest(unittest.TestCase):
         self.wait_for_pass("the character walking right", lambda p: float(p["x"]) > start + 20)
         self.browser.pad(axes=[0, 0, 0, 0])
 
+    def test_a_touch_screen_alone_clears_level_1_as_its_recording_replays(self):
+        # The controls drawn in the strip under the level, where a finger finds them once one is seen.
+        confirm, right, jump = (765, 820), (535, 820), (805, 820)
+        browser = self.browser
+        browser.touch_screen()
+        browser.open(self.server.url("?record"))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        browser.touch((1,) + confirm)
+        begun = self.wait_for_pass("level 1 begun", lambda p: p["state"] != "0" and p["loaded"] == "1")
+        browser.touch()
+        start = float(begun[-1]["x"])
+        # Right held against the little block, then the jump with it until over the block, then on
+        # to the foot of the cliff, where the character stays.
+        browser.touch((2,) + right)
+        self.wait_for_pass("the character against the block",
+                           lambda p: float(p["x"]) >= start + 224 and p["on_ground"] == "1")
+        browser.touch((2,) + right, (3,) + jump)
+        self.wait_for_pass("the character over the block", lambda p: float(p["x"]) > 460)
+        browser.touch((2,) + right)
+        self.wait_for_pass("the character at the cliff", lambda p: p["x"] == "544" and p["on_ground"] == "1")
+        # A tap at the cliff's foot places a fan, one above aims it, the walking thumb still down.
+        browser.touch((2,) + right, (4, 544, 703))
+        self.wait_for_pass("a fan placed", lambda p: p["fans"] == "1" and p["aiming"] == "1")
+        browser.touch((2,) + right)
+        browser.touch((2,) + right, (5, 544, 503))
+        self.wait_for_pass("the fan aimed", lambda p: p["fans"] == "1" and p["aiming"] == "0")
+        browser.touch((2,) + right)
+        self.wait_for_pass("level 2 begun, level 1 cleared", lambda p: p["level"] == "1" and p["score"] != "")
+        browser.touch()
+        files = json.loads(browser.evaluate(
+            "JSON.stringify([FS.readFile('/tmp/run.txt', {encoding: 'utf8'}), "
+            "FS.readFile('/tmp/run.csv', {encoding: 'utf8'})])"))
+        recording, trace = files
+        # The keys and clicks the fingers stood for, and nothing of the fingers themselves.
+        self.assertIn("down D", recording)
+        self.assertIn("down W", recording)
+        self.assertIn("up W", recording)
+        # The two taps, a pixel of the page either way of where they were aimed.
+        self.assertEqual(len(re.findall(r"^\d+ click 54[345] (70[234]|50[234])$", recording, re.M)), 2, recording)
+        passes = rows(trace)
+        lines = [line for line in recording.splitlines() if not re.fullmatch(r"\d+ end", line)]
+        with open(self.path("touched.txt"), "w") as out:
+            out.write("\n".join(lines + ["%d end" % len(passes)]) + "\n")
+        subprocess.run([REPLAY, "--assets", ASSETS, "--trace", self.path("touched.csv"), self.path("touched.txt")],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(self.path("touched.csv")) as replayed:
+            self.assertEqual(replayed.read().splitlines()[:len(passes) + 1], trace.splitlines())
+
+    def test_the_page_neither_scrolls_nor_zooms_under_a_finger(self):
+        self.browser.open(self.server.url("?record"))
+        self.wait_for_pass("the main menu", lambda p: p["state"] == "0")
+        for width, height in ((390, 844), (844, 390)):  # a phone held upright, then on its side
+            self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                              deviceScaleFactor=1, mobile=True)
+            fits = json.loads(self.browser.evaluate(
+                "JSON.stringify([document.scrollingElement.scrollHeight <= innerHeight,"
+                " document.scrollingElement.scrollWidth <= innerWidth,"
+                " getComputedStyle(document.body).touchAction,"
+                " getComputedStyle(document.getElementById('canvas')).touchAction,"
+                " document.querySelector('meta[name=viewport]').content])"))
+            self.assertEqual(fits[:4], [True, True, "none", "none"], (width, height))
+            self.assertIn("user-scalable=no", fits[4])
+
     def test_a_picked_pack_is_played_and_its_progress_kept_across_a_reload(self):
         browser = self.browser
         browser.open(self.server.url("?record"))

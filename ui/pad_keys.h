@@ -4,12 +4,15 @@
 
 #include "platform/core.h"
 
-// Which buttons jump, pause and confirm. As they first are, south jumps and confirms and Start
-// pauses; the player's settings may choose others.
+// Which buttons jump, pause and confirm, which one clicks at the pad's pointer, and which one, held,
+// lets the d-pad move the pointer. As they first are, south jumps and confirms, Start pauses, the right
+// shoulder clicks and the left one steers; the player's settings may choose others.
 struct PadButtons {
     PadControl jump = PadControl::South;
     PadControl pause = PadControl::Start;
     PadControl confirm = PadControl::South;
+    PadControl click = PadControl::RightShoulder;
+    PadControl steer = PadControl::LeftShoulder;
     bool operator==(const PadButtons&) const = default;
 };
 

@@ -147,10 +147,13 @@ SDL_Rect VisibleBox(const SDL_Surface* argb);
 void ClearWhatIsNotCovered(const SDL_Rect* covered);
 
 // The gamepad: OpenPads makes it readable (false when the system has no game controllers);
-// SamplePad reads what its controls hold now, ReadPad what they held at the last sample.
+// SamplePad reads what its controls hold now, ReadPad what they held at the last sample, and which of
+// them went down at it; ReadAimStick where the right stick stood.
 bool OpenPads();
 void SamplePad();
 PadSet ReadPad();
+PadSet ReadPadPressed();
+PadStick ReadAimStick();
 
 // What the window system queued, not yet handed to the game.
 struct WindowEvent {
@@ -205,7 +208,9 @@ bool HasKeyboardFocus();
 // The keyboard over the pass just pumped, taken: the next pass has presses of its own.
 KeyboardPass TakeKeyboard();
 void ReadPointer(Pointer& pointer);  // the window is open
-int TakeWheel();                     // the notches turned since the last call, forgotten then
+// The fingers on the picture now, and those put down since the last call, forgotten then.
+void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun);
+int TakeWheel();  // the notches turned since the last call, forgotten then
 void SetClipboard(const std::string& text);
 std::string Clipboard();
 

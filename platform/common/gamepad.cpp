@@ -1,5 +1,5 @@
 // The gamepad: SDL's game controller database names its controls, read once a pass as the game's
-// four directions and six buttons.
+// four directions and eight buttons, and the right stick as it stands.
 #include <utility>
 
 #include "platform/common/backend.h"
@@ -9,12 +9,14 @@ namespace {
 
 // The controls the game uses, as bits.
 constexpr std::uint32_t LEFT = 1, RIGHT = 2, UP = 4, DOWN = 8, SOUTH = 16, START = 32, EAST = 64, WEST = 128,
-                        NORTH = 256, BACK = 512;
+                        NORTH = 256, BACK = 512, LEFT_SHOULDER = 1024, RIGHT_SHOULDER = 2048;
 
 struct Pads {
     bool open = false;
-    GameControllerPtr pad;   // the first game controller found; others wait their turn
-    std::uint32_t held = 0;  // at the last sample
+    GameControllerPtr pad;      // the first game controller found; others wait their turn
+    std::uint32_t held = 0;     // at the last sample
+    std::uint32_t pressed = 0;  // held at the last sample, not at the one before
+    PadStick aim;               // the right stick at the last sample
 };
 
 Pads& Self() {
@@ -54,7 +56,30 @@ std::uint32_t HeldControls(SDL_GameController* pad) {
     held |= button(SDL_CONTROLLER_BUTTON_X) ? WEST : 0;
     held |= button(SDL_CONTROLLER_BUTTON_Y) ? NORTH : 0;
     held |= button(SDL_CONTROLLER_BUTTON_BACK) ? BACK : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? LEFT_SHOULDER : 0;
+    held |= button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? RIGHT_SHOULDER : 0;
     return held;
+}
+
+PadSet ControlsOf(std::uint32_t held) {
+    PadSet pad;
+    constexpr std::pair<std::uint32_t, PadControl> kControls[] = {
+        {LEFT, PadControl::Left},
+        {RIGHT, PadControl::Right},
+        {UP, PadControl::Up},
+        {DOWN, PadControl::Down},
+        {SOUTH, PadControl::South},
+        {START, PadControl::Start},
+        {EAST, PadControl::East},
+        {WEST, PadControl::West},
+        {NORTH, PadControl::North},
+        {BACK, PadControl::Back},
+        {LEFT_SHOULDER, PadControl::LeftShoulder},
+        {RIGHT_SHOULDER, PadControl::RightShoulder}};
+    for (const auto& [bit, control] : kControls) {
+        pad.Set(control, (held & bit) != 0);
+    }
+    return pad;
 }
 
 }  // namespace
@@ -77,21 +102,24 @@ void SamplePad() {
     }
     SDL_GameControllerUpdate();
     SDL_GameController* const pad = CurrentPad();
-    self.held = pad != nullptr ? HeldControls(pad) : 0;
+    const std::uint32_t held = pad != nullptr ? HeldControls(pad) : 0;
+    self.pressed = held & ~self.held;
+    self.held = held;
+    self.aim = pad != nullptr ? PadStick{SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX),
+                                         SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY)}
+                              : PadStick{};
+}
+
+PadStick ReadAimStick() {
+    return Self().aim;
+}
+
+PadSet ReadPadPressed() {
+    return ControlsOf(Self().pressed);
 }
 
 PadSet ReadPad() {
-    const std::uint32_t held = Self().held;
-    PadSet pad;
-    constexpr std::pair<std::uint32_t, PadControl> kControls[] = {
-        {LEFT, PadControl::Left}, {RIGHT, PadControl::Right}, {UP, PadControl::Up},
-        {DOWN, PadControl::Down}, {SOUTH, PadControl::South}, {START, PadControl::Start},
-        {EAST, PadControl::East}, {WEST, PadControl::West},   {NORTH, PadControl::North},
-        {BACK, PadControl::Back}};
-    for (const auto& [bit, control] : kControls) {
-        pad.Set(control, (held & bit) != 0);
-    }
-    return pad;
+    return ControlsOf(Self().held);
 }
 
 }  // namespace platform

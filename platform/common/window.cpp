@@ -194,8 +194,11 @@ PassInput BeginPass() {
         input.text = std::move(keyboard.text);
         input.keyboardLost = keyboard.lost;
         input.pad = ReadPad();
+        input.padPressed = ReadPadPressed();
+        input.aim = ReadAimStick();
     }
     backend::ReadPointer(input.pointer);
+    backend::TakeTouches(input.touches, input.touchesBegun);
     input.wheel = backend::TakeWheel();
     return input;
 }

@@ -1,6 +1,8 @@
 // The real window's events and keys: clicks, the close box, the window's coming and going, the
 // fullscreen keys, the keyboard's presses in order, and the keyboard and pad sampled once a pass.
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/window_backend.h"
 
@@ -8,6 +10,46 @@ namespace {
 
 platform::KeyboardPass keyboard;  // held as this pass was sampled, and pressed since the last
 int wheelTurned = 0;              // notches since the last pass
+
+// The fingers down, where SDL last put them (0 to 1 across the window), and those put down since
+// the last pass, in game pixels.
+struct Finger {
+    SDL_FingerID id = 0;
+    float x = 0;
+    float y = 0;
+};
+std::vector<Finger> fingers;
+std::vector<platform::Touch> fingersBegun;
+
+// A finger's place in game pixels; false off the picture (on the bars around it).
+bool TouchedPixel(float x, float y, platform::Touch& touch) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(platform::windowed::Window(), &width, &height);
+    return platform::windowed::GamePixel(static_cast<Sint32>(x * static_cast<float>(width)),
+                                         static_cast<Sint32>(y * static_cast<float>(height)), touch.x,
+                                         touch.y);
+}
+
+void TakeFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    const auto at = std::find_if(fingers.begin(), fingers.end(),
+                                 [&finger](const Finger& held) { return held.id == finger.fingerId; });
+    if (type == SDL_FINGERUP) {
+        if (at != fingers.end()) {
+            fingers.erase(at);
+        }
+        return;
+    }
+    if (at != fingers.end()) {
+        at->x = finger.x;
+        at->y = finger.y;
+    } else {
+        fingers.push_back(Finger{finger.fingerId, finger.x, finger.y});
+    }
+    platform::Touch touch{static_cast<std::int64_t>(finger.fingerId), 0, 0};
+    if (type == SDL_FINGERDOWN && TouchedPixel(finger.x, finger.y, touch)) {
+        fingersBegun.push_back(touch);
+    }
+}
 
 Modifiers ModifiersOf(Uint16 mod) {
     return Modifiers{(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
@@ -52,15 +94,23 @@ void PumpEvents(std::deque<WindowEvent>& pending) {
     keyboard.lost = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_MOUSEBUTTONDOWN &&
-            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
-            IsOurs(event.button.windowID)) {
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which == SDL_TOUCH_MOUSEID) {
+            // The mouse SDL makes of a finger moves the pointer, but its press is no click: the
+            // finger's own touch says where it went down, and the game says what that does (a
+            // click, or a control drawn under it).
+        } else if (event.type == SDL_MOUSEBUTTONDOWN &&
+                   (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) &&
+                   IsOurs(event.button.windowID)) {
             int x = 0, y = 0;
             if (windowed::GamePixel(event.button.x, event.button.y, x, y)) {
                 const auto kind = event.button.button == SDL_BUTTON_LEFT ? WindowEvent::Kind::Click
                                                                          : WindowEvent::Kind::RightClick;
                 pending.push_back(WindowEvent{kind, x, y});
             }
+        } else if ((event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+                    event.type == SDL_FINGERUP) &&
+                   platform::windowed::Window() != nullptr) {
+            TakeFinger(event.tfinger, event.type);
         } else if (event.type == SDL_MOUSEWHEEL && IsOurs(event.wheel.windowID)) {
             // A wheel set to turn the other way says so: the notches are those the player turned.
             wheelTurned += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
@@ -139,6 +189,17 @@ void ReadPointer(Pointer& pointer) {
 
 int TakeWheel() {
     return std::exchange(wheelTurned, 0);
+}
+
+void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun) {
+    held.clear();
+    for (const Finger& finger : fingers) {
+        Touch touch{static_cast<std::int64_t>(finger.id), 0, 0};
+        if (TouchedPixel(finger.x, finger.y, touch)) {
+            held.push_back(touch);
+        }
+    }
+    begun = std::exchange(fingersBegun, {});
 }
 
 }  // namespace platform::backend

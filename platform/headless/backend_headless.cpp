@@ -2,6 +2,7 @@
 // clicks fed by the program, and a clock that follows the pass number.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -17,7 +18,9 @@ namespace {
 struct Headless {
     platform::KeyboardPass keyboard;  // what is held, and the presses the next pass takes
     platform::Pointer pointer;
-    int wheel = 0;  // notches turned, not yet read by a pass
+    int wheel = 0;                         // notches turned, not yet read by a pass
+    std::vector<platform::Touch> touches;  // the fingers down
+    std::vector<platform::Touch> touchesBegun;
     std::string clipboard;
     bool focused = true;
     std::int64_t pass = 0;
@@ -118,6 +121,11 @@ void ReadPointer(Pointer& pointer) {
 
 int TakeWheel() {
     return std::exchange(Self().wheel, 0);
+}
+
+void TakeTouches(std::vector<Touch>& held, std::vector<Touch>& begun) {
+    held = Self().touches;
+    begun = std::exchange(Self().touchesBegun, {});
 }
 
 void SetClipboard(const std::string& text) {
@@ -259,6 +267,24 @@ void SetFocus(bool focused) {
 
 void SetPointer(int x, int y, bool leftDown, bool inside, bool rightDown) {
     Self().pointer = platform::Pointer{inside, x, y, leftDown, rightDown};
+}
+
+void Touch(std::int64_t id, int x, int y, bool down) {
+    std::vector<platform::Touch>& touches = Self().touches;
+    const auto at = std::find_if(touches.begin(), touches.end(),
+                                 [id](const platform::Touch& touch) { return touch.id == id; });
+    if (!down) {
+        if (at != touches.end()) {
+            touches.erase(at);
+        }
+        return;
+    }
+    if (at != touches.end()) {
+        *at = platform::Touch{id, x, y};
+    } else {
+        touches.push_back(platform::Touch{id, x, y});
+        Self().touchesBegun.push_back(touches.back());
+    }
 }
 
 void TypeText(std::string_view text) {
@@ -441,9 +467,18 @@ void UnplugPad() {
 }
 
 void SetPadControl(PadControl control, bool held) {
-    constexpr SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
-        SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    constexpr SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                     SDL_CONTROLLER_BUTTON_START,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                     SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                     SDL_CONTROLLER_BUTTON_B,
+                                                     SDL_CONTROLLER_BUTTON_X,
+                                                     SDL_CONTROLLER_BUTTON_Y,
+                                                     SDL_CONTROLLER_BUTTON_BACK,
+                                                     SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                     SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
     if (SDL_Joystick* const joystick = Pad().joystick.get()) {
         SDL_JoystickSetVirtualButton(joystick, kButtons[static_cast<int>(control)], held ? 1 : 0);
     }
@@ -453,6 +488,13 @@ void SetPadStick(int x, int y) {
     if (SDL_Joystick* const joystick = Pad().joystick.get()) {
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+    }
+}
+
+void SetPadAimStick(int x, int y) {
+    if (SDL_Joystick* const joystick = Pad().joystick.get()) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, static_cast<Sint16>(y));
     }
 }
 

@@ -31,12 +31,26 @@ void DiscardPendingEvents();
 
 // A gamepad plugged in through SDL's virtual joysticks, read by the game like any other: its
 // controls by their game-controller names. Unplugging lets every control go.
-enum class PadControl { South, Start, DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadControl {
+    South,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    East,
+    West,
+    North,
+    Back,
+    LeftShoulder,
+    RightShoulder
+};
 bool PlugInPad();
 void UnplugPad();
 void SetPadControl(PadControl control, bool held);
-// The left stick, each axis from -32768 to 32767.
+// The left stick, each axis from -32768 to 32767; SetPadAimStick the right one's.
 void SetPadStick(int x, int y);
+void SetPadAimStick(int x, int y);
 
 // Whether the window is in front; while it is not, no key can be read.
 void SetFocus(bool focused);
@@ -50,6 +64,8 @@ void PostRightClick(int x, int y);
 // Where the mouse is, in client pixels, and whether its buttons are held; inside false puts it off
 // the window. A press is not a click: PostClick queues that.
 void SetPointer(int x, int y, bool leftDown, bool inside = true, bool rightDown = false);
+// A finger put down at game pixel (x, y), moved there while it stays (the same id), or lifted.
+void Touch(std::int64_t id, int x, int y, bool down);
 // Turns the mouse wheel by notches (away from the player more than 0): the next pass reads them all.
 void TurnWheel(int notches);
 
