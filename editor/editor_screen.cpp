@@ -16,6 +16,7 @@
 #include "platform/key_names.h"
 #include "platform/translate.h"
 #include "ui/counted.h"
+#include "ui/wrapped_text.h"
 
 namespace {
 
@@ -93,33 +94,11 @@ void Outline(const Rect& box, int width, Argb colour) {
     platform::FillRect({box.right - width, box.top + width, box.right, box.bottom - width}, colour);
 }
 
-// One line of text broken into lines at its spaces, each as wide as width at most with font (a
-// longer word stands alone on its line), added to lines.
-void Wrap(const platform::Font& font, const std::string& text, int width, Argb colour,
-          std::vector<BarLine>& lines) {
-    std::string line;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t space = std::min(text.find(' ', start), text.size());
-        const std::string word = text.substr(start, space - start);
-        start = space + 1;
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && platform::TextWidth(font, longer) > width) {
-            lines.push_back({line, colour});
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    lines.push_back({line, colour});
-}
-
-// Each line of text ("\n" ends one) wrapped as Wrap does.
+// Each line of text ("\n" ends one) wrapped to width, in colour.
 void WrapLines(const platform::Font& font, const std::string& text, int width, Argb colour,
                std::vector<BarLine>& lines) {
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        Wrap(font, text.substr(start, end - start), width, colour, lines);
-        start = end + 1;
+    for (std::string& line : WrappedLines(font, text, width)) {
+        lines.push_back({std::move(line), colour});
     }
 }
 

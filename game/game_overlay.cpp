@@ -12,6 +12,7 @@
 #include "level/medal.h"
 #include "platform/translate.h"
 #include "ui/pass_time.h"
+#include "ui/wrapped_text.h"
 
 namespace {
 
@@ -257,12 +258,17 @@ std::string Game::BannerText() const {
 }
 
 void Game::DrawBanner(int shift) const {
-    const std::string banner = BannerText();
-    if (banner.empty()) {
+    if (BannerText().empty()) {
         return;
     }
-    // As tall as its lines.
-    const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
+    // A reason or a translation may be longer than its line: it goes on to the next. As tall as its
+    // lines.
+    std::string banner;
+    int lines = 0;
+    for (const std::string& line :
+         WrappedLines(stripFont_, BannerText(), BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left)) {
+        banner += (lines++ == 0 ? "" : "\n") + line;
+    }
     const Rect text{BANNER_TEXT_BOX.left, BANNER_TEXT_BOX.top + shift, BANNER_TEXT_BOX.right,
                     BANNER_TEXT_BOX.bottom + shift};
     const Rect box{text.left - 20, text.top - 14, text.right + 10,

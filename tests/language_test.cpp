@@ -401,6 +401,9 @@ TEST_F(GameInEveryLanguage, TheStripBannersPauseAndEndScreenFit) {
                              {platform::Tr("something else stands where the profile goes")}),
               platform::Fill(platform::Tr("Best run not kept: {1}"),
                              {platform::Tr("a file stands where a folder goes")}),
+              // The longest reason the profile gives, after the longest opening.
+              platform::Fill(platform::Tr("Best run not kept: {1}"),
+                             {platform::Tr("something else stands where the profile goes")}),
               platform::Fill(platform::Tr("Not saved: {1}"), {platform::Tr("this pack cannot be kept")}),
               std::string(platform::Tr("New best time, fewest fans, points!")),
               std::string(platform::Tr("New best fewest fans!")) + "  \u00b7  " +
