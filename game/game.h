@@ -23,6 +23,7 @@
 #include "ui/menu.h"
 #include "ui/score.h"
 #include "ui/text_label.h"
+#include "ui/wrapped_text.h"
 
 inline constexpr int END_SCREEN_SECONDS = 10;
 // How long the banner that tells of the time running out stays over the level started again.
@@ -369,6 +370,7 @@ private:
     int timeUpPasses_ = 0;
     // The strip's, the banner's and the end table's faces, loaded with the play resources.
     platform::Font stripFont_;
+    mutable WrappedText bannerLines_;  // the banner as drawn, its long lines broken
     platform::Font largeFont_;
     // Where the mouse is, for the preview of a fan's aim: drawn only.
     platform::Pointer pointer_;

@@ -12,7 +12,6 @@
 #include "level/medal.h"
 #include "platform/translate.h"
 #include "ui/pass_time.h"
-#include "ui/wrapped_text.h"
 
 namespace {
 
@@ -263,12 +262,9 @@ void Game::DrawBanner(int shift) const {
     }
     // A reason or a translation may be longer than its line: it goes on to the next. As tall as its
     // lines.
-    std::string banner;
-    int lines = 0;
-    for (const std::string& line :
-         WrappedLines(stripFont_, BannerText(), BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left)) {
-        banner += (lines++ == 0 ? "" : "\n") + line;
-    }
+    const std::string& banner =
+        bannerLines_.Of(stripFont_, BannerText(), BANNER_TEXT_BOX.right - BANNER_TEXT_BOX.left);
+    const int lines = 1 + static_cast<int>(std::count(banner.begin(), banner.end(), '\n'));
     const Rect text{BANNER_TEXT_BOX.left, BANNER_TEXT_BOX.top + shift, BANNER_TEXT_BOX.right,
                     BANNER_TEXT_BOX.bottom + shift};
     const Rect box{text.left - 20, text.top - 14, text.right + 10,

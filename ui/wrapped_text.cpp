@@ -33,3 +33,20 @@ std::vector<std::string> WrappedLines(const platform::Font& font, const std::str
     }
     return lines;
 }
+
+const std::string& WrappedText::Of(const platform::Font& font, const std::string& text, int width) {
+    if (font.data() != font_ || text != text_ || width != width_) {
+        font_ = font.data();
+        text_ = text;
+        width_ = width;
+        wrapped_.clear();
+        for (const std::string& line : WrappedLines(font, text, width)) {
+            wrapped_ += line;
+            wrapped_ += '\n';
+        }
+        if (!wrapped_.empty()) {
+            wrapped_.pop_back();
+        }
+    }
+    return wrapped_;
+}
